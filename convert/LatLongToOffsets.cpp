@@ -1,0 +1,143 @@
+#include "LatLongToOffsets.hpp"
+
+#include <cmath>
+
+#include "Numbers.hpp"
+
+namespace quadloc {
+
+namespace {
+
+struct AngleInput {
+  std::string_view text;
+  AngleField field;
+  const char* name;
+};
+
+// A section's south edge above its block's south edge, by quadrant (1 to
+// 4) and row band (0 south, 1 middle, 2 north).  Fifteen-decimal literals
+// just below the multiples of 1/24, apart from 0.125; 0 where nothing is
+// added (adding 0 leaves an edge exactly as it was).  They differ from the row thresholds on purpose: a point just on a
+// section's north edge measures -1 foot, which is then written as 0.
+constexpr double kSectionSouthEdge[4][3] = {
+    {0.125, 0.166666666666666, 0.208333333333333},  // 1 north-east
+    {0, 0.041666666666666, 0.083333333333333},      // 2 south-east
+    {0, 0.041666666666666, 0.083333333333333},      // 3 south-west
+    {0.125, 0.166666666666666, 0.208333333333333},  // 4 north-west
+};
+
+// A section's east edge west of its block's east edge, by quadrant and
+// column band (0 east, 1 middle, 2 west).  The same literals as the column
+// thresholds, so a longitude past a threshold is never east of its edge.
+constexpr double kSectionEastEdge[4][3] = {
+    {0, 0.0416666666, 0.0833333333},        // 1 north-east
+    {0, 0.0416666666, 0.0833333333},        // 2 south-east
+    {0.125, 0.1666666666, 0.2083333333},    // 3 south-west
+    {0.125, 0.1666666666, 0.2083333333},    // 4 north-west
+};
+
+// Section number by row band (rows) and column band (columns).
+constexpr double kSectionByBands[3][3] = {
+    {9, 8, 7},  // row band 0 (south): column band 0 east, 1 middle, 2 west
+    {6, 5, 4},  // row band 1 (middle)
+    {3, 2, 1},  // row band 2 (north)
+};
+
+}  // namespace
+
+OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes,
+                                std::string_view latSeconds, std::string_view lonDegrees,
+                                std::string_view lonMinutes, std::string_view lonSeconds) {
+  OffsetsOutcome out;
+  const AngleInput inputs[6] = {
+      {latDegrees, AngleField::LatDegrees, "Latitude Degrees"},
+      {latMinutes, AngleField::LatMinutes, "Latitude Minutes"},
+      {latSeconds, AngleField::LatSeconds, "Latitude Seconds"},
+      {lonDegrees, AngleField::LonDegrees, "Longitude Degrees"},
+      {lonMinutes, AngleField::LonMinutes, "Longitude Minutes"},
+      {lonSeconds, AngleField::LonSeconds, "Longitude Seconds"},
+  };
+  double values[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    const std::optional<double> v = numberValue(inputs[i].text);
+    if (!v) {
+      out.message = std::string(inputs[i].name) + " must be a number.";
+      out.focusField = inputs[i].field;
+      return out;
+    }
+    values[i] = *v;
+  }
+  const double lat = Dms{values[0], values[1], values[2]}.decimalDegrees();
+  const double lon = Dms{values[3], values[4], values[5]}.decimalDegrees();
+
+  // Block: a longitude on a block boundary belongs to the block west of it,
+  // a latitude on one to the block south of it.
+  const double u = (80.75 - lon) / 0.25;
+  double blockCol = std::floor(u);
+  if (blockCol != u) blockCol = blockCol + 1;
+  const double blockRow = std::floor((42.25 - lat) / 0.25);
+  const double S = 42.25 - (blockRow + 1) * 0.25;  // block's south edge
+  const double E = 80.75 - blockCol * 0.25;        // block's east edge
+
+  // Quadrant: the middle latitude belongs to the south half, the middle
+  // longitude to the west half.
+  const bool north = lat > S + 0.125;
+  const bool west = lon >= E + 0.125;
+  double quadrant = 2;
+  if (north && west) quadrant = 4;
+  if (north && !west) quadrant = 1;
+  if (!north && west) quadrant = 3;
+  const double wq = (quadrant + blockCol * 10) + blockRow * 1000;
+
+  // Row of sections: lower bounds exclusive, upper inclusive; ten-decimal
+  // literals rounded up.
+  int rowBand = 0;
+  if (lat > S + 0.1666666667 && lat <= S + 0.2083333334) rowBand = 1;
+  if (lat > S + 0.2083333334) rowBand = 2;
+  if (lat > S + 0.0416666667 && lat <= S + 0.0833333334) rowBand = 1;
+  if (lat > S + 0.0833333334 && lat <= S + 0.125) rowBand = 2;
+
+  // Column of sections: lower bounds inclusive, upper exclusive; ten-decimal
+  // literals cut short.
+  int colBand = 0;
+  if (lon >= E + 0.1666666666 && lon < E + 0.2083333333) colBand = 1;
+  if (lon >= E + 0.2083333333) colBand = 2;
+  if (lon >= E + 0.0416666666 && lon < E + 0.0833333333) colBand = 1;
+  if (lon >= E + 0.0833333333 && lon < E + 0.125) colBand = 2;
+
+  const double section = kSectionByBands[rowBand][colBand];
+  const QuadCell quad = wqToQuad(wq);
+  const double zem = wqToZem(wq);
+  const int q = static_cast<int>(quadrant) - 1;
+
+  std::optional<double> feetSouth;
+  if (const std::optional<double> K = QuadHeightTable::heightFor(quad.quadRow)) {
+    const double sectionSouthEdge = S + kSectionSouthEdge[q][rowBand];
+    double feet = std::floor((((((sectionSouthEdge - lat) + 0.041666666666666) * 60) / 7.5) * *K) * 2000);
+    if (feet == -1) feet = 0;
+    feetSouth = feet;
+  }
+
+  const double sectionEastEdge = E + kSectionEastEdge[q][colBand];
+  const double quadWidthInches = 22.7 * std::cos((lat - 27.5 / 60) * 0.01745329);
+  const double feetWest = std::floor(((((lon - sectionEastEdge) * 60) / 7.5) * quadWidthInches) * 2000);
+
+  if (!std::isfinite(wq) || !std::isfinite(zem) || !std::isfinite(feetWest) ||
+      (feetSouth && !std::isfinite(*feetSouth))) {
+    out.message = std::string(kOffsetsOutOfRange);
+    out.focusField = AngleField::None;
+    return out;
+  }
+
+  out.accepted = true;
+  out.offsets = LatLongOffsets{wq, zem, section, feetSouth, feetWest};
+  out.zemCodeText = numberText(zem);
+  out.wqLine = "WQ Map Number: " + numberText(wq);
+  out.zemLine = "ZEM Map Code: " + out.zemCodeText;
+  out.feetSouthLine = feetSouth ? "Feet South: " + numberText(*feetSouth) : std::string("Feet South: ");
+  out.feetWestLine = "Feet West: " + numberText(feetWest);
+  out.sectionLine = "Section #: " + numberText(section);
+  return out;
+}
+
+}  // namespace quadloc

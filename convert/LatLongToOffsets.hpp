@@ -1,0 +1,61 @@
+#pragma once
+/// \file LatLongToOffsets.hpp
+/// \brief A latitude and longitude to the quad that holds it (WQ map number
+/// and ZEM map code), its section, and the feet from the section's north
+/// edge (south) and east edge (west).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "MapGrid.hpp"
+
+namespace quadloc {
+
+/// Where a point lies on the grid.  Every value is whole.
+struct LatLongOffsets {
+  WqMapNumber wqNumber = 0;
+  ZemMapCode zemCode = 0;
+  SectionNumber section = 0;
+  /// Feet from the section's north edge down to the point; no value when
+  /// the quad row has no height (21 and more).
+  std::optional<double> feetSouth;
+  /// Feet from the section's east edge west to the point.
+  double feetWest = 0;
+};
+
+/// The six input texts of a latitude and longitude, in the order the
+/// window's Enter walk visits them.
+enum class AngleField { None, LatDegrees, LatMinutes, LatSeconds, LonDegrees, LonMinutes, LonSeconds };
+
+/// The outcome of latLongToOffsets.
+struct [[nodiscard]] OffsetsOutcome {
+  bool accepted = false;
+  /// When refused: the message and the field to focus.
+  std::string message;
+  AngleField focusField = AngleField::None;
+  /// When accepted: the record and the texts of the results window.
+  LatLongOffsets offsets;
+  std::string wqLine;         ///< "WQ Map Number: " + WQ
+  std::string zemLine;        ///< "ZEM Map Code: " + ZEM
+  std::string feetSouthLine;  ///< "Feet South: " + feet, or "Feet South: " alone
+  std::string feetWestLine;   ///< "Feet West: " + feet
+  std::string sectionLine;    ///< "Section #: " + section
+  std::string zemCodeText;    ///< the ZEM map code alone, for the lookup
+};
+
+/// Our own refusal for a result that left the range of doubles.
+inline constexpr std::string_view kOffsetsOutOfRange =
+    "The latitude and longitude are too large to convert.";
+
+/// Places the point (latDeg, latMin, latSec) north, (lonDeg, lonMin, lonSec)
+/// west on the grid.  The caller has replaced empty texts by "0".  No range
+/// is checked: a point off the grid gets numbers by the same arithmetic.
+/// A point on a block, quad or section boundary belongs to the cell south
+/// or west of it, with offset 0.  Refuses a text that is not a number (blanks
+/// only included), naming the field, and a result that is not finite.
+OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes,
+                                std::string_view latSeconds, std::string_view lonDegrees,
+                                std::string_view lonMinutes, std::string_view lonSeconds);
+
+}  // namespace quadloc

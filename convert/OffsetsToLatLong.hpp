@@ -1,0 +1,64 @@
+#pragma once
+/// \file OffsetsToLatLong.hpp
+/// \brief A ZEM map code, a section and two distances from the section's
+/// north-east corner (feet on the ground, or inches on the 1:24,000 map) to
+/// a latitude and longitude in degrees, minutes and seconds.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "MapGrid.hpp"
+
+namespace quadloc {
+
+/// The input field that gets the focus after a refusal.
+enum class OffsetField { None, Code, Section, South, West };
+
+/// The outcome of feetToLatLong and inchesToLatLong.
+struct [[nodiscard]] LatLongOutcome {
+  /// True when the entry checks passed and a result was computed.
+  bool accepted = false;
+  /// The two distance texts after normalisation: an empty text becomes "0".
+  /// The caller writes each one that changed back into its field, the south
+  /// field first, whatever the outcome.
+  std::string southText;
+  std::string westText;
+  /// When refused: the message to show and the field to focus afterwards.
+  std::string message;
+  OffsetField focusField = OffsetField::None;
+  /// When accepted: the point after the carries (whole degrees and minutes;
+  /// latitude north-positive, longitude west-positive).
+  Dms latitude;
+  Dms longitude;
+  /// When accepted: latitude degrees, longitude degrees, latitude minutes,
+  /// longitude minutes, latitude seconds "00.00", longitude seconds "00.00"
+  /// (the order of the results window's Text1 to Text6).
+  std::array<std::string, 6> resultTexts;
+};
+
+/// Entry refusals, tested in this order.
+inline constexpr std::string_view kCodeAndSectionMustBeEntered =
+    "ZEM Map Number and Section Number Must Be Entered";
+inline constexpr std::string_view kCodeMustBeEntered = "ZEM Map Number Must Be Entered";
+inline constexpr std::string_view kSectionMustBeEntered = "Section Number Must Be Entered";
+/// Our own refusal for a result that left the range of doubles.
+inline constexpr std::string_view kLatLongOutOfRange =
+    "The numbers entered are too large to convert to a latitude and longitude.";
+
+/// Feet south and west of the north-east corner of section \p sectionText
+/// of quad \p codeText.  Texts as typed; empty distances count as "0".
+/// Refuses an empty code or section (focus on that field) and a text that is
+/// not a number (focus on it; message "<field> must be a number.").  Every
+/// number is converted: negative or large distances, sections outside 1 to
+/// 9, codes off the grid.  Quad rows of 21 and more have no height, so the
+/// south distance counts as 0 there.
+LatLongOutcome feetToLatLong(std::string_view codeText, std::string_view sectionText,
+                             std::string_view southText, std::string_view westText);
+
+/// As feetToLatLong with the distances in inches measured on the map, and
+/// this conversion's own literals and rounding nudges.
+LatLongOutcome inchesToLatLong(std::string_view codeText, std::string_view sectionText,
+                               std::string_view southText, std::string_view westText);
+
+}  // namespace quadloc

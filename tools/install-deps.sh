@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the Debian packages this project needs to build, run and test.
+# Packages already present are skipped, so a warm machine does nothing here.
+# The one list of packages lives in this file.
+set -euo pipefail
+
+packages=(
+  # building
+  build-essential cmake ninja-build pkg-config
+  # numeric core tests and benchmarks
+  libgtest-dev libbenchmark-dev
+  # the windows
+  qt6-base-dev libgl-dev fonts-liberation
+  # the quadrangle database reader and its independent checkers
+  libmdb3 mdbtools-dev mdbtools
+  # headless window tests, screenshots
+  xvfb xauth
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+  # packaging checks
+  desktop-file-utils appstream lintian dpkg-dev file
+)
+
+# Node.js runs one independent check of the database files we write. A machine
+# that already has node and npm (from anywhere) keeps them; Debian's come otherwise.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
