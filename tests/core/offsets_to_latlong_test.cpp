@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "OffsetsToLatLong.hpp"
+
+using namespace quadloc;
+
+namespace {
+
+enum class Op { Feet, Inches };
+
+LatLongOutcome run(Op op, const char* code, const char* section, const char* south, const char* west) {
+  return op == Op::Feet ? feetToLatLong(code, section, south, west) : inchesToLatLong(code, section, south, west);
+}
+
+using Texts = std::array<const char*, 6>;
+
+TEST(OffsetsToLatLong, WorkedExamples) {
+  const struct {
+    const char* label;
+    Op op;
+    const char *code, *section, *south, *west;
+    Texts texts;  // lat deg, lon deg, lat min, lon min, lat sec, lon sec
+  } cases[] = {
+      {"feet", Op::Feet, "1015", "5", "1000", "2000", {"41", "78", "4", "47", "50.12", "56.12"}},
+      {"inches", Op::Inches, "1015", "5", "0.5", "1", {"41", "78", "4", "47", "50.12", "56.12"}},
+      {"empty distances carry into minutes", Op::Feet, "1015", "5", "", "", {"41", "78", "5", "47", "00.00", "30.00"}},
+      {"59.997 seconds do not carry", Op::Feet, "1015", "5", "0.3", "0", {"41", "78", "4", "47", "60.00", "30.00"}},
+      {"north-east corner carries longitude", Op::Feet, "1015", "1", "0", "0", {"41", "78", "7", "50", "30.00", "00.00"}},
+      {"a mile each way", Op::Feet, "1015", "7", "5280", "5280", {"41", "78", "1", "51", "37.83", "08.90"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);
+    ASSERT_TRUE(o.accepted) << o.message;
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(o.resultTexts[i], c.texts[i]) << "Text" << i + 1;
+  }
+}
+
+TEST(OffsetsToLatLong, EntryChecksInOrderAndTheZeroWriteBack) {
+  const struct {
+    const char* label;
+    const char *code, *section, *south, *west;
+    const char* message;
+    OffsetField focus;
+  } cases[] = {
+      {"code and section empty", "", "", "", "", "ZEM Map Number and Section Number Must Be Entered", OffsetField::Code},
+      {"code empty", "", "5", "1", "1", "ZEM Map Number Must Be Entered", OffsetField::Code},
+      {"section empty", "1015", "", "", "3", "Section Number Must Be Entered", OffsetField::Section},
+      {"code not a number", "x", "5", "1", "1", "ZEM Map # must be a number.", OffsetField::Code},
+      {"section blanks", "1015", " ", "1", "1", "Section # must be a number.", OffsetField::Section},
+      {"south not a number", "1015", "5", "-", "1", "Feet South must be a number.", OffsetField::South},
+      {"west not a number", "1015", "5", "1", "1e999", "Feet West must be a number.", OffsetField::West},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const LatLongOutcome o = feetToLatLong(c.code, c.section, c.south, c.west);
+    EXPECT_FALSE(o.accepted);
+    EXPECT_EQ(o.message, c.message);
+    EXPECT_EQ(o.focusField, c.focus);
+    // The replaced distances stand whatever the outcome.
+    EXPECT_EQ(o.southText, *c.south ? c.south : "0");
+    EXPECT_EQ(o.westText, *c.west ? c.west : "0");
+  }
+  const LatLongOutcome inches = inchesToLatLong("1015", "5", "a", "1");
+  EXPECT_EQ(inches.message, "Inches South must be a number.");
+  EXPECT_EQ(inches.focusField, OffsetField::South);
+}
+
+// Cases off the usual path: every number is converted.
+TEST(OffsetsToLatLong, UnusualNumbersAreConverted) {
+  const struct {
+    const char* label;
+    Op op;
+    const char *code, *section, *south, *west;
+    Texts texts;
+  } cases[] = {
+      // Quad row 21 has no height: the south distance counts as 0.
+      {"quad row 21 ignores the south distance", Op::Feet, "2129", "2", "5000", "0", {"39", "77", "45", "2", "00.00", "30.00"}},
+      {"quad row 21 same as zero south", Op::Feet, "2129", "2", "0", "0", {"39", "77", "45", "2", "00.00", "30.00"}},
+      // Section 3.5 passes the north row and the middle row, no column.
+      {"section 3.5 adds two row offsets", Op::Feet, "1015", "3.5", "0", "0", {"41", "78", "10", "45", "00.00", "00.00"}},
+      // Quad row 0 takes the first height band.
+      {"code below 100", Op::Feet, "5", "5", "1000", "0", {"42", "80", "19", "2", "50.12", "30.00"}},
+      {"negative distances", Op::Feet, "1015", "5", "-1000", "-2000", {"41", "78", "5", "47", "09.88", "03.88"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);
+    ASSERT_TRUE(o.accepted) << o.message;
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(o.resultTexts[i], c.texts[i]) << "Text" << i + 1;
+  }
+}
+
+// The inches conversion nudges its seconds by 0.0005 (latitude) and 0.005
+// (longitude) before the carry, the feet one by 0.000001: the same point
+// just short of a whole minute carries in inches and not in feet.
+TEST(OffsetsToLatLong, TheNudgeDecidesTheCarry) {
+  const struct {
+    const char* label;
+    Op op;
+    const char *section, *south, *west;
+    std::size_t minutesText;  // index of the minutes text checked
+    const char* minutes;
+    const char* seconds;
+  } cases[] = {
+      {"feet latitude 0.003 ft south of a minute", Op::Feet, "5", "0.003", "0", 2, "4", "60.00"},
+      {"inches latitude, the same point", Op::Inches, "5", "0.0000015", "0", 2, "5", "00.00"},
+      {"feet longitude 0.03 ft east of a minute", Op::Feet, "1", "0", "-0.03", 3, "49", "60.00"},
+      {"inches longitude, the same point", Op::Inches, "1", "0", "-0.000015", 3, "50", "00.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const LatLongOutcome o = run(c.op, "1015", c.section, c.south, c.west);
+    ASSERT_TRUE(o.accepted);
+    EXPECT_EQ(o.resultTexts[c.minutesText], c.minutes);
+    EXPECT_EQ(o.resultTexts[c.minutesText + 2], c.seconds);
+  }
+}
+
+TEST(OffsetsToLatLong, ResultsOutsideTheDoublesAreRefused) {
+  const struct {
+    const char* label;
+    Op op;
+    const char *code, *section, *south, *west;
+  } cases[] = {
+      {"code so large its WQ overflows", Op::Feet, "1.7e308", "5", "0", "0"},
+      {"west distance overflows", Op::Inches, "1015", "5", "0", "1e308"},
+      {"negative code so large its WQ overflows", Op::Inches, "-1.7e308", "5", "0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);
+    EXPECT_FALSE(o.accepted);
+    EXPECT_EQ(o.message, kLatLongOutOfRange);
+    for (const std::string& t : o.resultTexts) EXPECT_TRUE(t.empty());
+  }
+}
+
+}  // namespace
