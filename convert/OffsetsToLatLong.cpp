@@ -113,25 +113,40 @@ LatLongOutcome offsetsToLatLong(Unit unit, std::string_view codeText, std::strin
   out.southText = southText.empty() ? std::string("0") : std::string(southText);
   out.westText = westText.empty() ? std::string("0") : std::string(westText);
 
-  auto refuse = [&out](std::string message, OffsetField focus) {
-    out.accepted = false;
-    out.message = std::move(message);
+  // Every return hands back `out` itself, so it is built in place.
+  auto refuse = [&out](std::string_view message, OffsetField focus) {
+    out.message = std::string(message);
     out.focusField = focus;
-    return out;
   };
-  if (codeText.empty() && sectionText.empty())
-    return refuse(std::string(kCodeAndSectionMustBeEntered), OffsetField::Code);
-  if (codeText.empty()) return refuse(std::string(kCodeMustBeEntered), OffsetField::Code);
-  if (sectionText.empty()) return refuse(std::string(kSectionMustBeEntered), OffsetField::Section);
+  if (codeText.empty() && sectionText.empty()) {
+    refuse(kCodeAndSectionMustBeEntered, OffsetField::Code);
+    return out;
+  }
+  if (codeText.empty()) {
+    refuse(kCodeMustBeEntered, OffsetField::Code);
+    return out;
+  }
+  if (sectionText.empty()) {
+    refuse(kSectionMustBeEntered, OffsetField::Section);
+    return out;
+  }
 
   const std::optional<double> code = numberValue(codeText);
-  if (!code) return refuse(notANumber("ZEM Map #"), OffsetField::Code);
   const std::optional<double> section = numberValue(sectionText);
-  if (!section) return refuse(notANumber("Section #"), OffsetField::Section);
   const std::optional<double> south = numberValue(out.southText);
-  if (!south) return refuse(notANumber(k.southName), OffsetField::South);
   const std::optional<double> west = numberValue(out.westText);
-  if (!west) return refuse(notANumber(k.westName), OffsetField::West);
+  if (!code || !section || !south || !west) {
+    if (!code) {
+      refuse(notANumber("ZEM Map #"), OffsetField::Code);
+    } else if (!section) {
+      refuse(notANumber("Section #"), OffsetField::Section);
+    } else if (!south) {
+      refuse(notANumber(k.southName), OffsetField::South);
+    } else {
+      refuse(notANumber(k.westName), OffsetField::West);
+    }
+    return out;
+  }
 
   const double quadRow = std::floor(*code / 100);
   const BlockCell block = splitWq(zemToWq(*code));
@@ -162,15 +177,21 @@ LatLongOutcome offsetsToLatLong(Unit unit, std::string_view codeText, std::strin
   const double w = unit == Unit::Feet ? (secondsPerMapInch * *west) / kFeetPerMapInch : secondsPerMapInch * *west;
   lon = lon + (w / 3600);
 
-  out.latitude = splitAndCarry(lat, k.latNudge);
-  out.longitude = splitAndCarry(lon, k.lonNudge);
-  if (!finite(out.latitude) || !finite(out.longitude)) {
-    return refuse(std::string(kLatLongOutOfRange), OffsetField::None);
+  const Dms latitude = splitAndCarry(lat, k.latNudge);
+  const Dms longitude = splitAndCarry(lon, k.lonNudge);
+  if (!finite(latitude) || !finite(longitude)) {
+    refuse(kLatLongOutOfRange, OffsetField::None);
+    return out;
   }
   out.accepted = true;
-  out.resultTexts = {numberText(out.latitude.degrees),  numberText(out.longitude.degrees),
-                     numberText(out.latitude.minutes),  numberText(out.longitude.minutes),
-                     secondsText(out.latitude.seconds), secondsText(out.longitude.seconds)};
+  out.latitude = latitude;
+  out.longitude = longitude;
+  out.resultTexts[0] = numberText(latitude.degrees);
+  out.resultTexts[1] = numberText(longitude.degrees);
+  out.resultTexts[2] = numberText(latitude.minutes);
+  out.resultTexts[3] = numberText(longitude.minutes);
+  out.resultTexts[4] = secondsText(latitude.seconds);
+  out.resultTexts[5] = secondsText(longitude.seconds);
   return out;
 }
 

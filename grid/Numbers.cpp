@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace quadloc {
@@ -25,6 +26,12 @@ std::optional<double> numberValue(std::string_view text) noexcept {
   // "nan" and stop quietly before trailing junk.
   std::size_t i = 0;
   bool negative = false;
+  // Up to 15 significant digits are gathered exactly as a whole number m; a
+  // value m x 10^k with |k| <= 22 is then one correctly rounded operation on
+  // two exact doubles.
+  std::uint64_t m = 0;
+  int mDigits = 0;
+  long long scale = 0;  // power of ten of m's last digit, before the exponent
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
     negative = s[i] == '-';
     ++i;
@@ -34,6 +41,14 @@ std::optional<double> numberValue(std::string_view text) noexcept {
   std::size_t firstNonZero = std::string_view::npos;  // index into s
   while (i < s.size() && isDigit(s[i])) {
     if (s[i] != '0' && firstNonZero == std::string_view::npos) firstNonZero = i;
+    if (firstNonZero != std::string_view::npos) {
+      if (mDigits < 16) {
+        m = m * 10 + static_cast<std::uint64_t>(s[i] - '0');
+        ++mDigits;
+      } else {
+        ++scale;
+      }
+    }
     ++intDigits;
     ++i;
   }
@@ -44,6 +59,13 @@ std::optional<double> numberValue(std::string_view text) noexcept {
     ++i;
     while (i < s.size() && isDigit(s[i])) {
       if (s[i] != '0' && firstNonZero == std::string_view::npos) firstNonZero = i;
+      if (firstNonZero != std::string_view::npos && mDigits < 16) {
+        m = m * 10 + static_cast<std::uint64_t>(s[i] - '0');
+        ++mDigits;
+        --scale;
+      } else if (firstNonZero == std::string_view::npos) {
+        --scale;
+      }
       ++fracDigits;
       ++i;
     }
@@ -68,6 +90,19 @@ std::optional<double> numberValue(std::string_view text) noexcept {
     if (expNegative) exponent = -exponent;
   }
   if (i != s.size()) return std::nullopt;
+
+  constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (mDigits <= 15) {
+    const long long k = scale + exponent;
+    if (m == 0) return negative ? -0.0 : 0.0;
+    if (k >= -22 && k <= 22) {
+      const auto whole = static_cast<double>(m);  // exact: m < 10^15 < 2^53
+      const double v = k < 0 ? whole / kExactPowers[-k] : whole * kExactPowers[k];
+      return negative ? -v : v;
+    }
+  }
 
   double value = 0;
   const char* first = s.data() + mantissaBegin;
@@ -98,10 +133,29 @@ std::string numberText(double x) {
   if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
   if (x == 0) return "0";
 
-  // Fifteen significant digits, correctly rounded, in d.dddddddddddddde±X form.
   std::array<char, 64> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, 14);
-  const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+  // Whole values of at most 15 digits are written as they are (the common
+  // case: degrees, minutes, codes, feet).
+  if (std::floor(x) == x && std::abs(x) < 1e15) {
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<long long>(x));
+    return std::string(buf.data(), res.ptr);
+  }
+
+  // The shortest digits that read back as x.  When there are at most 15 of
+  // them they are also x rounded to 15 digits: a double's rounding interval
+  // is far narrower than the spacing of 15-digit decimals.  Otherwise round
+  // the exact value to 15 digits.
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific);
+  std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+  std::size_t significant = 0;
+  for (char c : sci) {
+    if (c == 'e') break;
+    if (isDigit(c)) ++significant;
+  }
+  if (significant > 15) {
+    res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, 14);
+    sci = std::string_view(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+  }
 
   std::size_t i = 0;
   const bool negative = sci[0] == '-';
@@ -136,20 +190,35 @@ std::string numberText(double x) {
 
 std::string secondsText(double seconds) {
   std::array<char, 400> buf{};
-  char* end = nullptr;
-  const double eighths = seconds * 8;  // exact: a power-of-two scale
-  if (std::floor(eighths) == eighths && std::fmod(eighths, 2.0) == 1.0 && eighths < 1e15) {
-    // An exact tie between two hundredths: odd eighths are the only doubles
-    // whose third decimal is a final 5.  Round it up.
-    const double hundredths = (eighths * 25 + 1) / 2;
-    end = std::to_chars(buf.data(), buf.data() + buf.size(), hundredths / 100, std::chars_format::fixed, 2).ptr;
-  } else {
-    end = std::to_chars(buf.data(), buf.data() + buf.size(), seconds, std::chars_format::fixed, 2).ptr;
+  if (!(seconds >= 0 && seconds < 1e13)) {
+    // Outside what the conversions produce; the library's rounding will do.
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), seconds, std::chars_format::fixed, 2);
+    return std::string(buf.data(), res.ptr);
   }
-  std::string out(buf.data(), end);
-  const std::size_t point = out.find('.');
-  if (point != std::string::npos && point < 2) out.insert(0, 2 - point, '0');
-  return out;
+  // Hundredths, decided on the exact value: p + e is seconds x 100 exactly.
+  // e is the rounding error of the product, by Dekker's split of seconds
+  // into two 26-bit halves whose products with 100 are exact; this needs
+  // the plain, unfused arithmetic the project is built with.
+  const double p = seconds * 100;
+  const double c = 134217729.0 * seconds;  // 2^27 + 1
+  const double hi = c - (c - seconds);
+  const double lo = seconds - hi;
+  const double e = (hi * 100 - p) + lo * 100;
+  double hundredths = std::floor(p);
+  const double f = p - hundredths;
+  // Round up when the exact fraction f + e is one half or more: a double
+  // exactly halfway (only odd multiples of 1/8 are) goes up.
+  if (f >= 0.25 && f - 0.5 >= -e) hundredths = hundredths + 1;
+  const auto whole = static_cast<long long>(hundredths);
+  const long long secs = whole / 100;
+  const long long cents = whole % 100;
+  char* out = buf.data();
+  if (secs < 10) *out++ = '0';
+  out = std::to_chars(out, buf.data() + buf.size(), secs).ptr;
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + cents / 10);
+  *out++ = static_cast<char>('0' + cents % 10);
+  return std::string(buf.data(), out);
 }
 
 }  // namespace quadloc

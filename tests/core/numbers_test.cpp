@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cstring>
 #include <cmath>
@@ -158,6 +159,39 @@ TEST(SecondsText, TwoDigitsEachSideAndTiesUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(secondsText(c.s), c.text);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The quick exact path for short decimals must give what the library's
+// correctly rounded reading gives, for every shape of text.
+TEST(NumberValue, AgreesWithTheLibraryReading) {
+  std::mt19937_64 rng(1015);
+  std::uniform_int_distribution<int> digitCount(1, 20);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  std::uniform_int_distribution<int> coin(0, 3);
+  for (int n = 0; n < 50000; ++n) {
+    std::string text;
+    if (coin(rng) == 0) text += '-';
+    for (int i = digitCount(rng); i > 0; --i) text += static_cast<char>('0' + digit(rng));
+    if (coin(rng) != 0) {
+      text += '.';
+      for (int i = digitCount(rng); i > 0; --i) text += static_cast<char>('0' + digit(rng));
+    }
+    if (coin(rng) == 0) {
+      text += 'e';
+      text += std::to_string(exponent(rng));
+    }
+    double expected = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(res.ec, std::errc()) << text;
+    const auto v = numberValue(text);
+    ASSERT_TRUE(v.has_value()) << text;
+    ASSERT_EQ(*v, expected) << text;
   }
 }
 
