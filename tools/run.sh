@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the program.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/build.sh"
+build=${QUADLOC_BUILD_DIR:-$root/build}
+if [ ! -x "$build/bin/quadloc" ]; then
+  echo "The windows are not built yet; running the conversion examples instead." >&2
+  exec ctest --test-dir "$build" --output-on-failure -R 'WorkedExamples'
+fi
+exec "$build/bin/quadloc"
