@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # building
   build-essential cmake ninja-build pkg-config
+  # a decimal-comma locale for the tests that prove numbers ignore the locale
+  locales
   # numeric core tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the windows

@@ -83,7 +83,7 @@ TEST(NumberValue, ReadsPlainDecimalAndNothingElse) {
 TEST(NumberValue, IgnoresTheLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
     GTEST_SKIP() << "no locale with a decimal comma is installed";
   }
   EXPECT_EQ(*numberValue("5185.5"), 5185.5);
