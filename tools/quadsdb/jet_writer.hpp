@@ -1,0 +1,60 @@
+// Writes a new Jet4 database file (Access 2000-2003 format, 4096-byte pages)
+// holding one user table "Quads" with the fields "Code" (Long Integer) and
+// "Quadrangle" (Text (255)) and a normal ascending index "Code" on "Code".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quadloc::jet {
+
+/// Bytes in one page of a Jet4 file.
+inline constexpr std::size_t kPageSize = 4096;
+
+/// Longest "Quadrangle" text, in UTF-16 code units (the field is Text (255)).
+inline constexpr std::size_t kMaxNameUnits = 255;
+
+/// One record of the table "Quads".
+struct QuadRow {
+  std::optional<std::int32_t> code;  ///< "Code"; empty = null
+  std::u16string name;               ///< "Quadrangle", at most kMaxNameUnits units, BMP only
+};
+
+/// Values stamped into the file that do not come from the rows.
+struct BuildOptions {
+  /// Creation date of the database, in days since 1899-12-30 00:00 (the
+  /// Jet date epoch), for example 45658.0 for 2025-01-01.
+  double creationDate = 0.0;
+};
+
+/// Where each record landed, for callers that check the file's structure.
+struct RowPlace {
+  std::uint32_t page = 0;  ///< data page number
+  std::uint8_t row = 0;    ///< row slot on that page, from 0
+};
+
+/// The finished file, or why it could not be made.
+struct [[nodiscard]] BuildOutcome {
+  bool ok = false;
+  std::string error;                 ///< set when !ok
+  std::vector<std::uint8_t> bytes;   ///< the whole file when ok
+  std::vector<RowPlace> places;      ///< one per input row, in input order
+  std::uint32_t dataPages = 0;       ///< number of data pages of "Quads"
+  std::uint32_t indexPages = 0;      ///< leaf and node pages of the index "Code"
+  std::uint32_t indexRootPage = 0;
+};
+
+/// Builds the whole file in memory. Rows are stored in the order given; the
+/// index orders them by code (nulls first), ties by storage place. Fails
+/// (without throwing) for a name longer than kMaxNameUnits, a name with an
+/// unpaired surrogate, or more rows than the page plan can map.
+BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOptions& options);
+
+/// Converts a Unix time (seconds since 1970-01-01 UTC) to a Jet date.
+[[nodiscard]] double jetDateFromUnixSeconds(std::int64_t seconds);
+
+}  // namespace quadloc::jet

@@ -1,0 +1,38 @@
+// Reads the rows of a quadrangle list kept as CSV: a header line, then one
+// record per quad with its code and name in the first two columns.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jet_writer.hpp"
+
+namespace quadloc::jet {
+
+/// One refused record: the line it starts on (from 1) and why.
+struct CsvProblem {
+  std::size_t line = 0;
+  std::string reason;
+};
+
+/// What was read. When problems is not empty the rows must not be used.
+struct [[nodiscard]] QuadsCsv {
+  std::vector<QuadRow> rows;
+  std::vector<std::size_t> lines;  ///< the line each row starts on
+  std::vector<CsvProblem> problems;
+};
+
+/// Parses CSV text (RFC 4180: comma separated, fields may be quoted with
+/// '"', a quote inside a quoted field doubled, line breaks inside quotes
+/// kept; CRLF, LF or CR end a record). The first record is the header and
+/// is skipped; a UTF-8 byte order mark before it is ignored, and so are
+/// records with no characters at all. Column 1 is the code: a whole number
+/// in [-2147483648, 2147483647], optional sign, blanks around it allowed;
+/// an empty field is a null code. Column 2 is the name, UTF-8, taken as it
+/// is, at most 255 UTF-16 units, no character beyond U+FFFF. Further
+/// columns are ignored. Every bad record is reported, in line order.
+QuadsCsv readQuadsCsv(std::string_view text);
+
+}  // namespace quadloc::jet
