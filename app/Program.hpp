@@ -1,0 +1,31 @@
+#pragma once
+/// \file Program.hpp
+/// \brief The program's start-up, short of the event loop: the real modal
+/// boxes, the window manager, and the main menu shown alone.
+
+#include "Dialogs.hpp"
+#include "WindowManager.hpp"
+
+namespace quadloc::app {
+
+/// Creates and shows Form1 alone, with the focus on its Command1.  Needs a
+/// QApplication; the windows live as long as the Program.
+class Program {
+ public:
+  Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  [[nodiscard]] ui::WindowManager& windows() { return windows_; }
+
+ private:
+  ui::QtDialogs dialogs_;
+  ui::WindowManager windows_;
+};
+
+/// The whole program: a QApplication that is given no arguments (the
+/// program takes none), the Program, and the event loop.
+/// \return the exit status.
+int run(const char* programPath);
+
+}  // namespace quadloc::app

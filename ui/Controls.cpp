@@ -1,0 +1,187 @@
+#include "Controls.hpp"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QToolButton>
+
+#include <utility>
+
+#include "Dialogs.hpp"
+#include "Numbers.hpp"
+
+namespace quadloc::ui {
+
+namespace {
+
+bool isEnter(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+/// Swallows Enter in one field and moves the focus to the next control.
+class EnterWalk final : public QObject {
+ public:
+  EnterWalk(QWidget& field, QWidget& next) : QObject(&field), next_(next) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event))) {
+      next_.setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+    // Enter must not fall through to a shortcut or the window either.
+    if (event->type() == QEvent::ShortcutOverride && isEnter(*static_cast<QKeyEvent*>(event))) {
+      event->accept();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& next_;
+};
+
+class EventHook final : public QObject {
+ public:
+  EventHook(QWidget& widget, QEvent::Type type, std::function<void()> action)
+      : QObject(&widget), type_(type), action_(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == type_) {
+      const bool mouse = type_ == QEvent::MouseButtonPress || type_ == QEvent::MouseButtonRelease ||
+                         type_ == QEvent::MouseButtonDblClick;
+      if (!mouse || static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        action_();
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> action_;
+};
+
+/// A move button's picture: a triangle pointing left or right, with a bar
+/// before it for the first and last record.
+QIcon moveIcon(bool right, bool toEnd) {
+  QPixmap picture(12, 12);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::black);
+  const int tip = right ? 9 : 2;
+  const int base = right ? 4 : 7;
+  const QPoint triangle[] = {{tip, 6}, {base, 1}, {base, 11}};
+  painter.drawPolygon(triangle, 3);
+  if (toEnd) {
+    painter.drawRect(right ? 10 : 0, 1, 2, 10);
+  }
+  return QIcon(picture);
+}
+
+}  // namespace
+
+void Button::keyPressEvent(QKeyEvent* event) {
+  if (isEnter(*event) && !event->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+void Button::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QString caption = option.text;
+  option.text.clear();
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
+  const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+  painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
+                       caption, QPalette::ButtonText);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+}
+
+void writeText(QLineEdit& field, const QString& text) {
+  if (field.text() != text) {
+    field.setText(text);
+  }
+}
+
+NumberCheck::NumberCheck(QLineEdit& field, Dialogs& dialogs, std::optional<double> limit,
+                         QString limitMessage)
+    : QObject(&field),
+      field_(field),
+      dialogs_(dialogs),
+      limit_(limit),
+      limitMessage_(std::move(limitMessage)) {
+  connect(&field_, &QLineEdit::textChanged, this, &NumberCheck::run);
+}
+
+void NumberCheck::run() {
+  if (running_) {
+    return;  // the answer just written back; the loop below tests it
+  }
+  running_ = true;
+  std::optional<double> value = numberValue(field_.text().toStdString());
+  while (!value) {
+    writeText(field_, dialogs_.input(QString::fromLatin1(kEnterANumber)));
+    value = numberValue(field_.text().toStdString());
+  }
+  if (limit_ && *value > *limit_) {
+    dialogs_.message(limitMessage_);
+  }
+  running_ = false;
+}
+
+void installEnterWalk(const std::vector<QWidget*>& chain) {
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    chain[i]->installEventFilter(new EnterWalk(*chain[i], *chain[i + 1]));
+  }
+}
+
+void onEvent(QWidget& widget, QEvent::Type type, std::function<void()> action) {
+  widget.installEventFilter(new EventHook(widget, type, std::move(action)));
+}
+
+DataBar::DataBar(const QString& caption, QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAutoFillBackground(true);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto addMove = [&](bool right, bool toEnd) {
+    auto* move = new QToolButton(this);
+    move->setIcon(moveIcon(right, toEnd));
+    move->setFocusPolicy(Qt::NoFocus);
+    move->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    move->setEnabled(false);  // bound to no records, so there is nowhere to move
+    layout->addWidget(move);
+  };
+  addMove(false, true);
+  addMove(false, false);
+  auto* label = new QLabel(caption, this);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label->setIndent(4);
+  label->setAutoFillBackground(true);
+  QPalette labelColours = label->palette();
+  labelColours.setColor(QPalette::Window, Qt::white);
+  labelColours.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(labelColours);
+  layout->addWidget(label, 1);
+  addMove(true, false);
+  addMove(true, true);
+}
+
+}  // namespace quadloc::ui

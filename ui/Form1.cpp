@@ -1,0 +1,31 @@
+#include "Form1.hpp"
+
+#include "WindowManager.hpp"
+
+namespace quadloc::ui {
+
+namespace {
+
+constexpr WindowDesign kWindow{"LAT/LONG CONVERSION PROGRAM  (4/20/99 Version)", 1995, 1515, 7770, 5940, true};
+
+constexpr ControlDesign kControls[] = {
+    // name       kind             caption                                          left   top   width height colour        font          align          tab
+    {"Label1",   Kind::AutoLabel, "LATITUDE/LONGITUDE vs USGS TOPO MAP LOCATION",   480,  360,  6660,  405, kYellow,      serif(12),    Align::Centre, 0},
+    {"Command1", Kind::Button,    "CONVERT FEET TO LAT/LONG",                      1800, 1320,  4215,  495, kLightYellow, kButtonFont,  Align::Centre, 1},
+    {"Command2", Kind::Button,    "CONVERT INCHES TO LAT/LONG",                    1800, 2160,  4215,  495, kLightYellow, kButtonFont,  Align::Centre, 2},
+    {"Command3", Kind::Button,    "CONVERT LAT/LONG TO FEET",                      1800, 3000,  4215,  495, kLightYellow, kButtonFont,  Align::Centre, 3},
+    {"Command4", Kind::Button,    "CONVERT MAP CODES",                             1800, 3840,  4215,  495, kLightYellow, kButtonFont,  Align::Centre, 4},
+    {"Command5", Kind::Button,    "EXIT PROGRAM",                                  1800, 4800,  4215,  495, kLightYellow, kButtonFont,  Align::Centre, 5},
+};
+
+}  // namespace
+
+Form1::Form1(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
+  onClick("Command1", [this] { this->windows().menuChoice(kId, FormId::Form2); });
+  onClick("Command2", [this] { this->windows().menuChoice(kId, FormId::Form3); });
+  onClick("Command3", [this] { this->windows().menuChoice(kId, FormId::Form4); });
+  onClick("Command4", [this] { this->windows().menuChoice(kId, FormId::Form5); });
+  onClick("Command5", [this] { this->windows().endProgram(); });
+}
+
+}  // namespace quadloc::ui

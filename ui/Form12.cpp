@@ -1,0 +1,55 @@
+#include "Form12.hpp"
+
+#include <QLabel>
+
+#include "Controls.hpp"
+#include "WindowManager.hpp"
+
+namespace quadloc::ui {
+
+namespace {
+
+constexpr WindowDesign kWindow{"Lat/Long Conversion Results", 2595, 1500, 6690, 5985, false};
+
+constexpr ControlDesign kControls[] = {
+    // name       kind               caption                 left   top   width height colour     font          align          tab
+    {"Label1",   Kind::Label,       "Latitude/Longitude",   1560,  840,  3495,  375, kYellow,   serif(15.75), Align::Centre, 0},
+    {"Label4",   Kind::Label,       "Deg.",                 3000, 1800,   615,  375, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label5",   Kind::Label,       "Min.",                 3840, 1800,   615,  375, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label6",   Kind::Label,       "Sec.",                 4680, 1800,   615,  375, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label2",   Kind::Label,       "Latitude",             1440, 2400,  1215,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label3",   Kind::Label,       "Longitude",            1440, 2880,  1215,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text1",    Kind::ResultField, "",                     3000, 2400,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text3",    Kind::ResultField, "",                     3840, 2400,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text5",    Kind::ResultField, "",                     4680, 2400,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text2",    Kind::ResultField, "",                     3000, 2880,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text4",    Kind::ResultField, "",                     3840, 2880,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text6",    Kind::ResultField, "",                     4680, 2880,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Command3", Kind::Button,      "OK",                   3600, 4560,  1095,  495, kStandard, kButtonFont,  Align::Centre, 1},
+    {"Command1", Kind::Button,      "   Exit Program",      2160, 3720,   975,  495, kSilver,   kButtonFont,  Align::Centre, 2},
+    {"Command2", Kind::Button,      "Return to Mainmenu",   3600, 3720,  1095,  495, kStandard, kButtonFont,  Align::Centre, 3},
+    {"Command4", Kind::Button,      "New",                  2160, 4560,   975,  495, kStandard, kButtonFont,  Align::Centre, 4},
+};
+
+}  // namespace
+
+Form12::Form12(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
+  onClick("Command3", [this] { this->windows().dismiss(kId); });
+  onClick("Command1", [this] { this->windows().endProgram(); });
+  onClick("Command2", [this] {
+    this->windows().returnToMenu({FormId::Form2, FormId::Form3, kId});
+  });
+  onClick("Command4", [this] { this->windows().startAfresh(kId, FormId::Form2); });
+  // The window is only ever hidden, so the new caption stays for the run.
+  onEvent(control("Label2"), QEvent::MouseButtonRelease,
+          [this] { static_cast<QLabel&>(control("Label2")).setText(QStringLiteral("Latitude: ")); });
+}
+
+void Form12::writeResults(const std::array<std::string, 6>& texts) {
+  const char* names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    writeText(field(names[i]), QString::fromStdString(texts[i]));
+  }
+}
+
+}  // namespace quadloc::ui

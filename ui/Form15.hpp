@@ -1,0 +1,27 @@
+#pragma once
+/// \file Form15.hpp
+/// \brief The results of the latitude/longitude window Form4: the WQ map
+/// number, the ZEM map code, the section and the feet south and west, each
+/// on its own line, and the bare ZEM map code in a hidden field for the
+/// quadrangle lookup.
+
+#include "FormBase.hpp"
+
+namespace quadloc {
+struct OffsetsOutcome;
+}
+
+namespace quadloc::ui {
+
+class Form15 final : public FormBase {
+ public:
+  static constexpr FormId kId = FormId::Form15;
+  explicit Form15(WindowManager& windows);
+
+  /// Writes, in order: Text1 the WQ line, Text2 the ZEM line, Text3 the feet
+  /// south line, Text4 the feet west line, Text5 the section line, Text6
+  /// (hidden) the bare ZEM map code.
+  void writeResults(const OffsetsOutcome& outcome);
+};
+
+}  // namespace quadloc::ui

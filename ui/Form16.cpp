@@ -1,0 +1,48 @@
+#include "Form16.hpp"
+
+#include "Controls.hpp"
+#include "WindowManager.hpp"
+
+namespace quadloc::ui {
+
+namespace {
+
+constexpr WindowDesign kWindow{"Feet to Lat/Long Conversion Results", 2595, 1575, 6690, 5940, false};
+
+constexpr ControlDesign kControls[] = {
+    // name       kind               caption                 left   top   width height colour     font          align          tab
+    {"Label1",   Kind::Label,       "Latitude/Longitude",   1560,  720,  3495,  375, kYellow,   serif(15.75), Align::Centre, 0},
+    {"Label4",   Kind::Label,       "Deg.",                 3000, 1680,   615,  375, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label5",   Kind::Label,       "Min.",                 3840, 1680,   615,  375, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label6",   Kind::Label,       "Sec.",                 4680, 1680,   615,  375, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label2",   Kind::Label,       "Latitude",             1440, 2280,  1215,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label3",   Kind::Label,       "Longitude",            1440, 2760,  1215,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text1",    Kind::ResultField, "",                     3000, 2280,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text3",    Kind::ResultField, "",                     3840, 2280,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text5",    Kind::ResultField, "",                     4680, 2280,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text2",    Kind::ResultField, "",                     3000, 2760,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text4",    Kind::ResultField, "",                     3840, 2760,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text6",    Kind::ResultField, "",                     4680, 2760,   615,  330, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Command4", Kind::Button,      "New",                  2160, 4440,   975,  495, kStandard, kButtonFont,  Align::Centre, 1},
+    {"Command1", Kind::Button,      "   Exit Program",      2160, 3600,   975,  495, kSilver,   kButtonFont,  Align::Centre, 2},
+    {"Command2", Kind::Button,      "Return to Mainmenu",   3600, 3600,  1095,  495, kStandard, kButtonFont,  Align::Centre, 3},
+    {"Command3", Kind::Button,      "OK",                   3600, 4440,  1095,  495, kStandard, kButtonFont,  Align::Centre, 4},
+};
+
+}  // namespace
+
+Form16::Form16(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
+  onClick("Command3", [this] { this->windows().dismiss(kId); });
+  onClick("Command1", [this] { this->windows().endProgram(); });
+  onClick("Command2", [this] { this->windows().returnToMenu({FormId::Form3, kId}); });
+  onClick("Command4", [this] { this->windows().startAfresh(kId, FormId::Form3); });
+}
+
+void Form16::writeResults(const std::array<std::string, 6>& texts) {
+  const char* names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    writeText(field(names[i]), QString::fromStdString(texts[i]));
+  }
+}
+
+}  // namespace quadloc::ui

@@ -1,0 +1,19 @@
+#pragma once
+/// \file Form2.hpp
+/// \brief The feet input window: a ZEM map code, a section and the feet south
+/// and west of the section's north-east corner; "OK" fills Form12.
+
+#include "FormBase.hpp"
+
+namespace quadloc::ui {
+
+class Form2 final : public FormBase {
+ public:
+  static constexpr FormId kId = FormId::Form2;
+  explicit Form2(WindowManager& windows);
+
+ private:
+  void convert();
+};
+
+}  // namespace quadloc::ui

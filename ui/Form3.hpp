@@ -1,0 +1,19 @@
+#pragma once
+/// \file Form3.hpp
+/// \brief The map-inches input window: a ZEM map code, a section and the inches south
+/// and west of the section's north-east corner, measured on the map; "OK" fills Form16.
+
+#include "FormBase.hpp"
+
+namespace quadloc::ui {
+
+class Form3 final : public FormBase {
+ public:
+  static constexpr FormId kId = FormId::Form3;
+  explicit Form3(WindowManager& windows);
+
+ private:
+  void convert();
+};
+
+}  // namespace quadloc::ui

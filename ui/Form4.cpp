@@ -1,0 +1,73 @@
+#include "Form4.hpp"
+
+#include "Controls.hpp"
+#include "Dialogs.hpp"
+#include "Form15.hpp"
+#include "LatLongToOffsets.hpp"
+#include "WindowManager.hpp"
+
+namespace quadloc::ui {
+
+namespace {
+
+constexpr WindowDesign kWindow{"Lat/Long to Footage Conversion", 1875, 1560, 7740, 5940, true};
+
+constexpr ControlDesign kControls[] = {
+    // name       kind          caption                                  left   top   width height colour     font          align          tab
+    {"Label1",   Kind::Label,  "Convert Lat/Long to Footage Offsets",   2040,  480,  3615,  615, kYellow,   serif(14.25), Align::Centre, 0},
+    {"Label4",   Kind::Label,  "Degrees",                               2880, 1440,   855,  255, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label5",   Kind::Label,  "Minutes",                               4200, 1440,   855,  255, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label6",   Kind::Label,  "Seconds",                               5520, 1440,   975,  255, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label2",   Kind::Label,  "Enter Latitude: ",                      1080, 2040,  1335,  375, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Label3",   Kind::Label,  "Enter Longitude: ",                     1080, 2880,  1335,  375, kYellow,   serif(9.75),  Align::Centre, 0},
+    {"Text1",    Kind::Field,  "",                                      2880, 2040,   855,  375, kWhite,    serif(9.75),  Align::Left,   1},
+    {"Text4",    Kind::Field,  "",                                      4200, 2040,   855,  375, kWhite,    serif(9.75),  Align::Left,   2},
+    {"Text5",    Kind::Field,  "",                                      5520, 2040,   975,  375, kWhite,    serif(9.75),  Align::Left,   3},
+    {"Text2",    Kind::Field,  "",                                      2880, 2880,   855,  375, kWhite,    serif(9.75),  Align::Left,   4},
+    {"Text3",    Kind::Field,  "",                                      4200, 2880,   855,  375, kWhite,    serif(9.75),  Align::Left,   5},
+    {"Text6",    Kind::Field,  "",                                      5520, 2880,   975,  375, kWhite,    serif(9.75),  Align::Left,   6},
+    {"Command3", Kind::Button, "OK",                                    4800, 4080,  1095,  615, kStandard, kButtonFont,  Align::Centre, 7},
+    {"Command1", Kind::Button, "   Exit Program",                       2040, 4080,   975,  615, kStandard, kButtonFont,  Align::Centre, 8},
+    {"Command2", Kind::Button, " Return to Mainmenu",                   3360, 4080,  1095,  615, kStandard, kButtonFont,  Align::Centre, 9},
+};
+
+}  // namespace
+
+Form4::Form4(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
+  // Latitude degrees, minutes, seconds, then longitude degrees, minutes, seconds.
+  installEnterWalk({&control("Text1"), &control("Text4"), &control("Text5"), &control("Text2"),
+                    &control("Text3"), &control("Text6"), &control("Command3")});
+
+  onClick("Command3", [this] { convert(); });
+  onClick("Command1", [this] { this->windows().endProgram(); });
+  onClick("Command2", [this] { this->windows().returnToMenu({kId}); });
+}
+
+void Form4::convert() {
+  for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"}) {
+    if (field(name).text().isEmpty()) {
+      writeText(field(name), QStringLiteral("0"));
+    }
+  }
+  const OffsetsOutcome outcome = latLongToOffsets(
+      field("Text1").text().toStdString(), field("Text4").text().toStdString(),
+      field("Text5").text().toStdString(), field("Text2").text().toStdString(),
+      field("Text3").text().toStdString(), field("Text6").text().toStdString());
+  if (!outcome.accepted) {
+    dialogs().message(QString::fromStdString(outcome.message));
+    switch (outcome.focusField) {
+      case AngleField::LatDegrees: field("Text1").setFocus(); break;
+      case AngleField::LatMinutes: field("Text4").setFocus(); break;
+      case AngleField::LatSeconds: field("Text5").setFocus(); break;
+      case AngleField::LonDegrees: field("Text2").setFocus(); break;
+      case AngleField::LonMinutes: field("Text3").setFocus(); break;
+      case AngleField::LonSeconds: field("Text6").setFocus(); break;
+      case AngleField::None: break;
+    }
+    return;
+  }
+  windows().form<Form15>().writeResults(outcome);
+  windows().show(FormId::Form15);
+}
+
+}  // namespace quadloc::ui

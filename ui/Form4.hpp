@@ -1,0 +1,20 @@
+#pragma once
+/// \file Form4.hpp
+/// \brief The latitude/longitude input window: degrees, minutes and seconds
+/// of a latitude and a longitude; "OK" fills Form15.  Its fields take any
+/// text while typing; the conversion judges them at "OK".
+
+#include "FormBase.hpp"
+
+namespace quadloc::ui {
+
+class Form4 final : public FormBase {
+ public:
+  static constexpr FormId kId = FormId::Form4;
+  explicit Form4(WindowManager& windows);
+
+ private:
+  void convert();
+};
+
+}  // namespace quadloc::ui

@@ -1,0 +1,14 @@
+#pragma once
+/// \file ProgramIcon.hpp
+/// \brief The program's icon: a patch of topographic map with contour lines,
+/// a stream and a grid tick, at 32 x 32 and 16 x 16 pixels in 16 colours.
+
+#include <QIcon>
+
+namespace quadloc::ui {
+
+/// Draws the icon.  The window manager draws it once, when the first
+/// window that carries it is created, and shares it among those windows.
+[[nodiscard]] QIcon drawProgramIcon();
+
+}  // namespace quadloc::ui

@@ -1,0 +1,176 @@
+#include "WindowManager.hpp"
+
+#include <QFont>
+
+#include <utility>
+
+#include "Dialogs.hpp"
+#include "Form1.hpp"
+#include "Form12.hpp"
+#include "Form13.hpp"
+#include "Form14.hpp"
+#include "Form15.hpp"
+#include "Form16.hpp"
+#include "Form2.hpp"
+#include "Form3.hpp"
+#include "Form4.hpp"
+#include "Form5.hpp"
+#include "Form6.hpp"
+#include "Form7.hpp"
+#include "Form8.hpp"
+#include "ProgramIcon.hpp"
+
+namespace quadloc::ui {
+
+namespace {
+
+std::size_t slot(FormId id) { return static_cast<std::size_t>(id); }
+
+std::unique_ptr<FormBase> create(WindowManager& windows, FormId id) {
+  switch (id) {
+    case FormId::Form1: return std::make_unique<Form1>(windows);
+    case FormId::Form2: return std::make_unique<Form2>(windows);
+    case FormId::Form3: return std::make_unique<Form3>(windows);
+    case FormId::Form4: return std::make_unique<Form4>(windows);
+    case FormId::Form5: return std::make_unique<Form5>(windows);
+    case FormId::Form6: return std::make_unique<Form6>(windows);
+    case FormId::Form7: return std::make_unique<Form7>(windows);
+    case FormId::Form8: return std::make_unique<Form8>(windows);
+    case FormId::Form12: return std::make_unique<Form12>(windows);
+    case FormId::Form13: return std::make_unique<Form13>(windows);
+    case FormId::Form14: return std::make_unique<Form14>(windows);
+    case FormId::Form15: return std::make_unique<Form15>(windows);
+    case FormId::Form16: return std::make_unique<Form16>(windows);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+WindowManager::WindowManager(Dialogs& dialogs) : dialogs_(dialogs) {
+  // The button font is asked for by name; where it is missing, the sans
+  // serif cut to the same widths stands in rather than any wide sans.
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                              QStringLiteral("Liberation Sans")});
+}
+
+WindowManager::~WindowManager() = default;
+
+void WindowManager::show(FormId id) {
+  FormBase& form = window(id);
+  if (!form.shownBefore()) {
+    form.focusFirstControl();
+    form.markShown();
+  }
+  form.show();
+  form.raise();
+  form.activateWindow();
+}
+
+void WindowManager::hide(FormId id) {
+  if (FormBase* form = existing(id)) {
+    form->hide();
+  }
+}
+
+void WindowManager::discard(FormId id) {
+  // Only another window's handler discards a window, so it is safe to
+  // destroy it at once.
+  forms_[slot(id)].reset();
+}
+
+void WindowManager::endProgram() {
+  ended_ = true;
+  // Hidden now; destroyed with the manager, since the handler that ends the
+  // program still runs inside one of these windows.
+  for (auto& form : forms_) {
+    if (form) {
+      form->hide();
+    }
+  }
+  dialogs_.endProgram();
+}
+
+void WindowManager::menuChoice(FormId menu, FormId chosen) {
+  hide(menu);
+  show(chosen);
+}
+
+void WindowManager::returnToMenu(std::initializer_list<FormId> windows) {
+  for (FormId id : windows) {
+    hide(id);
+  }
+  show(FormId::Form1);
+}
+
+void WindowManager::dismiss(FormId id) {
+  hide(id);
+  endIfNoneVisible();
+}
+
+void WindowManager::startAfresh(FormId resultWindow, FormId inputWindow) {
+  hide(resultWindow);
+  discard(inputWindow);
+  show(inputWindow);
+}
+
+FormBase& WindowManager::window(FormId id) {
+  std::unique_ptr<FormBase>& form = forms_[slot(id)];
+  if (!form) {
+    form = create(*this, id);
+  }
+  return *form;
+}
+
+FormBase* WindowManager::existing(FormId id) const { return forms_[slot(id)].get(); }
+
+bool WindowManager::isVisible(FormId id) const {
+  const FormBase* form = existing(id);
+  return form != nullptr && form->isVisible();
+}
+
+std::vector<FormId> WindowManager::visibleForms() const {
+  std::vector<FormId> visible;
+  for (FormId id : kAllForms) {
+    if (isVisible(id)) {
+      visible.push_back(id);
+    }
+  }
+  return visible;
+}
+
+void WindowManager::closedByUser(FormBase& form) {
+  std::unique_ptr<FormBase>& held = forms_[slot(form.id())];
+  if (held.get() != &form) {
+    return;
+  }
+  // Still inside the window's own close event: let the event loop destroy it.
+  held.release()->deleteLater();
+  endIfNoneVisible();
+}
+
+void WindowManager::endIfNoneVisible() {
+  if (!ended_ && visibleForms().empty()) {
+    endProgram();
+  }
+}
+
+void WindowManager::setQuadLookup(QuadLookup lookup) { quadLookup_ = std::move(lookup); }
+
+void WindowManager::lookupQuad(const QString& zemCodeText) const {
+  if (quadLookup_) {
+    quadLookup_(zemCodeText);
+  }
+}
+
+void WindowManager::writeQuadName(const QString& name) { form<Form8>().writeName(name); }
+
+const QIcon& WindowManager::icon() {
+  if (icon_.isNull()) {
+    icon_ = drawProgramIcon();
+  }
+  return icon_;
+}
+
+}  // namespace quadloc::ui

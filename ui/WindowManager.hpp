@@ -1,0 +1,111 @@
+#pragma once
+/// \file WindowManager.hpp
+/// \brief The four window operations (show, hide, discard, end the program),
+/// the button actions built from them, and the hooks that other parts of the
+/// program plug into.  It holds at most one copy of each window and creates
+/// a window on its first showing or on the first read or write of one of
+/// its controls.
+
+#include <QIcon>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "FormId.hpp"
+
+namespace quadloc::ui {
+
+class Dialogs;
+class FormBase;
+
+/// Called with the text of Form15.Text6 (the bare ZEM map code) when the
+/// user double-clicks the WQ or ZEM line of Form15.
+using QuadLookup = std::function<void(const QString& zemCodeText)>;
+
+class WindowManager {
+ public:
+  /// \p dialogs must outlive the manager.
+  explicit WindowManager(Dialogs& dialogs);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  [[nodiscard]] Dialogs& dialogs() const { return dialogs_; }
+
+  // --- The window operations ---------------------------------------------
+
+  /// Creates the window if needed, makes it visible, brings it to the front
+  /// and gives it the focus: on its first showing the first control of its
+  /// tab order, afterwards the control that had the focus last.
+  void show(FormId id);
+  /// Makes the window invisible; it keeps its contents.  Nothing happens to
+  /// a hidden or never-created window.
+  void hide(FormId id);
+  /// Destroys the window and everything in it; its next use creates it
+  /// afresh from its design.
+  void discard(FormId id);
+  /// Closes every window at once and ends the program; nothing is asked.
+  void endProgram();
+
+  // --- The button actions ---------------------------------------------------
+
+  /// A menu choice: hide \p menu, then show \p chosen.
+  void menuChoice(FormId menu, FormId chosen);
+  /// "Return to Mainmenu": hide each of \p windows in the order given, then
+  /// show Form1.
+  void returnToMenu(std::initializer_list<FormId> windows);
+  /// "OK" on a result window or Form8: hide that window only.
+  void dismiss(FormId id);
+  /// "New" on a result window: hide it, discard its input window and show
+  /// that afresh, empty.
+  void startAfresh(FormId resultWindow, FormId inputWindow);
+
+  // --- Windows ------------------------------------------------------------
+
+  /// The window, created (not shown) if it does not exist yet.
+  [[nodiscard]] FormBase& window(FormId id);
+  /// The window as its own class, e.g. form<Form12>(); created if needed.
+  template <typename Form>
+  [[nodiscard]] Form& form() {
+    return static_cast<Form&>(window(Form::kId));
+  }
+  /// The window if it exists, else nullptr.  Never creates it.
+  [[nodiscard]] FormBase* existing(FormId id) const;
+  [[nodiscard]] bool isVisible(FormId id) const;
+  [[nodiscard]] std::vector<FormId> visibleForms() const;
+  [[nodiscard]] bool hasEnded() const { return ended_; }
+
+  /// The close box of \p form was used: the window is discarded (its texts
+  /// are gone, its next use creates it afresh).  When no window is left
+  /// visible the program ends, so hidden windows never keep an invisible
+  /// program running.
+  void closedByUser(FormBase& form);
+
+  // --- The quadrangle lookup --------------------------------------------
+
+  /// Plugs in what a double-click on Form15's WQ or ZEM line does.  Until
+  /// something is plugged in it does nothing.
+  void setQuadLookup(QuadLookup lookup);
+  /// Runs the lookup that is plugged in, with \p zemCodeText.
+  void lookupQuad(const QString& zemCodeText) const;
+  /// Writes \p name into Form8.Text1 (creating Form8 if needed), not
+  /// showing it; show(FormId::Form8) shows it.
+  void writeQuadName(const QString& name);
+
+  /// The program's icon, drawn on first use.
+  [[nodiscard]] const QIcon& icon();
+
+ private:
+  void endIfNoneVisible();
+
+  Dialogs& dialogs_;
+  std::array<std::unique_ptr<FormBase>, kAllForms.size()> forms_;
+  QuadLookup quadLookup_;
+  QIcon icon_;
+  bool ended_ = false;
+};
+
+}  // namespace quadloc::ui
