@@ -332,12 +332,8 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
     add16(d, c.number);
     add16(d, c.varIndex);
     add16(d, c.number);
-    if (c.text) {
-      add16(d, kSortGeneral);
-      add16(d, 0);
-    } else {
-      add32(d, 0);
-    }
+    add16(d, kSortGeneral);  // the sort order, stated for every column as Access does
+    add16(d, 0);
     add8(d, static_cast<std::uint8_t>((c.fixed ? kColFixed : 0) | kColNullable));
     add8(d, c.text ? 0x01 : 0x00);  // text may be stored compressed
     add32(d, 0);
@@ -369,8 +365,9 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
     add8(d, 0);
     add32(d, 0xFFFFFFFF);  // no related index
     add32(d, 0);
-    add8(d, 0);
-    add8(d, 0);
+    // Access-made files have 04 04 here for indexes that are not foreign keys.
+    add8(d, 0x04);
+    add8(d, 0x04);
     add8(d, 0);  // normal index, not a primary key
     add32(d, 0);
   }
@@ -425,9 +422,11 @@ void addBe32(Bytes& b, std::uint32_t v) {
   for (int i = 3; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-struct IndexPagePlan {
-  std::vector<std::vector<IndexEntry>> entries;  // per page
+struct IndexPageOut {
   bool leaf = true;
+  std::vector<IndexEntry> entries;
+  std::uint32_t tail = 0;  // node pages: the last child
+  Bytes highest;           // the last leaf entry under this page
 };
 
 // Splits entries into pages that each fit the entry space.
@@ -445,18 +444,19 @@ std::vector<std::vector<IndexEntry>> packIndexEntries(std::vector<IndexEntry> al
   return pages;
 }
 
-Bytes indexPage(bool leaf, const std::vector<IndexEntry>& entries, std::uint32_t prev, std::uint32_t next,
-                std::uint32_t tail) {
+Bytes indexPage(const IndexPageOut& page, std::uint32_t prev, std::uint32_t next) {
   Bytes p = blankPage();
-  put8(p, 0, leaf ? kPageIndexLeaf : kPageIndexNode);
+  put8(p, 0, page.leaf ? kPageIndexLeaf : kPageIndexNode);
   put8(p, 1, 0x01);
   put32(p, 4, kQuadsDefPage);
   put32(p, 12, prev);
   put32(p, 16, next);
-  put32(p, 20, tail);
+  put32(p, 20, page.tail);
   put16(p, 24, 0);  // no prefix shared between entries
+  // Node pages made by Access carry a 1 here; its meaning is not known.
+  put8(p, 26, page.leaf ? 0 : 1);
   std::size_t at = 0;
-  for (const IndexEntry& e : entries) {
+  for (const IndexEntry& e : page.entries) {
     std::copy(e.bytes.begin(), e.bytes.end(), p.begin() + static_cast<std::ptrdiff_t>(kIndexEntries + at));
     at += e.bytes.size();
     // One bit marks where each entry ends.
@@ -538,48 +538,44 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
     leafEntries.push_back(std::move(e));
   }
 
-  // Levels of the tree, leaves first; each node entry is its child's last
-  // entry followed by the child's page number.
-  std::vector<IndexPagePlan> levels;
-  levels.push_back({packIndexEntries(std::move(leafEntries)), true});
-  std::uint32_t nextPage = firstIndexPage;
-  std::vector<std::uint32_t> levelFirst;
-  // Rightmost leaf under each page of the level being built, for the tail
-  // pointer of node pages.
-  std::vector<std::vector<std::uint32_t>> tails;
-  while (true) {
-    levelFirst.push_back(nextPage);
-    {
-      std::vector<std::uint32_t> t;
-      const auto n = levels.back().entries.size();
-      for (std::size_t k = 0; k < n; ++k) {
-        if (levels.back().leaf) {
-          t.push_back(nextPage + static_cast<std::uint32_t>(k));
-        } else {
-          // Children of page k are the entries it holds, counted across the level.
-          std::size_t before = 0;
-          for (std::size_t j = 0; j <= k; ++j) before += levels.back().entries[j].size();
-          t.push_back(tails.back()[before - 1]);
-        }
-      }
-      tails.push_back(std::move(t));
-    }
-    const IndexPagePlan& lvl = levels.back();
-    nextPage += static_cast<std::uint32_t>(lvl.entries.size());
-    if (lvl.entries.size() == 1) break;
-    std::vector<IndexEntry> up;
-    for (std::size_t k = 0; k < lvl.entries.size(); ++k) {
-      const Bytes& last = lvl.entries[k].back().bytes;
-      // A node's entry names its child; the child's own child pointer goes.
-      const std::size_t keep = lvl.leaf ? last.size() : last.size() - 4;
-      IndexEntry e{Bytes(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(keep))};
-      addBe32(e.bytes, levelFirst.back() + static_cast<std::uint32_t>(k));
-      up.push_back(std::move(e));
-    }
-    levels.push_back({packIndexEntries(std::move(up)), false});
+  // Levels of the tree, leaves first, then node levels up to one root page.
+  // A node page lists every child but its last as an entry (the child's
+  // highest leaf entry followed by the child's page number); the last child
+  // is named by the node's tail pointer instead.
+  std::vector<std::vector<IndexPageOut>> levels(1);
+  for (std::vector<IndexEntry>& page : packIndexEntries(std::move(leafEntries))) {
+    IndexPageOut leaf;
+    leaf.leaf = true;
+    leaf.entries = std::move(page);
+    if (!leaf.entries.empty()) leaf.highest = leaf.entries.back().bytes;
+    levels[0].push_back(std::move(leaf));
   }
-  const std::uint32_t indexCount = nextPage - firstIndexPage;
-  const std::uint32_t rootPage = nextPage - 1;
+  std::vector<std::uint32_t> levelFirst{firstIndexPage};
+  constexpr std::size_t kNodeEntryBytes = 9 + 4;
+  constexpr std::size_t kChildrenPerNode = kIndexSpace / kNodeEntryBytes + 1;
+  while (levels.back().size() > 1) {
+    const std::vector<IndexPageOut>& kids = levels.back();
+    const std::uint32_t first = levelFirst.back();
+    std::vector<IndexPageOut> nodes;
+    for (std::size_t k = 0; k < kids.size();) {
+      const std::size_t take = std::min(kChildrenPerNode, kids.size() - k);
+      IndexPageOut node;
+      node.leaf = false;
+      for (std::size_t j = k; j + 1 < k + take; ++j) {
+        IndexEntry e{kids[j].highest};
+        addBe32(e.bytes, first + static_cast<std::uint32_t>(j));
+        node.entries.push_back(std::move(e));
+      }
+      node.tail = first + static_cast<std::uint32_t>(k + take - 1);
+      node.highest = kids[k + take - 1].highest;
+      nodes.push_back(std::move(node));
+      k += take;
+    }
+    levelFirst.push_back(first + static_cast<std::uint32_t>(kids.size()));
+    levels.push_back(std::move(nodes));
+  }
+  const std::uint32_t indexCount = levelFirst.back() + 1 - firstIndexPage;
+  const std::uint32_t rootPage = levelFirst.back();
 
   // Usage maps, all inline on one page: each covers its own contiguous run.
   std::vector<Bytes> maps(kMapRowCount);
@@ -605,7 +601,7 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
   std::vector<ColumnSpec> catCols{
       {u"Id", kTypeLong, true, 4, false},
       {u"ParentId", kTypeLong, true, 4, false},
-      {u"Name", kTypeText, false, 2 * 128, true},
+      {u"Name", kTypeText, false, 2 * kMaxNameUnits, true},
       {u"Type", kTypeInteger, true, 2, false},
       {u"DateCreate", kTypeDateTime, true, 8, false},
       {u"DateUpdate", kTypeDateTime, true, 8, false},
@@ -656,12 +652,12 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
   append(quadsDef);
   for (const Bytes& p : dataPages) append(p);
   for (std::size_t lv = 0; lv < levels.size(); ++lv) {
-    const auto& pages = levels[lv].entries;
+    const auto& pages = levels[lv];
     for (std::size_t k = 0; k < pages.size(); ++k) {
       const std::uint32_t self = levelFirst[lv] + static_cast<std::uint32_t>(k);
       const std::uint32_t prev = k == 0 ? 0 : self - 1;
       const std::uint32_t next = k + 1 == pages.size() ? 0 : self + 1;
-      append(indexPage(levels[lv].leaf, pages[k], prev, next, levels[lv].leaf ? 0 : tails[lv][k]));
+      append(indexPage(pages[k], prev, next));
     }
   }
 
