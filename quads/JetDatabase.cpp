@@ -1,0 +1,216 @@
+#include "JetDatabase.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <numeric>
+
+namespace quadloc::jet {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+/// Compares two values of one key column in Jet's index order: ascending
+/// puts nulls first, descending puts them last.  \return <0, 0, >0.
+int compareKey(const ValueView& a, const ValueView& b, bool descending) noexcept {
+  const bool an = a.kind == ValueKind::Null;
+  const bool bn = b.kind == ValueKind::Null;
+  if (an || bn) {
+    if (an && bn) return 0;
+    const int nullFirst = an ? -1 : 1;
+    return descending ? -nullFirst : nullFirst;
+  }
+  if (a.number == b.number) return 0;
+  const int less = a.number < b.number ? -1 : 1;
+  return descending ? -less : less;
+}
+
+std::string signalName(int sig) {
+  const char* name = ::strsignal(sig);
+  return "signal " + std::to_string(sig) + (name != nullptr ? std::string(", ") + name : std::string());
+}
+
+/// The first line of what the reader wrote on its standard error.
+std::string firstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (line.size() > 300) line.resize(300);
+  return isValidUtf8(line) ? line : std::string();
+}
+
+DbErrorKind fromReader(reader_format::ReaderErrorKind kind) {
+  using K = reader_format::ReaderErrorKind;
+  switch (kind) {
+    case K::FileMissing: return DbErrorKind::FileMissing;
+    case K::NotReadable: return DbErrorKind::NotReadable;
+    case K::NotJetFile: return DbErrorKind::NotJetFile;
+    case K::Damaged: return DbErrorKind::Damaged;
+    case K::TableMissing: return DbErrorKind::TableMissing;
+    case K::Usage:
+    case K::Internal: break;
+  }
+  return DbErrorKind::ReaderFailed;
+}
+
+}  // namespace
+
+Recordset::Recordset(TableData data) : data_(std::move(data)), order_(data_.rowCount()) {
+  std::iota(order_.begin(), order_.end(), 0u);
+}
+
+DbStatus Recordset::setIndex(std::string_view name) {
+  const auto& all = data_.indexes();
+  const auto it = std::find_if(all.begin(), all.end(), [&](const IndexInfo& i) { return sameName(i.name, name); });
+  if (it == all.end()) return DbStatus::failure(DbErrorKind::IndexMissing, std::string(name));
+  // A foreign-key stub has no keys of its own; it cannot order anything.
+  if (it->keys.empty()) return DbStatus::failure(DbErrorKind::IndexNotSupported, it->name);
+  for (const IndexKeyInfo& key : it->keys)
+    if (!data_.columns()[key.column].integer)
+      return DbStatus::failure(DbErrorKind::IndexNotSupported, data_.columns()[key.column].name);
+
+  std::vector<std::uint32_t> order(data_.rowCount());
+  std::iota(order.begin(), order.end(), 0u);
+  const TableData& d = data_;
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    for (const IndexKeyInfo& key : it->keys) {
+      const int c = compareKey(d.value(a, key.column), d.value(b, key.column), key.descending);
+      if (c != 0) return c < 0;
+    }
+    if (d.page(a) != d.page(b)) return d.page(a) < d.page(b);
+    return d.slot(a) < d.slot(b);
+  });
+  order_ = std::move(order);
+  current_ = static_cast<std::size_t>(it - all.begin());
+  indexName_ = it->name;
+  position_ = 0;
+  return DbStatus::success();
+}
+
+DbResult<ValueView> Recordset::field(std::string_view name) const {
+  const auto& cols = data_.columns();
+  const auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return sameName(c.name, name); });
+  if (it == cols.end()) return DbError{DbErrorKind::FieldMissing, std::string(name)};
+  if (eof()) return DbError{DbErrorKind::NoCurrentRecord, {}};
+  return data_.value(order_[position_], static_cast<std::size_t>(it - cols.begin()));
+}
+
+bool Recordset::hasField(std::string_view name) const noexcept {
+  const auto& cols = data_.columns();
+  return std::any_of(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return sameName(c.name, name); });
+}
+
+DbStatus Recordset::moveNext() {
+  if (eof()) return DbStatus::failure(DbErrorKind::NoCurrentRecord);
+  ++position_;
+  return DbStatus::success();
+}
+
+DbStatus Recordset::seek(SeekComparison comparison, std::int32_t key) {
+  if (current_ == kNoIndex) return DbStatus::failure(DbErrorKind::NoCurrentIndex);
+  (void)comparison;  // only Equal exists
+  const IndexKeyInfo first = data_.indexes()[current_].keys.front();
+  const ValueView wanted{ValueKind::Integer, key, {}};
+  // order_ is sorted by the first key column, so the matches are one run.
+  const auto at = std::lower_bound(order_.begin(), order_.end(), wanted, [&](std::uint32_t row, const ValueView& k) {
+    return compareKey(data_.value(row, first.column), k, first.descending) < 0;
+  });
+  const bool found = at != order_.end() && compareKey(data_.value(*at, first.column), wanted, first.descending) == 0;
+  noMatch_ = !found;
+  position_ = found ? static_cast<std::size_t>(at - order_.begin()) : order_.size();
+  return DbStatus::success();
+}
+
+DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetType type) const {
+  (void)type;  // only Table exists
+  const std::string reader = settings_.readerPath.empty() ? readerBesideProgram() : settings_.readerPath;
+  ReaderRun run = runReaderProcess(reader, {path_, std::string(table)}, settings_.limits);
+  switch (run.end) {
+    case RunEnd::NotStarted:
+      return DbError{DbErrorKind::ReaderNotStarted, reader.empty() ? run.problem : reader + ": " + run.problem};
+    case RunEnd::TimedOut: {
+      const auto ms = settings_.limits.timeLimit.count();
+      const std::string limit = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+      return DbError{DbErrorKind::ReaderTimedOut, "it did not finish within " + limit};
+    }
+    case RunEnd::OutputTooLarge:
+      return DbError{DbErrorKind::TableTooLarge,
+                     "more than " + std::to_string(settings_.limits.maxOutputBytes >> 20) + " MiB of data"};
+    case RunEnd::Signalled: {
+      std::string detail = signalName(run.signal);
+      if (const std::string said = firstLine(run.errorOutput); !said.empty()) detail += "; " + said;
+      return DbError{DbErrorKind::ReaderCrashed, detail};
+    }
+    case RunEnd::Exited:
+      break;
+  }
+
+  ParseLimits parseLimits = settings_.parseLimits;
+  parseLimits.maxBytes = std::min(parseLimits.maxBytes, settings_.limits.maxOutputBytes);
+  ParsedOutput parsed = parseReaderOutput(run.output, parseLimits);
+  switch (parsed.status()) {
+    case ParsedOutput::Status::ReaderError:
+      return DbError{fromReader(parsed.errorKind()), parsed.detail()};
+    case ParsedOutput::Status::Table:
+      if (run.exitCode != 0) return DbError{DbErrorKind::ReaderFailed, "it exited with status " + std::to_string(run.exitCode)};
+      return Recordset(parsed.takeData());
+    case ParsedOutput::Status::Malformed:
+      break;
+  }
+  if (run.exitCode != 0) {
+    std::string detail = "it exited with status " + std::to_string(run.exitCode);
+    if (const std::string said = firstLine(run.errorOutput); !said.empty()) detail += "; " + said;
+    return DbError{DbErrorKind::ReaderFailed, detail};
+  }
+  return DbError{DbErrorKind::ReaderBadOutput, parsed.detail()};
+}
+
+DbResult<Database> Workspace::openDatabase(const std::string& path) const {
+  if (path.empty()) return DbError{DbErrorKind::FileMissing, {}};
+  // The reader needs an absolute path; a relative one is taken from the
+  // current directory, as any open would.
+  std::string absolute = path;
+  if (absolute.front() != '/') {
+    std::vector<char> cwd(4096);
+    if (::getcwd(cwd.data(), cwd.size()) == nullptr) return DbError{DbErrorKind::NotReadable, std::strerror(errno)};
+    absolute = std::string(cwd.data()) + "/" + path;
+  }
+  const int fd = ::open(absolute.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ENOENT || e == ENOTDIR) return DbError{DbErrorKind::FileMissing, {}};
+    return DbError{DbErrorKind::NotReadable, std::strerror(e)};
+  }
+  struct stat st {};
+  unsigned char head[20] = {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ssize_t got = 0;
+  if (regular) {
+    got = ::pread(fd, head, sizeof head, 0);
+    if (got < 0) {
+      const int e = errno;
+      ::close(fd);
+      return DbError{DbErrorKind::NotReadable, std::strerror(e)};
+    }
+  }
+  ::close(fd);
+  if (!regular) return DbError{DbErrorKind::NotReadable, "it is not a regular file"};
+  if (got == 0) return DbError{DbErrorKind::NotJetFile, "the file is empty"};
+  static constexpr unsigned char kStart[4] = {0, 1, 0, 0};
+  const bool jet = got == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kStart, 4) == 0 &&
+                   (std::memcmp(head + 4, "Standard Jet DB", 16) == 0 || std::memcmp(head + 4, "Standard ACE DB", 16) == 0);
+  if (!jet) return DbError{DbErrorKind::NotJetFile, "it does not begin with a Jet database header"};
+  return Database(std::move(absolute), settings_);
+}
+
+}  // namespace quadloc::jet

@@ -1,0 +1,67 @@
+#pragma once
+/// \file LookupMessages.hpp
+/// \brief The exact texts the quadrangle lookup shows.  The windows and the
+/// tests use these constants, never copies of the words.
+///
+/// A failure reads
+///     "The quadrangle database <path> could not be read: <what>."
+/// or, with what the reader found,
+///     "The quadrangle database <path> could not be read: <what> (<detail>)."
+/// and a key that cannot be searched for reads
+///     "The quadrangle database <path> was not searched: <what>."
+
+#include <string>
+#include <string_view>
+
+namespace quadloc {
+
+/// The message box of a lookup that found no record with the key.
+inline constexpr std::string_view kNotAValidKvQuad = "Not a Valid KV Quad!";
+
+inline constexpr std::string_view kDatabaseMessageStart = "The quadrangle database ";
+inline constexpr std::string_view kDatabaseCouldNotBeRead = " could not be read: ";
+inline constexpr std::string_view kDatabaseNotSearched = " was not searched: ";
+
+/// The <what> part of each failure.
+namespace lookup_text {
+inline constexpr std::string_view kFileMissing = "there is no such file";
+inline constexpr std::string_view kNotReadable = "the file cannot be opened for reading";
+inline constexpr std::string_view kNotJetFile = "it is not a Jet (Access) database file, or it is damaged";
+inline constexpr std::string_view kTableMissing = "it has no table \"Quads\"";
+inline constexpr std::string_view kIndexMissing = "its table \"Quads\" has no index \"Code\"";
+inline constexpr std::string_view kCodeFieldMissing = "its table \"Quads\" has no field \"Code\"";
+inline constexpr std::string_view kNameFieldMissing = "its table \"Quads\" has no field \"Quadrangle\"";
+inline constexpr std::string_view kIndexNotWholeNumbers =
+    "the index \"Code\" of its table \"Quads\" is not over a whole-number field";
+inline constexpr std::string_view kTableTooLarge = "its table \"Quads\" is too large";
+inline constexpr std::string_view kReaderCrashed = "the database reader stopped unexpectedly";
+inline constexpr std::string_view kReaderTimedOut = "the database reader took too long and was stopped";
+inline constexpr std::string_view kReaderBadOutput = "the database reader gave output that makes no sense";
+inline constexpr std::string_view kReaderFailed = "the database reader failed";
+inline constexpr std::string_view kReaderNotStarted = "the database reader program could not be started";
+/// Followed by the key's text and kKeyOutOfRangeEnd.
+inline constexpr std::string_view kKeyOutOfRangeStart = "the map code ";
+inline constexpr std::string_view kKeyOutOfRangeEnd = " does not fit in a 32-bit code";
+/// Followed by the key's text and kKeyNotWholeEnd.
+inline constexpr std::string_view kKeyNotWholeStart = "the map code ";
+inline constexpr std::string_view kKeyNotWholeEnd = " is not a whole number";
+}  // namespace lookup_text
+
+/// "The quadrangle database <path> could not be read: <what>[ (<detail>)]."
+[[nodiscard]] inline std::string databaseCouldNotBeRead(std::string_view path, std::string_view what,
+                                                        std::string_view detail = {}) {
+  std::string m(kDatabaseMessageStart);
+  m.append(path).append(kDatabaseCouldNotBeRead).append(what);
+  if (!detail.empty()) m.append(" (").append(detail).append(")");
+  m.append(".");
+  return m;
+}
+
+/// "The quadrangle database <path> was not searched: <what>."
+[[nodiscard]] inline std::string databaseNotSearched(std::string_view path, std::string_view what) {
+  std::string m(kDatabaseMessageStart);
+  m.append(path).append(kDatabaseNotSearched).append(what).append(".");
+  return m;
+}
+
+}  // namespace quadloc

@@ -1,0 +1,132 @@
+#pragma once
+/// \file ReaderOutput.hpp
+/// \brief The strict parser of the database reader's framed output
+/// (ReaderFormat.hpp) and the table it yields.
+///
+/// The parser takes any bytes.  It never reads outside the buffer, never
+/// allocates more than the input's size plus a fixed amount per value
+/// (bounded by ParseLimits), and always ends with a table, the reader's own
+/// error report, or a description of what is malformed.
+
+#include "ReaderFormat.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quadloc::jet {
+
+/// One column of the table.
+struct ColumnInfo {
+  std::string name;   ///< UTF-8, as stored in the file
+  std::uint8_t type;  ///< libmdb's column type code (0x04 Long Integer, 0x0A Text, ...)
+  bool integer;       ///< Byte, Integer or Long Integer: values arrive as whole numbers
+};
+
+/// One key column of an index.
+struct IndexKeyInfo {
+  std::size_t column;  ///< position in TableData::columns()
+  bool descending;
+};
+
+/// One index definition as the file holds it.
+struct IndexInfo {
+  std::string name;
+  std::uint8_t kind;   ///< 1 primary key, 2 foreign-key stub, 0 normal
+  std::uint8_t flags;  ///< 0x01 unique, 0x02 ignore nulls, 0x08 required
+  std::vector<IndexKeyInfo> keys;
+};
+
+/// What a field holds.
+enum class ValueKind : std::uint8_t { Null, Integer, Text };
+
+/// A field's value; \c text points into the TableData and lives as long as it.
+struct ValueView {
+  ValueKind kind;
+  std::int32_t number;    ///< when kind == Integer
+  std::string_view text;  ///< when kind == Text (UTF-8)
+};
+
+/// Columns, index definitions and rows of one table, in the file's scan
+/// order.  Rows are numbered 0 .. rowCount()-1.
+class TableData {
+ public:
+  [[nodiscard]] const std::vector<ColumnInfo>& columns() const noexcept { return columns_; }
+  [[nodiscard]] const std::vector<IndexInfo>& indexes() const noexcept { return indexes_; }
+  [[nodiscard]] std::size_t rowCount() const noexcept { return places_.size(); }
+  /// Data page of row \p row in the file.
+  [[nodiscard]] std::uint32_t page(std::size_t row) const noexcept { return places_[row].page; }
+  /// Position of row \p row on its data page.
+  [[nodiscard]] std::uint32_t slot(std::size_t row) const noexcept { return places_[row].slot; }
+  /// \pre row < rowCount(), column < columns().size()
+  [[nodiscard]] ValueView value(std::size_t row, std::size_t column) const noexcept {
+    const Cell& c = cells_[row * columns_.size() + column];
+    return {c.kind, c.number, c.kind == ValueKind::Text ? std::string_view(text_).substr(c.offset, c.length) : std::string_view()};
+  }
+
+ private:
+  friend class TableBuilder;
+  struct Place {
+    std::uint32_t page;
+    std::uint32_t slot;
+  };
+  struct Cell {
+    ValueKind kind;
+    std::int32_t number;
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+  std::vector<ColumnInfo> columns_;
+  std::vector<IndexInfo> indexes_;
+  std::vector<Place> places_;
+  std::vector<Cell> cells_;
+  std::string text_;
+};
+
+/// Bounds on what the parser accepts.
+struct ParseLimits {
+  /// Largest input accepted at all (the runner stops the reader here too).
+  std::size_t maxBytes = std::size_t{64} << 20;
+  /// Most values (rows x columns) kept; each costs 16 bytes.
+  std::size_t maxValues = std::size_t{4} << 20;
+};
+
+/// The result of parsing one stream.
+class [[nodiscard]] ParsedOutput {
+ public:
+  enum class Status { Table, ReaderError, Malformed };
+
+  static ParsedOutput table(TableData data) { return ParsedOutput(Status::Table, std::move(data), {}, {}); }
+  static ParsedOutput readerError(reader_format::ReaderErrorKind kind, std::string detail) {
+    return ParsedOutput(Status::ReaderError, {}, kind, std::move(detail));
+  }
+  static ParsedOutput malformed(std::string what) { return ParsedOutput(Status::Malformed, {}, {}, std::move(what)); }
+
+  [[nodiscard]] Status status() const noexcept { return status_; }
+  /// \pre status() == Table
+  [[nodiscard]] const TableData& data() const noexcept { return data_; }
+  [[nodiscard]] TableData takeData() noexcept { return std::move(data_); }
+  /// \pre status() == ReaderError
+  [[nodiscard]] reader_format::ReaderErrorKind errorKind() const noexcept { return kind_; }
+  /// ReaderError: the reader's detail; Malformed: what is wrong with the stream.
+  [[nodiscard]] const std::string& detail() const noexcept { return detail_; }
+
+ private:
+  ParsedOutput(Status s, TableData d, reader_format::ReaderErrorKind k, std::string detail)
+      : status_(s), data_(std::move(d)), kind_(k), detail_(std::move(detail)) {}
+  Status status_;
+  TableData data_;
+  reader_format::ReaderErrorKind kind_{};
+  std::string detail_;
+};
+
+/// Parses one whole stream of the reader's output.
+ParsedOutput parseReaderOutput(std::span<const unsigned char> bytes, const ParseLimits& limits = {});
+
+/// True when \p s is well-formed UTF-8 (no overlongs, no surrogates).
+[[nodiscard]] bool isValidUtf8(std::string_view s) noexcept;
+
+}  // namespace quadloc::jet

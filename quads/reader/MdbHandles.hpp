@@ -1,0 +1,198 @@
+#pragma once
+/// \file MdbHandles.hpp
+/// \brief Small owners of libmdb's handles.  Every libmdb call of the reader
+/// goes through this file, so the rest of the reader never sees a raw
+/// mdb_* function.
+
+// libmdb 1.0.0's header wraps its own #include <glib.h> in extern "C",
+// which g++ rejects unless glib (and iconv) are already included.
+#include <glib.h>
+#include <iconv.h>
+#include <mdbtools.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quadloc::mdb {
+
+class Table;
+
+/// One Jet file opened read-only.  Move-only; closing is the destructor's.
+class File {
+ public:
+  /// Opens \p absolutePath with MDB_NOFLAGS (read-only, never created,
+  /// never locked).  The caller passes an absolute path and has removed
+  /// $MDBPATH, so libmdb cannot look the name up elsewhere.
+  /// \return an empty File (!isOpen()) when libmdb refuses the file.
+  static File open(const std::string& absolutePath) {
+    return File(mdb_open(absolutePath.c_str(), MDB_NOFLAGS));
+  }
+
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  File& operator=(File&&) = delete;
+  ~File() {
+    if (handle_ != nullptr) mdb_close(handle_);
+  }
+
+  [[nodiscard]] bool isOpen() const noexcept { return handle_ != nullptr; }
+
+  /// Reads the catalog of tables, once.  Later lookups by name reuse it;
+  /// re-reading it would free the entries that open tables point to.
+  [[nodiscard]] bool readTableCatalog() noexcept {
+    return mdb_read_catalog(handle_, MDB_TABLE) != nullptr;
+  }
+
+  /// Page number of the table definition of the table named \p name, or 0
+  /// when the catalog has no such table.  Jet names compare without case.
+  [[nodiscard]] std::uint32_t tableDefinitionPage(const std::string& name) const noexcept {
+    MdbCatalogEntry* entry = findTable(name);
+    return entry == nullptr ? 0 : static_cast<std::uint32_t>(entry->table_pg);
+  }
+
+  /// Buffer size libmdb needs for every bound column.
+  [[nodiscard]] std::size_t bindSize() const noexcept { return handle_->bind_size; }
+
+  /// Size of a page in this file's format (2048 Jet3, 4096 Jet4).
+  [[nodiscard]] std::size_t pageSize() const noexcept {
+    return static_cast<std::size_t>(handle_->fmt->pg_size);
+  }
+
+  /// The page libmdb holds in memory (the current data page after a fetch).
+  [[nodiscard]] const unsigned char* pageBuffer() const noexcept { return handle_->pg_buf; }
+
+ private:
+  friend class Table;
+  explicit File(MdbHandle* handle) noexcept : handle_(handle) {}
+
+  [[nodiscard]] MdbCatalogEntry* findTable(const std::string& name) const noexcept {
+    if (handle_->catalog == nullptr) return nullptr;
+    // Our own walk instead of mdb_get_catalogentry_by_name, which would
+    // also match a query or form of the same name.
+    for (guint i = 0; i < handle_->catalog->len; ++i) {
+      auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(handle_->catalog, i));
+      if (entry != nullptr && entry->object_type == MDB_TABLE &&
+          g_ascii_strcasecmp(entry->object_name, name.c_str()) == 0)
+        return entry;
+    }
+    return nullptr;
+  }
+
+  MdbHandle* handle_;
+};
+
+/// One column as the reader reports it.
+struct ColumnDefinition {
+  std::string name;
+  int type;  ///< libmdb column type (MDB_LONGINT, MDB_TEXT, ...)
+};
+
+/// One index key column: 1-based column number as libmdb gives it.
+struct IndexKey {
+  int columnNumber;
+  bool descending;
+};
+
+struct IndexDefinition {
+  std::string name;
+  unsigned kind;
+  unsigned flags;
+  std::vector<IndexKey> keys;
+};
+
+/// One table of an open File, with its columns and index definitions read.
+/// Move-only; freed by the destructor.  Must not outlive its File.
+class Table {
+ public:
+  /// Reads the definition of table \p name (columns and indexes too).
+  /// \return an empty Table (!isOpen()) when the table is missing or its
+  /// definition cannot be read; \p missing tells which.
+  static Table open(File& file, const std::string& name, bool& missing) {
+    missing = false;
+    MdbCatalogEntry* entry = file.findTable(name);
+    if (entry == nullptr) {
+      missing = true;
+      return Table(nullptr);
+    }
+    Table table(mdb_read_table(entry));
+    if (!table.isOpen()) return table;
+    if (mdb_read_columns(table.def_) == nullptr) {
+      mdb_free_tabledef(table.def_);
+      table.def_ = nullptr;
+      return table;
+    }
+    // Returns NULL even when it succeeds; the result is in def_->indices.
+    mdb_read_indices(table.def_);
+    return table;
+  }
+
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  Table(Table&& other) noexcept : def_(other.def_) { other.def_ = nullptr; }
+  Table& operator=(Table&&) = delete;
+  ~Table() {
+    if (def_ != nullptr) mdb_free_tabledef(def_);
+  }
+
+  [[nodiscard]] bool isOpen() const noexcept { return def_ != nullptr; }
+
+  [[nodiscard]] std::vector<ColumnDefinition> columns() const {
+    std::vector<ColumnDefinition> out;
+    if (def_->columns == nullptr) return out;
+    for (guint i = 0; i < def_->columns->len; ++i) {
+      auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def_->columns, i));
+      out.push_back({std::string(col->name, strnlen(col->name, sizeof col->name)), col->col_type});
+    }
+    return out;
+  }
+
+  [[nodiscard]] std::vector<IndexDefinition> indexes() const {
+    std::vector<IndexDefinition> out;
+    if (def_->indices == nullptr) return out;
+    for (guint i = 0; i < def_->indices->len; ++i) {
+      auto* idx = static_cast<MdbIndex*>(g_ptr_array_index(def_->indices, i));
+      IndexDefinition d{std::string(idx->name, strnlen(idx->name, sizeof idx->name)),
+                        idx->index_type, idx->flags, {}};
+      const unsigned n = idx->num_keys < MDB_MAX_IDX_COLS ? idx->num_keys : MDB_MAX_IDX_COLS;
+      for (unsigned k = 0; k < n; ++k)
+        d.keys.push_back({idx->key_col_num[k], idx->key_col_order[k] == MDB_DESC});
+      out.push_back(std::move(d));
+    }
+    return out;
+  }
+
+  /// Binds column \p index (0-based) to \p buffer, which must hold
+  /// File::bindSize() bytes; *\p length receives each value's length.
+  void bind(std::size_t index, char* buffer, int* length) noexcept {
+    mdb_bind_column(def_, static_cast<int>(index) + 1, buffer, length);
+  }
+
+  void rewind() noexcept { mdb_rewind_table(def_); }
+
+  /// Moves to the next row; false at the end (or when a page cannot be read).
+  [[nodiscard]] bool fetch() noexcept { return mdb_fetch_row(def_) != 0; }
+
+  /// Where the current value of column \p index starts in the page buffer,
+  /// and its length (0 for a null).
+  void currentValue(std::size_t index, int& start, int& length) const noexcept {
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def_->columns, index));
+    start = col->cur_value_start;
+    length = col->cur_value_len;
+  }
+
+  /// Data page and row of the current row.
+  [[nodiscard]] std::uint32_t currentPage() const noexcept { return def_->cur_phys_pg; }
+  [[nodiscard]] std::uint32_t currentRow() const noexcept {
+    return def_->cur_row == 0 ? 0 : def_->cur_row - 1;
+  }
+
+ private:
+  explicit Table(MdbTableDef* def) noexcept : def_(def) {}
+  MdbTableDef* def_;
+};
+
+}  // namespace quadloc::mdb
