@@ -156,6 +156,9 @@ std::string numberText(double x) {
     res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, 14);
     sci = std::string_view(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
   }
+  // Next to the largest double, rounding up to 15 digits would give a text
+  // beyond every double, which could never be read back: cut it short.
+  if (std::abs(x) >= 1.797693134862315e308) sci = x < 0 ? "-1.79769313486231e308" : "1.79769313486231e308";
 
   std::size_t i = 0;
   const bool negative = sci[0] == '-';

@@ -119,6 +119,19 @@ TEST(NumberText, WritesPlainDecimalWithFifteenDigits) {
   }
 }
 
+// Rounding the largest doubles up to 15 digits would leave the doubles, so
+// such a text could never be read again.
+TEST(NumberText, LargestDoublesStayReadable) {
+  const double max = std::numeric_limits<double>::max();
+  for (const double x : {max, -max, std::nextafter(1.797693134862315e308, 0.0), 1.797693134862315e308}) {
+    const std::string text = numberText(x);
+    const auto back = numberValue(text);
+    ASSERT_TRUE(back.has_value()) << text;
+    EXPECT_LE(std::abs(*back - x), std::abs(x) * 5e-15);
+  }
+  EXPECT_EQ(numberText(max).substr(0, 16), "1797693134862310");
+}
+
 TEST(NumberText, RoundTripsThroughNumberValue) {
   std::mt19937_64 rng(20261220);
   std::uniform_int_distribution<std::uint64_t> bits;
