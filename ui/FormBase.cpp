@@ -175,6 +175,13 @@ void FormBase::focusFirstControl() {
 
 Dialogs& FormBase::dialogs() const { return windows_.dialogs(); }
 
+void FormBase::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    windows_.noteActivated(*this);
+  }
+  QWidget::changeEvent(event);
+}
+
 void FormBase::closeEvent(QCloseEvent* event) {
   event->accept();
   windows_.closedByUser(*this);

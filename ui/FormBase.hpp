@@ -46,6 +46,7 @@ class FormBase : public QWidget {
   /// The close box: the window is discarded, as closing a window usually
   /// does (see WindowManager::closedByUser).
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
   /// Connects button \p name's click to \p action.
   template <typename Action>

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include <algorithm>
 #include <utility>
 
 #include "Dialogs.hpp"
@@ -66,6 +67,7 @@ void WindowManager::show(FormId id) {
   form.show();
   form.raise();
   form.activateWindow();
+  toFront(id);
 }
 
 void WindowManager::hide(FormId id) {
@@ -107,6 +109,7 @@ void WindowManager::returnToMenu(std::initializer_list<FormId> windows) {
 void WindowManager::dismiss(FormId id) {
   hide(id);
   endIfNoneVisible();
+  activateFrontmost();
 }
 
 void WindowManager::startAfresh(FormId resultWindow, FormId inputWindow) {
@@ -148,6 +151,32 @@ void WindowManager::closedByUser(FormBase& form) {
   // Still inside the window's own close event: let the event loop destroy it.
   held.release()->deleteLater();
   endIfNoneVisible();
+  activateFrontmost();
+}
+
+void WindowManager::noteActivated(const FormBase& form) {
+  if (existing(form.id()) == &form) {
+    toFront(form.id());
+  }
+}
+
+void WindowManager::toFront(FormId id) {
+  std::erase(stacking_, id);
+  stacking_.push_back(id);
+}
+
+void WindowManager::activateFrontmost() {
+  if (ended_) {
+    return;
+  }
+  for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+    if (isVisible(*it)) {
+      FormBase& front = *existing(*it);
+      front.raise();
+      front.activateWindow();
+      return;
+    }
+  }
 }
 
 void WindowManager::endIfNoneVisible() {

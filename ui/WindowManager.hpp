@@ -57,7 +57,9 @@ class WindowManager {
   /// "Return to Mainmenu": hide each of \p windows in the order given, then
   /// show Form1.
   void returnToMenu(std::initializer_list<FormId> windows);
-  /// "OK" on a result window or Form8: hide that window only.
+  /// "OK" on a result window or Form8: hide that window only.  The window
+  /// that was in front before it (its input window, as a rule) gets the
+  /// focus back, so the user can go on at once.
   void dismiss(FormId id);
   /// "New" on a result window: hide it, discard its input window and show
   /// that afresh, empty.
@@ -95,14 +97,23 @@ class WindowManager {
   /// showing it; show(FormId::Form8) shows it.
   void writeQuadName(const QString& name);
 
+  /// \p form became the active window (by a click, say): it is now the
+  /// front one.
+  void noteActivated(const FormBase& form);
+
   /// The program's icon, drawn on first use.
   [[nodiscard]] const QIcon& icon();
 
  private:
   void endIfNoneVisible();
+  void toFront(FormId id);
+  void activateFrontmost();
 
   Dialogs& dialogs_;
   std::array<std::unique_ptr<FormBase>, kAllForms.size()> forms_;
+  /// Every window that was ever shown, the one most recently brought to the
+  /// front last.
+  std::vector<FormId> stacking_;
   QuadLookup quadLookup_;
   QIcon icon_;
   bool ended_ = false;
