@@ -16,113 +16,84 @@ bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::optional<double> numberValue(std::string_view text) noexcept {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  const std::string_view s = text.substr(begin, end - begin);
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && isBlank(*p)) ++p;
+  while (end > p && isBlank(end[-1])) --end;
 
-  // Check the whole grammar first: from_chars alone would accept "inf",
-  // "nan" and stop quietly before trailing junk.
-  std::size_t i = 0;
+  // The whole grammar is checked here: from_chars alone would accept "inf"
+  // and "nan" and stop quietly before trailing junk.  Meanwhile up to 16
+  // significant digits are gathered exactly as a whole number m, so that the
+  // value is m x 10^(scale + exponent).
   bool negative = false;
-  // Up to 15 significant digits are gathered exactly as a whole number m; a
-  // value m x 10^k with |k| <= 22 is then one correctly rounded operation on
-  // two exact doubles.
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char* mantissa = p;
   std::uint64_t m = 0;
   int mDigits = 0;
-  long long scale = 0;  // power of ten of m's last digit, before the exponent
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    negative = s[i] == '-';
-    ++i;
+  long long scale = 0;
+  bool anyDigit = false;
+  for (; p < end && isDigit(*p); ++p) {
+    anyDigit = true;
+    if (mDigits < 16) {
+      m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (m != 0) ++mDigits;
+    } else {
+      ++scale;
+    }
   }
-  const std::size_t mantissaBegin = i;
-  std::size_t intDigits = 0;
-  std::size_t firstNonZero = std::string_view::npos;  // index into s
-  while (i < s.size() && isDigit(s[i])) {
-    if (s[i] != '0' && firstNonZero == std::string_view::npos) firstNonZero = i;
-    if (firstNonZero != std::string_view::npos) {
+  if (p < end && *p == '.') {
+    for (++p; p < end && isDigit(*p); ++p) {
+      anyDigit = true;
       if (mDigits < 16) {
-        m = m * 10 + static_cast<std::uint64_t>(s[i] - '0');
-        ++mDigits;
-      } else {
-        ++scale;
-      }
-    }
-    ++intDigits;
-    ++i;
-  }
-  std::size_t pointAt = std::string_view::npos;
-  std::size_t fracDigits = 0;
-  if (i < s.size() && s[i] == '.') {
-    pointAt = i;
-    ++i;
-    while (i < s.size() && isDigit(s[i])) {
-      if (s[i] != '0' && firstNonZero == std::string_view::npos) firstNonZero = i;
-      if (firstNonZero != std::string_view::npos && mDigits < 16) {
-        m = m * 10 + static_cast<std::uint64_t>(s[i] - '0');
-        ++mDigits;
-        --scale;
-      } else if (firstNonZero == std::string_view::npos) {
+        m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (m != 0) ++mDigits;
         --scale;
       }
-      ++fracDigits;
-      ++i;
     }
   }
-  if (intDigits + fracDigits == 0) return std::nullopt;
+  if (!anyDigit) return std::nullopt;
   long long exponent = 0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
     bool expNegative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-      expNegative = s[i] == '-';
-      ++i;
+    if (p < end && (*p == '+' || *p == '-')) {
+      expNegative = *p == '-';
+      ++p;
     }
-    std::size_t expDigits = 0;
-    while (i < s.size() && isDigit(s[i])) {
+    if (p == end || !isDigit(*p)) return std::nullopt;
+    for (; p < end && isDigit(*p); ++p) {
       // Saturate: anything past a few thousand is out of range either way.
-      if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
-      ++expDigits;
-      ++i;
+      if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
     }
-    if (expDigits == 0) return std::nullopt;
     if (expNegative) exponent = -exponent;
   }
-  if (i != s.size()) return std::nullopt;
+  if (p != end) return std::nullopt;
 
+  if (m == 0) return negative ? -0.0 : 0.0;
+  // With at most 15 digits and |k| <= 22 both m and 10^|k| are exact
+  // doubles, and one multiplication or division rounds correctly.
   constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (mDigits <= 15) {
-    const long long k = scale + exponent;
-    if (m == 0) return negative ? -0.0 : 0.0;
-    if (k >= -22 && k <= 22) {
-      const auto whole = static_cast<double>(m);  // exact: m < 10^15 < 2^53
-      const double v = k < 0 ? whole / kExactPowers[-k] : whole * kExactPowers[k];
-      return negative ? -v : v;
-    }
+  const long long k = scale + exponent;
+  if (mDigits <= 15 && k >= -22 && k <= 22) {
+    const auto whole = static_cast<double>(m);
+    const double v = k < 0 ? whole / kExactPowers[-k] : whole * kExactPowers[k];
+    return negative ? -v : v;
   }
 
   double value = 0;
-  const char* first = s.data() + mantissaBegin;
-  const char* last = s.data() + s.size();
-  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  const auto [ptr, ec] = std::from_chars(mantissa, end, value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
-    // Tell overflow from underflow by the decimal position of the first
-    // significant digit: 10^(e10-1) <= |value| < 10^e10.
-    if (firstNonZero == std::string_view::npos) return negative ? -0.0 : 0.0;
-    long long e10 = exponent;
-    const std::size_t pointPos = pointAt == std::string_view::npos ? mantissaBegin + intDigits : pointAt;
-    if (firstNonZero < pointPos) {
-      e10 += static_cast<long long>(pointPos - firstNonZero);
-    } else {
-      e10 -= static_cast<long long>(firstNonZero - pointPos - 1);
-    }
-    if (e10 > 0) return std::nullopt;  // overflows a double: not a number
+    // 10^(e10 - 1) <= |value| < 10^e10: overflow when e10 is positive (the
+    // text is then not a number), underflow to zero otherwise.
+    if (mDigits + k > 0) return std::nullopt;
     return negative ? -0.0 : 0.0;
   }
-  if (ec != std::errc() || ptr != last) return std::nullopt;
+  if (ec != std::errc() || ptr != end) return std::nullopt;
   if (negative) value = -value;
   if (!std::isfinite(value)) return std::nullopt;
   return value;
