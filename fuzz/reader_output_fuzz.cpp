@@ -1,0 +1,56 @@
+// The program's parser of the database reader's output, on arbitrary bytes:
+// no crash, no read outside the buffer, memory bounded by the limits, and
+// always a table, the reader's error, or "malformed".  A table it yields is
+// self-consistent: every index key names a column and every value can be
+// read.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+
+#include "ReaderFormat.hpp"
+#include "ReaderOutput.hpp"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Small limits, so the caps themselves are reached by the fuzzer.
+  quadloc::db::ParseLimits limits;
+  limits.maxBytes = 1 << 16;
+  limits.maxValues = 1 << 12;
+  const auto parsed = quadloc::db::parseReaderOutput(std::span<const unsigned char>(data, size), limits);
+  using Status = quadloc::db::ParsedOutput::Status;
+  switch (parsed.status()) {
+    case Status::Table: {
+      const quadloc::db::TableData& t = parsed.data();
+      check(size <= limits.maxBytes);
+      check(!t.columns().empty());
+      check(t.rowCount() * t.columns().size() <= limits.maxValues);
+      for (const auto& index : t.indexes()) {
+        for (const auto& key : index.keys) check(key.column < t.columns().size());
+      }
+      for (std::size_t r = 0; r < t.rowCount(); ++r) {
+        for (std::size_t c = 0; c < t.columns().size(); ++c) {
+          const quadloc::db::ValueView v = t.value(r, c);
+          if (v.kind == quadloc::db::ValueKind::Text) check(quadloc::db::isValidUtf8(v.text));
+        }
+      }
+      break;
+    }
+    case Status::ReaderError:
+      check(parsed.detail().size() <= quadloc::reader_format::kMaxDetailBytes);
+      break;
+    case Status::Malformed:
+      check(!parsed.detail().empty());
+      break;
+    default:
+      check(false);
+  }
+  return 0;
+}
