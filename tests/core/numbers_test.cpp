@@ -75,9 +75,9 @@ TEST(NumberValue, ReadsPlainDecimalAndNothingElse) {
     }
   }
   // A 400-digit whole number is at least 1e399 and overflows; 300 digits fit.
-  EXPECT_FALSE(numberValue("1" + std::string(399, '0')));
-  EXPECT_EQ(*numberValue("1" + std::string(299, '0')), 1e299);
-  EXPECT_EQ(*numberValue("0." + std::string(400, '0') + "1"), 0.0);
+  EXPECT_FALSE(numberValue(std::string(1, '1').append(399, '0')));
+  EXPECT_EQ(*numberValue(std::string(1, '1').append(299, '0')), 1e299);
+  EXPECT_EQ(*numberValue(std::string("0.").append(400, '0').append("1")), 0.0);
 }
 
 TEST(NumberValue, IgnoresTheLocale) {
