@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "jet_writer.hpp"
 #include "test_support.hpp"
 
 #if QUADLOC_HAVE_LIBMDB
@@ -300,6 +302,7 @@ class IndexPages {
     return out;
   }
   std::size_t leafCount() const { return leafCount_; }
+  int levels() const { return levels_; }
 
  private:
   const unsigned char* page(std::uint32_t p) const {
@@ -334,6 +337,7 @@ class IndexPages {
   // Returns the last leaf entry under page p, as stored.
   std::string walkPage(std::uint32_t p, std::vector<IndexEntry>& out, std::vector<std::uint32_t>& leaves, int depth) {
     EXPECT_LT(depth, 8) << "index tree too deep or looping";
+    levels_ = std::max(levels_, depth + 1);
     if (depth >= 8 || (std::size_t{p} + 1) * 4096 > bytes_.size()) return {};
     const unsigned char* pg = page(p);
     EXPECT_EQ(pg[24] | pg[25] << 8, 0) << "no prefix compression expected";
@@ -369,22 +373,27 @@ class IndexPages {
 
   std::string bytes_;
   std::size_t leafCount_ = 0;
+  int levels_ = 0;
 };
 
-TEST_P(ReadBack, IndexPagesListRowsInIndexOrder) {
-  Opened o = openQuads(GetParam().mdb);
-  ASSERT_TRUE(o.table);
-  ASSERT_EQ(o.table->num_idxs, 1u);
+// Reads the index pages of the file and compares them with libmdb's scan in
+// Jet's index order; returns the number of levels of the index tree.
+int expectIndexInScanOrder(const std::string& path) {
+  Opened o = openQuads(path);
+  if (!o.table) return 0;
+  EXPECT_EQ(o.table->num_idxs, 1u);
+  if (o.table->num_idxs != 1) return 0;
   auto* idx = static_cast<MdbIndex*>(g_ptr_array_index(o.table->indices, 0));
   const std::vector<Stored> want = inIndexOrder(scan(o.table.get()));
 
-  IndexPages pages(quadloc::testing::readFile(GetParam().mdb));
+  IndexPages pages(quadloc::testing::readFile(path));
   const std::vector<IndexEntry> walked = pages.walk(idx->first_pg);
-  ASSERT_EQ(walked.size(), want.size());
-  for (std::size_t k = 0; k < want.size(); ++k) {
+  EXPECT_EQ(walked.size(), want.size());
+  for (std::size_t k = 0; k < want.size() && k < walked.size(); ++k) {
     EXPECT_EQ(walked[k].code, want[k].record.code) << "entry " << k;
-    ASSERT_EQ(walked[k].page, want[k].page) << "entry " << k;
-    ASSERT_EQ(walked[k].row, want[k].row) << "entry " << k;
+    EXPECT_EQ(walked[k].page, want[k].page) << "entry " << k;
+    EXPECT_EQ(walked[k].row, want[k].row) << "entry " << k;
+    if (::testing::Test::HasFailure()) break;
   }
 
   if (pages.leafCount() == 1) {
@@ -400,6 +409,30 @@ TEST_P(ReadBack, IndexPagesListRowsInIndexOrder) {
     for (const Stored& s : want) wantPlaces.emplace_back(s.page, s.row);
     EXPECT_EQ(got, wantPlaces) << "libmdb's index walk";
   }
+  return pages.levels();
+}
+
+TEST_P(ReadBack, IndexPagesListRowsInIndexOrder) { expectIndexInScanOrder(GetParam().mdb); }
+
+// Enough short records for three levels of index pages (leaves, two node
+// pages, a root), made in-process: too big for a CSV fixture.
+TEST(IndexTree, ThreeLevelsListRowsInIndexOrder) {
+  std::vector<quadloc::jet::QuadRow> rows;
+  for (std::int32_t i = 0; i < 120000; ++i) {
+    // Codes repeat and run backwards in places, some are null.
+    quadloc::jet::QuadRow r;
+    if (i % 97 != 0) r.code = (i * 7919) % 50021 - 25000;
+    rows.push_back(r);
+  }
+  const auto built = quadloc::jet::buildQuadsDatabase(rows, {});
+  ASSERT_TRUE(built.ok) << built.error;
+  const std::string path = ::testing::TempDir() + "quadsdb-three-levels.mdb";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<std::streamsize>(built.bytes.size()));
+  }
+  EXPECT_EQ(expectIndexInScanOrder(path), 3);
+  fs::remove(path);
 }
 
 #endif  // QUADLOC_HAVE_LIBMDB
