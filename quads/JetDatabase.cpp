@@ -9,7 +9,7 @@
 #include <cstring>
 #include <numeric>
 
-namespace quadloc::jet {
+namespace quadloc::db {
 
 namespace {
 
@@ -213,4 +213,4 @@ DbResult<Database> Workspace::openDatabase(const std::string& path) const {
   return Database(std::move(absolute), settings_);
 }
 
-}  // namespace quadloc::jet
+}  // namespace quadloc::db

@@ -28,7 +28,7 @@
 #include <variant>
 #include <vector>
 
-namespace quadloc::jet {
+namespace quadloc::db {
 
 /// What went wrong, in kinds a caller can turn into its own message.
 enum class DbErrorKind {
@@ -213,4 +213,4 @@ class DbEngine {
   [[nodiscard]] static Workspace defaultWorkspace() { return Workspace(); }
 };
 
-}  // namespace quadloc::jet
+}  // namespace quadloc::db

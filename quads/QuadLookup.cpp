@@ -12,9 +12,9 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 /// \return the failure for a database error met while opening or reading.
-QuadLookupOutcome fromDbError(const jet::DbError& e, std::string_view path) {
+QuadLookupOutcome fromDbError(const db::DbError& e, std::string_view path) {
   namespace t = lookup_text;
-  using K = jet::DbErrorKind;
+  using K = db::DbErrorKind;
   auto fail = [&](LookupFailure why, std::string_view what, bool withDetail) {
     return QuadLookupOutcome::failed(why, databaseCouldNotBeRead(path, what, withDetail ? e.detail : std::string()));
   };
@@ -78,20 +78,20 @@ LookupKeyOutcome parseLookupKey(std::string_view text) {
 }
 
 QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databasePath,
-                                       const jet::EngineSettings& engine) {
+                                       const db::EngineSettings& engine) {
   namespace t = lookup_text;
-  using jet::DbErrorKind;
+  using db::DbErrorKind;
 
   // 1. The default workspace (with the caller's engine settings).
-  const jet::Workspace workspace(engine);
+  const db::Workspace workspace(engine);
   // 2. The database, read-only and shared; table "Quads" as a table-type
   //    recordset; "Code" as its current index.
-  jet::DbResult<jet::Database> db = workspace.openDatabase(std::string(databasePath));
+  db::DbResult<db::Database> db = workspace.openDatabase(std::string(databasePath));
   if (!db.ok()) return fromDbError(db.error(), databasePath);
-  jet::DbResult<jet::Recordset> opened = db.value().openRecordset("Quads", jet::RecordsetType::Table);
+  db::DbResult<db::Recordset> opened = db.value().openRecordset("Quads", db::RecordsetType::Table);
   if (!opened.ok()) return fromDbError(opened.error(), databasePath);
-  jet::Recordset& rs = opened.value();
-  if (const jet::DbStatus s = rs.setIndex("Code"); !s.ok()) return fromDbError(s.error(), databasePath);
+  db::Recordset& rs = opened.value();
+  if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return fromDbError(s.error(), databasePath);
 
   // Both fields must exist even when no record would be read, so an empty
   // table without them is reported too.
@@ -103,21 +103,21 @@ QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databa
   // 3. Scan in index order; every match's name, the last one wins on screen.
   std::vector<std::string> names;
   while (!rs.eof()) {
-    const jet::DbResult<jet::ValueView> code = rs.field("Code");
+    const db::DbResult<db::ValueView> code = rs.field("Code");
     if (!code.ok()) return fromDbError(code.error(), databasePath);
-    if (code.value().kind == jet::ValueKind::Integer && code.value().number == key) {
-      const jet::DbResult<jet::ValueView> name = rs.field("Quadrangle");
+    if (code.value().kind == db::ValueKind::Integer && code.value().number == key) {
+      const db::DbResult<db::ValueView> name = rs.field("Quadrangle");
       if (!name.ok()) return fromDbError(name.error(), databasePath);
-      const jet::ValueView& v = name.value();
-      if (v.kind == jet::ValueKind::Text) names.emplace_back(v.text);
-      else if (v.kind == jet::ValueKind::Integer) names.push_back(std::to_string(v.number));
+      const db::ValueView& v = name.value();
+      if (v.kind == db::ValueKind::Text) names.emplace_back(v.text);
+      else if (v.kind == db::ValueKind::Integer) names.push_back(std::to_string(v.number));
       else names.emplace_back();
     }
-    if (const jet::DbStatus s = rs.moveNext(); !s.ok()) return fromDbError(s.error(), databasePath);
+    if (const db::DbStatus s = rs.moveNext(); !s.ok()) return fromDbError(s.error(), databasePath);
   }
 
   // 4. The keyed search.
-  if (const jet::DbStatus s = rs.seek(jet::SeekComparison::Equal, key); !s.ok())
+  if (const db::DbStatus s = rs.seek(db::SeekComparison::Equal, key); !s.ok())
     return fromDbError(s.error(), databasePath);
   const bool found = !rs.noMatch();
 

@@ -119,6 +119,6 @@ class [[nodiscard]] QuadLookupOutcome {
 /// \p engine lets tests point at another reader or set tighter limits; the
 /// program uses the defaults (reader beside the program, 5 s, 64 MiB).
 [[nodiscard]] QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databasePath,
-                                                     const jet::EngineSettings& engine = {});
+                                                     const db::EngineSettings& engine = {});
 
 }  // namespace quadloc

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-namespace quadloc::jet {
+namespace quadloc::db {
 
 namespace fmt = reader_format;
 
@@ -252,4 +252,4 @@ ParsedOutput parseReaderOutput(std::span<const unsigned char> bytes, const Parse
   return Parser(bytes, limits).run();
 }
 
-}  // namespace quadloc::jet
+}  // namespace quadloc::db

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quadloc::jet {
+namespace quadloc::db {
 
 /// One column of the table.
 struct ColumnInfo {
@@ -129,4 +129,4 @@ ParsedOutput parseReaderOutput(std::span<const unsigned char> bytes, const Parse
 /// True when \p s is well-formed UTF-8 (no overlongs, no surrogates).
 [[nodiscard]] bool isValidUtf8(std::string_view s) noexcept;
 
-}  // namespace quadloc::jet
+}  // namespace quadloc::db

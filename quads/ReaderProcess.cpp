@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace quadloc::jet {
+namespace quadloc::db {
 
 namespace {
 
@@ -142,9 +142,12 @@ ReaderRun runReaderProcess(const std::string& program, const std::vector<std::st
   outWrite.reset();
   errWrite.reset();
 
+  // Rounded up, so that the run never ends before its deadline.
   auto remainingMs = [&]() -> int {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<long long>(ms, 1 << 30));
   };
 
   static constexpr std::size_t kKeepErrorBytes = 4096;
@@ -238,4 +241,4 @@ std::string readerBesideProgram() {
   }
 }
 
-}  // namespace quadloc::jet
+}  // namespace quadloc::db

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace quadloc::jet {
+namespace quadloc::db {
 
 /// Bounds for one run of the reader.
 struct ReaderLimits {
@@ -55,4 +55,4 @@ inline constexpr const char* kReaderProgramName = "quadloc-mdb-reader";
 /// cannot be read.
 [[nodiscard]] std::string readerBesideProgram();
 
-}  // namespace quadloc::jet
+}  // namespace quadloc::db

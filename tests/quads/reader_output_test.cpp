@@ -1,0 +1,239 @@
+// The parser of the reader's framed output: a valid stream gives the table,
+// an error record gives the reader's report, and every malformed input gives
+// a Malformed outcome without reading outside the buffer.
+
+#include "ReaderFormat.hpp"
+#include "ReaderOutput.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quadloc::db {
+namespace {
+
+namespace fmt = reader_format;
+using Bytes = std::vector<unsigned char>;
+
+/// Builds payloads and streams field by field.
+struct Builder {
+  Bytes b;
+  Builder& u8(unsigned v) { b.push_back(static_cast<unsigned char>(v)); return *this; }
+  Builder& u16(unsigned v) { u8(v & 0xFF); return u8((v >> 8) & 0xFF); }
+  Builder& u32(std::uint32_t v) { u16(v & 0xFFFF); return u16(v >> 16); }
+  Builder& str(std::string_view s) {
+    u32(static_cast<std::uint32_t>(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+    return *this;
+  }
+  Builder& raw(std::string_view s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
+  Builder& magic() { return raw(fmt::kMagic); }
+  Builder& record(std::uint8_t tag, const Builder& payload) {
+    u8(tag).u32(static_cast<std::uint32_t>(payload.b.size()));
+    b.insert(b.end(), payload.b.begin(), payload.b.end());
+    return *this;
+  }
+};
+
+Builder columnsCodeName() {
+  return Builder().u16(2).str("Code").u8(0x04).str("Quadrangle").u8(0x0A);
+}
+Builder indexCode() { return Builder().str("Code").u8(0).u8(0x80).u8(1).u16(0).u8(fmt::kOrderAscending); }
+Builder rowOf(std::uint32_t page, std::uint32_t slot, std::int32_t code, std::string_view name) {
+  return Builder().u32(page).u32(slot).u8(fmt::kValueInteger).u32(static_cast<std::uint32_t>(code)).u8(fmt::kValueText).str(name);
+}
+Builder rowOfNulls(std::uint32_t page, std::uint32_t slot) {
+  return Builder().u32(page).u32(slot).u8(fmt::kValueNull).u8(fmt::kValueNull);
+}
+Builder endOf(std::uint32_t rows) { return Builder().u32(rows); }
+
+/// Magic, columns, index "Code", two rows, end.
+Bytes validStream() {
+  return Builder()
+      .magic()
+      .record(fmt::kTagColumns, columnsCodeName())
+      .record(fmt::kTagIndex, indexCode())
+      .record(fmt::kTagRow, rowOf(7, 0, 329, "Jackson Summit"))
+      .record(fmt::kTagRow, rowOfNulls(7, 1))
+      .record(fmt::kTagEnd, endOf(2))
+      .b;
+}
+
+TEST(ReaderOutput, validStreamGivesColumnsIndexesAndRows) {
+  const Bytes in = validStream();
+  ParsedOutput out = parseReaderOutput(in);
+  ASSERT_EQ(out.status(), ParsedOutput::Status::Table) << out.detail();
+  const TableData& t = out.data();
+  ASSERT_EQ(t.columns().size(), 2u);
+  EXPECT_EQ(t.columns()[0].name, "Code");
+  EXPECT_TRUE(t.columns()[0].integer);
+  EXPECT_EQ(t.columns()[1].name, "Quadrangle");
+  EXPECT_FALSE(t.columns()[1].integer);
+  ASSERT_EQ(t.indexes().size(), 1u);
+  EXPECT_EQ(t.indexes()[0].name, "Code");
+  EXPECT_EQ(t.indexes()[0].flags, 0x80);
+  ASSERT_EQ(t.indexes()[0].keys.size(), 1u);
+  EXPECT_EQ(t.indexes()[0].keys[0].column, 0u);
+  EXPECT_FALSE(t.indexes()[0].keys[0].descending);
+  ASSERT_EQ(t.rowCount(), 2u);
+  EXPECT_EQ(t.page(0), 7u);
+  EXPECT_EQ(t.slot(1), 1u);
+  EXPECT_EQ(t.value(0, 0).kind, ValueKind::Integer);
+  EXPECT_EQ(t.value(0, 0).number, 329);
+  EXPECT_EQ(t.value(0, 1).text, "Jackson Summit");
+  EXPECT_EQ(t.value(1, 0).kind, ValueKind::Null);
+  EXPECT_EQ(t.value(1, 1).kind, ValueKind::Null);
+}
+
+TEST(ReaderOutput, negativeCodesAndEmptyTablesAreKept) {
+  const Bytes in = Builder()
+                       .magic()
+                       .record(fmt::kTagColumns, columnsCodeName())
+                       .record(fmt::kTagRow, rowOf(3, 0, -2147483647 - 1, ""))
+                       .record(fmt::kTagEnd, endOf(1))
+                       .b;
+  ParsedOutput out = parseReaderOutput(in);
+  ASSERT_EQ(out.status(), ParsedOutput::Status::Table) << out.detail();
+  EXPECT_EQ(out.data().value(0, 0).number, -2147483647 - 1);
+  EXPECT_TRUE(out.data().indexes().empty());
+
+  const Bytes empty = Builder().magic().record(fmt::kTagColumns, columnsCodeName()).record(fmt::kTagEnd, endOf(0)).b;
+  ParsedOutput none = parseReaderOutput(empty);
+  ASSERT_EQ(none.status(), ParsedOutput::Status::Table) << none.detail();
+  EXPECT_EQ(none.data().rowCount(), 0u);
+}
+
+TEST(ReaderOutput, errorRecordGivesTheReadersReport) {
+  const Bytes in = Builder()
+                       .magic()
+                       .record(fmt::kTagError, Builder().u8(static_cast<unsigned>(fmt::ReaderErrorKind::TableMissing))
+                                                   .str("it has no table \"Quads\""))
+                       .b;
+  ParsedOutput out = parseReaderOutput(in);
+  ASSERT_EQ(out.status(), ParsedOutput::Status::ReaderError);
+  EXPECT_EQ(out.errorKind(), fmt::ReaderErrorKind::TableMissing);
+  EXPECT_EQ(out.detail(), "it has no table \"Quads\"");
+
+  // An error may also cut a table short after its columns.
+  const Bytes late = Builder()
+                         .magic()
+                         .record(fmt::kTagColumns, columnsCodeName())
+                         .record(fmt::kTagRow, rowOf(7, 0, 1, "a"))
+                         .record(fmt::kTagError, Builder().u8(5).str("a row is damaged"))
+                         .b;
+  ParsedOutput cut = parseReaderOutput(late);
+  ASSERT_EQ(cut.status(), ParsedOutput::Status::ReaderError);
+  EXPECT_EQ(cut.errorKind(), fmt::ReaderErrorKind::Damaged);
+}
+
+TEST(ReaderOutput, malformedInputsAreRefused) {
+  const Builder cols = columnsCodeName();
+  const Builder end1 = endOf(1);
+  struct Case {
+    const char* label;
+    Bytes input;
+  };
+  const std::vector<Case> cases = {
+      {"empty input", {}},
+      {"wrong magic", Builder().raw("QUADLOC-MDB-READER 2\n").record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"magic only", Builder().magic().b},
+      {"record header cut short", Builder().magic().u8(fmt::kTagColumns).u16(3).b},
+      {"payload longer than the input", Builder().magic().u8(fmt::kTagColumns).u32(1000).u16(1).b},
+      {"payload length near 4 GiB", Builder().magic().u8(fmt::kTagColumns).u32(0xFFFFFFFF).b},
+      {"unknown record tag", Builder().magic().record('Z', Builder().u8(0)).b},
+      {"end before columns", Builder().magic().record(fmt::kTagEnd, endOf(0)).b},
+      {"row before columns", Builder().magic().record(fmt::kTagRow, rowOf(1, 0, 1, "a")).b},
+      {"index before columns", Builder().magic().record(fmt::kTagIndex, indexCode()).b},
+      {"two column records", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"index after rows", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOf(1, 0, 1, "a"))
+                               .record(fmt::kTagIndex, indexCode()).record(fmt::kTagEnd, end1).b},
+      {"no columns", Builder().magic().record(fmt::kTagColumns, Builder().u16(0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"256 columns claimed", Builder().magic().record(fmt::kTagColumns, Builder().u16(256).str("a").u8(4)).b},
+      {"column count beyond payload", Builder().magic().record(fmt::kTagColumns, Builder().u16(200).str("a").u8(4)).b},
+      {"empty column name", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str("").u8(4)).record(fmt::kTagEnd, endOf(0)).b},
+      {"column name not UTF-8", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str("\xC0\xAF").u8(4)).record(fmt::kTagEnd, endOf(0)).b},
+      {"column name of 257 bytes", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str(std::string(257, 'a')).u8(4)).record(fmt::kTagEnd, endOf(0)).b},
+      {"column record with bytes left", Builder().magic().record(fmt::kTagColumns, Builder(cols).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"index on a column that does not exist", Builder().magic().record(fmt::kTagColumns, cols)
+                                                   .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(1).u16(2).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"index order neither ascending nor descending", Builder().magic().record(fmt::kTagColumns, cols)
+                                                           .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(1).u16(0).u8(2)).record(fmt::kTagEnd, endOf(0)).b},
+      {"index of eleven keys", Builder().magic().record(fmt::kTagColumns, cols)
+                                   .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(11)).record(fmt::kTagEnd, endOf(0)).b},
+      {"index keys cut short", Builder().magic().record(fmt::kTagColumns, cols)
+                                   .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(2).u16(0).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"text value in a number column", Builder().magic().record(fmt::kTagColumns, cols)
+                                            .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(fmt::kValueText).str("329").u8(0)).record(fmt::kTagEnd, end1).b},
+      {"number value in a text column", Builder().magic().record(fmt::kTagColumns, cols)
+                                            .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0).u8(fmt::kValueInteger).u32(5)).record(fmt::kTagEnd, end1).b},
+      {"unknown value tag", Builder().magic().record(fmt::kTagColumns, cols)
+                                .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(3).u8(0)).record(fmt::kTagEnd, end1).b},
+      {"row missing a value", Builder().magic().record(fmt::kTagColumns, cols)
+                                  .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0)).record(fmt::kTagEnd, end1).b},
+      {"row with bytes left", Builder().magic().record(fmt::kTagColumns, cols)
+                                  .record(fmt::kTagRow, Builder(rowOfNulls(1, 0)).u8(0)).record(fmt::kTagEnd, end1).b},
+      {"number value cut short", Builder().magic().record(fmt::kTagColumns, cols)
+                                     .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(fmt::kValueInteger).u16(5)).record(fmt::kTagEnd, end1).b},
+      {"text length beyond the record", Builder().magic().record(fmt::kTagColumns, cols)
+                                            .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0).u8(fmt::kValueText).u32(0xFFFFFFF0).raw("ab")).record(fmt::kTagEnd, end1).b},
+      {"text not UTF-8", Builder().magic().record(fmt::kTagColumns, cols)
+                             .record(fmt::kTagRow, rowOf(1, 0, 1, "\xED\xA0\x80")).record(fmt::kTagEnd, end1).b},
+      {"row count too high", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(1)).b},
+      {"row count too low", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOfNulls(1, 0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"end record too long", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, Builder().u32(0).u8(0)).b},
+      {"bytes after the end record", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).u8(0).b},
+      {"two end records", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"error kind 0", Builder().magic().record(fmt::kTagError, Builder().u8(0).str("x")).b},
+      {"error kind beyond the last", Builder().magic().record(fmt::kTagError, Builder().u8(fmt::kMaxErrorKind + 1).str("x")).b},
+      {"error detail too long", Builder().magic().record(fmt::kTagError, Builder().u8(5).str(std::string(fmt::kMaxDetailBytes + 1, 'x'))).b},
+      {"error detail not UTF-8", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("\xFF")).b},
+      {"bytes after the error record", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("x")).u8(0).b},
+  };
+  for (const Case& c : cases) {
+    ParsedOutput out = parseReaderOutput(c.input);
+    EXPECT_EQ(out.status(), ParsedOutput::Status::Malformed) << c.label;
+    EXPECT_FALSE(out.detail().empty()) << c.label;
+  }
+}
+
+TEST(ReaderOutput, limitsOnSizeAndValuesHold) {
+  const Bytes in = validStream();
+  ParseLimits small;
+  small.maxBytes = in.size() - 1;
+  EXPECT_EQ(parseReaderOutput(in, small).status(), ParsedOutput::Status::Malformed);
+  small.maxBytes = in.size();
+  EXPECT_EQ(parseReaderOutput(in, small).status(), ParsedOutput::Status::Table);
+
+  // Two rows of two values are four values: a cap of three refuses them.
+  ParseLimits values;
+  values.maxValues = 3;
+  EXPECT_EQ(parseReaderOutput(in, values).status(), ParsedOutput::Status::Malformed);
+  values.maxValues = 4;
+  EXPECT_EQ(parseReaderOutput(in, values).status(), ParsedOutput::Status::Table);
+}
+
+TEST(ReaderOutput, everyCutAndEveryByteFlipEndsInAnOutcome) {
+  const Bytes in = validStream();
+  // Any strict prefix lacks the end record.
+  for (std::size_t n = 0; n < in.size(); ++n) {
+    const Bytes cut(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(n));
+    EXPECT_EQ(parseReaderOutput(cut).status(), ParsedOutput::Status::Malformed) << "prefix of " << n << " bytes";
+  }
+  // Flipped bytes may still parse (a changed code, say), but must never be
+  // read out of bounds; the sanitizer build checks that part.
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      Bytes flipped = in;
+      flipped[i] ^= static_cast<unsigned char>(1u << bit);
+      ParsedOutput out = parseReaderOutput(flipped);
+      if (out.status() == ParsedOutput::Status::Table) { EXPECT_EQ(out.data().rowCount(), 2u) << "flip at " << i; }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quadloc::db

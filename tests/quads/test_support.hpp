@@ -1,0 +1,86 @@
+#pragma once
+// Helpers shared by the lookup tests: where the shared fixtures are, a
+// temporary folder, whole-file reads and writes, and engine settings that
+// point at the reader built beside the tests.
+
+#include "JetDatabase.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace quadloc::test {
+
+namespace fs = std::filesystem;
+
+inline fs::path sharedDir() { return fs::path(QUADLOC_SHARED_DIR); }
+inline fs::path accessMadeDir() { return sharedDir() / "fixtures" / "access-made"; }
+inline fs::path damagedDir() { return sharedDir() / "fixtures" / "damaged"; }
+
+/// Skips the calling test when the shared project material is absent.
+#define QUADLOC_REQUIRE_SHARED(dir)                                                       \
+  do {                                                                                    \
+    if (!std::filesystem::is_directory(dir))                                              \
+      GTEST_SKIP() << "shared project material not found at " << (dir).string()           \
+                   << " (set QUADLOC_SHARED_DIR)";                                        \
+  } while (0)
+
+/// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "quadloc-quads-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) {
+      // chmod 000 files must be readable again to be removed by non-root.
+      for (const auto& e : fs::recursive_directory_iterator(path_, ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+      fs::remove_all(path_, ec);
+    }
+  }
+  [[nodiscard]] const fs::path& path() const { return path_; }
+  [[nodiscard]] fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+inline std::vector<unsigned char> readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const fs::path& p, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// FNV-1a over a file's bytes, to show a file is unchanged.
+inline std::uint64_t fileHash(const fs::path& p) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : readBytes(p)) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+/// Settings with the real reader of this build and a given time limit.
+inline db::EngineSettings engineWith(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  db::EngineSettings s;
+  s.readerPath = QUADLOC_READER;
+  s.limits.timeLimit = limit;
+  return s;
+}
+
+}  // namespace quadloc::test
