@@ -195,7 +195,7 @@ struct Cell {
 };
 
 // A column as the table definition states it.
-struct ColumnSpec {
+struct ColumnDef {
   std::u16string name;
   std::uint8_t type = 0;
   bool fixed = false;
@@ -212,10 +212,10 @@ struct Layout {
   std::uint16_t varCount = 0;
 };
 
-Layout layoutColumns(std::vector<ColumnSpec>& cols) {
+Layout layoutColumns(std::vector<ColumnDef>& cols) {
   Layout l;
   for (std::size_t i = 0; i < cols.size(); ++i) {
-    ColumnSpec& c = cols[i];
+    ColumnDef& c = cols[i];
     c.number = static_cast<std::uint16_t>(i);
     if (c.fixed) {
       c.fixedOffset = l.fixedBytes;
@@ -230,7 +230,7 @@ Layout layoutColumns(std::vector<ColumnSpec>& cols) {
 // Jet4 row: column count, fixed values, variable values, end of the variable
 // data, the variable offsets last first, variable count, null mask (a set bit
 // means the column has a value).
-Bytes encodeRow(const std::vector<ColumnSpec>& cols, const Layout& l, const std::vector<Cell>& cells) {
+Bytes encodeRow(const std::vector<ColumnDef>& cols, const Layout& l, const std::vector<Cell>& cells) {
   Bytes row;
   add16(row, static_cast<std::uint16_t>(cols.size()));
   Bytes fixed(l.fixedBytes, 0);
@@ -289,7 +289,7 @@ Cell textCell(std::u16string_view s) {
 
 // ---- table definitions ---------------------------------------------------
 
-struct IndexSpec {
+struct IndexDef {
   std::u16string name;
   std::uint16_t column = 0;
   std::uint32_t usageMap = 0;  // page << 8 | row
@@ -298,8 +298,8 @@ struct IndexSpec {
 
 std::uint32_t mapPointer(std::uint32_t page, std::uint8_t row) { return (page << 8) | row; }
 
-Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::vector<ColumnSpec>& cols,
-                   const Layout& l, const std::vector<IndexSpec>& indexes, std::uint32_t usageMap,
+Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::vector<ColumnDef>& cols,
+                   const Layout& l, const std::vector<IndexDef>& indexes, std::uint32_t usageMap,
                    std::uint32_t freeMap) {
   Bytes d;
   add8(d, kPageTableDef);
@@ -326,7 +326,7 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
     add32(d, rowCount);
     add32(d, 0);
   }
-  for (const ColumnSpec& c : cols) {
+  for (const ColumnDef& c : cols) {
     add8(d, c.type);
     add32(d, kTableMagic);
     add16(d, c.number);
@@ -340,8 +340,8 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
     add16(d, c.fixedOffset);
     add16(d, c.length);
   }
-  for (const ColumnSpec& c : cols) addName(d, c.name);
-  for (const IndexSpec& ix : indexes) {
+  for (const ColumnDef& c : cols) addName(d, c.name);
+  for (const IndexDef& ix : indexes) {
     add32(d, kIndexMagic);
     for (int slot = 0; slot < 10; ++slot) {
       if (slot == 0) {
@@ -371,7 +371,7 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
     add8(d, 0);  // normal index, not a primary key
     add32(d, 0);
   }
-  for (const IndexSpec& ix : indexes) addName(d, ix.name);
+  for (const IndexDef& ix : indexes) addName(d, ix.name);
   add16(d, 0xFFFF);
 
   const std::size_t used = d.size();
@@ -495,7 +495,7 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
   }
 
   // "Quads": Code Long Integer, Quadrangle Text (255).
-  std::vector<ColumnSpec> quadCols{
+  std::vector<ColumnDef> quadCols{
       {u"Code", kTypeLong, true, 4, false},
       {u"Quadrangle", kTypeText, false, 2 * kMaxNameUnits, true},
   };
@@ -598,7 +598,7 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
   }
 
   // MSysObjects: the catalog of the file.
-  std::vector<ColumnSpec> catCols{
+  std::vector<ColumnDef> catCols{
       {u"Id", kTypeLong, true, 4, false},
       {u"ParentId", kTypeLong, true, 4, false},
       {u"Name", kTypeText, false, 2 * kMaxNameUnits, true},
@@ -638,7 +638,7 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
                                         mapPointer(kMapPage, kCatalogUsageRow), mapPointer(kMapPage, kCatalogFreeRow));
   const Bytes quadsDef =
       tableDefPage(kTableUser, static_cast<std::uint32_t>(rows.size()), quadCols, quadLayout,
-                   {IndexSpec{u"Code", 0, mapPointer(kMapPage, kIndexUsageRow), rootPage}},
+                   {IndexDef{u"Code", 0, mapPointer(kMapPage, kIndexUsageRow), rootPage}},
                    mapPointer(kMapPage, kQuadsUsageRow), mapPointer(kMapPage, kQuadsFreeRow));
 
   const std::size_t pageCount = firstIndexPage + indexCount;
