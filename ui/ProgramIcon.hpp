@@ -7,7 +7,7 @@
 
 namespace quadloc::ui {
 
-/// Draws the icon.  The window manager draws it once, when the first
+/// Makes the icon.  The window manager makes it once, when the first
 /// window that carries it is created, and shares it among those windows.
 [[nodiscard]] QIcon drawProgramIcon();
 

@@ -49,11 +49,14 @@ std::unique_ptr<FormBase> create(WindowManager& windows, FormId id) {
 }  // namespace
 
 WindowManager::WindowManager(Dialogs& dialogs) : dialogs_(dialogs) {
-  // The button font is asked for by name; where it is missing, the sans
-  // serif cut to the same widths stands in rather than any wide sans.
+  // The fonts are asked for by name.  Where they are missing, the faces cut
+  // to the same widths stand in, named here so that the toolkit need not
+  // ask the system for a fallback (a slow search) and cannot pick a wide one.
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                              {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
                               QStringLiteral("Liberation Sans")});
+  QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                             {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
 }
 
 WindowManager::~WindowManager() = default;
