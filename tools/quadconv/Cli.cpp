@@ -1,0 +1,509 @@
+#include "Cli.hpp"
+
+#include "Conversions.hpp"
+#include "Csv.hpp"
+#include "QuadNames.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#ifndef QUADCONV_VERSION
+#error "QUADCONV_VERSION must be defined by the build"
+#endif
+
+namespace quadloc::quadconv {
+
+namespace {
+
+constexpr std::string_view kProgram = "quadconv";
+
+constexpr std::string_view kHelp = R"HELP(Usage:
+  quadconv [--quads FILE.mdb] CONVERSION FIELD...
+  quadconv [--quads FILE.mdb] --csv [FILE]
+  quadconv --help
+  quadconv --version
+
+Converts between latitude/longitude and places on the 7.5-minute quad grid
+(north-west corner 42.25 N, 80.75 W) with exactly the answers of the
+windows: each conversion takes the fields of its input window, as typed
+texts, in the order the window shows them.
+
+Conversions:
+  feet CODE SECTION SOUTH WEST
+      ZEM map code, section (1 to 9), feet south of the section's north edge
+      and feet west of its east edge, to latitude (north) and longitude (west).
+      Prints: lat_deg lat_min lat_sec lon_deg lon_min lon_sec
+  inches CODE SECTION SOUTH WEST
+      The same with the two distances in inches measured on the 1:24,000 map.
+      Prints: lat_deg lat_min lat_sec lon_deg lon_min lon_sec
+  latlong LATDEG LATMIN LATSEC LONDEG LONMIN LONSEC
+      Latitude (north) and longitude (west) in degrees, minutes and seconds
+      to the quad's WQ map number and ZEM map code, the section, and the feet
+      south and west from the section's north-east corner.
+      Prints: wq zem section feet_south feet_west [quadrangle]
+      feet_south is empty where the quad row has no height (row 21 and more).
+  zem CODE
+      ZEM map code to WQ map number.  Prints: wq zem (zem as typed)
+  wq NUMBER
+      WQ map number to ZEM map code.  Prints: wq zem (wq as typed)
+
+Fields:
+  Each field is a text as it would be typed into the window, and gets the
+  window's treatment.  An empty field ("") of a distance (feet, inches) or
+  an angle (latlong) counts as 0; an empty code or section is refused with
+  the window's message.  A field that is not a number is refused with the
+  message "Enter a number: " and the field's name (a number is plain decimal
+  notation: optional sign, digits, optional point and exponent, blanks
+  around it allowed).  The windows' limit warnings go to standard error and
+  do not stop the conversion:
+      "Code May Only be Five Digits Long!"       feet, inches: CODE above 99999
+      "Section Number May Not Exceed Nine (9)!"  feet, inches: SECTION above 9
+      "Re-Enter (4 Digit Maximum)"               zem: CODE above 9999
+      "Re-Enter (5 Digit Maximum)"               wq: NUMBER above 99999
+  Options end at the conversion's name: every argument after it is a field,
+  so negative numbers need nothing special.  "--" also ends the options.
+
+Output:
+  A conversion prints its values on one line, separated by tabs (an empty
+  value leaves two tabs side by side).  A refusal prints
+  "quadconv: refused: MESSAGE" on standard error and nothing on standard
+  output.
+
+Options:
+  --csv [FILE]      Convert every row of the CSV file FILE, or of standard
+                    input without FILE or with "-".
+  --quads FILE.mdb  latlong also gives the quadrangle's name, read from the
+                    quadrangle database FILE.mdb (table "Quads", fields
+                    "Code" and "Quadrangle", index "Code"); the file is read
+                    once per run.  A code with no record gives an empty name
+                    and a warning on standard error.  latlong only.
+  --help            Print this text.
+  --version         Print the version.
+
+Batch (--csv):
+  Input: CSV with RFC 4180 quoting (a field in double quotes may hold commas;
+  a quote inside it is doubled), lines ending in LF or CR LF, a header row
+  first.  Every further row holds a conversion's name and then its fields in
+  the order above.  Columns after a conversion's last field must be empty,
+  so the rows of a mixed file may all have seven columns.  The header is
+  skipped, unless its first column names a conversion: then the file has no
+  header and that row is converted too (with a warning).  A record ends with
+  its line: a quoted field cannot hold a line break.
+
+  Output: CSV on standard output, a header and then one row per input row,
+  in input order, always with these columns:
+      conversion,field1,field2,field3,field4,field5,field6,status,message,
+      lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,
+      wq,zem,section,feet_south,feet_west[,quadrangle]
+  (one line; quadrangle only with --quads).  The first seven columns repeat
+  the input row's columns, empty when the line could not be read as CSV.
+  status is "ok" or "refused"; message says what is wrong with a refused
+  row and is empty for an ok one.  Each row fills the result columns of its
+  conversion and leaves the others empty: feet and inches lat_deg to
+  lon_sec; latlong wq, zem, section, feet_south, feet_west (and quadrangle);
+  zem and wq the columns wq and zem.
+
+  A row is refused for a field that is not a number, too few or too many
+  fields, an unknown conversion name, unbalanced quotes, an empty line, a
+  line longer than 65536 bytes, and every refusal of the windows.  A refused
+  row never stops the batch.  Warnings go to standard error with the number
+  of their line.  Memory stays the same however many rows there are.
+
+Exit status:
+  0  every conversion (every row) converted
+  1  a conversion (at least one row) was refused
+  2  unusable arguments, an unreadable file or database, or output that
+     could not be written
+
+Examples:
+  quadconv feet 1015 5 1000 2000
+      41	4	50.12	78	47	56.12
+  quadconv inches 1015 5 0.5 1
+      41	4	50.12	78	47	56.12
+  quadconv feet 1015 5 "" ""
+      41	5	00.00	78	47	30.00
+  quadconv latlong 41 52 40 77 4 50
+      1151	329	8	14171	10591
+  quadconv latlong "" "" "" "" "" ""
+      172231	34545	3		0
+  quadconv zem 0100
+      14	0100
+  quadconv wq 9152
+      9152	2029
+  quadconv --quads Quads2.Mdb latlong 41 52 40 77 4 50
+  quadconv --csv points.csv > results.csv
+  printf 'conversion,a,b,c,d\nfeet,1015,5,1000,2000\nzem,4512\n' | quadconv --csv
+)HELP";
+
+/// A small buffered writer for standard error.
+class Diagnostics {
+ public:
+  explicit Diagnostics(ByteSink& sink) : out_(sink, 1 << 12) {}
+  ~Diagnostics() { out_.flush(); }
+  /// "quadconv: " + parts..., one line.
+  template <class... Parts>
+  void line(const Parts&... parts) {
+    out_.put(kProgram);
+    out_.put(": ");
+    (out_.put(std::string_view(parts)), ...);
+    out_.put('\n');
+  }
+  void flush() { out_.flush(); }
+
+ private:
+  OutputBuffer out_;
+};
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool csv = false;
+  std::optional<std::string> csvFile;
+  std::optional<std::string> quadsFile;
+  std::span<const std::string_view> positional;
+};
+
+/// Parses the options before the conversion's name.  Returns false (after
+/// saying why) when the arguments cannot be used.
+bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostics& err) {
+  std::size_t i = 0;
+  while (i < args.size()) {
+    const std::string_view a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      ++i;
+    } else if (a == "--version") {
+      o.version = true;
+      ++i;
+    } else if (a == "--csv") {
+      o.csv = true;
+      ++i;
+      if (i < args.size() && (args[i] == "-" || !args[i].starts_with("-"))) {
+        if (args[i] != "-") o.csvFile = std::string(args[i]);
+        ++i;
+      }
+    } else if (a.starts_with("--csv=")) {
+      o.csv = true;
+      const std::string_view f = a.substr(6);
+      if (f.empty()) {
+        err.line("--csv= needs a file name (or use --csv alone for standard input)");
+        return false;
+      }
+      if (f != "-") o.csvFile = std::string(f);
+      ++i;
+    } else if (a == "--quads" || a.starts_with("--quads=")) {
+      std::string_view f;
+      if (a == "--quads") {
+        if (i + 1 >= args.size()) {
+          err.line("--quads needs the name of a quadrangle database file");
+          return false;
+        }
+        f = args[i + 1];
+        i += 2;
+      } else {
+        f = a.substr(8);
+        ++i;
+      }
+      if (f.empty()) {
+        err.line("--quads needs the name of a quadrangle database file");
+        return false;
+      }
+      o.quadsFile = std::string(f);
+    } else if (a == "--") {
+      ++i;
+      break;
+    } else if (a.size() > 1 && a.starts_with("-")) {
+      err.line("unknown option \"", a, "\" (see quadconv --help)");
+      return false;
+    } else {
+      break;
+    }
+  }
+  o.positional = args.subspan(i);
+  return true;
+}
+
+/// "CODE, SECTION, SOUTH, WEST"
+std::string fieldList(const ConversionSpec& spec) {
+  std::string s;
+  for (const FieldSpec& f : spec.fields) {
+    if (!s.empty()) s.append(", ");
+    s.append(f.name);
+  }
+  return s;
+}
+
+std::string usageOf(const ConversionSpec& spec) {
+  std::string s("quadconv ");
+  s.append(spec.name);
+  for (const FieldSpec& f : spec.fields) s.append(" ").append(f.name);
+  return s;
+}
+
+constexpr std::string_view kConversionNames = "feet, inches, latlong, zem or wq";
+
+void printWarnings(const RowResult& r, Diagnostics& err, std::string_view where) {
+  for (std::size_t w = 0; w < r.warningCount; ++w)
+    err.line("warning: ", where, r.warnings[w].message, " (", r.warnings[w].field, ")");
+  if (!r.quadWarning.empty()) err.line("warning: ", where, r.quadWarning);
+}
+
+int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics& err) {
+  if (o.positional.empty()) {
+    err.line("no conversion given (see quadconv --help)");
+    return kExitUnusable;
+  }
+  const ConversionSpec* spec = findConversion(o.positional[0]);
+  if (!spec) {
+    err.line("unknown conversion \"", o.positional[0], "\": use ", kConversionNames, " (see quadconv --help)");
+    return kExitUnusable;
+  }
+  const std::span<const std::string_view> fields = o.positional.subspan(1);
+  if (fields.size() != spec->fields.size()) {
+    err.line(spec->name, " takes ", std::to_string(spec->fields.size()), " fields, ", std::to_string(fields.size()),
+             " given; usage: ", usageOf(*spec), " (options go before the conversion's name)");
+    return kExitUnusable;
+  }
+  RowResult r;
+  runConversion(spec->id, fields, r, quads);
+  printWarnings(r, err, "");
+  if (!r.accepted) {
+    err.line("refused: ", r.message);
+    return kExitRefused;
+  }
+  OutputBuffer out(s.out, 1 << 12);
+  bool first = true;
+  for (const Column c : columnsOf(spec->id)) {
+    if (c == Column::Quadrangle && !quads) continue;
+    if (!first) out.put('\t');
+    first = false;
+    out.put(r.columns[static_cast<std::size_t>(c)]);
+  }
+  out.put('\n');
+  if (!out.flush()) {
+    err.line("cannot write the output: ", out.error());
+    return kExitUnusable;
+  }
+  return kExitConverted;
+}
+
+/// The batch: one output row per input line, written as soon as it is read.
+class Batch {
+ public:
+  Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads) : out_(out), err_(err), quads_(quads) {}
+
+  void header() {
+    out_.put("conversion");
+    for (std::size_t i = 1; i <= kMaxFields; ++i) {
+      out_.put(",field");
+      out_.put(static_cast<char>('0' + i));
+    }
+    out_.put(",status,message");
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
+      out_.put(',');
+      out_.put(columnName(static_cast<Column>(c)));
+    }
+    out_.put('\n');
+  }
+
+  /// The first record: the header, unless it is a row of data.
+  bool isHeader(const CsvRecord& rec) {
+    if (rec.problem == CsvProblem::None && rec.fieldCount > 0 && findConversion(rec.fields[0])) {
+      line_ = rec.line;
+      err_.line("warning: ", where(), "the first row names a conversion, so the file has no header row; it is converted");
+      return false;
+    }
+    if (rec.problem != CsvProblem::None) {
+      line_ = rec.line;
+      err_.line("warning: ", where(), "the header row is not well-formed (", describe(rec.problem), "); it is skipped");
+    }
+    return true;
+  }
+
+  void row(const CsvRecord& rec) {
+    result_.clear();
+    line_ = rec.line;
+    if (rec.problem != CsvProblem::None) {
+      message_.assign(where()).append(describe(rec.problem));
+      if (rec.problem == CsvProblem::TooLong) message_.append(" (over ").append(std::to_string(maxLine_)).append(" bytes)");
+      write(rec, false);
+      return;
+    }
+    const std::string_view name = rec.fields[0];
+    const ConversionSpec* spec = findConversion(name);
+    if (!spec) {
+      if (name.empty()) message_.assign("no conversion name in the first column: use ").append(kConversionNames);
+      else message_.assign("unknown conversion \"").append(name).append("\": use ").append(kConversionNames);
+      write(rec, false);
+      return;
+    }
+    const std::size_t want = spec->fields.size();
+    const std::size_t given = rec.fieldCount - 1;
+    if (given < want) {
+      countMessage("too few fields", *spec, given);
+      write(rec, false);
+      return;
+    }
+    if (given > want) {
+      bool extra = rec.nonEmptyBeyondKept;
+      for (std::size_t i = want + 1; i < rec.keptCount(); ++i) extra = extra || !rec.fields[i].empty();
+      if (extra) {
+        countMessage("too many fields", *spec, given);
+        write(rec, false);
+        return;
+      }
+    }
+    runConversion(spec->id, std::span<const std::string_view>(rec.fields.data() + 1, want), result_, quads_);
+    if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where());
+    if (!result_.accepted) message_.assign(result_.message);
+    write(rec, result_.accepted);
+  }
+
+  [[nodiscard]] bool anyRefused() const noexcept { return anyRefused_; }
+  void setMaxLine(std::size_t n) { maxLine_ = n; }
+
+ private:
+  /// "line N: ", made only when a message needs it.
+  const std::string& where() {
+    if (whereLine_ != line_) {
+      whereLine_ = line_;
+      where_.assign("line ").append(std::to_string(line_)).append(": ");
+    }
+    return where_;
+  }
+
+  void countMessage(std::string_view what, const ConversionSpec& spec, std::size_t given) {
+    message_.assign(what)
+        .append(": ")
+        .append(spec.name)
+        .append(" takes ")
+        .append(std::to_string(spec.fields.size()))
+        .append(" (")
+        .append(fieldList(spec))
+        .append("), the row has ")
+        .append(std::to_string(given));
+  }
+
+  void write(const CsvRecord& rec, bool ok) {
+    if (!ok) anyRefused_ = true;
+    const std::size_t echoed = rec.keptCount() < kMaxFields + 1 ? rec.keptCount() : kMaxFields + 1;
+    for (std::size_t i = 0; i < kMaxFields + 1; ++i) {
+      if (i > 0) out_.put(',');
+      if (i < echoed) writeCsvField(out_, rec.fields[i]);
+    }
+    out_.put(ok ? ",ok," : ",refused,");
+    if (!ok) writeCsvField(out_, message_);
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
+      out_.put(',');
+      if (ok) writeCsvField(out_, result_.columns[c]);
+    }
+    out_.put('\n');
+  }
+
+  OutputBuffer& out_;
+  Diagnostics& err_;
+  const QuadNameSource* quads_;
+  RowResult result_;
+  std::string message_;
+  std::uint64_t line_ = 0;
+  std::uint64_t whereLine_ = 0;
+  std::string where_;
+  std::size_t maxLine_ = CsvReader::kDefaultMaxLineBytes;
+  bool anyRefused_ = false;
+};
+
+int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics& err) {
+  if (!o.positional.empty()) {
+    err.line("--csv reads its conversions from the file; \"", o.positional[0],
+             "\" is one argument too many (see quadconv --help)");
+    return kExitUnusable;
+  }
+  InputFile file;
+  std::unique_ptr<FdSource> fileSource;
+  ByteSource* source = &s.in;
+  const std::string inputName = o.csvFile ? *o.csvFile : std::string("standard input");
+  if (o.csvFile) {
+    std::string why;
+    if (!file.open(*o.csvFile, why)) {
+      err.line("cannot read ", *o.csvFile, ": ", why);
+      return kExitUnusable;
+    }
+    fileSource = std::make_unique<FdSource>(file.fd());
+    source = fileSource.get();
+  }
+
+  CsvReader reader(*source);
+  OutputBuffer out(s.out);
+  Batch batch(out, err, quads);
+  batch.setMaxLine(reader.maxLineBytes());
+  batch.header();
+  CsvRecord rec;
+  bool first = true;
+  for (;;) {
+    const CsvReader::Next n = reader.next(rec);
+    if (n == CsvReader::Next::End) break;
+    if (n == CsvReader::Next::ReadError) {
+      out.flush();
+      err.line("error reading ", inputName, ": ", reader.readError(), "; the rows after the last one written were not converted");
+      return kExitUnusable;
+    }
+    if (first) {
+      first = false;
+      if (batch.isHeader(rec)) continue;
+    }
+    batch.row(rec);
+    if (out.failed()) break;
+  }
+  if (!out.flush()) {
+    err.line("cannot write the output: ", out.error());
+    return kExitUnusable;
+  }
+  return batch.anyRefused() ? kExitRefused : kExitConverted;
+}
+
+}  // namespace
+
+std::string_view helpText() noexcept { return kHelp; }
+
+int runQuadconv(std::span<const std::string_view> args, Streams s) {
+  Diagnostics err(s.err);
+  Options o;
+  if (!parseOptions(args, o, err)) return kExitUnusable;
+  if (o.help || o.version) {
+    OutputBuffer out(s.out, 1 << 12);
+    if (o.help) out.put(kHelp);
+    else out.put(std::string(kProgram) + " " + QUADCONV_VERSION + "\n");
+    if (!out.flush()) {
+      err.line("cannot write the output: ", out.error());
+      return kExitUnusable;
+    }
+    return kExitConverted;
+  }
+
+  std::unique_ptr<QuadNameSource> quads;
+  if (o.quadsFile && !o.csv && !o.positional.empty()) {
+    const ConversionSpec* spec = findConversion(o.positional[0]);
+    if (spec && spec->id != Conversion::LatLong) {
+      err.line("--quads gives names to latlong only");
+      return kExitUnusable;
+    }
+  }
+  if (o.quadsFile) {
+    if (!quadNamesAvailable()) {
+      err.line("--quads is not available in this build: it was built without the quadrangle lookup");
+      return kExitUnusable;
+    }
+    QuadNamesOpening opened = openQuadNames(*o.quadsFile);
+    if (!opened.names) {
+      err.line(opened.message);
+      return kExitUnusable;
+    }
+    quads = std::move(opened.names);
+  }
+  return o.csv ? runCsv(o, quads.get(), s, err) : runSingle(o, quads.get(), s, err);
+}
+
+}  // namespace quadloc::quadconv

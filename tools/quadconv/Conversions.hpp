@@ -1,0 +1,116 @@
+#pragma once
+/// \file Conversions.hpp
+/// \brief The five conversions of quadconv, one per input window, each taking
+/// the window's fields as typed texts in the order the window shows them.
+///
+/// Nothing is computed here: each conversion applies the window's treatment
+/// of its fields (the number check, the limit warnings, the "0" written into
+/// empty angle fields) and hands the texts to the same core function the
+/// window's "OK" calls.  The result columns are the texts the results window
+/// shows, without their labels.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quadloc::quadconv {
+
+enum class Conversion { Feet, Inches, LatLong, Zem, Wq };
+
+/// One input field of a conversion.
+struct FieldSpec {
+  std::string_view name;         ///< as on the command line: CODE, SECTION, ...
+  std::string_view description;  ///< for --help
+  /// The window's limit warning: a number greater than limit brings
+  /// limitMessage (to stderr); it refuses nothing.
+  std::optional<double> limit;
+  std::string_view limitMessage;
+};
+
+/// One conversion: its name, its fields in window order, what it gives.
+struct ConversionSpec {
+  Conversion id;
+  std::string_view name;
+  std::span<const FieldSpec> fields;
+  std::string_view summary;  ///< for --help
+};
+
+/// The five conversions, in the order of the main menu.
+[[nodiscard]] std::span<const ConversionSpec> conversions() noexcept;
+
+/// The conversion named \p name exactly (feet, inches, latlong, zem, wq).
+[[nodiscard]] const ConversionSpec* findConversion(std::string_view name) noexcept;
+
+/// The spec of \p id.
+[[nodiscard]] const ConversionSpec& specOf(Conversion id) noexcept;
+
+/// The most fields any conversion takes (latlong's six).
+inline constexpr std::size_t kMaxFields = 6;
+
+/// The result columns of every conversion, in one fixed order: a batch of
+/// mixed conversions writes them all, each row filling its own.
+enum class Column : std::size_t {
+  LatDeg, LatMin, LatSec, LonDeg, LonMin, LonSec,  // feet, inches
+  Wq, Zem,                                         // latlong, zem, wq
+  Section, FeetSouth, FeetWest,                    // latlong
+  Quadrangle,                                      // latlong with --quads
+  Count
+};
+inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::Count);
+
+/// Header names of the result columns, in Column order.
+[[nodiscard]] std::string_view columnName(Column c) noexcept;
+
+/// The result columns \p id fills, in the order the single-shot output
+/// prints them (the reading order of its results window).
+[[nodiscard]] std::span<const Column> columnsOf(Conversion id) noexcept;
+
+/// The message of the number check: "Enter a number: " + the field's name.
+inline constexpr std::string_view kEnterANumber = "Enter a number";
+
+/// A limit warning raised by one field.
+struct Warning {
+  std::string_view message;  ///< the window's text, e.g. "Code May Only be Five Digits Long!"
+  std::string_view field;    ///< the field's name
+};
+
+/// The outcome of one conversion.  Meant to be reused from row to row: its
+/// strings keep their capacity, so a batch allocates nothing per row.
+struct RowResult {
+  bool accepted = false;
+  /// When refused: what is wrong, for the user.
+  std::string message;
+  /// When accepted: the texts of the columns of columnsOf(); others empty.
+  std::array<std::string, kColumnCount> columns;
+  /// Limit warnings, in field order.  A conversion has at most two limits.
+  std::array<Warning, 2> warnings{};
+  std::size_t warningCount = 0;
+  /// When the quadrangle name was asked for and not found: why (a warning;
+  /// the row is still accepted with an empty name).
+  std::string quadWarning;
+
+  void clear() noexcept;
+  void refuse(std::string_view text);
+};
+
+/// Where latlong finds the quadrangle's name for a ZEM map code: read once
+/// per run, asked once per row.
+class QuadNameSource {
+ public:
+  virtual ~QuadNameSource() = default;
+  /// The name for the code whose text is \p zemCodeText (the hidden field
+  /// of the results window).  Writes it into \p name and returns true, or
+  /// writes the reason into \p why and returns false.
+  virtual bool nameFor(std::string_view zemCodeText, std::string& name, std::string& why) const = 0;
+};
+
+/// Runs conversion \p id on \p fields (exactly specOf(id).fields.size()
+/// texts, as typed).  \p quads, when given, adds the quadrangle's name to a
+/// latlong result.
+void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out,
+                   const QuadNameSource* quads = nullptr);
+
+}  // namespace quadloc::quadconv

@@ -1,0 +1,101 @@
+#pragma once
+/// \file Csv.hpp
+/// \brief Reading and writing CSV one record at a time, in bounded memory.
+///
+/// Fields follow RFC 4180: separated by commas, optionally enclosed in
+/// double quotes, a quote inside a quoted field doubled ("").  Records end
+/// at a line break (LF or CR LF).  A record always ends at the end of its
+/// line: a quoted field cannot hold a line break, since no field of a
+/// conversion can, and so a quote left open spoils one line only and the
+/// next line is read afresh.  A UTF-8 byte order mark at the start of the
+/// input is skipped.
+
+#include "Streams.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quadloc::quadconv {
+
+/// What is wrong with a line that is not a well-formed record.
+enum class CsvProblem {
+  None,
+  EmptyLine,             ///< a line with no characters at all
+  UnclosedQuote,         ///< a quoted field still open at the end of the line
+  QuoteInUnquotedField,  ///< a '"' inside a field that does not start with one
+  TextAfterClosingQuote, ///< characters between a closing quote and the next ','
+  TooLong,               ///< the line is longer than the reader's limit
+};
+
+/// A description of \p p for a message, e.g. "unbalanced quotes: ...".
+[[nodiscard]] std::string_view describe(CsvProblem p) noexcept;
+
+/// One record.  The field views live until the next call of CsvReader::next.
+struct CsvRecord {
+  /// Fields kept; a record may have more (fieldCount), of which only
+  /// whether any is non-empty is remembered.
+  static constexpr std::size_t kKeptFields = 16;
+
+  CsvProblem problem = CsvProblem::None;
+  std::uint64_t line = 0;  ///< number of the record's line, from 1
+  std::size_t fieldCount = 0;
+  std::array<std::string_view, kKeptFields> fields{};
+  bool nonEmptyBeyondKept = false;
+
+  [[nodiscard]] std::size_t keptCount() const noexcept {
+    return fieldCount < kKeptFields ? fieldCount : kKeptFields;
+  }
+};
+
+/// Reads records from a source with a fixed read buffer and a row buffer of
+/// at most maxLineBytes: memory does not grow with the input, and a line
+/// longer than the limit is skipped to its end and reported as TooLong.
+class CsvReader {
+ public:
+  static constexpr std::size_t kDefaultMaxLineBytes = 1 << 16;
+
+  explicit CsvReader(ByteSource& source, std::size_t maxLineBytes = kDefaultMaxLineBytes,
+                     std::size_t readBufferBytes = 1 << 16);
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  enum class Next { Record, End, ReadError };
+
+  /// The next record (well-formed or with its problem), the end of the
+  /// input, or a read error (readError() says what it was).
+  Next next(CsvRecord& record);
+
+  [[nodiscard]] const std::string& readError() const noexcept { return readError_; }
+  [[nodiscard]] std::size_t maxLineBytes() const noexcept { return maxLine_; }
+
+ private:
+  /// The next byte, or -1 at the end (or on an error: readFailed_).
+  int get() {
+    if (pos_ == len_ && !refill()) return -1;
+    return static_cast<unsigned char>(buffer_[pos_++]);
+  }
+  bool refill();
+
+  ByteSource& source_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool atEnd_ = false;
+  bool readFailed_ = false;
+  bool started_ = false;
+  std::string readError_;
+
+  std::size_t maxLine_;
+  std::string row_;  ///< field contents of the current record, back to back
+  std::array<std::size_t, CsvRecord::kKeptFields + 1> bounds_{};
+  std::uint64_t nextLine_ = 1;
+};
+
+/// Appends \p field to \p out as one CSV field, quoted when it holds a
+/// comma, a quote, a CR or an LF (quotes doubled).
+void writeCsvField(OutputBuffer& out, std::string_view field);
+
+}  // namespace quadloc::quadconv

@@ -1,0 +1,30 @@
+#pragma once
+/// \file QuadNames.hpp
+/// \brief The quadrangle names for latlong's --quads: the database is read
+/// once per run, and each row then asks for the name of its ZEM map code.
+///
+/// The names are those the window's lookup shows: the "Quadrangle" of the
+/// records of table "Quads" whose "Code" equals the code, in the order of
+/// the index "Code", the last one being the one the user sees.  A code with
+/// no record gives no name and the window's "Not a Valid KV Quad!".
+
+#include "Conversions.hpp"
+
+#include <memory>
+#include <string>
+
+namespace quadloc::quadconv {
+
+/// False when this build was made without the quadrangle lookup layer.
+[[nodiscard]] bool quadNamesAvailable() noexcept;
+
+/// The names read from one database, or why they could not be read.
+struct QuadNamesOpening {
+  std::unique_ptr<QuadNameSource> names;  ///< empty on failure
+  std::string message;                    ///< on failure: the lookup's own message
+};
+
+/// Reads every name of the database at \p path.
+[[nodiscard]] QuadNamesOpening openQuadNames(const std::string& path);
+
+}  // namespace quadloc::quadconv

@@ -1,0 +1,13 @@
+// Built when the quadrangle lookup layer is not part of the build: --quads
+// is refused up front (see Cli.cpp), and nothing pretends to read a file.
+#include "QuadNames.hpp"
+
+namespace quadloc::quadconv {
+
+bool quadNamesAvailable() noexcept { return false; }
+
+QuadNamesOpening openQuadNames(const std::string&) {
+  return {nullptr, "--quads is not available in this build: it was built without the quadrangle lookup"};
+}
+
+}  // namespace quadloc::quadconv
