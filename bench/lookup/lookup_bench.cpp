@@ -80,8 +80,11 @@ int main(int argc, char** argv) {
     std::string label;
     fs::path file;
     std::int32_t key;
+    bool keyPresent;
   };
   std::vector<Db> dbs;
+  // An empty table shows what starting the reader costs by itself.
+  if (writeDatabase(dir / "quads-0.mdb", {})) dbs.push_back({"0 rows (start-up cost)", dir / "quads-0.mdb", 329, false});
 
   const fs::path csvPath = fs::path(QUADLOC_SHARED_DIR) / "data" / "quads-grid-region.csv";
   std::ifstream in(csvPath, std::ios::binary);
@@ -90,11 +93,11 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     const quadloc::jet::QuadsCsv csv = quadloc::jet::readQuadsCsv(text.str());
     if (csv.problems.empty() && writeDatabase(dir / "quads-1089.mdb", csv.rows))
-      dbs.push_back({"1,089 rows (real region)", dir / "quads-1089.mdb", 329});
+      dbs.push_back({"1,089 rows (real region)", dir / "quads-1089.mdb", 329, true});
   } else {
     std::fprintf(stderr, "note: %s not found; the 1,089-row case is left out\n", csvPath.c_str());
   }
-  if (writeDatabase(dir / "quads-9801.mdb", gridRows())) dbs.push_back({"9,801 rows (99 x 99 grid)", dir / "quads-9801.mdb", 5050});
+  if (writeDatabase(dir / "quads-9801.mdb", gridRows())) dbs.push_back({"9,801 rows (99 x 99 grid)", dir / "quads-9801.mdb", 5050, true});
 
   quadloc::db::EngineSettings engine;  // the reader beside this program, default limits
   const std::string reader = quadloc::db::readerBesideProgram();
@@ -104,8 +107,8 @@ int main(int argc, char** argv) {
   for (const Db& db : dbs) {
     // One warm-up of each, so the file and both programs are in the page cache.
     const quadloc::QuadLookupOutcome warm = quadloc::lookupQuadrangleName(db.key, db.file.string(), engine);
-    if (!warm.ok() || !warm.seekFound()) {
-      std::fprintf(stderr, "lookup failed on %s: %s\n", db.file.c_str(), warm.ok() ? "key not found" : warm.message().c_str());
+    if (!warm.ok() || warm.seekFound() != db.keyPresent) {
+      std::fprintf(stderr, "lookup failed on %s: %s\n", db.file.c_str(), warm.ok() ? "wrong search result" : warm.message().c_str());
       status = 1;
       continue;
     }
