@@ -374,6 +374,27 @@ TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
   }
 }
 
+TEST(JetDatabaseDamaged, aFileOnWhichLibmdbLoopsIsStoppedAtTheLimit) {
+  // One changed byte in the catalog's properties of an Access 97 file sends
+  // libmdb 1.0.0 round mdb_kkd_to_props for ever; only the time limit ends it.
+  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
+  TempDir dir;
+  std::vector<unsigned char> bytes = test::readBytes(test::accessMadeDir() / "indexTestV1997.mdb");
+  ASSERT_GT(bytes.size(), 0x1AC5Cu);
+  bytes[0x1AC5C] = 0xEF;
+  const fs::path file = dir / "loops.mdb";
+  test::writeBytes(file, bytes);
+  const std::uint64_t before = test::fileHash(file);
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(readOutcome(file, "Table1", std::chrono::milliseconds(1000)),
+            std::optional<DbErrorKind>(DbErrorKind::ReaderTimedOut));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(1000));
+  EXPECT_LT(took, std::chrono::seconds(4));
+  EXPECT_EQ(test::fileHash(file), before);
+}
+
 TEST(JetDatabaseDamaged, anUnreadableFileIsTold) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads files whatever their mode";
   QUADLOC_REQUIRE_SHARED(test::accessMadeDir());

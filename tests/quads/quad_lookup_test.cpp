@@ -162,6 +162,20 @@ TEST(QuadLookup, damagedFilesGiveAMessageInTimeAndStayUnchanged) {
   }
 }
 
+TEST(QuadLookup, aLoopInsideLibmdbEndsInTheTimeOutMessage) {
+  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
+  TempDir dir;
+  std::vector<unsigned char> bytes = test::readBytes(test::accessMadeDir() / "indexTestV1997.mdb");
+  ASSERT_GT(bytes.size(), 0x1AC5Cu);
+  bytes[0x1AC5C] = 0xEF;  // libmdb loops reading the catalog's properties
+  const fs::path file = dir / "Quads2.Mdb";
+  test::writeBytes(file, bytes);
+  const QuadLookupOutcome r = lookup(329, file, std::chrono::milliseconds(1000));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.failure(), LookupFailure::ReaderTimedOut);
+  EXPECT_EQ(r.message(), databaseCouldNotBeRead(file.string(), lookup_text::kReaderTimedOut, "it did not finish within 1 s"));
+}
+
 #ifdef QUADLOC_HAVE_JETWRITER
 
 /// Writes a Quads database of \p rows into \p file with the writer of quadsdb.
