@@ -391,14 +391,14 @@ class Batch {
     const std::size_t echoed = rec.keptCount() < kMaxFields + 1 ? rec.keptCount() : kMaxFields + 1;
     for (std::size_t i = 0; i < kMaxFields + 1; ++i) {
       if (i > 0) out_.put(',');
-      if (i < echoed) writeCsvField(out_, rec.fields[i]);
+      if (i < echoed && !rec.fields[i].empty()) writeCsvField(out_, rec.fields[i]);
     }
     out_.put(ok ? ",ok," : ",refused,");
     if (!ok) writeCsvField(out_, message_);
     for (std::size_t c = 0; c < kColumnCount; ++c) {
       if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
       out_.put(',');
-      if (ok) writeCsvField(out_, result_.columns[c]);
+      if (ok && !result_.columns[c].empty()) writeCsvField(out_, result_.columns[c]);
     }
     out_.put('\n');
   }

@@ -70,25 +70,33 @@ std::string_view unlabelled(std::string_view line, std::string_view label) {
   return line.starts_with(label) ? line.substr(label.size()) : line;
 }
 
-/// The window's field checks, in field order: a non-empty text that is not
-/// a number is refused (the windows re-prompt with "Enter a number" until it
-/// is one); a number over the field's limit is a warning.  Empty texts pass:
-/// each conversion gives them the window's own treatment.
-bool checkFields(const ConversionSpec& spec, std::span<const std::string_view> fields, RowResult& out) {
+/// The windows' limit warnings: a number over a field's limit is reported
+/// and refuses nothing.
+void warnOverLimits(const ConversionSpec& spec, std::span<const std::string_view> fields, RowResult& out) {
   for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-    const std::string_view text = fields[i];
-    if (text.empty()) continue;
-    const std::optional<double> v = numberValue(text);
     const FieldSpec& f = spec.fields[i];
-    if (!v) {
-      out.message.assign(kEnterANumber).append(": ").append(f.name);
-      return false;
-    }
-    if (f.limit && *v > *f.limit && out.warningCount < out.warnings.size())
+    if (!f.limit || fields[i].empty()) continue;
+    const std::optional<double> v = numberValue(fields[i]);
+    if (v && *v > *f.limit && out.warningCount < out.warnings.size())
       out.warnings[out.warningCount++] = Warning{f.limitMessage, f.name};
+  }
+}
+
+/// The windows' number check: the first non-empty text that is not a
+/// number (the windows re-prompt with "Enter a number" until it is one).
+/// Empty texts pass: each conversion gives them the window's own treatment.
+/// Returns false and sets the message for such a text.
+bool numberCheck(const ConversionSpec& spec, std::span<const std::string_view> fields, RowResult& out) {
+  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+    if (fields[i].empty() || isNumber(fields[i])) continue;
+    out.refuse(kEnterANumber);
+    out.message.append(": ").append(spec.fields[i].name);
+    return false;
   }
   return true;
 }
+
+void convertLatLong(std::span<const std::string_view> fields, RowResult& out, const QuadNameSource* quads);
 
 void takeLatLong(LatLongOutcome&& o, RowResult& out) {
   if (!o.accepted) {
@@ -176,19 +184,29 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
     out.message.assign("wrong number of fields");
     return;
   }
-  if (!checkFields(spec, fields, out)) return;
+  warnOverLimits(spec, fields, out);
 
+  // The number check comes before the conversion, as in the windows.  Every
+  // core conversion refuses a text that is not a number, so it is enough to
+  // run the check when the conversion refused: a row that converts holds
+  // numbers only.  That reads each field once on the common path.
   switch (id) {
     case Conversion::Feet:
       takeLatLong(feetToLatLong(fields[0], fields[1], fields[2], fields[3]), out);
-      return;
+      break;
     case Conversion::Inches:
       takeLatLong(inchesToLatLong(fields[0], fields[1], fields[2], fields[3]), out);
-      return;
-    case Conversion::Zem: takeMapCode(convertZemCode(fields[0]), out); return;
-    case Conversion::Wq: takeMapCode(convertWqNumber(fields[0]), out); return;
-    case Conversion::LatLong: break;
+      break;
+    case Conversion::Zem: takeMapCode(convertZemCode(fields[0]), out); break;
+    case Conversion::Wq: takeMapCode(convertWqNumber(fields[0]), out); break;
+    case Conversion::LatLong: convertLatLong(fields, out, quads); break;
   }
+  if (!out.accepted) numberCheck(spec, fields, out);
+}
+
+namespace {
+
+void convertLatLong(std::span<const std::string_view> fields, RowResult& out, const QuadNameSource* quads) {
 
   // The latitude/longitude window writes "0" into each empty field before
   // it converts.
@@ -208,5 +226,7 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
   if (quads && !quads->nameFor(o.zemCodeText, col(out, Column::Quadrangle), out.quadWarning))
     col(out, Column::Quadrangle).clear();
 }
+
+}  // namespace
 
 }  // namespace quadloc::quadconv

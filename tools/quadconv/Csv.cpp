@@ -4,6 +4,19 @@
 
 namespace quadloc::quadconv {
 
+namespace {
+
+/// The bytes that make a field need quotes: ',' '"' CR and LF.
+struct NeedsQuotes {
+  bool byte[256] = {};
+  constexpr NeedsQuotes() {
+    for (const unsigned char c : {',', '"', '\r', '\n'}) byte[c] = true;
+  }
+};
+constexpr NeedsQuotes kNeedsQuotes;
+
+}  // namespace
+
 std::string_view describe(CsvProblem p) noexcept {
   switch (p) {
     case CsvProblem::None: return "no problem";
@@ -19,14 +32,24 @@ std::string_view describe(CsvProblem p) noexcept {
   return "unreadable line";
 }
 
-CsvReader::CsvReader(ByteSource& source, std::size_t maxLineBytes, std::size_t readBufferBytes)
-    : source_(source), buffer_(readBufferBytes < 4 ? 4 : readBufferBytes, '\0'), maxLine_(maxLineBytes) {
+CsvReader::CsvReader(ByteSource& source, std::size_t maxLineBytes)
+    : source_(source),
+      maxLine_(maxLineBytes),
+      // Room for a whole line of the limit with its CR LF, and as much again
+      // to read ahead.
+      buffer_(2 * maxLineBytes + 4096, '\0') {
   row_.reserve(maxLine_);
 }
 
-bool CsvReader::refill() {
+bool CsvReader::readMore() {
   if (atEnd_ || readFailed_) return false;
-  const std::ptrdiff_t n = source_.read(buffer_.data(), buffer_.size());
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  if (len_ == buffer_.size()) return true;  // full: the caller decides
+  const std::ptrdiff_t n = source_.read(buffer_.data() + len_, buffer_.size() - len_);
   if (n < 0) {
     readFailed_ = true;
     readError_ = source_.error();
@@ -36,8 +59,7 @@ bool CsvReader::refill() {
     atEnd_ = true;
     return false;
   }
-  pos_ = 0;
-  len_ = static_cast<std::size_t>(n);
+  len_ += static_cast<std::size_t>(n);
   return true;
 }
 
@@ -46,92 +68,109 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
     started_ = true;
     // Gather the first three bytes (a source may hand them over one by one)
     // to see whether they are a byte order mark.
-    while (len_ < 3 && !atEnd_ && !readFailed_) {
-      const std::ptrdiff_t n = source_.read(buffer_.data() + len_, buffer_.size() - len_);
-      if (n < 0) {
-        readFailed_ = true;
-        readError_ = source_.error();
-      } else if (n == 0) {
-        atEnd_ = true;
-      } else {
-        len_ += static_cast<std::size_t>(n);
-      }
+    while (len_ < 3 && readMore()) {
     }
     if (len_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
   }
-  if (readFailed_) return Next::ReadError;
 
   r.problem = CsvProblem::None;
-  r.line = nextLine_;
   r.fieldCount = 0;
   r.nonEmptyBeyondKept = false;
-  row_.clear();
-  bounds_[0] = 0;
 
+  // Find the end of the line, reading until the buffer holds it whole or
+  // holds more than a line may have.
+  const char* nl = nullptr;
+  std::size_t scanned = 0;  // bytes already searched for the LF
+  for (;;) {
+    nl = static_cast<const char*>(std::memchr(buffer_.data() + pos_ + scanned, '\n', len_ - pos_ - scanned));
+    if (nl) break;
+    scanned = len_ - pos_;
+    if (scanned > maxLine_ + 1) break;  // too long, LF or not
+    if (!readMore()) break;
+  }
+  if (readFailed_) return Next::ReadError;
+  if (!nl && len_ == pos_) return Next::End;
+
+  r.line = nextLine_++;
+  if (!nl && !atEnd_) {
+    // More than a line may hold and still no LF: skip to the end of the
+    // line, a buffer at a time, keeping nothing.
+    r.problem = CsvProblem::TooLong;
+    pos_ = len_;
+    while (readMore()) {
+      nl = static_cast<const char*>(std::memchr(buffer_.data(), '\n', len_));
+      if (nl) {
+        pos_ = static_cast<std::size_t>(nl - buffer_.data()) + 1;
+        break;
+      }
+      pos_ = len_;
+    }
+    return readFailed_ ? Next::ReadError : Next::Record;
+  }
+
+  const std::size_t lineEnd = nl ? static_cast<std::size_t>(nl - buffer_.data()) : len_;
+  std::string_view line(buffer_.data() + pos_, lineEnd - pos_);
+  pos_ = nl ? lineEnd + 1 : len_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() > maxLine_) r.problem = CsvProblem::TooLong;
+  else if (line.empty()) r.problem = CsvProblem::EmptyLine;
+  else if (line.find('"') == std::string_view::npos) splitPlain(line, r);
+  else splitQuoted(line, r);
+  if (r.problem != CsvProblem::None) {
+    r.fieldCount = 0;
+    r.nonEmptyBeyondKept = false;
+  }
+  return Next::Record;
+}
+
+void CsvReader::splitPlain(std::string_view line, CsvRecord& r) {
+  for (;;) {
+    const std::size_t comma = line.find(',');
+    const std::string_view field = line.substr(0, comma);
+    if (r.fieldCount < CsvRecord::kKeptFields) r.fields[r.fieldCount] = field;
+    else if (!field.empty()) r.nonEmptyBeyondKept = true;
+    ++r.fieldCount;
+    if (comma == std::string_view::npos) return;
+    line.remove_prefix(comma + 1);
+  }
+}
+
+void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
+  row_.clear();
+  // Field i is row_[bounds[i], bounds[i + 1]); views are made at the end,
+  // once row_ holds everything (it never grows past its reserve).
+  std::array<std::size_t, CsvRecord::kKeptFields + 1> bounds{};
   enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
   State st = State::FieldStart;
-  std::size_t lineBytes = 0;
-  bool pendingCR = false;  // a CR outside quotes: the line's end if an LF follows
-  bool any = false;
-
   auto append = [&](char c) {
     if (r.fieldCount < CsvRecord::kKeptFields) row_.push_back(c);
     else r.nonEmptyBeyondKept = true;
   };
   auto endField = [&] {
-    if (r.fieldCount < CsvRecord::kKeptFields) bounds_[r.fieldCount + 1] = row_.size();
+    if (r.fieldCount < CsvRecord::kKeptFields) bounds[r.fieldCount + 1] = row_.size();
     ++r.fieldCount;
+    st = State::FieldStart;
   };
-
-  for (;;) {
-    const int c = get();
-    if (c < 0 && readFailed_) return Next::ReadError;
-    if (c < 0 && !any) return Next::End;
-    if (c < 0 || c == '\n') {
-      if (c == '\n') ++nextLine_;
-      break;
-    }
-    any = true;
-    if (r.problem != CsvProblem::None) continue;  // skip the rest of a bad line
-    if (++lineBytes > maxLine_) {
-      r.problem = CsvProblem::TooLong;
-      continue;
-    }
-    if (pendingCR) {
-      // The CR was not followed by an LF, so it is a character of the field.
-      pendingCR = false;
-      if (st == State::QuoteInQuoted) {
-        r.problem = CsvProblem::TextAfterClosingQuote;
-        continue;
-      }
-      append('\r');
-      st = State::Unquoted;
-    }
+  for (const char c : line) {
     switch (st) {
       case State::FieldStart:
-        if (c == '"') st = State::Quoted;
-        else if (c == ',') endField();
-        else if (c == '\r') pendingCR = true;
-        else {
-          append(static_cast<char>(c));
+        if (c == '"') {
+          st = State::Quoted;
+        } else if (c == ',') {
+          endField();
+        } else {
+          append(c);
           st = State::Unquoted;
         }
         break;
       case State::Unquoted:
-        if (c == ',') {
-          endField();
-          st = State::FieldStart;
-        } else if (c == '"') {
-          r.problem = CsvProblem::QuoteInUnquotedField;
-        } else if (c == '\r') {
-          pendingCR = true;
-        } else {
-          append(static_cast<char>(c));
-        }
+        if (c == ',') endField();
+        else if (c == '"') r.problem = CsvProblem::QuoteInUnquotedField;
+        else append(c);
         break;
       case State::Quoted:
         if (c == '"') st = State::QuoteInQuoted;
-        else append(static_cast<char>(c));
+        else append(c);
         break;
       case State::QuoteInQuoted:
         if (c == '"') {
@@ -139,39 +178,25 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
           st = State::Quoted;
         } else if (c == ',') {
           endField();
-          st = State::FieldStart;
-        } else if (c == '\r') {
-          pendingCR = true;
         } else {
           r.problem = CsvProblem::TextAfterClosingQuote;
         }
         break;
     }
+    if (r.problem != CsvProblem::None) return;
   }
-
-  // The end of the line (or of the input) ends the record.
-  if (r.problem == CsvProblem::None) {
-    if (st == State::Quoted) r.problem = CsvProblem::UnclosedQuote;
-    else if (lineBytes == (pendingCR ? 1u : 0u)) r.problem = CsvProblem::EmptyLine;
-    else endField();
+  if (st == State::Quoted) {
+    r.problem = CsvProblem::UnclosedQuote;
+    return;
   }
-  if (r.problem != CsvProblem::None) {
-    r.fieldCount = 0;
-    r.nonEmptyBeyondKept = false;
-  }
+  endField();
   const std::string_view row = row_;
-  for (std::size_t i = 0; i < r.keptCount(); ++i) r.fields[i] = row.substr(bounds_[i], bounds_[i + 1] - bounds_[i]);
-  return Next::Record;
+  for (std::size_t i = 0; i < r.keptCount(); ++i) r.fields[i] = row.substr(bounds[i], bounds[i + 1] - bounds[i]);
 }
 
 void writeCsvField(OutputBuffer& out, std::string_view field) {
   bool quote = false;
-  for (const char c : field) {
-    if (c == ',' || c == '"' || c == '\n' || c == '\r') {
-      quote = true;
-      break;
-    }
-  }
+  for (const char c : field) quote = quote || kNeedsQuotes.byte[static_cast<unsigned char>(c)];
   if (!quote) {
     out.put(field);
     return;

@@ -50,15 +50,16 @@ struct CsvRecord {
   }
 };
 
-/// Reads records from a source with a fixed read buffer and a row buffer of
-/// at most maxLineBytes: memory does not grow with the input, and a line
-/// longer than the limit is skipped to its end and reported as TooLong.
+/// Reads records from a source with a fixed buffer that holds at least one
+/// whole line of up to maxLineBytes: memory does not grow with the input,
+/// and a longer line is skipped to its end and reported as TooLong.
+/// Fields without quotes are views into that buffer; quoted ones are
+/// unquoted into a row buffer of the same bound.
 class CsvReader {
  public:
   static constexpr std::size_t kDefaultMaxLineBytes = 1 << 16;
 
-  explicit CsvReader(ByteSource& source, std::size_t maxLineBytes = kDefaultMaxLineBytes,
-                     std::size_t readBufferBytes = 1 << 16);
+  explicit CsvReader(ByteSource& source, std::size_t maxLineBytes = kDefaultMaxLineBytes);
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
@@ -72,14 +73,14 @@ class CsvReader {
   [[nodiscard]] std::size_t maxLineBytes() const noexcept { return maxLine_; }
 
  private:
-  /// The next byte, or -1 at the end (or on an error: readFailed_).
-  int get() {
-    if (pos_ == len_ && !refill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_++]);
-  }
-  bool refill();
+  /// Moves the unread bytes to the front and reads more behind them.
+  /// Returns false at the end of the input or on an error.
+  bool readMore();
+  void splitPlain(std::string_view line, CsvRecord& r);
+  void splitQuoted(std::string_view line, CsvRecord& r);
 
   ByteSource& source_;
+  std::size_t maxLine_;
   std::string buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
@@ -87,10 +88,7 @@ class CsvReader {
   bool readFailed_ = false;
   bool started_ = false;
   std::string readError_;
-
-  std::size_t maxLine_;
-  std::string row_;  ///< field contents of the current record, back to back
-  std::array<std::size_t, CsvRecord::kKeptFields + 1> bounds_{};
+  std::string row_;  ///< unquoted field contents of a line with quotes
   std::uint64_t nextLine_ = 1;
 };
 

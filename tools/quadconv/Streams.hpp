@@ -103,9 +103,16 @@ class OutputBuffer {
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void put(std::string_view text) {
-    if (text.size() <= buffer_.size() - used_) {
-      text.copy(buffer_.data() + used_, text.size());
-      used_ += text.size();
+    const std::size_t n = text.size();
+    if (n <= buffer_.size() - used_) {
+      // Most texts are a few bytes; a plain loop beats a call to memcpy.
+      char* to = buffer_.data() + used_;
+      if (n <= 32) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = text[i];
+      } else {
+        text.copy(to, n);
+      }
+      used_ += n;
     } else {
       putSlow(text);
     }
