@@ -53,8 +53,7 @@ WindowManager::WindowManager(Dialogs& dialogs) : dialogs_(dialogs) {
   // to the same widths stand in, named here so that the toolkit need not
   // ask the system for a fallback (a slow search) and cannot pick a wide one.
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                              QStringLiteral("Liberation Sans")});
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
   QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                              {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
 }

@@ -1,8 +1,8 @@
 #pragma once
 /// \file WindowManager.hpp
 /// \brief The four window operations (show, hide, discard, end the program),
-/// the button actions built from them, and the hooks that other parts of the
-/// program plug into.  It holds at most one copy of each window and creates
+/// the button actions built from them, and the hooks that the rest of the
+/// program plugs into.  It holds at most one copy of each window and creates
 /// a window on its first showing or on the first read or write of one of
 /// its controls.
 
