@@ -261,7 +261,8 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
   }
   const std::span<const std::string_view> fields = o.positional.subspan(1);
   if (fields.size() != spec->fields.size()) {
-    err.line(spec->name, " takes ", std::to_string(spec->fields.size()), " fields, ", std::to_string(fields.size()),
+    err.line(spec->name, " takes ", std::to_string(spec->fields.size()), spec->fields.size() == 1 ? " field, " : " fields, ",
+             std::to_string(fields.size()),
              " given; usage: ", usageOf(*spec), " (options go before the conversion's name)");
     return kExitUnusable;
   }

@@ -37,7 +37,7 @@ enum class CsvProblem {
 struct CsvRecord {
   /// Fields kept; a record may have more (fieldCount), of which only
   /// whether any is non-empty is remembered.
-  static constexpr std::size_t kKeptFields = 16;
+  static constexpr std::size_t kKeptFields = 24;
 
   CsvProblem problem = CsvProblem::None;
   std::uint64_t line = 0;  ///< number of the record's line, from 1

@@ -1,0 +1,329 @@
+// The CSV batch: bad rows, exit statuses, quoting, streaming edges.
+
+#include "Conversions.hpp"
+#include "Csv.hpp"
+#include "MapCodeConversion.hpp"
+#include "run_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quadloc::quadconv;
+using quadconv_test::RunResult;
+using quadconv_test::runInProcess;
+
+namespace {
+
+constexpr const char* kHeader = "conversion,a,b,c,d,e,f\n";
+constexpr const char* kGoodRow = "zem,4512\n";
+
+/// The output's records after its header.
+std::vector<std::vector<std::string>> records(const std::string& csv) {
+  StringSource src(csv);
+  CsvReader reader(src, 1 << 20);  // the echo of a line at the input's limit is longer
+  CsvRecord rec;
+  std::vector<std::vector<std::string>> rows;
+  bool header = true;
+  while (reader.next(rec) == CsvReader::Next::Record) {
+    EXPECT_EQ(rec.problem, CsvProblem::None) << "output line " << rec.line;
+    if (header) {
+      header = false;
+      continue;
+    }
+    rows.emplace_back(rec.fields.begin(), rec.fields.begin() + rec.keptCount());
+  }
+  return rows;
+}
+
+struct BadRow {
+  const char* label;
+  std::string line;     // one input line, without its LF
+  std::string message;  // the message column, exactly
+  std::vector<std::string> echoed;  // the first columns of the output row
+};
+
+TEST(Batch, EachBadRowIsRefusedAndTheNextRowConverted) {
+  const std::vector<BadRow> rows = {
+      {"empty line", "", "line 3: empty line", {"", "", ""}},
+      {"blank line is not empty: unknown name", "   ", "unknown conversion \"   \": use feet, inches, latlong, zem or wq", {"   "}},
+      {"unknown conversion", "metres,1,2", "unknown conversion \"metres\": use feet, inches, latlong, zem or wq", {"metres", "1", "2"}},
+      {"name is case-sensitive", "Feet,1015,5,0,0", "unknown conversion \"Feet\": use feet, inches, latlong, zem or wq", {"Feet"}},
+      {"no conversion name", ",1015,5,0,0", "no conversion name in the first column: use feet, inches, latlong, zem or wq", {"", "1015"}},
+      {"too few fields", "feet,1015,5,0", "too few fields: feet takes 4 (CODE, SECTION, SOUTH, WEST), the row has 3", {"feet", "1015", "5", "0"}},
+      {"name alone", "zem", "too few fields: zem takes 1 (CODE), the row has 0", {"zem", ""}},
+      {"too many fields", "zem,4512,1", "too many fields: zem takes 1 (CODE), the row has 2", {"zem", "4512", "1"}},
+      {"too many, far out", "wq,9152,,,,,,,,,,,,,,,,,,,x", "too many fields: wq takes 1 (NUMBER), the row has 20", {"wq", "9152", ""}},
+      {"unclosed quote", "feet,\"1015,5,0,0", "line 3: unbalanced quotes: a quoted field is not closed before the end of the line", {"", ""}},
+      {"quote inside a field", "feet,10\"15,5,0,0", "line 3: unbalanced quotes: a quote inside a field that does not start with one", {""}},
+      {"text after a closing quote", "feet,\"1015\"x,5,0,0", "line 3: unbalanced quotes: text after the closing quote of a field", {""}},
+      {"not a number", "feet,1015,5,abc,0", "Enter a number: SOUTH", {"feet", "1015", "5", "abc", "0"}},
+      {"decimal comma is not a number", "feet,1015,5,\"1,5\",0", "Enter a number: SOUTH", {"feet", "1015", "5", "1,5"}},
+      {"blanks only in an angle", "latlong,41,52,  ,77,4,50", "Enter a number: LATSEC", {"latlong", "41", "52", "  "}},
+      {"letters in wq", "wq,9x52", "Enter a number: NUMBER", {"wq", "9x52"}},
+      {"refusal of the window", "wq,9155", "Re-Enter (Invalid Last Digit)", {"wq", "9155"}},
+  };
+  for (const BadRow& b : rows) {
+    SCOPED_TRACE(b.label);
+    const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + kGoodRow + b.line + "\n" + kGoodRow);
+    EXPECT_EQ(r.exit, 1);
+    const auto out = records(r.out);
+    ASSERT_EQ(out.size(), 3u) << r.out;
+    EXPECT_EQ(out[0][7], "ok");
+    EXPECT_EQ(out[1][7], "refused");
+    EXPECT_EQ(out[1][8], b.message);
+    for (std::size_t i = 0; i < b.echoed.size(); ++i) EXPECT_EQ(out[1][i], b.echoed[i]) << "column " << i;
+    for (std::size_t c = 9; c < out[1].size(); ++c) EXPECT_EQ(out[1][c], "") << "result column " << c;
+    EXPECT_EQ(out[2][7], "ok");
+    EXPECT_EQ(out[2][15], "22074");
+  }
+}
+
+TEST(Batch, TrailingEmptyColumnsArePadding) {
+  // A spreadsheet pads every row of a mixed file to the widest.
+  const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + "zem,4512,,,,,\nfeet,1015,5,1000,2000,,\n");
+  EXPECT_EQ(r.exit, 0) << r.out;
+  const auto out = records(r.out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0][15], "22074");
+  EXPECT_EQ(out[1][9], "41");
+}
+
+TEST(Batch, LineTooLongIsRefusedWithoutHoldingIt) {
+  const std::string longLine = "feet,1015,5,0," + std::string(200000, '0');
+  const std::string input = std::string(kHeader) + longLine + "\n" + kGoodRow;
+  for (const std::size_t chunk : {std::size_t{7}, std::size_t{1} << 16}) {
+    SCOPED_TRACE(chunk);
+    const RunResult r = runInProcess({"--csv"}, input, chunk);
+    EXPECT_EQ(r.exit, 1);
+    const auto out = records(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0][8], "line 2: line too long (over 65536 bytes)");
+    EXPECT_EQ(out[1][15], "22074");
+  }
+  // A line of exactly the limit is read, with or without CR.
+  const std::string atLimit = "zem,4512" + std::string(65536 - 8 - 0, ' ');
+  const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + atLimit + "\r\n" + atLimit.substr(0, 65535) + "x\n");
+  const auto out = records(r.out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0][7], "ok");
+  EXPECT_EQ(out[1][8], "Enter a number: CODE");
+}
+
+TEST(Batch, LineEndsHeaderAndByteOrderMark) {
+  struct Case {
+    const char* label;
+    std::string input;
+    std::size_t rows;
+    int exit;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", "h\r\nzem,4512\r\nwq,9152\r\n", 2, 0},
+      {"no LF at the end", "h\nzem,4512\nwq,9152", 2, 0},
+      {"byte order mark", "\xEF\xBB\xBFh\nzem,4512\n", 1, 0},
+      {"header only", "conversion,a\n", 0, 0},
+      {"nothing at all", "", 0, 0},
+      {"no header: first row converted", "zem,4512\nwq,9152\n", 2, 0},
+      {"lone CR is a character", "h\nzem,4512\rwq\n", 1, 1},
+      {"CR LF after a quoted field", "h\nzem,\"4512\"\r\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} << 16}) {
+      const RunResult r = runInProcess({"--csv"}, c.input, chunk);
+      EXPECT_EQ(r.exit, c.exit) << r.out;
+      EXPECT_EQ(records(r.out).size(), c.rows) << r.out;
+    }
+  }
+  const RunResult noHeader = runInProcess({"--csv"}, "zem,4512\n");
+  EXPECT_NE(noHeader.err.find("line 1: the first row names a conversion"), std::string::npos) << noHeader.err;
+}
+
+TEST(Batch, WarningsGoToStderrWithTheLineAndDoNotStopTheRow) {
+  const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + "zem,4512\nfeet,123456,12,0,0\nzem,10000\n");
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.err,
+            "quadconv: warning: line 3: Code May Only be Five Digits Long! (CODE)\n"
+            "quadconv: warning: line 3: Section Number May Not Exceed Nine (9)! (SECTION)\n"
+            "quadconv: warning: line 4: Re-Enter (4 Digit Maximum) (CODE)\n");
+  const auto out = records(r.out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1][7], "ok");
+  EXPECT_EQ(out[2][7], "ok");
+  // Over the window's limit and converted all the same, as the core does.
+  EXPECT_EQ(quadloc::convertZemCode("10000").resultText, "WQ Code: " + out[2][15] + std::string(10, ' ') + "ZEM Code: 10000");
+}
+
+TEST(Batch, QuotingRoundTrip) {
+  // Fields that need quotes survive writing and reading unchanged.
+  const std::vector<std::string> fields = {"plain", "", "a,b", "say \"hi\"", "\"", ",", "\"\"", " blanks ", "cr\rin"};
+  StringSink sink;
+  {
+    OutputBuffer out(sink, 8);  // small, so fields cross the buffer's edge
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i) out.put(',');
+      writeCsvField(out, fields[i]);
+    }
+    out.put('\n');
+    ASSERT_TRUE(out.flush());
+  }
+  EXPECT_EQ(sink.text, "plain,,\"a,b\",\"say \"\"hi\"\"\",\"\"\"\",\",\",\"\"\"\"\"\", blanks ,\"cr\rin\"\n");
+  StringSource src(sink.text, 3);
+  CsvReader reader(src);
+  CsvRecord rec;
+  ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
+  ASSERT_EQ(rec.problem, CsvProblem::None);
+  ASSERT_EQ(rec.fieldCount, fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(rec.fields[i], fields[i]);
+  EXPECT_EQ(reader.next(rec), CsvReader::Next::End);
+
+  // Through the program: a quoted number is read, and the echo re-quotes.
+  const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + "\"zem\",\"4512\"\nwq,\"9,152\"\n");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.out.find("\nzem,4512,,,,,,ok,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nwq,\"9,152\",,,,,,refused,Enter a number: NUMBER,"), std::string::npos) << r.out;
+}
+
+class FailingSource final : public ByteSource {
+ public:
+  explicit FailingSource(std::string first) : first_(std::move(first)) {}
+  std::ptrdiff_t read(char* buffer, std::size_t size) override {
+    if (first_.empty()) return -1;
+    const std::size_t n = std::min(size, first_.size());
+    first_.copy(buffer, n);
+    first_.erase(0, n);
+    return static_cast<std::ptrdiff_t>(n);
+  }
+  [[nodiscard]] std::string error() const override { return "Input/output error"; }
+
+ private:
+  std::string first_;
+};
+
+class FailingSink final : public ByteSink {
+ public:
+  bool write(const char*, std::size_t) override { return false; }
+  [[nodiscard]] std::string error() const override { return "No space left on device"; }
+};
+
+TEST(ExitStatus, ArgumentsFilesAndStreams) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int exit;
+    std::string err;  // a part of stderr
+  };
+  const std::vector<Case> cases = {
+      {"no arguments", {}, 2, "no conversion given"},
+      {"unknown option", {"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
+      {"unknown conversion", {"metres", "1"}, 2, "unknown conversion \"metres\""},
+      {"too few fields", {"feet", "1015", "5"}, 2, "feet takes 4 fields, 2 given; usage: quadconv feet CODE SECTION SOUTH WEST"},
+      {"an option after the fields is a field", {"zem", "4512", "--csv"}, 2, "zem takes 1 field, 2 given"},
+      {"missing file", {"--csv", "/nonexistent/rows.csv"}, 2, "cannot read /nonexistent/rows.csv: No such file or directory"},
+      {"a folder", {"--csv", "/"}, 2, "cannot read /: Is a directory"},
+      {"csv with a conversion", {"--csv", "-", "zem"}, 2, "one argument too many"},
+      {"quads without a file", {"--quads"}, 2, "--quads needs the name"},
+      {"quads on another conversion", {"--quads", "x.mdb", "zem", "4512"}, 2, "--quads gives names to latlong only"},
+      {"refused", {"zem", ""}, 1, "quadconv: refused: ZEM Map Code Must Be Entered!"},
+      {"not a number", {"latlong", "41", "x", "0", "77", "0", "0"}, 1, "quadconv: refused: Enter a number: LATMIN"},
+      {"converted", {"zem", "4512"}, 0, ""},
+      {"negative first field needs no --", {"latlong", "-41", "30", "0", "77", "30", "0"}, 0, ""},
+      {"-- ends the options", {"--", "zem", "4512"}, 0, ""},
+      {"help", {"--help"}, 0, ""},
+      {"version", {"--version"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = runInProcess(c.args);
+    EXPECT_EQ(r.exit, c.exit) << r.err;
+    if (!c.err.empty()) EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    else EXPECT_EQ(r.err, "");
+  }
+
+  // A read error mid-file: what was read is written, then status 2.
+  {
+    FailingSource in(std::string(kHeader) + kGoodRow);
+    StringSink out, err;
+    const std::string_view args[] = {"--csv"};
+    EXPECT_EQ(runQuadconv(args, {in, out, err}), 2);
+    EXPECT_NE(out.text.find("zem,4512"), std::string::npos);
+    EXPECT_NE(err.text.find("error reading standard input: Input/output error"), std::string::npos) << err.text;
+  }
+  // Output that cannot be written is a failure, not a success.
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--csv"}, std::vector<std::string_view>{"zem", "4512"},
+        std::vector<std::string_view>{"--version"}}) {
+    StringSource in(std::string(kHeader) + kGoodRow);
+    FailingSink out;
+    StringSink err;
+    EXPECT_EQ(runQuadconv(args, {in, out, err}), 2) << args[0];
+    EXPECT_NE(err.text.find("cannot write the output: No space left on device"), std::string::npos) << err.text;
+  }
+}
+
+TEST(ExitStatus, FileAndStdinGiveTheSameBatch) {
+  char path[] = "/tmp/quadconv-rows-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string input = std::string(kHeader) + "feet,1015,5,1000,2000\nwq,9155\n";
+  ASSERT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(fd);
+  const RunResult fromFile = quadconv_test::runProcess({"--csv", path});
+  const RunResult fromEquals = quadconv_test::runProcess({std::string("--csv=") + path});
+  const RunResult fromStdin = quadconv_test::runProcess({"--csv"}, input);
+  const RunResult fromDash = quadconv_test::runProcess({"--csv", "-"}, input);
+  std::remove(path);
+  EXPECT_EQ(fromFile.exit, 1);
+  EXPECT_EQ(fromFile.out, fromStdin.out);
+  EXPECT_EQ(fromEquals.out, fromStdin.out);
+  EXPECT_EQ(fromDash.out, fromStdin.out);
+  EXPECT_EQ(records(fromFile.out).size(), 2u);
+}
+
+TEST(Help, DocumentsEveryConversionAndItsExamplesHold) {
+  const RunResult help = runInProcess({"--help"});
+  for (const ConversionSpec& c : conversions()) {
+    std::string usage(c.name);
+    for (const FieldSpec& f : c.fields) usage.append(" ").append(f.name);
+    EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+  }
+  // Each example "  quadconv ARGS" followed by an indented result line is
+  // what the program prints.
+  std::size_t checked = 0;
+  std::size_t at = help.out.find("Examples:\n");
+  ASSERT_NE(at, std::string::npos);
+  std::vector<std::string> lines;
+  for (std::size_t p = at; p < help.out.size();) {
+    const std::size_t e = help.out.find('\n', p);
+    lines.push_back(help.out.substr(p, e - p));
+    p = e + 1;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!lines[i].starts_with("  quadconv ") || !lines[i + 1].starts_with("      ")) continue;
+    // Split the example's arguments; "" is an empty field.
+    std::vector<std::string> args;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (const char c : lines[i].substr(11) + " ") {
+      if (c == '"') {
+        quoted = !quoted;
+        any = true;
+      } else if (c == ' ' && !quoted) {
+        if (any || !cur.empty()) args.push_back(cur);
+        cur.clear();
+        any = false;
+      } else {
+        cur.push_back(c);
+      }
+    }
+    const RunResult r = runInProcess(args);
+    EXPECT_EQ(r.out, lines[i + 1].substr(6) + "\n") << lines[i];
+    ++checked;
+  }
+  EXPECT_GE(checked, 5u);
+  const RunResult v = runInProcess({"--version"});
+  EXPECT_EQ(v.out, std::string("quadconv ") + QUADCONV_PROJECT_VERSION + "\n");
+}
+
+}  // namespace
