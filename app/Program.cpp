@@ -1,6 +1,10 @@
 #include "Program.hpp"
 
 #include <QApplication>
+#include <string>
+
+#include "QuadDatabasePath.hpp"
+#include "QuadNameLookup.hpp"
 
 namespace quadloc::app {
 
@@ -8,6 +12,7 @@ Program::Program() : windows_(dialogs_) {
   // The window manager ends the program when no window is left visible;
   // Qt's own rule would miss windows hidden by the buttons.
   QApplication::setQuitOnLastWindowClosed(false);
+  windows_.setQuadLookup(makeQuadNameLookup(windows_, std::string(kQuadDatabasePath)));
   windows_.show(ui::FormId::Form1);
 }
 

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Dialogs.hpp"
@@ -25,7 +26,10 @@ namespace quadloc::ui::testing {
 class ScriptedDialogs final : public Dialogs {
  public:
   /// The next message box must show \p text.
-  void expectMessage(const QString& text) { expectedMessages_.push_back(text); }
+  void expectMessage(const QString& text) { expectedMessages_.push_back({text, false}); }
+  /// The next message box must show a text that begins with \p start (for
+  /// messages that end with what a library reported).
+  void expectMessageStartingWith(const QString& start) { expectedMessages_.push_back({start, true}); }
   /// The next input box gets \p answer; the empty text stands for Cancel.
   void answerInput(const QString& answer) { answers_.push_back(answer); }
 
@@ -39,9 +43,9 @@ class ScriptedDialogs final : public Dialogs {
                    __LINE__);
       return;
     }
-    const QString expected = expectedMessages_.front();
+    const auto [expected, prefixOnly] = expectedMessages_.front();
     expectedMessages_.pop_front();
-    if (text != expected) {
+    if (prefixOnly ? !text.startsWith(expected) : text != expected) {
       QTest::qFail(qPrintable(QStringLiteral("message box \"%1\", expected \"%2\"").arg(text, expected)),
                    __FILE__, __LINE__);
     }
@@ -71,7 +75,7 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void(const QString&)> whenMessage;
 
  private:
-  std::deque<QString> expectedMessages_;
+  std::deque<std::pair<QString, bool>> expectedMessages_;  // text, prefix only
   std::deque<QString> answers_;
 };
 

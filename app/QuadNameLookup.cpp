@@ -1,0 +1,53 @@
+#include "QuadNameLookup.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QString>
+
+#include "Dialogs.hpp"
+#include "Form8.hpp"
+#include "QuadLookup.hpp"
+
+namespace quadloc::app {
+
+namespace {
+
+// The wait cursor for as long as the reader runs (at most its time limit);
+// restored before any message box opens.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databasePath, db::EngineSettings engine) {
+  return [&windows, path = std::move(databasePath), engine = std::move(engine)](const QString& zemCodeText) {
+    const std::string text = zemCodeText.toStdString();
+    const LookupKeyOutcome key = parseLookupKey(text);
+    if (!key.ok()) {
+      windows.dialogs().message(fromUtf8(key.message(path)));
+      return;
+    }
+    const QuadLookupOutcome found = [&] {
+      const WaitCursor wait;
+      return lookupQuadrangleName(key.key(), path, engine);
+    }();
+    if (!found.ok()) {
+      windows.dialogs().message(fromUtf8(found.message()));
+      return;
+    }
+    for (const std::string& name : found.names()) {
+      windows.writeQuadName(fromUtf8(name));
+      windows.show(ui::FormId::Form8);
+    }
+    if (!found.seekFound()) windows.dialogs().message(fromUtf8(std::string(kNotAValidKvQuad)));
+  };
+}
+
+}  // namespace quadloc::app
