@@ -226,4 +226,28 @@ inline void plugInFakeLookup(WindowManager& windows, QStringList* calls = nullpt
   });
 }
 
+/// The menu route to each input window.
+[[nodiscard]] inline bool openInputWindow(WindowManager& windows, FormId id) {
+  switch (id) {
+    case FormId::Form2:
+    case FormId::Form3:
+    case FormId::Form4: {
+      if (!showActive(windows, FormId::Form1)) return false;
+      const char* button = id == FormId::Form2 ? "Command1" : id == FormId::Form3 ? "Command2" : "Command3";
+      clickButton(windows, FormId::Form1, button);
+      return waitActive(windows, id);
+    }
+    case FormId::Form6:
+    case FormId::Form7:
+      if (!showActive(windows, FormId::Form1)) return false;
+      clickButton(windows, FormId::Form1, "Command4");
+      if (!waitActive(windows, FormId::Form5)) return false;
+      clickButton(windows, FormId::Form5, id == FormId::Form6 ? "Command1" : "Command2");
+      return waitActive(windows, id);
+    default:
+      return false;
+  }
+}
+
+
 }  // namespace quadloc::ui::testing

@@ -17,18 +17,6 @@ namespace {
 const QString kEnterNumber = QStringLiteral("Enter a number");
 const QString k400Digits = QStringLiteral("1") + QString(399, QLatin1Char('0'));
 
-bool openFromMenu(WindowManager& windows, FormId id) {
-  if (!showActive(windows, FormId::Form1)) return false;
-  if (id == FormId::Form7) {
-    clickButton(windows, FormId::Form1, "Command4");
-    if (!waitActive(windows, FormId::Form5)) return false;
-    clickButton(windows, FormId::Form5, "Command2");
-  } else {
-    clickButton(windows, FormId::Form1, id == FormId::Form2 ? "Command1" : "Command3");
-  }
-  return waitActive(windows, id);
-}
-
 }  // namespace
 
 class BadInputTest : public QObject {
@@ -77,7 +65,7 @@ void BadInputTest::pastedIntoACheckedField_data() {
 void BadInputTest::pastedIntoACheckedField() {
   QFETCH(QString, pasted);
   QFETCH(bool, asks);
-  QVERIFY(openFromMenu(windows(), FormId::Form2));
+  QVERIFY(openInputWindow(windows(), FormId::Form2));
   QLineEdit& field = fieldOf(windows(), FormId::Form2, "Text3");
   field.setFocus();
   if (asks) session_->dialogs.answerInput(QStringLiteral("7"));

@@ -17,29 +17,6 @@ const QString kEnterNumber = QStringLiteral("Enter a number");
 const QString kSectionMessage = QStringLiteral("Section Number May Not Exceed Nine (9)!");
 const QString kCodeMessage = QStringLiteral("Code May Only be Five Digits Long!");
 
-/// The menu route to each input window.
-bool open(WindowManager& windows, FormId id) {
-  switch (id) {
-    case FormId::Form2:
-    case FormId::Form3:
-    case FormId::Form4: {
-      if (!showActive(windows, FormId::Form1)) return false;
-      const char* button = id == FormId::Form2 ? "Command1" : id == FormId::Form3 ? "Command2" : "Command3";
-      clickButton(windows, FormId::Form1, button);
-      return waitActive(windows, id);
-    }
-    case FormId::Form6:
-    case FormId::Form7:
-      if (!showActive(windows, FormId::Form1)) return false;
-      clickButton(windows, FormId::Form1, "Command4");
-      if (!waitActive(windows, FormId::Form5)) return false;
-      clickButton(windows, FormId::Form5, id == FormId::Form6 ? "Command1" : "Command2");
-      return waitActive(windows, id);
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 class InputWindowsTest : public QObject {
@@ -124,7 +101,7 @@ void InputWindowsTest::numberCheck() {
   QFETCH(QStringList, messages);
   QFETCH(QString, left);
 
-  QVERIFY(open(windows(), window));
+  QVERIFY(openInputWindow(windows(), window));
   QLineEdit& target = fieldOf(windows(), window, field.toLatin1().constData());
   target.setFocus();  // not by a click: that would bring Form2's reminder
   for (const QString& answer : answers) dialogs().answerInput(answer);
@@ -139,7 +116,7 @@ void InputWindowsTest::numberCheck() {
 }
 
 void InputWindowsTest::backspaceToEmptyAsksUntilANumber() {
-  QVERIFY(open(windows(), FormId::Form2));
+  QVERIFY(openInputWindow(windows(), FormId::Form2));
   QLineEdit& section = fieldOf(windows(), FormId::Form2, "Text2");
   pressEnter();
   typeKeys(QStringLiteral("7"));
@@ -152,7 +129,7 @@ void InputWindowsTest::backspaceToEmptyAsksUntilANumber() {
 }
 
 void InputWindowsTest::programWritesRunTheCheckOnlyWhenTheTextChanges() {
-  QVERIFY(open(windows(), FormId::Form2));
+  QVERIFY(openInputWindow(windows(), FormId::Form2));
   QLineEdit& code = fieldOf(windows(), FormId::Form2, "Text1");
   dialogs().answerInput(QStringLiteral("4512"));
   writeText(code, QStringLiteral("abc"));
@@ -169,7 +146,7 @@ void InputWindowsTest::programWritesRunTheCheckOnlyWhenTheTextChanges() {
 }
 
 void InputWindowsTest::cutAndPasteRunTheCheck() {
-  QVERIFY(open(windows(), FormId::Form2));
+  QVERIFY(openInputWindow(windows(), FormId::Form2));
   QLineEdit& south = fieldOf(windows(), FormId::Form2, "Text3");
   click(south);
   typeKeys(QStringLiteral("1000"));
@@ -215,7 +192,7 @@ void InputWindowsTest::enterWalk() {
   QFETCH(QString, message);
   QFETCH(QString, focusAfterOk);
 
-  QVERIFY(open(windows(), window));
+  QVERIFY(openInputWindow(windows(), window));
   const QString prefix = formName(window) + QLatin1Char('.');
   for (const QString& step : chain) {
     QCOMPARE(focusName(), prefix + step);
@@ -233,7 +210,7 @@ void InputWindowsTest::enterWalk() {
 }
 
 void InputWindowsTest::clickReminderOnTheSectionField() {
-  QVERIFY(open(windows(), FormId::Form2));
+  QVERIFY(openInputWindow(windows(), FormId::Form2));
   const QString reminder = QStringLiteral("ZEM Map Code Must Be Entered Above!");
   QLineEdit& section = fieldOf(windows(), FormId::Form2, "Text2");
 
@@ -258,7 +235,7 @@ void InputWindowsTest::clickReminderOnTheSectionField() {
 }
 
 void InputWindowsTest::form4TakesLettersWhileTyping() {
-  QVERIFY(open(windows(), FormId::Form4));
+  QVERIFY(openInputWindow(windows(), FormId::Form4));
   for (int step = 0; step < 6; ++step) {
     typeKeys(QStringLiteral("abc"));
     pressEnter();
@@ -277,7 +254,7 @@ void InputWindowsTest::form4TakesLettersWhileTyping() {
 
 void InputWindowsTest::emptyDistancesBecomeZeroBeforeAnyRefusal() {
   // Feet: code missing, so a refusal, but the "0"s are already written.
-  QVERIFY(open(windows(), FormId::Form2));
+  QVERIFY(openInputWindow(windows(), FormId::Form2));
   QStringList atMessage;
   dialogs().whenMessage = [&](const QString&) {
     atMessage = {fieldOf(windows(), FormId::Form2, "Text3").text(),
@@ -300,7 +277,7 @@ void InputWindowsTest::emptyDistancesBecomeZeroBeforeAnyRefusal() {
 
   // Inches: the south and west fields are Text1 and Text2 there.
   init();
-  QVERIFY(open(windows(), FormId::Form3));
+  QVERIFY(openInputWindow(windows(), FormId::Form3));
   typeInto(windows(), FormId::Form3, "Text3", QStringLiteral("1015"));
   typeInto(windows(), FormId::Form3, "Text1", QStringLiteral("2"));
   dialogs().expectMessage(QStringLiteral("Section Number Must Be Entered"));
@@ -310,7 +287,7 @@ void InputWindowsTest::emptyDistancesBecomeZeroBeforeAnyRefusal() {
 }
 
 void InputWindowsTest::emptyAnglesBecomeZero() {
-  QVERIFY(open(windows(), FormId::Form4));
+  QVERIFY(openInputWindow(windows(), FormId::Form4));
   typeInto(windows(), FormId::Form4, "Text5", QStringLiteral(" "));  // blanks are not empty
   dialogs().expectMessage(QStringLiteral("Latitude Seconds must be a number."));
   clickButton(windows(), FormId::Form4, "Command3");
@@ -353,7 +330,7 @@ void InputWindowsTest::refusalPutsTheFocusOnTheNamedField() {
   QFETCH(QString, message);
   QFETCH(QString, focus);
 
-  QVERIFY(open(windows(), window));
+  QVERIFY(openInputWindow(windows(), window));
   for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
     typeInto(windows(), window, typed[i].toLatin1().constData(), typed[i + 1]);
   }
