@@ -4,6 +4,8 @@
 #include "Csv.hpp"
 #include "QuadNames.hpp"
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -387,19 +389,53 @@ class Batch {
         .append(std::to_string(given));
   }
 
+  /// Appends \p text at \p p as one CSV cell, quoted if need be.
+  static char* putCell(char* p, std::string_view text) {
+    bool quote = false;
+    for (const char c : text) quote = quote || needsQuotes(c);
+    if (!quote) {
+      std::memcpy(p, text.data(), text.size());
+      return p + text.size();
+    }
+    *p++ = '"';
+    for (const char c : text) {
+      if (c == '"') *p++ = '"';
+      *p++ = c;
+    }
+    *p++ = '"';
+    return p;
+  }
+
   void write(const CsvRecord& rec, bool ok) {
     if (!ok) anyRefused_ = true;
     const std::size_t echoed = rec.keptCount() < kMaxFields + 1 ? rec.keptCount() : kMaxFields + 1;
-    for (std::size_t i = 0; i < kMaxFields + 1; ++i) {
-      if (i > 0) out_.put(',');
-      if (i < echoed && !rec.fields[i].empty()) writeCsvField(out_, rec.fields[i]);
-    }
-    out_.put(ok ? ",ok," : ",refused,");
-    if (!ok) writeCsvField(out_, message_);
+    // The row's cells, in order; empty views for empty cells.
+    std::array<std::string_view, kMaxFields + 3 + kColumnCount> cells{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kMaxFields + 1; ++i) cells[n++] = i < echoed ? rec.fields[i] : std::string_view();
+    cells[n++] = ok ? std::string_view("ok") : std::string_view("refused");
+    cells[n++] = ok ? std::string_view() : std::string_view(message_);
     for (std::size_t c = 0; c < kColumnCount; ++c) {
       if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
-      out_.put(',');
-      if (ok && !result_.columns[c].empty()) writeCsvField(out_, result_.columns[c]);
+      cells[n++] = ok ? result_.columns[c] : std::string_view();
+    }
+    // At most twice each cell's bytes and its quotes, the commas and the LF.
+    std::size_t most = n + 1;
+    for (std::size_t i = 0; i < n; ++i) most += 2 * cells[i].size() + 2;
+    if (char* p = out_.reserve(most)) {
+      p = putCell(p, cells[0]);
+      for (std::size_t i = 1; i < n; ++i) {
+        *p++ = ',';
+        if (!cells[i].empty()) p = putCell(p, cells[i]);
+      }
+      *p++ = '\n';
+      out_.commit(p);
+      return;
+    }
+    // A row too long for the buffer: cell by cell.
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0) out_.put(',');
+      writeCsvField(out_, cells[i]);
     }
     out_.put('\n');
   }

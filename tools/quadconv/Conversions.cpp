@@ -3,6 +3,8 @@
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
 #include "Numbers.hpp"
+
+#include <iterator>
 #include "OffsetsToLatLong.hpp"
 
 namespace quadloc::quadconv {
@@ -62,7 +64,19 @@ constexpr Column kOffsetsColumns[] = {Column::Wq, Column::Zem, Column::Section, 
                                       Column::FeetWest, Column::Quadrangle};
 constexpr Column kCodeColumns[] = {Column::Wq, Column::Zem};
 
-std::string& col(RowResult& r, Column c) { return r.columns[static_cast<std::size_t>(c)]; }
+std::string_view& col(RowResult& r, Column c) { return r.columns[static_cast<std::size_t>(c)]; }
+
+/// Puts the result of \p make() straight into \p slot: the core's outcome
+/// is built in place, not moved.
+template <class T, class Make>
+T& build(std::optional<T>& slot, Make make) {
+  struct Maker {
+    Make& make;
+    operator T() const { return make(); }
+  };
+  slot.reset();
+  return slot.emplace(Maker{make});
+}
 
 /// \p line without its label.  The labels are the results window's own; a
 /// line without the expected label is kept whole so a changed core shows up.
@@ -70,12 +84,23 @@ std::string_view unlabelled(std::string_view line, std::string_view label) {
   return line.starts_with(label) ? line.substr(label.size()) : line;
 }
 
+/// True when \p text is only decimal digits, so few that its value cannot
+/// exceed \p limit (k digits stay below 10^k).  Saves reading most fields
+/// twice; any other text is read as a number.
+bool plainDigitsWithin(std::string_view text, double limit) {
+  constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (text.size() >= std::size(kPowers) || kPowers[text.size()] - 1 > limit) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 /// The windows' limit warnings: a number over a field's limit is reported
 /// and refuses nothing.
 void warnOverLimits(const ConversionSpec& spec, std::span<const std::string_view> fields, RowResult& out) {
   for (std::size_t i = 0; i < spec.fields.size(); ++i) {
     const FieldSpec& f = spec.fields[i];
-    if (!f.limit || fields[i].empty()) continue;
+    if (!f.limit || fields[i].empty() || plainDigitsWithin(fields[i], *f.limit)) continue;
     const std::optional<double> v = numberValue(fields[i]);
     if (v && *v > *f.limit && out.warningCount < out.warnings.size())
       out.warnings[out.warningCount++] = Warning{f.limitMessage, f.name};
@@ -98,26 +123,26 @@ bool numberCheck(const ConversionSpec& spec, std::span<const std::string_view> f
 
 void convertLatLong(std::span<const std::string_view> fields, RowResult& out, const QuadNameSource* quads);
 
-void takeLatLong(LatLongOutcome&& o, RowResult& out) {
+void takeLatLong(const LatLongOutcome& o, RowResult& out) {
   if (!o.accepted) {
     out.refuse(o.message);
     return;
   }
   // The core gives the results window's Text1..Text6: lat deg, lon deg,
   // lat min, lon min, lat sec, lon sec.
-  col(out, Column::LatDeg) = std::move(o.resultTexts[0]);
-  col(out, Column::LonDeg) = std::move(o.resultTexts[1]);
-  col(out, Column::LatMin) = std::move(o.resultTexts[2]);
-  col(out, Column::LonMin) = std::move(o.resultTexts[3]);
-  col(out, Column::LatSec) = std::move(o.resultTexts[4]);
-  col(out, Column::LonSec) = std::move(o.resultTexts[5]);
+  col(out, Column::LatDeg) = o.resultTexts[0];
+  col(out, Column::LonDeg) = o.resultTexts[1];
+  col(out, Column::LatMin) = o.resultTexts[2];
+  col(out, Column::LonMin) = o.resultTexts[3];
+  col(out, Column::LatSec) = o.resultTexts[4];
+  col(out, Column::LonSec) = o.resultTexts[5];
   out.accepted = true;
 }
 
 /// Splits a map-code result line, "WQ Code: " + WQ + ten blanks +
 /// "ZEM Code: " + ZEM, into its two values.  Both values are numbers, so the
 /// words "ZEM Code: " occur once.
-void takeMapCode(MapCodeOutcome&& o, RowResult& out) {
+void takeMapCode(const MapCodeOutcome& o, RowResult& out) {
   if (!o.accepted) {
     out.refuse(o.message);
     return;
@@ -132,8 +157,8 @@ void takeMapCode(MapCodeOutcome&& o, RowResult& out) {
     out.refuse("unexpected result line: " + o.resultText);
     return;
   }
-  col(out, Column::Wq).assign(line.substr(kWqLabel.size(), words - 10 - kWqLabel.size()));
-  col(out, Column::Zem).assign(line.substr(words + kZemLabel.size() - 10));
+  col(out, Column::Wq) = line.substr(kWqLabel.size(), words - 10 - kWqLabel.size());
+  col(out, Column::Zem) = line.substr(words + kZemLabel.size() - 10);
   out.accepted = true;
 }
 
@@ -142,7 +167,7 @@ void takeMapCode(MapCodeOutcome&& o, RowResult& out) {
 void RowResult::clear() noexcept {
   accepted = false;
   message.clear();
-  for (std::string& c : columns) c.clear();
+  columns.fill({});
   warningCount = 0;
   quadWarning.clear();
 }
@@ -150,7 +175,7 @@ void RowResult::clear() noexcept {
 void RowResult::refuse(std::string_view text) {
   accepted = false;
   message.assign(text);
-  for (std::string& c : columns) c.clear();
+  columns.fill({});
 }
 
 std::span<const ConversionSpec> conversions() noexcept { return kConversions; }
@@ -192,13 +217,13 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
   // numbers only.  That reads each field once on the common path.
   switch (id) {
     case Conversion::Feet:
-      takeLatLong(feetToLatLong(fields[0], fields[1], fields[2], fields[3]), out);
+      takeLatLong(build(out.latLong, [&] { return feetToLatLong(fields[0], fields[1], fields[2], fields[3]); }), out);
       break;
     case Conversion::Inches:
-      takeLatLong(inchesToLatLong(fields[0], fields[1], fields[2], fields[3]), out);
+      takeLatLong(build(out.latLong, [&] { return inchesToLatLong(fields[0], fields[1], fields[2], fields[3]); }), out);
       break;
-    case Conversion::Zem: takeMapCode(convertZemCode(fields[0]), out); break;
-    case Conversion::Wq: takeMapCode(convertWqNumber(fields[0]), out); break;
+    case Conversion::Zem: takeMapCode(build(out.mapCode, [&] { return convertZemCode(fields[0]); }), out); break;
+    case Conversion::Wq: takeMapCode(build(out.mapCode, [&] { return convertWqNumber(fields[0]); }), out); break;
     case Conversion::LatLong: convertLatLong(fields, out, quads); break;
   }
   if (!out.accepted) numberCheck(spec, fields, out);
@@ -212,19 +237,22 @@ void convertLatLong(std::span<const std::string_view> fields, RowResult& out, co
   // it converts.
   std::array<std::string_view, 6> t;
   for (std::size_t i = 0; i < t.size(); ++i) t[i] = fields[i].empty() ? std::string_view("0") : fields[i];
-  OffsetsOutcome o = latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]);
+  const OffsetsOutcome& o = build(out.offsets, [&] { return latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]); });
   if (!o.accepted) {
     out.refuse(o.message);
     return;
   }
-  col(out, Column::Wq).assign(unlabelled(o.wqLine, "WQ Map Number: "));
-  col(out, Column::Zem).assign(unlabelled(o.zemLine, "ZEM Map Code: "));
-  col(out, Column::Section).assign(unlabelled(o.sectionLine, "Section #: "));
-  col(out, Column::FeetSouth).assign(unlabelled(o.feetSouthLine, "Feet South: "));
-  col(out, Column::FeetWest).assign(unlabelled(o.feetWestLine, "Feet West: "));
+  col(out, Column::Wq) = unlabelled(o.wqLine, "WQ Map Number: ");
+  col(out, Column::Zem) = unlabelled(o.zemLine, "ZEM Map Code: ");
+  col(out, Column::Section) = unlabelled(o.sectionLine, "Section #: ");
+  col(out, Column::FeetSouth) = unlabelled(o.feetSouthLine, "Feet South: ");
+  col(out, Column::FeetWest) = unlabelled(o.feetWestLine, "Feet West: ");
   out.accepted = true;
-  if (quads && !quads->nameFor(o.zemCodeText, col(out, Column::Quadrangle), out.quadWarning))
-    col(out, Column::Quadrangle).clear();
+  if (quads) {
+    out.quadName.clear();
+    if (!quads->nameFor(o.zemCodeText, out.quadName, out.quadWarning)) out.quadName.clear();
+    col(out, Column::Quadrangle) = out.quadName;
+  }
 }
 
 }  // namespace

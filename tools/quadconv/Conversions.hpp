@@ -9,6 +9,10 @@
 /// window's "OK" calls.  The result columns are the texts the results window
 /// shows, without their labels.
 
+#include "LatLongToOffsets.hpp"
+#include "MapCodeConversion.hpp"
+#include "OffsetsToLatLong.hpp"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -78,19 +82,27 @@ struct Warning {
 };
 
 /// The outcome of one conversion.  Meant to be reused from row to row: its
-/// strings keep their capacity, so a batch allocates nothing per row.
+/// strings keep their capacity, and the result columns are views into the
+/// core's own outcome, kept here, so no text is copied on the way out.
 struct RowResult {
   bool accepted = false;
   /// When refused: what is wrong, for the user.
   std::string message;
   /// When accepted: the texts of the columns of columnsOf(); others empty.
-  std::array<std::string, kColumnCount> columns;
+  /// They live as long as this record, until the next conversion.
+  std::array<std::string_view, kColumnCount> columns{};
   /// Limit warnings, in field order.  A conversion has at most two limits.
   std::array<Warning, 2> warnings{};
   std::size_t warningCount = 0;
   /// When the quadrangle name was asked for and not found: why (a warning;
   /// the row is still accepted with an empty name).
   std::string quadWarning;
+
+  /// What the columns point into.
+  std::optional<LatLongOutcome> latLong;
+  std::optional<OffsetsOutcome> offsets;
+  std::optional<MapCodeOutcome> mapCode;
+  std::string quadName;
 
   void clear() noexcept;
   void refuse(std::string_view text);

@@ -4,18 +4,6 @@
 
 namespace quadloc::quadconv {
 
-namespace {
-
-/// The bytes that make a field need quotes: ',' '"' CR and LF.
-struct NeedsQuotes {
-  bool byte[256] = {};
-  constexpr NeedsQuotes() {
-    for (const unsigned char c : {',', '"', '\r', '\n'}) byte[c] = true;
-  }
-};
-constexpr NeedsQuotes kNeedsQuotes;
-
-}  // namespace
 
 std::string_view describe(CsvProblem p) noexcept {
   switch (p) {
@@ -114,8 +102,7 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() > maxLine_) r.problem = CsvProblem::TooLong;
   else if (line.empty()) r.problem = CsvProblem::EmptyLine;
-  else if (line.find('"') == std::string_view::npos) splitPlain(line, r);
-  else splitQuoted(line, r);
+  else if (!splitPlain(line, r)) splitQuoted(line, r);
   if (r.problem != CsvProblem::None) {
     r.fieldCount = 0;
     r.nonEmptyBeyondKept = false;
@@ -123,16 +110,26 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
   return Next::Record;
 }
 
-void CsvReader::splitPlain(std::string_view line, CsvRecord& r) {
-  for (;;) {
-    const std::size_t comma = line.find(',');
-    const std::string_view field = line.substr(0, comma);
+bool CsvReader::splitPlain(std::string_view line, CsvRecord& r) {
+  std::size_t start = 0;
+  auto endField = [&](std::size_t end) {
+    const std::string_view field = line.substr(start, end - start);
     if (r.fieldCount < CsvRecord::kKeptFields) r.fields[r.fieldCount] = field;
     else if (!field.empty()) r.nonEmptyBeyondKept = true;
     ++r.fieldCount;
-    if (comma == std::string_view::npos) return;
-    line.remove_prefix(comma + 1);
+    start = end + 1;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == ',') {
+      endField(i);
+    } else if (line[i] == '"') {
+      r.fieldCount = 0;
+      r.nonEmptyBeyondKept = false;
+      return false;
+    }
   }
+  endField(line.size());
+  return true;
 }
 
 void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
@@ -194,13 +191,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
   for (std::size_t i = 0; i < r.keptCount(); ++i) r.fields[i] = row.substr(bounds[i], bounds[i + 1] - bounds[i]);
 }
 
-void writeCsvField(OutputBuffer& out, std::string_view field) {
-  bool quote = false;
-  for (const char c : field) quote = quote || kNeedsQuotes.byte[static_cast<unsigned char>(c)];
-  if (!quote) {
-    out.put(field);
-    return;
-  }
+void writeQuotedCsvField(OutputBuffer& out, std::string_view field) {
   out.put('"');
   for (;;) {
     const std::size_t q = field.find('"');

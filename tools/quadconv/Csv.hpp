@@ -76,7 +76,9 @@ class CsvReader {
   /// Moves the unread bytes to the front and reads more behind them.
   /// Returns false at the end of the input or on an error.
   bool readMore();
-  void splitPlain(std::string_view line, CsvRecord& r);
+  /// Splits a line without quotes; returns false, having split nothing, at
+  /// the first quote.
+  bool splitPlain(std::string_view line, CsvRecord& r);
   void splitQuoted(std::string_view line, CsvRecord& r);
 
   ByteSource& source_;
@@ -92,8 +94,24 @@ class CsvReader {
   std::uint64_t nextLine_ = 1;
 };
 
+/// True for the bytes that make a field need quotes: ',' '"' CR and LF.
+[[nodiscard]] inline bool needsQuotes(char c) noexcept {
+  return c == ',' || c == '"' || c == '\r' || c == '\n';
+}
+
+/// Writes \p field quoted, its quotes doubled.
+void writeQuotedCsvField(OutputBuffer& out, std::string_view field);
+
 /// Appends \p field to \p out as one CSV field, quoted when it holds a
 /// comma, a quote, a CR or an LF (quotes doubled).
-void writeCsvField(OutputBuffer& out, std::string_view field);
+inline void writeCsvField(OutputBuffer& out, std::string_view field) {
+  for (const char c : field) {
+    if (needsQuotes(c)) {
+      writeQuotedCsvField(out, field);
+      return;
+    }
+  }
+  out.put(field);
+}
 
 }  // namespace quadloc::quadconv

@@ -5,6 +5,7 @@
 /// strings in the tests), and a fixed-size output buffer.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,10 +108,21 @@ class OutputBuffer {
     if (n <= buffer_.size() - used_) {
       // Most texts are a few bytes; a plain loop beats a call to memcpy.
       char* to = buffer_.data() + used_;
-      if (n <= 32) {
-        for (std::size_t i = 0; i < n; ++i) to[i] = text[i];
-      } else {
-        text.copy(to, n);
+      const char* from = text.data();
+      // Two overlapping fixed-size copies cover any length in their range
+      // without a call.
+      if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+      } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+      } else if (n > 0 && n < 4) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+      } else if (n > 16) {
+        std::memcpy(to, from, n);
       }
       used_ += n;
     } else {
@@ -121,6 +133,16 @@ class OutputBuffer {
     if (used_ == buffer_.size()) flush();
     buffer_[used_++] = c;
   }
+  /// Room for \p size bytes at the end of the buffer, written by the caller
+  /// and then handed back with commit(); null when \p size is more than the
+  /// buffer holds.
+  [[nodiscard]] char* reserve(std::size_t size) {
+    if (buffer_.size() - used_ < size) flush();
+    return buffer_.size() - used_ < size ? nullptr : buffer_.data() + used_;
+  }
+  /// Takes the bytes written from reserve()'s pointer up to \p end.
+  void commit(const char* end) noexcept { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+
   /// Writes what is buffered.  Returns !failed().
   bool flush();
   [[nodiscard]] bool failed() const noexcept { return failed_; }
