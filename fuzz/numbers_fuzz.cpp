@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(plainDecimal(out));
     const auto back = quadloc::numberValue(out);
     check(back.has_value());
-    check(std::abs(*back - *v) <= std::max(std::abs(*v) * 5e-15, 5e-324));
+    // The 15-digit rounding, plus the rounding of reading the text back.
+    const double ulp = std::nextafter(std::abs(*v), INFINITY) - std::abs(*v);
+    check(std::abs(*back - *v) <= std::abs(*v) * 5e-15 + ulp);
     if (*v >= 0 && *v < 1e12) check(plainDecimal(quadloc::secondsText(*v)));
   }
   // Any eight bytes as a double: finite ones write as plain decimal.

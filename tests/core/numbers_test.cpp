@@ -129,6 +129,11 @@ TEST(NumberText, LargestDoublesStayReadable) {
     ASSERT_TRUE(back.has_value()) << text;
     EXPECT_LE(std::abs(*back - x), std::abs(x) * 5e-15);
   }
+  // Rounding to 15 digits and reading back can miss by a little more than
+  // half a unit of the 15th digit: the text's own nearest double.
+  const double x = *numberValue("100000000096.6665000000001");
+  EXPECT_EQ(numberText(x), "100000000096.667");
+  EXPECT_EQ(*numberValue(numberText(x)), 100000000096.667);
   EXPECT_EQ(numberText(max).substr(0, 16), "1797693134862310");
 }
 
@@ -146,8 +151,9 @@ TEST(NumberText, RoundTripsThroughNumberValue) {
     ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
     const auto back = numberValue(text);
     ASSERT_TRUE(back.has_value()) << text;
-    // Within the 15-digit rounding of x (subnormals round to fewer digits).
-    const double tolerance = std::max(std::abs(x) * 5e-15, 5e-324);
+    // Within the 15-digit rounding of x, plus the rounding of reading the
+    // text back (one step of x's own spacing).
+    const double tolerance = std::abs(x) * 5e-15 + (std::nextafter(std::abs(x), INFINITY) - std::abs(x));
     ASSERT_LE(std::abs(*back - x), tolerance) << text;
   }
 }
