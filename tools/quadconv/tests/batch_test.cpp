@@ -55,6 +55,7 @@ TEST(Batch, EachBadRowIsRefusedAndTheNextRowConverted) {
       {"name alone", "zem", "too few fields: zem takes 1 (CODE), the row has 0", {"zem", ""}},
       {"too many fields", "zem,4512,1", "too many fields: zem takes 1 (CODE), the row has 2", {"zem", "4512", "1"}},
       {"too many, far out", "wq,9152,,,,,,,,,,,,,,,,,,,x", "too many fields: wq takes 1 (NUMBER), the row has 20", {"wq", "9152", ""}},
+      {"too many, past the fields kept", "wq,9152" + std::string(27, ',') + ",x", "too many fields: wq takes 1 (NUMBER), the row has 29", {"wq", "9152", ""}},
       {"unclosed quote", "feet,\"1015,5,0,0", "line 3: unbalanced quotes: a quoted field is not closed before the end of the line", {"", ""}},
       {"quote inside a field", "feet,10\"15,5,0,0", "line 3: unbalanced quotes: a quote inside a field that does not start with one", {""}},
       {"text after a closing quote", "feet,\"1015\"x,5,0,0", "line 3: unbalanced quotes: text after the closing quote of a field", {""}},
@@ -101,6 +102,13 @@ TEST(Batch, LineTooLongIsRefusedWithoutHoldingIt) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0][8], "line 2: line too long (over 65536 bytes)");
     EXPECT_EQ(out[1][15], "22074");
+  }
+  // The last line, too long and without its LF.
+  {
+    const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + kGoodRow + longLine, 1000);
+    const auto out = records(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1][8], "line 3: line too long (over 65536 bytes)");
   }
   // A line of exactly the limit is read, with or without CR.
   const std::string atLimit = "zem,4512" + std::string(65536 - 8 - 0, ' ');
