@@ -394,7 +394,7 @@ class Batch {
     bool quote = false;
     for (const char c : text) quote = quote || needsQuotes(c);
     if (!quote) {
-      std::memcpy(p, text.data(), text.size());
+      if (!text.empty()) std::memcpy(p, text.data(), text.size());
       return p + text.size();
     }
     *p++ = '"';

@@ -71,7 +71,7 @@ class InputFile {
 };
 
 /// A string read piece by piece (tests give it a small chunk size to cut
-/// records across reads).
+/// records across reads).  The text must outlive the source.
 class StringSource final : public ByteSource {
  public:
   explicit StringSource(std::string_view text, std::size_t chunk = 1 << 16) : text_(text), chunk_(chunk) {}

@@ -262,7 +262,8 @@ TEST(ExitStatus, ArgumentsFilesAndStreams) {
   for (const std::vector<std::string_view>& args :
        {std::vector<std::string_view>{"--csv"}, std::vector<std::string_view>{"zem", "4512"},
         std::vector<std::string_view>{"--version"}}) {
-    StringSource in(std::string(kHeader) + kGoodRow);
+    const std::string input = std::string(kHeader) + kGoodRow;
+    StringSource in(input);
     FailingSink out;
     StringSink err;
     EXPECT_EQ(runQuadconv(args, {in, out, err}), 2) << args[0];
