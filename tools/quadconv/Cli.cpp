@@ -143,12 +143,12 @@ class Diagnostics {
  public:
   explicit Diagnostics(ByteSink& sink) : out_(sink, 1 << 12) {}
   ~Diagnostics() { out_.flush(); }
-  /// "quadconv: " + parts..., one line.
-  template <class... Parts>
-  void line(const Parts&... parts) {
+  /// "quadconv: " + pieces..., one line.
+  template <class... Pieces>
+  void line(const Pieces&... pieces) {
     out_.put(kProgram);
     out_.put(": ");
-    (out_.put(std::string_view(parts)), ...);
+    (out_.put(std::string_view(pieces)), ...);
     out_.put('\n');
   }
   void flush() { out_.flush(); }
@@ -227,19 +227,19 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
 }
 
 /// "CODE, SECTION, SOUTH, WEST"
-std::string fieldList(const ConversionSpec& spec) {
+std::string fieldList(const ConversionInfo& conv) {
   std::string s;
-  for (const FieldSpec& f : spec.fields) {
+  for (const FieldInfo& f : conv.fields) {
     if (!s.empty()) s.append(", ");
     s.append(f.name);
   }
   return s;
 }
 
-std::string usageOf(const ConversionSpec& spec) {
+std::string usageOf(const ConversionInfo& conv) {
   std::string s("quadconv ");
-  s.append(spec.name);
-  for (const FieldSpec& f : spec.fields) s.append(" ").append(f.name);
+  s.append(conv.name);
+  for (const FieldInfo& f : conv.fields) s.append(" ").append(f.name);
   return s;
 }
 
@@ -256,20 +256,20 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
     err.line("no conversion given (see quadconv --help)");
     return kExitUnusable;
   }
-  const ConversionSpec* spec = findConversion(o.positional[0]);
-  if (!spec) {
+  const ConversionInfo* conv = findConversion(o.positional[0]);
+  if (!conv) {
     err.line("unknown conversion \"", o.positional[0], "\": use ", kConversionNames, " (see quadconv --help)");
     return kExitUnusable;
   }
   const std::span<const std::string_view> fields = o.positional.subspan(1);
-  if (fields.size() != spec->fields.size()) {
-    err.line(spec->name, " takes ", std::to_string(spec->fields.size()), spec->fields.size() == 1 ? " field, " : " fields, ",
+  if (fields.size() != conv->fields.size()) {
+    err.line(conv->name, " takes ", std::to_string(conv->fields.size()), conv->fields.size() == 1 ? " field, " : " fields, ",
              std::to_string(fields.size()),
-             " given; usage: ", usageOf(*spec), " (options go before the conversion's name)");
+             " given; usage: ", usageOf(*conv), " (options go before the conversion's name)");
     return kExitUnusable;
   }
   RowResult r;
-  runConversion(spec->id, fields, r, quads);
+  runConversion(conv->id, fields, r, quads);
   printWarnings(r, err, "");
   if (!r.accepted) {
     err.line("refused: ", r.message);
@@ -277,7 +277,7 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
   }
   OutputBuffer out(s.out, 1 << 12);
   bool first = true;
-  for (const Column c : columnsOf(spec->id)) {
+  for (const Column c : columnsOf(conv->id)) {
     if (c == Column::Quadrangle && !quads) continue;
     if (!first) out.put('\t');
     first = false;
@@ -335,17 +335,17 @@ class Batch {
       return;
     }
     const std::string_view name = rec.fields[0];
-    const ConversionSpec* spec = findConversion(name);
-    if (!spec) {
+    const ConversionInfo* conv = findConversion(name);
+    if (!conv) {
       if (name.empty()) message_.assign("no conversion name in the first column: use ").append(kConversionNames);
       else message_.assign("unknown conversion \"").append(name).append("\": use ").append(kConversionNames);
       write(rec, false);
       return;
     }
-    const std::size_t want = spec->fields.size();
+    const std::size_t want = conv->fields.size();
     const std::size_t given = rec.fieldCount - 1;
     if (given < want) {
-      countMessage("too few fields", *spec, given);
+      countMessage("too few fields", *conv, given);
       write(rec, false);
       return;
     }
@@ -353,12 +353,12 @@ class Batch {
       bool extra = rec.nonEmptyBeyondKept;
       for (std::size_t i = want + 1; i < rec.keptCount(); ++i) extra = extra || !rec.fields[i].empty();
       if (extra) {
-        countMessage("too many fields", *spec, given);
+        countMessage("too many fields", *conv, given);
         write(rec, false);
         return;
       }
     }
-    runConversion(spec->id, std::span<const std::string_view>(rec.fields.data() + 1, want), result_, quads_);
+    runConversion(conv->id, std::span<const std::string_view>(rec.fields.data() + 1, want), result_, quads_);
     if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where());
     if (!result_.accepted) message_.assign(result_.message);
     write(rec, result_.accepted);
@@ -377,14 +377,14 @@ class Batch {
     return where_;
   }
 
-  void countMessage(std::string_view what, const ConversionSpec& spec, std::size_t given) {
+  void countMessage(std::string_view what, const ConversionInfo& conv, std::size_t given) {
     message_.assign(what)
         .append(": ")
-        .append(spec.name)
+        .append(conv.name)
         .append(" takes ")
-        .append(std::to_string(spec.fields.size()))
+        .append(std::to_string(conv.fields.size()))
         .append(" (")
-        .append(fieldList(spec))
+        .append(fieldList(conv))
         .append("), the row has ")
         .append(std::to_string(given));
   }
@@ -522,8 +522,8 @@ int runQuadconv(std::span<const std::string_view> args, Streams s) {
 
   std::unique_ptr<QuadNameSource> quads;
   if (o.quadsFile && !o.csv && !o.positional.empty()) {
-    const ConversionSpec* spec = findConversion(o.positional[0]);
-    if (spec && spec->id != Conversion::LatLong) {
+    const ConversionInfo* conv = findConversion(o.positional[0]);
+    if (conv && conv->id != Conversion::LatLong) {
       err.line("--quads gives names to latlong only");
       return kExitUnusable;
     }

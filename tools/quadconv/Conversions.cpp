@@ -17,20 +17,20 @@ constexpr std::string_view kSectionOverNine = "Section Number May Not Exceed Nin
 constexpr std::string_view kWqFiveDigitMaximum = "Re-Enter (5 Digit Maximum)";
 constexpr std::string_view kZemFourDigitMaximum = "Re-Enter (4 Digit Maximum)";
 
-constexpr FieldSpec kFeetFields[] = {
+constexpr FieldInfo kFeetFields[] = {
     {"CODE", "ZEM map code", 99999, kFiveDigitCode},
     {"SECTION", "section number, 1 to 9", 9, kSectionOverNine},
     {"SOUTH", "feet south of the section's north edge", std::nullopt, {}},
     {"WEST", "feet west of the section's east edge", std::nullopt, {}},
 };
-constexpr FieldSpec kInchesFields[] = {
+constexpr FieldInfo kInchesFields[] = {
     {"CODE", "ZEM map code", 99999, kFiveDigitCode},
     {"SECTION", "section number, 1 to 9", 9, kSectionOverNine},
     {"SOUTH", "map inches south of the section's north edge", std::nullopt, {}},
     {"WEST", "map inches west of the section's east edge", std::nullopt, {}},
 };
 // The latitude/longitude window checks nothing while typing.
-constexpr FieldSpec kLatLongFields[] = {
+constexpr FieldInfo kLatLongFields[] = {
     {"LATDEG", "latitude degrees (north)", std::nullopt, {}},
     {"LATMIN", "latitude minutes", std::nullopt, {}},
     {"LATSEC", "latitude seconds", std::nullopt, {}},
@@ -38,14 +38,14 @@ constexpr FieldSpec kLatLongFields[] = {
     {"LONMIN", "longitude minutes", std::nullopt, {}},
     {"LONSEC", "longitude seconds", std::nullopt, {}},
 };
-constexpr FieldSpec kZemFields[] = {
+constexpr FieldInfo kZemFields[] = {
     {"CODE", "ZEM map code", 9999, kZemFourDigitMaximum},
 };
-constexpr FieldSpec kWqFields[] = {
+constexpr FieldInfo kWqFields[] = {
     {"NUMBER", "WQ map number", 99999, kWqFiveDigitMaximum},
 };
 
-constexpr ConversionSpec kConversions[] = {
+constexpr ConversionInfo kConversions[] = {
     {Conversion::Feet, "feet", kFeetFields, "feet on the ground to latitude and longitude"},
     {Conversion::Inches, "inches", kInchesFields, "inches on the map to latitude and longitude"},
     {Conversion::LatLong, "latlong", kLatLongFields, "latitude and longitude to map codes, section and feet"},
@@ -97,9 +97,9 @@ bool plainDigitsWithin(std::string_view text, double limit) {
 
 /// The windows' limit warnings: a number over a field's limit is reported
 /// and refuses nothing.
-void warnOverLimits(const ConversionSpec& spec, std::span<const std::string_view> fields, RowResult& out) {
-  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-    const FieldSpec& f = spec.fields[i];
+void warnOverLimits(const ConversionInfo& conv, std::span<const std::string_view> fields, RowResult& out) {
+  for (std::size_t i = 0; i < conv.fields.size(); ++i) {
+    const FieldInfo& f = conv.fields[i];
     if (!f.limit || fields[i].empty() || plainDigitsWithin(fields[i], *f.limit)) continue;
     const std::optional<double> v = numberValue(fields[i]);
     if (v && *v > *f.limit && out.warningCount < out.warnings.size())
@@ -111,11 +111,11 @@ void warnOverLimits(const ConversionSpec& spec, std::span<const std::string_view
 /// number (the windows re-prompt with "Enter a number" until it is one).
 /// Empty texts pass: each conversion gives them the window's own treatment.
 /// Returns false and sets the message for such a text.
-bool numberCheck(const ConversionSpec& spec, std::span<const std::string_view> fields, RowResult& out) {
-  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+bool numberCheck(const ConversionInfo& conv, std::span<const std::string_view> fields, RowResult& out) {
+  for (std::size_t i = 0; i < conv.fields.size(); ++i) {
     if (fields[i].empty() || isNumber(fields[i])) continue;
     out.refuse(kEnterANumber);
-    out.message.append(": ").append(spec.fields[i].name);
+    out.message.append(": ").append(conv.fields[i].name);
     return false;
   }
   return true;
@@ -178,15 +178,15 @@ void RowResult::refuse(std::string_view text) {
   columns.fill({});
 }
 
-std::span<const ConversionSpec> conversions() noexcept { return kConversions; }
+std::span<const ConversionInfo> conversions() noexcept { return kConversions; }
 
-const ConversionSpec* findConversion(std::string_view name) noexcept {
-  for (const ConversionSpec& c : kConversions)
+const ConversionInfo* findConversion(std::string_view name) noexcept {
+  for (const ConversionInfo& c : kConversions)
     if (c.name == name) return &c;
   return nullptr;
 }
 
-const ConversionSpec& specOf(Conversion id) noexcept { return kConversions[static_cast<std::size_t>(id)]; }
+const ConversionInfo& infoOf(Conversion id) noexcept { return kConversions[static_cast<std::size_t>(id)]; }
 
 std::string_view columnName(Column c) noexcept { return kColumnNames[static_cast<std::size_t>(c)]; }
 
@@ -204,12 +204,12 @@ std::span<const Column> columnsOf(Conversion id) noexcept {
 void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out,
                    const QuadNameSource* quads) {
   out.clear();
-  const ConversionSpec& spec = specOf(id);
-  if (fields.size() != spec.fields.size()) {
+  const ConversionInfo& conv = infoOf(id);
+  if (fields.size() != conv.fields.size()) {
     out.message.assign("wrong number of fields");
     return;
   }
-  warnOverLimits(spec, fields, out);
+  warnOverLimits(conv, fields, out);
 
   // The number check comes before the conversion, as in the windows.  Every
   // core conversion refuses a text that is not a number, so it is enough to
@@ -226,7 +226,7 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
     case Conversion::Wq: takeMapCode(build(out.mapCode, [&] { return convertWqNumber(fields[0]); }), out); break;
     case Conversion::LatLong: convertLatLong(fields, out, quads); break;
   }
-  if (!out.accepted) numberCheck(spec, fields, out);
+  if (!out.accepted) numberCheck(conv, fields, out);
 }
 
 namespace {

@@ -25,7 +25,7 @@ namespace quadloc::quadconv {
 enum class Conversion { Feet, Inches, LatLong, Zem, Wq };
 
 /// One input field of a conversion.
-struct FieldSpec {
+struct FieldInfo {
   std::string_view name;         ///< as on the command line: CODE, SECTION, ...
   std::string_view description;  ///< for --help
   /// The window's limit warning: a number greater than limit brings
@@ -35,21 +35,21 @@ struct FieldSpec {
 };
 
 /// One conversion: its name, its fields in window order, what it gives.
-struct ConversionSpec {
+struct ConversionInfo {
   Conversion id;
   std::string_view name;
-  std::span<const FieldSpec> fields;
+  std::span<const FieldInfo> fields;
   std::string_view summary;  ///< for --help
 };
 
 /// The five conversions, in the order of the main menu.
-[[nodiscard]] std::span<const ConversionSpec> conversions() noexcept;
+[[nodiscard]] std::span<const ConversionInfo> conversions() noexcept;
 
 /// The conversion named \p name exactly (feet, inches, latlong, zem, wq).
-[[nodiscard]] const ConversionSpec* findConversion(std::string_view name) noexcept;
+[[nodiscard]] const ConversionInfo* findConversion(std::string_view name) noexcept;
 
-/// The spec of \p id.
-[[nodiscard]] const ConversionSpec& specOf(Conversion id) noexcept;
+/// The conv of \p id.
+[[nodiscard]] const ConversionInfo& infoOf(Conversion id) noexcept;
 
 /// The most fields any conversion takes (latlong's six).
 inline constexpr std::size_t kMaxFields = 6;
@@ -119,7 +119,7 @@ class QuadNameSource {
   virtual bool nameFor(std::string_view zemCodeText, std::string& name, std::string& why) const = 0;
 };
 
-/// Runs conversion \p id on \p fields (exactly specOf(id).fields.size()
+/// Runs conversion \p id on \p fields (exactly infoOf(id).fields.size()
 /// texts, as typed).  \p quads, when given, adds the quadrangle's name to a
 /// latlong result.
 void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out,

@@ -292,9 +292,9 @@ TEST(ExitStatus, FileAndStdinGiveTheSameBatch) {
 
 TEST(Help, DocumentsEveryConversionAndItsExamplesHold) {
   const RunResult help = runInProcess({"--help"});
-  for (const ConversionSpec& c : conversions()) {
+  for (const ConversionInfo& c : conversions()) {
     std::string usage(c.name);
-    for (const FieldSpec& f : c.fields) usage.append(" ").append(f.name);
+    for (const FieldInfo& f : c.fields) usage.append(" ").append(f.name);
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
   // Each example "  quadconv ARGS" followed by an indented result line is
