@@ -3,7 +3,10 @@
 // message box then shows, against databases written by our own Jet writer
 // and real quad names.
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTest>
 
 #include <array>
@@ -42,6 +45,9 @@ class LookupTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every database any test here reads is the same, byte for byte, after.
+  void initTestCase() { hashesBefore_ = databaseHashes(); }
+  void cleanupTestCase() { QCOMPARE(databaseHashes(), hashesBefore_); }
   void init() { session_ = std::make_unique<Session>(); }
   void cleanup() {
     QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
@@ -89,8 +95,21 @@ class LookupTest : public QObject {
     return f != nullptr && f->isVisible();
   }
 
+  static QMap<QString, QByteArray> databaseHashes() {
+    QMap<QString, QByteArray> out;
+    const QString shared = QStringLiteral(QUADLOC_SHARED_DIR);
+    for (const QString& dir : {kFixtures, shared + QStringLiteral("/fixtures/access-made"),
+                               shared + QStringLiteral("/fixtures/damaged")}) {
+      for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        out.insert(f.filePath(), sha256(f.filePath()));
+      }
+    }
+    return out;
+  }
+
   std::unique_ptr<Session> session_;
   QString path_;
+  QMap<QString, QByteArray> hashesBefore_;
 };
 
 void LookupTest::oneRecordShowsItsName() {
