@@ -21,6 +21,8 @@ packages=(
   clang libclang-rt-14-dev
   # packaging checks
   desktop-file-utils appstream lintian dpkg-dev file
+  # the menu icon's 48-pixel picture, drawn from its SVG at build time
+  librsvg2-bin
 )
 
 # Node.js runs one independent check of the database files we write. A machine
