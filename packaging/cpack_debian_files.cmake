@@ -1,0 +1,31 @@
+# Run by CPack on the staged tree, before the package is made, to give the
+# files the form Debian expects: programs stripped of symbols and of the
+# compiler's .comment notes, manual pages and the change log compressed with
+# gzip, without time stamps.
+find_program(strip_program strip REQUIRED)
+find_program(gzip_program gzip REQUIRED)
+set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+
+file(GLOB_RECURSE staged_programs LIST_DIRECTORIES false "${staged}/*/bin/*")
+foreach(program IN LISTS staged_programs)
+  file(READ "${program}" magic LIMIT 4 HEX)
+  if(magic STREQUAL "7f454c46")
+    execute_process(COMMAND ${strip_program} --remove-section=.comment --remove-section=.note "${program}"
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "cannot strip ${program}")
+    endif()
+  endif()
+endforeach()
+
+file(GLOB_RECURSE staged_docs LIST_DIRECTORIES false
+     "${staged}/*/share/man/man*/*"
+     "${staged}/*/share/doc/*/changelog")
+foreach(doc IN LISTS staged_docs)
+  if(NOT doc MATCHES "\\.gz$")
+    execute_process(COMMAND ${gzip_program} -9n "${doc}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "cannot compress ${doc}")
+    endif()
+  endif()
+endforeach()
