@@ -104,7 +104,7 @@ std::string numberText(double x) {
   if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
   if (x == 0) return "0";
 
-  std::array<char, 64> buf{};
+  std::array<char, 64> buf;  // to_chars fills what is read
   // Whole values of at most 15 digits are written as they are (the common
   // case: degrees, minutes, codes, feet).
   if (std::floor(x) == x && std::abs(x) < 1e15) {
@@ -163,7 +163,7 @@ std::string numberText(double x) {
 }
 
 std::string secondsText(double seconds) {
-  std::array<char, 400> buf{};
+  std::array<char, 400> buf;  // not zeroed: only what is written is read
   if (!(seconds >= 0 && seconds < 1e13)) {
     // Outside what the conversions produce; the library's rounding will do.
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), seconds, std::chars_format::fixed, 2);
