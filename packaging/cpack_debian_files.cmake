@@ -6,7 +6,14 @@ find_program(strip_program strip REQUIRED)
 find_program(gzip_program gzip REQUIRED)
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 
-file(GLOB_RECURSE staged_programs LIST_DIRECTORIES false "${staged}/*/bin/*")
+# Matched on the whole path, so any prefix depth (/usr, /usr/local, /opt/x)
+# is handled alike.
+file(GLOB_RECURSE staged_files LIST_DIRECTORIES false "${staged}/*")
+set(staged_programs "${staged_files}")
+list(FILTER staged_programs INCLUDE REGEX "/bin/[^/]+$")
+set(staged_docs "${staged_files}")
+list(FILTER staged_docs INCLUDE REGEX "/share/man/man[^/]+/[^/]+$|/share/doc/[^/]+/changelog$")
+
 foreach(program IN LISTS staged_programs)
   file(READ "${program}" magic LIMIT 4 HEX)
   if(magic STREQUAL "7f454c46")
@@ -18,9 +25,6 @@ foreach(program IN LISTS staged_programs)
   endif()
 endforeach()
 
-file(GLOB_RECURSE staged_docs LIST_DIRECTORIES false
-     "${staged}/*/share/man/man*/*"
-     "${staged}/*/share/doc/*/changelog")
 foreach(doc IN LISTS staged_docs)
   if(NOT doc MATCHES "\\.gz$")
     execute_process(COMMAND ${gzip_program} -9n "${doc}" RESULT_VARIABLE status)

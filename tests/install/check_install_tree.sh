@@ -75,16 +75,19 @@ else
 fi
 [ -f "$root/$CHECK_DOCDIR/copyright" ] || fail "no $CHECK_DOCDIR/copyright"
 
-# ---- the database tool, and the installed reader on a file it wrote ---------
+# ---- the command-line tools, and the installed reader on a file they wrote --
+for tool in quadsdb quadconv; do
+  case " $CHECK_PROGRAMS " in *" $tool "*) ;; *) continue ;; esac
+  version=$("$bin/$tool" --version 2>&1)
+  if [ "$version" = "$tool $CHECK_VERSION" ]; then
+    pass "$tool --version: $version"
+  else
+    fail "$tool --version said '$version', expected '$tool $CHECK_VERSION'"
+  fi
+done
 case " $CHECK_PROGRAMS " in
   *" quadsdb "*)
-    version=$("$bin/quadsdb" --version 2>&1)
-    if [ "$version" = "quadsdb $CHECK_VERSION" ]; then
-      pass "quadsdb --version: $version"
-    else
-      fail "quadsdb --version said '$version', expected 'quadsdb $CHECK_VERSION'"
-    fi
-    printf 'code,quadrangle\n1015,Install Check North\n2417,Install Check South\n' >"$tmp/quads.csv"
+    printf 'code,quadrangle\n105,Install Check North\n2417,Install Check South\n' >"$tmp/quads.csv"
     if "$bin/quadsdb" "$tmp/quads.csv" "$tmp/quads.mdb" >"$tmp/quadsdb.log" 2>&1; then
       if "$bin/quadloc-mdb-reader" "$tmp/quads.mdb" Quads >"$tmp/reader.out" 2>"$tmp/reader.err" &&
          grep -a -q -F "Install Check South" "$tmp/reader.out"; then
@@ -92,6 +95,18 @@ case " $CHECK_PROGRAMS " in
       else
         fail "the installed reader could not read $tmp/quads.mdb: $(head -c 300 "$tmp/reader.err")"
       fi
+      # The programs start the reader from their own directory, not from the
+      # build tree: 42°08'00" N 80°00'36" W lies in quad 105.
+      case " $CHECK_PROGRAMS " in
+        *" quadconv "*)
+          if looked_up=$("$bin/quadconv" --quads "$tmp/quads.mdb" latlong 42 8 0 80 0 36 2>&1) &&
+             [ "$(printf '%s' "$looked_up" | cut -f2,6)" = "$(printf '105\tInstall Check North')" ]; then
+            pass "the installed quadconv finds the reader beside it: $looked_up"
+          else
+            fail "the installed quadconv could not look up quad 105: $looked_up"
+          fi
+          ;;
+      esac
     else
       fail "the installed quadsdb could not write a database: $(cat "$tmp/quadsdb.log")"
     fi
