@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The damaged-file campaign: COUNT mutants of the tool-made fixtures and of
+# the Access-made files in the shared material, each through the whole
+# quadrangle lookup with the reader built under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the counts table.
+#   fuzz/damaged-campaign.sh [COUNT] [JOBS]
+# Environment: QUADLOC_CAMPAIGN_BUILD_DIR (default ./build-campaign, a
+# sanitizer build of its own), QUADLOC_CAMPAIGN_SEED (default 1),
+# QUADLOC_CAMPAIGN_FIRST (first mutant number, default 0),
+# QUADLOC_CAMPAIGN_OUT (default <build>/campaign-<seed>), QUADLOC_SHARED_DIR.
+# Exits 1 when a fault of our own code or of the windows' side was found.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+count=${1:-25000}
+jobs=${2:-8}
+build=${QUADLOC_CAMPAIGN_BUILD_DIR:-$root/build-campaign}
+seed=${QUADLOC_CAMPAIGN_SEED:-1}
+first=${QUADLOC_CAMPAIGN_FIRST:-0}
+shared=${QUADLOC_SHARED_DIR:-$root/../shared}
+out=${QUADLOC_CAMPAIGN_OUT:-$build/campaign-$seed}
+
+"$root/tools/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADLOC_SANITIZE=ON \
+  -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_LAYERS="quads;tools" -DQUADLOC_SHARED_DIR="$shared" >/dev/null
+cmake --build "$build" --parallel "$jobs" --target quadloc-damaged-campaign quadloc-mdb-reader quads_fixtures >/dev/null
+
+access=()
+if [ -d "$shared/fixtures/access-made" ]; then
+  access=(--access-made "$shared/fixtures/access-made")
+else
+  echo "shared material not found at $shared: the Access-made files are left out" >&2
+fi
+# The driver's own sanitizer settings; it sets the reader's per run.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+rm -rf "$out"
+exec "$build/bin/quadloc-damaged-campaign" --count "$count" --jobs "$jobs" --seed "$seed" --first "$first" \
+  --tool-made "$build/fixtures" "${access[@]}" --out "$out" --check
