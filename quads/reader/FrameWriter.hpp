@@ -26,6 +26,8 @@ class FrameWriter {
 
   /// Starts a record; its payload length is filled in by end().
   void begin(std::uint8_t tag) {
+    recordAt_ = out_.size();
+    open_ = true;
     out_.push_back(static_cast<char>(tag));
     lengthAt_ = out_.size();
     out_.append(4, '\0');
@@ -33,7 +35,15 @@ class FrameWriter {
   void end() {
     const auto length = static_cast<std::uint32_t>(out_.size() - lengthAt_ - 4);
     for (int i = 0; i < 4; ++i) out_[lengthAt_ + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    open_ = false;
     if (out_.size() >= kFlushBytes) flush();
+  }
+  /// Drops the record begun and not yet ended, so that an error found half
+  /// way through a record can still be reported as a whole stream.  A record
+  /// is only ever written out once ended, so it is all still in the buffer.
+  void abandon() {
+    if (open_) out_.resize(recordAt_);
+    open_ = false;
   }
 
   void u8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
@@ -70,6 +80,8 @@ class FrameWriter {
   int fd_;
   std::string out_;
   std::size_t lengthAt_ = 0;
+  std::size_t recordAt_ = 0;
+  bool open_ = false;
 };
 
 }  // namespace quadloc::reader

@@ -152,6 +152,9 @@ class Reader {
     if (!said.empty()) detail += " (libmdb: " + said + ")";
     if (detail.size() > fmt::kMaxDetailBytes) detail.resize(fmt::kMaxDetailBytes);
     detail = validUtf8(detail.data(), detail.size());
+    // A record half written when the fault was found would make the whole
+    // stream malformed and hide this precise report.
+    out_.abandon();
     out_.begin(fmt::kTagError);
     out_.u8(static_cast<std::uint8_t>(kind));
     out_.str(detail);

@@ -328,6 +328,29 @@ TEST(JetDatabaseDamaged, damagedFilesGivePreciseFailuresAndStayUnchanged) {
   }
 }
 
+TEST(JetDatabaseDamaged, faultsFoundWhileSendingATableArriveAsDamage) {
+  // Mutants kept from the damaged-file campaign: the reader finds each fault
+  // half way through writing a record, and the user must still be told the
+  // file is damaged and why, not that the reader failed.
+  struct Case {
+    const char* file;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"column-name-not-valid.mdb", "a column of table \"Quads\" has no valid name"},
+  };
+  const fs::path corpus = QUADLOC_DAMAGED_CORPUS;
+  for (const Case& c : cases) {
+    const Workspace ws(test::engineWith());
+    DbResult<Database> db = ws.openDatabase((corpus / c.file).string());
+    ASSERT_TRUE(db.ok()) << c.file;
+    DbResult<Recordset> rs = db.value().openRecordset("Quads");
+    ASSERT_FALSE(rs.ok()) << c.file;
+    EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << c.file << ": " << rs.error().detail;
+    EXPECT_TRUE(rs.error().detail.starts_with(c.detail)) << c.file << ": " << rs.error().detail;
+  }
+}
+
 TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());

@@ -4,10 +4,13 @@
 
 #include "ReaderFormat.hpp"
 #include "ReaderOutput.hpp"
+#include "reader/FrameWriter.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -128,6 +131,49 @@ TEST(ReaderOutput, errorRecordGivesTheReadersReport) {
   ParsedOutput cut = parseReaderOutput(late);
   ASSERT_EQ(cut.status(), ParsedOutput::Status::ReaderError);
   EXPECT_EQ(cut.errorKind(), fmt::ReaderErrorKind::Damaged);
+}
+
+TEST(ReaderOutput, anErrorFoundHalfWayThroughARecordStillArrivesWhole) {
+  // The reader finds some faults while writing a record (a column name, an
+  // index key, a row's number); the half-written record must not reach the
+  // stream, or the precise report behind it is lost as malformed output.
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  {
+    reader::FrameWriter out(::fileno(file));
+    out.magic();
+    out.begin(fmt::kTagColumns);
+    out.u16(2);
+    out.str("Code");
+    out.u8(0x04);
+    out.str("Quadrangle");
+    out.u8(0x0A);
+    out.end();
+    out.begin(fmt::kTagRow);
+    out.u32(7);
+    out.u32(0);
+    out.u8(fmt::kValueInteger);
+    out.abandon();
+    out.begin(fmt::kTagError);
+    out.u8(static_cast<std::uint8_t>(fmt::ReaderErrorKind::Damaged));
+    out.str("a row of table \"Quads\" holds a malformed number");
+    out.end();
+    ASSERT_TRUE(out.flush());
+  }
+  std::rewind(file);
+  Bytes written;
+  for (int c; (c = std::fgetc(file)) != EOF;) written.push_back(static_cast<unsigned char>(c));
+  std::fclose(file);
+
+  const Bytes expected = Builder()
+                             .magic()
+                             .record(fmt::kTagColumns, columnsCodeName())
+                             .record(fmt::kTagError, Builder().u8(5).str("a row of table \"Quads\" holds a malformed number"))
+                             .b;
+  EXPECT_EQ(written, expected);
+  ParsedOutput parsed = parseReaderOutput(written);
+  ASSERT_EQ(parsed.status(), ParsedOutput::Status::ReaderError) << parsed.detail();
+  EXPECT_EQ(parsed.errorKind(), fmt::ReaderErrorKind::Damaged);
 }
 
 TEST(ReaderOutput, malformedInputsAreRefused) {
