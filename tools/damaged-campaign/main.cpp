@@ -469,9 +469,11 @@ class Parent {
     std::vector<std::string> args = workerArgs_;
     args.push_back("--slot");
     args.push_back(std::to_string(i));
+    std::error_code ec;
+    std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+    if (exe.empty()) exe = "/proc/self/exe";
     std::vector<char*> argv;
-    std::string self = "/proc/self/exe";
-    argv.push_back(self.data());
+    argv.push_back(exe.data());
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     // The worker's own sanitizer report goes to a log of its own.
@@ -484,8 +486,6 @@ class Parent {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string exe = quadloc::db::readerBesideProgram();
-    exe = exe.substr(0, exe.rfind('/') + 1) + "quadloc-damaged-campaign";
     const int rc = ::posix_spawn(&s.pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(toChild[0]);
