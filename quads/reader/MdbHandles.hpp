@@ -11,6 +11,8 @@
 #include <mdbtools.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -45,6 +47,43 @@ class File {
   /// re-reading it would free the entries that open tables point to.
   [[nodiscard]] bool readTableCatalog() noexcept {
     return mdb_read_catalog(handle_, MDB_TABLE) != nullptr;
+  }
+
+  /// The property blocks (column LvProp) of the catalog's table rows, read
+  /// as mdb_read_catalog reads them, so that they can be checked before
+  /// libmdb parses them.  False when the catalog table itself cannot be
+  /// read; readTableCatalog() then tells.
+  [[nodiscard]] bool tablePropertyBlocks(std::vector<std::vector<unsigned char>>& blocks) {
+    MdbCatalogEntry catalog;
+    std::memset(&catalog, 0, sizeof catalog);
+    catalog.mdb = handle_;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    std::snprintf(catalog.object_name, sizeof catalog.object_name, "%s", "MSysObjects");
+    MdbTableDef* def = mdb_read_table(&catalog);
+    if (def == nullptr) return false;
+    std::vector<char> type(handle_->bind_size + 1, '\0');
+    std::vector<char> props(handle_->bind_size + 1, '\0');
+    int propsLength = 0;
+    int propsColumn = -1;
+    bool ok = mdb_read_columns(def) != nullptr &&
+              mdb_bind_column_by_name(def, const_cast<gchar*>("Type"), type.data(), nullptr) != -1 &&
+              (propsColumn = mdb_bind_column_by_name(def, const_cast<gchar*>("LvProp"), props.data(), &propsLength)) != -1;
+    if (ok) {
+      auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, propsColumn - 1));
+      mdb_rewind_table(def);
+      while (mdb_fetch_row(def)) {
+        if (std::atoi(type.data()) != MDB_TABLE || propsLength == 0) continue;
+        std::size_t length = 0;
+        void* block = mdb_ole_read_full(handle_, column, &length);
+        if (block == nullptr) continue;
+        const auto* bytes = static_cast<const unsigned char*>(block);
+        blocks.emplace_back(bytes, bytes + length);
+        std::free(block);
+      }
+    }
+    mdb_free_tabledef(def);
+    return ok;
   }
 
   /// Page number of the table definition of the table named \p name, or 0

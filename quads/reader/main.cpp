@@ -173,6 +173,13 @@ class Reader {
 
     quadloc::mdb::File file = quadloc::mdb::File::open(path);
     if (!file.isOpen()) return fail(ReaderErrorKind::NotJetFile, "libmdb cannot open it as a Jet database");
+    // libmdb parses every table's property block while it reads the catalog
+    // and trusts the lengths inside; look at them first.
+    std::vector<std::vector<unsigned char>> blocks;
+    if (file.tablePropertyBlocks(blocks))
+      for (const auto& block : blocks)
+        if (auto bad = quadloc::reader::checkPropertyBlock(block, layout_.pageSize))
+          return fail(ReaderErrorKind::Damaged, "the properties of a table in its list of tables are damaged: " + *bad);
     if (!file.readTableCatalog()) return fail(ReaderErrorKind::Damaged, "its list of tables cannot be read");
     const std::uint32_t tdef = file.tableDefinitionPage(tableName);
     if (tdef == 0) return fail(ReaderErrorKind::TableMissing, "it has no table \"" + tableName + "\"");

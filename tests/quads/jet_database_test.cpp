@@ -338,6 +338,7 @@ TEST(JetDatabaseDamaged, faultsFoundWhileSendingATableArriveAsDamage) {
   };
   const Case cases[] = {
       {"column-name-not-valid.mdb", "a column of table \"Quads\" has no valid name"},
+      {"row-number-malformed.mdb", "a row of table \"Quads\" holds a malformed number"},
   };
   const fs::path corpus = QUADLOC_DAMAGED_CORPUS;
   for (const Case& c : cases) {
@@ -397,25 +398,56 @@ TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
   }
 }
 
-TEST(JetDatabaseDamaged, aFileOnWhichLibmdbLoopsIsStoppedAtTheLimit) {
-  // One changed byte in the catalog's properties of an Access 97 file sends
-  // libmdb 1.0.0 round mdb_kkd_to_props for ever; only the time limit ends it.
+TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
+  // libmdb 1.0.0 parses every table's property block while it reads the
+  // catalog and trusts the lengths inside: one changed byte sends it round
+  // mdb_kkd_to_props for ever or reads past its buffer.  The reader checks
+  // the blocks first.
   QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   TempDir dir;
-  std::vector<unsigned char> bytes = test::readBytes(test::accessMadeDir() / "indexTestV1997.mdb");
-  ASSERT_GT(bytes.size(), 0x1AC5Cu);
-  bytes[0x1AC5C] = 0xEF;
-  const fs::path file = dir / "loops.mdb";
-  test::writeBytes(file, bytes);
-  const std::uint64_t before = test::fileHash(file);
+  struct Case {
+    const char* label;
+    const char* source;
+    std::size_t at;
+    unsigned char value;
+    const char* problem;
+  };
+  const Case cases[] = {
+      // (was a loop until the time limit)
+      {"a property chunk of an Access 97 file", "indexTestV1997.mdb", 0x1AC5C, 0xEF, "a chunk runs past the end of the block"},
+      // (was a heap-buffer-overflow in mdb_unicode2ascii)
+      {"the top byte of a chunk length of an Access 2000 file", "indexTestV2000.mdb", 59076, 0x10,
+       "a chunk runs past the end of the block"},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> bytes = test::readBytes(test::accessMadeDir() / c.source);
+    ASSERT_GT(bytes.size(), c.at) << c.label;
+    bytes[c.at] = c.value;
+    const fs::path file = dir / "props.mdb";
+    test::writeBytes(file, bytes);
+    const auto start = std::chrono::steady_clock::now();
+    const Workspace ws(test::engineWith());
+    DbResult<Database> db = ws.openDatabase(file.string());
+    ASSERT_TRUE(db.ok()) << c.label;
+    DbResult<Recordset> rs = db.value().openRecordset("Table1");
+    ASSERT_FALSE(rs.ok()) << c.label;
+    EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << c.label << ": " << rs.error().detail;
+    EXPECT_TRUE(rs.error().detail.starts_with(std::string("the properties of a table in its list of tables are damaged: ") +
+                                              c.problem))
+        << c.label << ": " << rs.error().detail;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << c.label;
+  }
 
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(readOutcome(file, "Table1", std::chrono::milliseconds(1000)),
-            std::optional<DbErrorKind>(DbErrorKind::ReaderTimedOut));
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(1000));
-  EXPECT_LT(took, std::chrono::seconds(4));
-  EXPECT_EQ(test::fileHash(file), before);
+  // The damaged fixtures on which libmdb loops are cut inside a page; made
+  // whole pages again they pass that check and reach the property blocks.
+  QUADLOC_REQUIRE_SHARED(test::damagedDir());
+  for (const auto& [name, page] : {std::pair{"loop-catalog-props-jet3.mdb", 2048u}, {"loop-catalog-props-jet4.mdb", 4096u}}) {
+    std::vector<unsigned char> bytes = test::readBytes(test::damagedDir() / name);
+    bytes.resize((bytes.size() + page - 1) / page * page, 0);
+    const fs::path file = dir / "padded.mdb";
+    test::writeBytes(file, bytes);
+    EXPECT_EQ(readOutcome(file, "Table1"), std::optional<DbErrorKind>(DbErrorKind::Damaged)) << name;
+  }
 }
 
 TEST(JetDatabaseDamaged, anUnreadableFileIsTold) {

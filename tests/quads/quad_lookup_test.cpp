@@ -162,18 +162,20 @@ TEST(QuadLookup, damagedFilesGiveAMessageInTimeAndStayUnchanged) {
   }
 }
 
-TEST(QuadLookup, aLoopInsideLibmdbEndsInTheTimeOutMessage) {
+TEST(QuadLookup, aPropertyBlockOnWhichLibmdbLoopsGivesTheDamagedMessage) {
   QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   TempDir dir;
   std::vector<unsigned char> bytes = test::readBytes(test::accessMadeDir() / "indexTestV1997.mdb");
   ASSERT_GT(bytes.size(), 0x1AC5Cu);
-  bytes[0x1AC5C] = 0xEF;  // libmdb loops reading the catalog's properties
+  bytes[0x1AC5C] = 0xEF;  // libmdb would loop reading the catalog's properties
   const fs::path file = dir / "Quads2.Mdb";
   test::writeBytes(file, bytes);
-  const QuadLookupOutcome r = lookup(329, file, std::chrono::milliseconds(1000));
+  const QuadLookupOutcome r = lookup(329, file, std::chrono::milliseconds(3000));
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.failure(), LookupFailure::ReaderTimedOut);
-  EXPECT_EQ(r.message(), databaseCouldNotBeRead(file.string(), lookup_text::kReaderTimedOut, "it did not finish within 1 s"));
+  EXPECT_EQ(r.failure(), LookupFailure::NotJetFile);
+  EXPECT_EQ(r.message(), databaseCouldNotBeRead(file.string(), lookup_text::kNotJetFile,
+                                                "the properties of a table in its list of tables are damaged: "
+                                                "a chunk runs past the end of the block"));
 }
 
 #ifdef QUADLOC_HAVE_JETWRITER
