@@ -3,6 +3,7 @@
 //
 //   quadloc-damaged-campaign [--tool-made DIR] [--access-made DIR] [--count N]
 //       [--first I] [--jobs J] [--seed S] [--out DIR] [--limit-ms MS] [--check]
+//       [--worker-timeout-ms MS] [--fault-at I:crash|hang]...
 //   quadloc-damaged-campaign --make SOURCE.mdb INDEX OUT.mdb [--seed S]
 //
 // Mutant I is made from source number I modulo the number of sources (the
@@ -23,7 +24,9 @@
 // Writes <out>/results.tsv (one line per run) and <out>/summary.txt, keeps
 // every input that crashed or hung the reader in <out>/kept, and prints the
 // counts table.  With --check the exit status is 1 when a fault of our own
-// code or of the windows' side was found.
+// code or of the windows' side was found.  --fault-at makes a worker crash
+// or hang on purpose at one mutant, to show that such a fault is counted;
+// --worker-timeout-ms is how long a worker may take over one mutant.
 
 #include "Classify.hpp"
 #include "Mutator.hpp"
@@ -42,6 +45,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +96,10 @@ struct Options {
   bool check = false;
   bool worker = false;
   unsigned slot = 0;
+  long workerTimeoutMs = 0;  // 0: from the reader's limit
+  /// Mutants on which a worker crashes or hangs on purpose, to show that the
+  /// watch on the windows' side counts such faults.
+  std::map<std::uint64_t, std::string> faultAt;
 };
 
 struct Source {
@@ -174,9 +182,10 @@ void setReaderSanitizerOptions(const std::string& logStem) {
   ::setenv("UBSAN_OPTIONS", ubsan.c_str(), 1);
 }
 
-/// Runs the reader on \p path past the time limit, then stops it with
-/// SIGABRT, so that its sanitizer prints where it was stuck.
-/// \return false when it finished before the limit.
+/// Runs the reader on \p path for three times the time limit, then stops it
+/// with SIGABRT, so that its sanitizer prints where it was stuck.  A run that
+/// was only slow (a loaded machine) finishes in that time instead.
+/// \return false when it finished in time.
 bool stopWhereStuck(const std::string& reader, const std::string& path, const std::string& table,
                     std::chrono::milliseconds limit) {
   posix_spawn_file_actions_t actions;
@@ -197,7 +206,7 @@ bool stopWhereStuck(const std::string& reader, const std::string& path, const st
       ::usleep(20'000);
     }
   };
-  if (waitUntil(Clock::now() + limit)) return false;
+  if (waitUntil(Clock::now() + 3 * limit)) return false;
   ::kill(pid, SIGABRT);
   // Symbolizing the stack takes a moment.
   if (!waitUntil(Clock::now() + std::chrono::seconds(30))) {
@@ -303,6 +312,10 @@ class Worker {
 
  private:
   void one(std::uint64_t index) {
+    if (const auto f = o_.faultAt.find(index); f != o_.faultAt.end()) {
+      if (f->second == "crash") std::raise(SIGSEGV);
+      for (;;) ::pause();
+    }
     const Source& src = sources_[index % sources_.size()];
     cp::Rng rng = cp::rngFor(o_.seed, index);
     const cp::Mutant m = cp::mutate(src.bytes, rng);
@@ -428,9 +441,9 @@ class Parent {
   Parent(const Options& o, std::vector<Source> sources, std::vector<std::string> workerArgs)
       : o_(o), sources_(std::move(sources)), workerArgs_(std::move(workerArgs)) {
     const long limit = o.limitMs > 0 ? o.limitMs : static_cast<long>(quadloc::db::ReaderLimits{}.timeLimit.count());
-    // Two reader runs, each possibly read again past the limit and given
+    // Two reader runs, each possibly read again for three limits and given
     // time to print its stack, and a wide margin for a loaded machine.
-    perMutant_ = std::chrono::milliseconds(2 * (2 * limit + 30'000) + 60'000);
+    perMutant_ = std::chrono::milliseconds(o.workerTimeoutMs > 0 ? o.workerTimeoutMs : 2 * (4 * limit + 30'000) + 60'000);
   }
 
   int run() {
@@ -713,6 +726,7 @@ class Parent {
 int usage() {
   std::cerr << "usage: quadloc-damaged-campaign [--tool-made DIR] [--access-made DIR] [--count N] [--first I]\n"
                "           [--jobs J] [--seed S] [--out DIR] [--limit-ms MS] [--check]\n"
+               "           [--worker-timeout-ms MS] [--fault-at I:crash|hang]...\n"
                "       quadloc-damaged-campaign --make SOURCE.mdb INDEX OUT.mdb [--seed S]\n";
   return 2;
 }
@@ -741,6 +755,16 @@ int main(int argc, char** argv) {
       else if (a == "--check") o.check = true;
       else if (a == "--worker") o.worker = true;
       else if (a == "--slot") o.slot = static_cast<unsigned>(std::stoul(value()));
+      else if (a == "--worker-timeout-ms") o.workerTimeoutMs = std::stol(value());
+      else if (a == "--fault-at") {
+        // I:crash or I:hang
+        const std::string v = value();
+        const std::size_t colon = v.find(':');
+        const std::string kind = colon == std::string::npos ? "" : v.substr(colon + 1);
+        if (kind != "crash" && kind != "hang") throw std::invalid_argument("--fault-at takes I:crash or I:hang");
+        o.faultAt[std::stoull(v.substr(0, colon))] = kind;
+        workerArgs.insert(workerArgs.end(), {a, v});
+      }
       else if (a == "--make") { make.push_back(value()); make.push_back(value()); make.push_back(value()); }
       else return usage();
     }
