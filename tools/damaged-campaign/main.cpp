@@ -519,12 +519,11 @@ class Parent {
     if (next_ >= end_) return;
     const std::uint64_t index = next_++;
     const std::string line = std::to_string(index) + "\n";
-    if (::write(s.in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-      --next_;
-      return;
-    }
     s.current = index;
     s.deadline = Clock::now() + perMutant_;
+    // A worker that died between two mutants is a fault of the windows'
+    // side too, counted against the mutant it was to get.
+    if (::write(s.in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) lost(i, false);
   }
 
   void step() {
