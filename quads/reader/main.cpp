@@ -163,6 +163,16 @@ class Reader {
     return 1;
   }
 
+  /// A table the list of tables does not hold.  When libmdb complained
+  /// while reading that list (a page of it zeroed, cut off or overwritten),
+  /// the list is damaged and the table may be lost in it: saying only that
+  /// there is no such table would send the user looking for the wrong fault.
+  int tableMissing(const std::string& tableName) {
+    if (!capture_.finish().empty())
+      return fail(ReaderErrorKind::Damaged, "its list of tables is damaged and holds no table \"" + tableName + "\"");
+    return fail(ReaderErrorKind::TableMissing, "it has no table \"" + tableName + "\"");
+  }
+
   int run(const std::string& path, const std::string& tableName) {
     if (path.empty() || path.front() != '/')
       return fail(ReaderErrorKind::Usage, "the database path is not absolute");
@@ -182,13 +192,13 @@ class Reader {
           return fail(ReaderErrorKind::Damaged, "the properties of a table in its list of tables are damaged: " + *bad);
     if (!file.readTableCatalog()) return fail(ReaderErrorKind::Damaged, "its list of tables cannot be read");
     const std::uint32_t tdef = file.tableDefinitionPage(tableName);
-    if (tdef == 0) return fail(ReaderErrorKind::TableMissing, "it has no table \"" + tableName + "\"");
+    if (tdef == 0) return tableMissing(tableName);
     if (auto bad = quadloc::reader::checkUsageMap(pages(), layout_, tdef, "table \"" + tableName + "\""))
       return fail(ReaderErrorKind::Damaged, *bad);
 
     bool missing = false;
     quadloc::mdb::Table table = quadloc::mdb::Table::open(file, tableName, missing);
-    if (missing) return fail(ReaderErrorKind::TableMissing, "it has no table \"" + tableName + "\"");
+    if (missing) return tableMissing(tableName);
     if (!table.isOpen())
       return fail(ReaderErrorKind::Damaged, "the definition of table \"" + tableName + "\" cannot be read");
     return sendTable(file, table, tableName);

@@ -352,6 +352,26 @@ TEST(JetDatabaseDamaged, faultsFoundWhileSendingATableArriveAsDamage) {
   }
 }
 
+TEST(JetDatabaseDamaged, aTableLostInADamagedListOfTablesIsReportedAsDamage) {
+  // A Quads file whose page of catalog rows is zeroed (kept from the
+  // damaged-file campaign): libmdb finds no table and says why on the side.
+  // The user must hear that the file is damaged, not that it lacks "Quads";
+  // an intact file without the table still says that it has none.
+  const fs::path file = fs::path(QUADLOC_DAMAGED_CORPUS) / "catalog-rows-zeroed.mdb";
+  const Workspace ws(test::engineWith());
+  DbResult<Database> db = ws.openDatabase(file.string());
+  ASSERT_TRUE(db.ok());
+  DbResult<Recordset> rs = db.value().openRecordset("Quads");
+  ASSERT_FALSE(rs.ok());
+  EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << rs.error().detail;
+  EXPECT_TRUE(rs.error().detail.starts_with("its list of tables is damaged and holds no table \"Quads\" (libmdb: "))
+      << rs.error().detail;
+
+  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
+  EXPECT_EQ(readOutcome(test::accessMadeDir() / "indexTestV2000.mdb", "Quads"),
+            std::optional<DbErrorKind>(DbErrorKind::TableMissing));
+}
+
 TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
