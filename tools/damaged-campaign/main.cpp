@@ -270,18 +270,13 @@ std::pair<RunEndKind, std::string> readOwnTable(const std::string& path, const s
       indexed = true;
       break;
     }
-  std::size_t seen = 0;
   while (!rs.eof()) {
-    for (const ColumnInfo& c : rs.fields()) {
-      const DbResult<ValueView> v = rs.field(c.name);
-      if (!v.ok()) return failed(v.error());
-      seen += v.value().kind == ValueKind::Text ? v.value().text.size() : 1;
-    }
+    for (const ColumnInfo& c : rs.fields())
+      if (const DbResult<ValueView> v = rs.field(c.name); !v.ok()) return failed(v.error());
     if (const DbStatus s = rs.moveNext(); !s.ok()) return failed(s.error());
   }
   if (indexed)
     if (const DbStatus s = rs.seek(SeekComparison::Equal, 1); !s.ok()) return failed(s.error());
-  (void)seen;
   return {RunEndKind::Rows, {}};
 }
 
