@@ -95,13 +95,10 @@ inline std::optional<std::string> checkUsageMap(const PageSource& pages, const J
 
 /// Checks one property block (the LvProp value of a table's catalog row)
 /// along the very walk that libmdb 1.0.0 makes of it while it reads the
-/// catalog.  libmdb trusts every length in the block: one that reaches past
-/// the end of the block makes it read past its data (and past its buffer),
-/// one of zero makes it loop for ever.  A length that only strays into the
-/// next chunk makes libmdb read wrong bytes of the block, not fail, and is
-/// let through.  Blocks that do not start "KKD" or "MR2" libmdb refuses by
-/// itself.  \p pageSize bounds values whose conversion reads libmdb's page
-/// buffer.
+/// catalog.  libmdb trusts every length in the block: one past the end of a
+/// chunk makes it read past its buffer, one of zero makes it loop for ever.
+/// Blocks that do not start "KKD" or "MR2" libmdb refuses by itself.
+/// \p pageSize bounds values whose conversion reads libmdb's page buffer.
 /// \return what is wrong, or nothing when libmdb can walk the block.
 inline std::optional<std::string> checkPropertyBlock(const std::vector<unsigned char>& b, std::size_t pageSize) {
   if (b.size() < 4 || !(b[3] == 0 && ((b[0] == 'K' && b[1] == 'K' && b[2] == 'D') || (b[0] == 'M' && b[1] == 'R' && b[2] == '2'))))
@@ -114,33 +111,32 @@ inline std::optional<std::string> checkPropertyBlock(const std::vector<unsigned 
     const std::uint32_t type = le16(b, pos + 4);
     if (length < 6 || length > b.size() - pos) return "a chunk runs past the end of the block";
     const std::size_t at = pos + 6;
-    const std::size_t n = length - 6;        // the chunk's data, which libmdb walks
-    const std::size_t avail = b.size() - at;  // what may be read without leaving the block
+    const std::size_t n = length - 6;
     if (type == 0x80) {
       // The property names: u16 length + UCS-2 text each.
       names = 0;
       for (std::size_t p = 0; p < n; ++names) {
-        if (avail - p < 2) return "a property name is cut short";
+        if (n - p < 2) return "a property name is cut short";
         const std::uint32_t nameLength = le16(b, at + p);
         p += 2;
-        if (nameLength > avail - p) return "a property name runs past the end of the block";
+        if (nameLength > n - p) return "a property name runs past its chunk";
         p += nameLength;
       }
       haveNames = true;
     } else if (type <= 2 && haveNames) {
       // u16 length, u16 0, u16 name length + name, then values: u16 length,
       // u8 flags, u8 type, u16 name number, u16 size, the value.
-      if (avail < 6) return "a property chunk is cut short";
+      if (n < 6) return "a property chunk is cut short";
       const std::uint32_t blockName = le16(b, at + 4);
-      if (blockName > avail - 6) return "a property chunk's name runs past the end of the block";
+      if (blockName > n - 6) return "a property chunk's name runs past the chunk";
       for (std::size_t p = 6 + blockName; p < n;) {
-        if (avail - p < 8) return "a property is cut short";
+        if (n - p < 8) return "a property is cut short";
         const std::uint32_t valueLength = le16(b, at + p);
         const unsigned valueType = b[at + p + 3];
         const std::uint32_t element = le16(b, at + p + 4);
         const std::uint32_t size = le16(b, at + p + 6);
         // libmdb stops at an unknown name or a value past the chunk.
-        if (element >= names || p + 8 + size > n) break;
+        if (element >= names || size > n - p - 8) break;
         // Numbers are converted at their full width whatever the size says;
         // currency, dates, replication ids and decimals are read from the
         // page buffer at the value's offset in the chunk.
@@ -156,7 +152,7 @@ inline std::optional<std::string> checkPropertyBlock(const std::vector<unsigned 
           case 0x10: width = 17; fromPage = true; break;            // decimal
           default: break;
         }
-        if (width > avail - p - 8) return "a property value is shorter than its type";
+        if (width > n - p - 8) return "a property value is shorter than its type";
         if (fromPage && p + 8 + width > pageSize) return "a property value lies beyond a page";
         if (valueLength == 0) return "a property has a length of zero";
         p += valueLength;
