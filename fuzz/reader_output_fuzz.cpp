@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(parsed.detail().size() <= quadloc::reader_format::kMaxDetailBytes);
       break;
     case Status::Malformed:
+    case Status::TooLarge:
       check(!parsed.detail().empty());
       break;
     default:

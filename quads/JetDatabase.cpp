@@ -53,7 +53,10 @@ DbErrorKind fromReader(reader_format::ReaderErrorKind kind) {
   using K = reader_format::ReaderErrorKind;
   switch (kind) {
     case K::FileMissing: return DbErrorKind::FileMissing;
+    case K::NoWorkingFolder: return DbErrorKind::WorkingFolderGone;
     case K::NotReadable: return DbErrorKind::NotReadable;
+    case K::Changing: return DbErrorKind::FileChanging;
+    case K::FileTooLarge: return DbErrorKind::FileTooLarge;
     case K::NotJetFile: return DbErrorKind::NotJetFile;
     case K::Damaged: return DbErrorKind::Damaged;
     case K::TableMissing: return DbErrorKind::TableMissing;
@@ -105,9 +108,33 @@ DbResult<ValueView> Recordset::field(std::string_view name) const {
   return data_.value(order_[position_], static_cast<std::size_t>(it - cols.begin()));
 }
 
-bool Recordset::hasField(std::string_view name) const noexcept {
+bool Recordset::hasField(std::string_view name) const noexcept { return column(name) != nullptr; }
+
+const ColumnInfo* Recordset::column(std::string_view name) const noexcept {
   const auto& cols = data_.columns();
-  return std::any_of(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return sameName(c.name, name); });
+  const auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return sameName(c.name, name); });
+  return it == cols.end() ? nullptr : &*it;
+}
+
+std::string fieldTypeName(std::uint8_t type) {
+  switch (type) {
+    case 0x01: return "Yes/No";
+    case 0x02: return "Byte";
+    case 0x03: return "Integer";
+    case 0x04: return "Long Integer";
+    case 0x05: return "Currency";
+    case 0x06: return "Single";
+    case 0x07: return "Double";
+    case 0x08: return "Date/Time";
+    case 0x09: return "Binary";
+    case kTypeText: return "Text";
+    case 0x0B: return "OLE Object";
+    case kTypeMemo: return "Memo";
+    case 0x0F: return "Replication ID";
+    case 0x10: return "Decimal";
+    case 0x12: return "Attachment";
+    default: return "unknown (" + std::to_string(type) + ")";
+  }
 }
 
 DbStatus Recordset::moveNext() {
@@ -144,8 +171,8 @@ DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetTyp
       return DbError{DbErrorKind::ReaderTimedOut, "it did not finish within " + limit};
     }
     case RunEnd::OutputTooLarge:
-      return DbError{DbErrorKind::TableTooLarge,
-                     "more than " + std::to_string(settings_.limits.maxOutputBytes >> 20) + " MiB of data"};
+      return DbError{DbErrorKind::TableTooLarge, "more than " + std::to_string(settings_.limits.maxOutputBytes >> 20) +
+                                                     " MiB of data, the reader's limit"};
     case RunEnd::Signalled: {
       std::string detail = signalName(run.signal);
       if (const std::string said = firstLine(run.errorOutput); !said.empty()) detail += "; " + said;
@@ -164,6 +191,8 @@ DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetTyp
     case ParsedOutput::Status::Table:
       if (run.exitCode != 0) return DbError{DbErrorKind::ReaderFailed, "it exited with status " + std::to_string(run.exitCode)};
       return Recordset(parsed.takeData());
+    case ParsedOutput::Status::TooLarge:
+      return DbError{DbErrorKind::TableTooLarge, parsed.detail()};
     case ParsedOutput::Status::Malformed:
       break;
   }
@@ -177,18 +206,17 @@ DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetTyp
 
 DbResult<Database> Workspace::openDatabase(const std::string& path) const {
   if (path.empty()) return DbError{DbErrorKind::FileMissing, {}};
-  // The reader needs an absolute path; a relative one is taken from the
-  // current directory, as any open would.
-  std::string absolute = path;
-  if (absolute.front() != '/') {
-    std::vector<char> cwd(4096);
-    if (::getcwd(cwd.data(), cwd.size()) == nullptr) return DbError{DbErrorKind::NotReadable, std::strerror(errno)};
-    absolute = std::string(cwd.data()) + "/" + path;
-  }
-  const int fd = ::open(absolute.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // A relative path is followed from the working folder, here and in the
+  // reader (which starts in the same folder), however deep that folder is.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     const int e = errno;
-    if (e == ENOENT || e == ENOTDIR) return DbError{DbErrorKind::FileMissing, {}};
+    if (e == ENOENT || e == ENOTDIR) {
+      struct stat here {};
+      if (path.front() != '/' && ::stat(".", &here) == 0 && here.st_nlink == 0)
+        return DbError{DbErrorKind::WorkingFolderGone, {}};
+      return DbError{DbErrorKind::FileMissing, {}};
+    }
     return DbError{DbErrorKind::NotReadable, std::strerror(e)};
   }
   struct stat st {};
@@ -210,7 +238,7 @@ DbResult<Database> Workspace::openDatabase(const std::string& path) const {
   const bool jet = got == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kStart, 4) == 0 &&
                    (std::memcmp(head + 4, "Standard Jet DB", 16) == 0 || std::memcmp(head + 4, "Standard ACE DB", 16) == 0);
   if (!jet) return DbError{DbErrorKind::NotJetFile, "it does not begin with a Jet database header"};
-  return Database(std::move(absolute), settings_);
+  return Database(path, settings_);
 }
 
 }  // namespace quadloc::db

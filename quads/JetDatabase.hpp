@@ -33,7 +33,10 @@ namespace quadloc::db {
 /// What went wrong, in kinds a caller can turn into its own message.
 enum class DbErrorKind {
   FileMissing,        ///< no file at the path
+  WorkingFolderGone,  ///< a relative path, and the working folder it starts from was deleted
   NotReadable,        ///< the file exists but cannot be read (or is not a regular file)
+  FileChanging,       ///< the file changed while it was read (a copy still going on)
+  FileTooLarge,       ///< the file is larger than the reader takes in
   NotJetFile,         ///< the file is not a Jet database
   Damaged,            ///< a Jet file that cannot be read as one
   TableMissing,       ///< no table of that name
@@ -47,7 +50,7 @@ enum class DbErrorKind {
   ReaderTimedOut,     ///< the reader did not finish within the time limit
   ReaderFailed,       ///< the reader exited with a failure it did not explain
   ReaderBadOutput,    ///< the reader's output was malformed
-  TableTooLarge,      ///< the reader's output exceeded the size cap
+  TableTooLarge,      ///< the table is larger than the reader's limits
 };
 
 struct DbError {
@@ -100,6 +103,14 @@ struct EngineSettings {
   ParseLimits parseLimits;
 };
 
+/// Field type codes of a Jet table definition that the lookup names.
+inline constexpr std::uint8_t kTypeText = 0x0A;
+inline constexpr std::uint8_t kTypeMemo = 0x0C;
+
+/// The name of field type \p type as Access shows it ("Long Integer",
+/// "Text", "Date/Time" ...), or "unknown (N)".
+[[nodiscard]] std::string fieldTypeName(std::uint8_t type);
+
 /// The one recordset type: a table-type recordset over one stored table.
 enum class RecordsetType { Table = 1 };
 
@@ -133,6 +144,9 @@ class Recordset {
 
   /// True when the table has a field named \p name (without regard to ASCII case).
   [[nodiscard]] bool hasField(std::string_view name) const noexcept;
+
+  /// The field named \p name (without regard to ASCII case), or null.
+  [[nodiscard]] const ColumnInfo* column(std::string_view name) const noexcept;
 
   /// Moves to the next record in the current order; fails at EOF.
   [[nodiscard]] DbStatus moveNext();
@@ -194,9 +208,9 @@ class Workspace {
  public:
   explicit Workspace(EngineSettings settings = {}) : settings_(std::move(settings)) {}
 
-  /// Opens the Jet file at \p path read-only and shared.  Checks that the
-  /// file exists, can be read and begins with a Jet header; its tables are
-  /// read by openRecordset().
+  /// Opens the Jet file at \p path (absolute, or relative to the working
+  /// folder) read-only and shared.  Checks that the file exists, can be read
+  /// and begins with a Jet header; its tables are read by openRecordset().
   [[nodiscard]] DbResult<Database> openDatabase(const std::string& path) const;
 
   [[nodiscard]] const EngineSettings& settings() const noexcept { return settings_; }

@@ -25,12 +25,23 @@ inline constexpr std::string_view kDatabaseNotSearched = " was not searched: ";
 /// The <what> part of each failure.
 namespace lookup_text {
 inline constexpr std::string_view kFileMissing = "there is no such file";
+inline constexpr std::string_view kWorkingFolderGone =
+    "the path is relative and the working folder it starts from was deleted";
+inline constexpr std::string_view kFileChanging =
+    "the file changed while it was read; try again when the copy is complete";
+inline constexpr std::string_view kFileTooLarge = "the file is too large for the database reader";
 inline constexpr std::string_view kNotReadable = "the file cannot be opened for reading";
 inline constexpr std::string_view kNotJetFile = "it is not a Jet (Access) database file, or it is damaged";
 inline constexpr std::string_view kTableMissing = "it has no table \"Quads\"";
 inline constexpr std::string_view kIndexMissing = "its table \"Quads\" has no index \"Code\"";
 inline constexpr std::string_view kCodeFieldMissing = "its table \"Quads\" has no field \"Code\"";
 inline constexpr std::string_view kNameFieldMissing = "its table \"Quads\" has no field \"Quadrangle\"";
+/// Followed by the type's name and kCodeFieldTypeEnd.
+inline constexpr std::string_view kCodeFieldTypeStart = "the field \"Code\" of its table \"Quads\" is of type ";
+inline constexpr std::string_view kCodeFieldTypeEnd = ", not a whole number";
+/// Followed by the type's name and kNameFieldTypeEnd.
+inline constexpr std::string_view kNameFieldTypeStart = "the field \"Quadrangle\" of its table \"Quads\" is of type ";
+inline constexpr std::string_view kNameFieldTypeEnd = ", not text or memo";
 inline constexpr std::string_view kIndexNotWholeNumbers =
     "the index \"Code\" of its table \"Quads\" is not over a whole-number field";
 inline constexpr std::string_view kTableTooLarge = "its table \"Quads\" is too large";

@@ -20,7 +20,10 @@ QuadLookupOutcome fromDbError(const db::DbError& e, std::string_view path) {
   };
   switch (e.kind) {
     case K::FileMissing: return fail(LookupFailure::FileMissing, t::kFileMissing, false);
+    case K::WorkingFolderGone: return fail(LookupFailure::WorkingFolderGone, t::kWorkingFolderGone, false);
     case K::NotReadable: return fail(LookupFailure::NotReadable, t::kNotReadable, true);
+    case K::FileChanging: return fail(LookupFailure::FileChanging, t::kFileChanging, false);
+    case K::FileTooLarge: return fail(LookupFailure::FileTooLarge, t::kFileTooLarge, true);
     case K::NotJetFile:
     case K::Damaged: return fail(LookupFailure::NotJetFile, t::kNotJetFile, true);
     case K::TableMissing: return fail(LookupFailure::TableMissing, t::kTableMissing, false);
@@ -77,28 +80,46 @@ LookupKeyOutcome parseLookupKey(std::string_view text) {
   return LookupKeyOutcome::accepted(static_cast<std::int32_t>(*v));
 }
 
-QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databasePath,
-                                       const db::EngineSettings& engine) {
+QuadsTableOutcome openQuadsTable(std::string_view databasePath, const db::EngineSettings& engine) {
   namespace t = lookup_text;
-  using db::DbErrorKind;
-
-  // 1. The default workspace (with the caller's engine settings).
+  auto failed = [&](QuadLookupOutcome f) { return QuadsTableOutcome(std::move(f)); };
+  // The default workspace (with the caller's engine settings); the database,
+  // read-only and shared; table "Quads" as a table-type recordset; "Code" as
+  // its current index.
   const db::Workspace workspace(engine);
-  // 2. The database, read-only and shared; table "Quads" as a table-type
-  //    recordset; "Code" as its current index.
   db::DbResult<db::Database> db = workspace.openDatabase(std::string(databasePath));
-  if (!db.ok()) return fromDbError(db.error(), databasePath);
+  if (!db.ok()) return failed(fromDbError(db.error(), databasePath));
   db::DbResult<db::Recordset> opened = db.value().openRecordset("Quads", db::RecordsetType::Table);
-  if (!opened.ok()) return fromDbError(opened.error(), databasePath);
+  if (!opened.ok()) return failed(fromDbError(opened.error(), databasePath));
   db::Recordset& rs = opened.value();
-  if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return fromDbError(s.error(), databasePath);
+  if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return failed(fromDbError(s.error(), databasePath));
 
   // Both fields must exist even when no record would be read, so an empty
-  // table without them is reported too.
-  if (!rs.hasField("Code"))
-    return QuadLookupOutcome::failed(LookupFailure::CodeFieldMissing, databaseCouldNotBeRead(databasePath, t::kCodeFieldMissing));
-  if (!rs.hasField("Quadrangle"))
-    return QuadLookupOutcome::failed(LookupFailure::NameFieldMissing, databaseCouldNotBeRead(databasePath, t::kNameFieldMissing));
+  // table without them is reported too; and their values must be what the
+  // lookup takes them for, or a date would be shown as a quad's name.
+  const db::ColumnInfo* code = rs.column("Code");
+  const db::ColumnInfo* name = rs.column("Quadrangle");
+  if (code == nullptr)
+    return failed(QuadLookupOutcome::failed(LookupFailure::CodeFieldMissing, databaseCouldNotBeRead(databasePath, t::kCodeFieldMissing)));
+  if (name == nullptr)
+    return failed(QuadLookupOutcome::failed(LookupFailure::NameFieldMissing, databaseCouldNotBeRead(databasePath, t::kNameFieldMissing)));
+  auto typed = [&](LookupFailure why, std::string_view start, const db::ColumnInfo& c, std::string_view end) {
+    std::string what(start);
+    what.append(db::fieldTypeName(c.type)).append(end);
+    return failed(QuadLookupOutcome::failed(why, databaseCouldNotBeRead(databasePath, what)));
+  };
+  if (!code->integer) return typed(LookupFailure::CodeFieldType, t::kCodeFieldTypeStart, *code, t::kCodeFieldTypeEnd);
+  if (name->type != db::kTypeText && name->type != db::kTypeMemo)
+    return typed(LookupFailure::NameFieldType, t::kNameFieldTypeStart, *name, t::kNameFieldTypeEnd);
+  return QuadsTableOutcome(std::move(rs));
+}
+
+QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databasePath,
+                                       const db::EngineSettings& engine) {
+  // 1. and 2.: the workspace, the database, the table and its index.
+  QuadsTableOutcome opened = openQuadsTable(databasePath, engine);
+  if (!opened.ok()) return std::move(opened.failure());
+  db::Recordset& rs = opened.table();
 
   // 3. Scan in index order; every match's name, the last one wins on screen.
   std::vector<std::string> names;
@@ -110,7 +131,6 @@ QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databa
       if (!name.ok()) return fromDbError(name.error(), databasePath);
       const db::ValueView& v = name.value();
       if (v.kind == db::ValueKind::Text) names.emplace_back(v.text);
-      else if (v.kind == db::ValueKind::Integer) names.push_back(std::to_string(v.number));
       else names.emplace_back();
     }
     if (const db::DbStatus s = rs.moveNext(); !s.ok()) return fromDbError(s.error(), databasePath);
@@ -123,6 +143,10 @@ QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databa
 
   // 5. The recordset and the database are released here.
   return QuadLookupOutcome::succeeded(std::move(names), found);
+}
+
+std::string databaseErrorMessage(const db::DbError& e, std::string_view databasePath) {
+  return fromDbError(e, databasePath).message();
 }
 
 }  // namespace quadloc

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace quadloc {
@@ -30,12 +31,17 @@ namespace quadloc {
 /// Why a lookup gave no answer.
 enum class LookupFailure {
   FileMissing,
+  WorkingFolderGone,  ///< a relative path from a working folder that was deleted
   NotReadable,
+  FileChanging,       ///< the file changed while it was read
+  FileTooLarge,
   NotJetFile,  ///< not a Jet file, or damaged
   TableMissing,
   IndexMissing,
   CodeFieldMissing,
   NameFieldMissing,
+  CodeFieldType,      ///< "Code" is not a whole-number field
+  NameFieldType,      ///< "Quadrangle" is neither text nor memo
   IndexNotWholeNumbers,
   TableTooLarge,
   ReaderCrashed,
@@ -109,6 +115,30 @@ class [[nodiscard]] QuadLookupOutcome {
   LookupFailure failure_;
   std::string message_;
 };
+
+/// Table "Quads" opened as the lookup opens it, or why it could not be.
+class [[nodiscard]] QuadsTableOutcome {
+ public:
+  explicit QuadsTableOutcome(db::Recordset table) : table_(std::move(table)) {}
+  explicit QuadsTableOutcome(QuadLookupOutcome failure) : table_(std::move(failure)) {}
+  [[nodiscard]] bool ok() const noexcept { return table_.index() == 0; }
+  /// \pre ok().  Positioned on the first record in the order of "Code".
+  [[nodiscard]] db::Recordset& table() noexcept { return std::get<0>(table_); }
+  /// \pre !ok()
+  [[nodiscard]] QuadLookupOutcome& failure() noexcept { return std::get<1>(table_); }
+
+ private:
+  std::variant<db::Recordset, QuadLookupOutcome> table_;
+};
+
+/// The lookup's message for a database error met on \p databasePath.
+[[nodiscard]] std::string databaseErrorMessage(const db::DbError& e, std::string_view databasePath);
+
+/// Opens the quadrangle database at \p databasePath read-only in the
+/// default workspace, opens table "Quads" as a table-type recordset, makes
+/// "Code" its index, and checks its two fields: "Code" a whole number,
+/// "Quadrangle" text or memo.  Every failure carries its full message.
+[[nodiscard]] QuadsTableOutcome openQuadsTable(std::string_view databasePath, const db::EngineSettings& engine = {});
 
 /// Looks up \p key in the quadrangle database at \p databasePath: opens it
 /// read-only in the default workspace, opens table "Quads" as a table-type

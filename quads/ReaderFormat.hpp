@@ -84,9 +84,12 @@ enum class ReaderErrorKind : std::uint8_t {
   Damaged = 5,       ///< a Jet file whose catalog, table or pages are broken
   TableMissing = 6,  ///< the file has no table of that name
   Internal = 7,      ///< the reader itself ran out of something
+  Changing = 8,      ///< the file kept changing while it was read (a copy not yet complete)
+  FileTooLarge = 9,  ///< the file is larger than the reader takes in
+  NoWorkingFolder = 10,  ///< a relative path, and the working folder it starts from was deleted
 };
 
 /// Highest ReaderErrorKind value that a stream may carry.
-inline constexpr std::uint8_t kMaxErrorKind = 7;
+inline constexpr std::uint8_t kMaxErrorKind = 10;
 
 }  // namespace quadloc::reader_format

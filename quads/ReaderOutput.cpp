@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace quadloc::db {
 
@@ -152,6 +153,13 @@ class Parser {
           break;
         case fmt::kTagRow:
           if (stage == Stage::Start) return ParsedOutput::malformed("a row record before the columns");
+          if (build.values() + build.columns().size() > limits_.maxValues) {
+            const std::size_t columns = build.columns().size();
+            return ParsedOutput::tooLarge("more than " + std::to_string(limits_.maxValues / columns) + " rows of " +
+                                          std::to_string(columns) + (columns == 1 ? " field" : " fields") +
+                                          "; the reader takes at most " + std::to_string(limits_.maxValues) +
+                                          " values");
+          }
           if (auto bad = row(p, build)) return ParsedOutput::malformed(*bad);
           stage = Stage::Rows;
           break;
@@ -215,7 +223,6 @@ class Parser {
 
   std::optional<std::string> row(Cursor& p, TableBuilder& build) const {
     const auto& cols = build.columns();
-    if (build.values() + cols.size() > limits_.maxValues) return "the table has more values than the limit";
     std::uint32_t page = 0;
     std::uint32_t slot = 0;
     if (!p.u32(page) || !p.u32(slot)) return "a row record is cut short";

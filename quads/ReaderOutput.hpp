@@ -97,9 +97,11 @@ struct ParseLimits {
 /// The result of parsing one stream.
 class [[nodiscard]] ParsedOutput {
  public:
-  enum class Status { Table, ReaderError, Malformed };
+  enum class Status { Table, ReaderError, Malformed, TooLarge };
 
   static ParsedOutput table(TableData data) { return ParsedOutput(Status::Table, std::move(data), {}, {}); }
+  /// A well-formed table with more values than ParseLimits::maxValues.
+  static ParsedOutput tooLarge(std::string what) { return ParsedOutput(Status::TooLarge, {}, {}, std::move(what)); }
   static ParsedOutput readerError(reader_format::ReaderErrorKind kind, std::string detail) {
     return ParsedOutput(Status::ReaderError, {}, kind, std::move(detail));
   }
@@ -111,7 +113,8 @@ class [[nodiscard]] ParsedOutput {
   [[nodiscard]] TableData takeData() noexcept { return std::move(data_); }
   /// \pre status() == ReaderError
   [[nodiscard]] reader_format::ReaderErrorKind errorKind() const noexcept { return kind_; }
-  /// ReaderError: the reader's detail; Malformed: what is wrong with the stream.
+  /// ReaderError: the reader's detail; Malformed: what is wrong with the
+  /// stream; TooLarge: how far the table goes past the limit.
   [[nodiscard]] const std::string& detail() const noexcept { return detail_; }
 
  private:

@@ -10,6 +10,8 @@
 #include <iconv.h>
 #include <mdbtools.h>
 
+#include "TableCheck.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,12 @@ class File {
   /// \return an empty File (!isOpen()) when libmdb refuses the file.
   static File open(const std::string& absolutePath) {
     return File(mdb_open(absolutePath.c_str(), MDB_NOFLAGS));
+  }
+
+  /// Opens the file held in \p bytes, read-only.  libmdb reads the bytes
+  /// where they are, so they must outlive the File.
+  static File openBuffer(std::vector<unsigned char>& bytes) {
+    return File(mdb_open_buffer(bytes.data(), bytes.size(), MDB_NOFLAGS));
   }
 
   File(const File&) = delete;
@@ -104,6 +112,14 @@ class File {
   /// The page libmdb holds in memory (the current data page after a fetch).
   [[nodiscard]] const unsigned char* pageBuffer() const noexcept { return handle_->pg_buf; }
 
+  /// Jet3 text in the file's code page, as UTF-8, every character kept.
+  [[nodiscard]] std::string textFromCodePage(const unsigned char* stored, std::size_t length) const {
+    // Each byte becomes at most three bytes of UTF-8 (two for double-byte pages).
+    std::vector<char> out(3 * length + 4);
+    const int n = mdb_unicode2ascii(handle_, reinterpret_cast<const char*>(stored), length, out.data(), out.size());
+    return std::string(out.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+
  private:
   friend class Table;
   explicit File(MdbHandle* handle) noexcept : handle_(handle) {}
@@ -124,11 +140,6 @@ class File {
   MdbHandle* handle_;
 };
 
-/// One column as the reader reports it.
-struct ColumnDefinition {
-  std::string name;
-  int type;  ///< libmdb column type (MDB_LONGINT, MDB_TEXT, ...)
-};
 
 /// One index key column: 1-based column number as libmdb gives it.
 struct IndexKey {
@@ -140,6 +151,7 @@ struct IndexDefinition {
   std::string name;
   unsigned kind;
   unsigned flags;
+  std::uint32_t rootPage;
   std::vector<IndexKey> keys;
 };
 
@@ -179,15 +191,20 @@ class Table {
 
   [[nodiscard]] bool isOpen() const noexcept { return def_ != nullptr; }
 
-  [[nodiscard]] std::vector<ColumnDefinition> columns() const {
-    std::vector<ColumnDefinition> out;
+  /// The columns in the table's order, as libmdb read their definitions.
+  [[nodiscard]] std::vector<reader::ColumnShape> columns() const {
+    std::vector<reader::ColumnShape> out;
     if (def_->columns == nullptr) return out;
     for (guint i = 0; i < def_->columns->len; ++i) {
       auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def_->columns, i));
-      out.push_back({std::string(col->name, strnlen(col->name, sizeof col->name)), col->col_type});
+      out.push_back({std::string(col->name, strnlen(col->name, sizeof col->name)), col->col_type, col->col_num,
+                     col->is_fixed != 0, col->fixed_offset, col->var_col_num, col->col_size});
     }
     return out;
   }
+
+  /// Variable-length columns the definition declares.
+  [[nodiscard]] unsigned varColumnCount() const noexcept { return def_->num_var_cols; }
 
   [[nodiscard]] std::vector<IndexDefinition> indexes() const {
     std::vector<IndexDefinition> out;
@@ -195,7 +212,7 @@ class Table {
     for (guint i = 0; i < def_->indices->len; ++i) {
       auto* idx = static_cast<MdbIndex*>(g_ptr_array_index(def_->indices, i));
       IndexDefinition d{std::string(idx->name, strnlen(idx->name, sizeof idx->name)),
-                        idx->index_type, idx->flags, {}};
+                        idx->index_type, idx->flags, idx->first_pg, {}};
       const unsigned n = idx->num_keys < MDB_MAX_IDX_COLS ? idx->num_keys : MDB_MAX_IDX_COLS;
       for (unsigned k = 0; k < n; ++k)
         d.keys.push_back({idx->key_col_num[k], idx->key_col_order[k] == MDB_DESC});

@@ -2,22 +2,32 @@
 // writes its columns, index definitions and rows to standard output in the
 // framed format of ReaderFormat.hpp.
 //
-//   quadloc-mdb-reader <absolute path of the .mdb file> <table name>
+//   quadloc-mdb-reader <path of the .mdb file> <table name>
 //
 // The program runs this in a process of its own because libmdb can crash or
 // loop on damaged files.  Whatever libmdb prints (on stderr or stdout) is
 // captured here and its gist goes into the error record, never to a terminal.
+//
+// The file is read once into memory and libmdb works on that copy, so a file
+// changed during the read cannot mix two versions.  The table comes out
+// whole or not at all: our own checks of its pages, rows and indexes, and any
+// complaint libmdb prints, turn damage into an error record.
 
 #include "FrameWriter.hpp"
+#include "IndexCheck.hpp"
 #include "JetPrecheck.hpp"
 #include "MdbHandles.hpp"
 #include "ReaderFormat.hpp"
+#include "Snapshot.hpp"
+#include "TableCheck.hpp"
+#include "TextValue.hpp"
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +153,25 @@ std::string gist(const std::string& captured) {
   return validUtf8(out.data(), out.size());
 }
 
+/// What one column's values need from the reader.
+enum class ValueWay {
+  Integer,  ///< Byte, Integer, Long Integer: the raw stored value
+  Text,     ///< Text: decoded from the stored bytes
+  Memo,     ///< Memo: the long value followed, then decoded
+  Libmdb,   ///< anything else: libmdb's text of it
+};
+
+ValueWay valueWay(int type) {
+  switch (type) {
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT: return ValueWay::Integer;
+    case MDB_TEXT: return ValueWay::Text;
+    case MDB_MEMO: return ValueWay::Memo;
+    default: return ValueWay::Libmdb;
+  }
+}
+
 class Reader {
  public:
   Reader(int outFd, MessageCapture& capture) : out_(outFd), capture_(capture) { out_.magic(); }
@@ -163,25 +192,26 @@ class Reader {
     return 1;
   }
 
+  int damaged(std::string detail) { return fail(ReaderErrorKind::Damaged, std::move(detail)); }
+
   /// A table the list of tables does not hold.  When libmdb complained
   /// while reading that list (a page of it zeroed, cut off or overwritten),
   /// the list is damaged and the table may be lost in it: saying only that
   /// there is no such table would send the user looking for the wrong fault.
   int tableMissing(const std::string& tableName) {
     if (!capture_.finish().empty())
-      return fail(ReaderErrorKind::Damaged, "its list of tables is damaged and holds no table \"" + tableName + "\"");
+      return damaged("its list of tables is damaged and holds no table \"" + tableName + "\"");
     return fail(ReaderErrorKind::TableMissing, "it has no table \"" + tableName + "\"");
   }
 
   int run(const std::string& path, const std::string& tableName) {
-    if (path.empty() || path.front() != '/')
-      return fail(ReaderErrorKind::Usage, "the database path is not absolute");
+    if (path.empty()) return fail(ReaderErrorKind::Usage, "no database path was given");
     if (tableName.empty() || tableName.size() > fmt::kMaxNameBytes)
       return fail(ReaderErrorKind::Usage, "no valid table name was given");
+    if (auto problem = snapshot(path)) return *problem;
+    if (auto problem = precheck()) return *problem;
 
-    if (auto problem = precheck(path)) return *problem;
-
-    quadloc::mdb::File file = quadloc::mdb::File::open(path);
+    quadloc::mdb::File file = quadloc::mdb::File::openBuffer(bytes_);
     if (!file.isOpen()) return fail(ReaderErrorKind::NotJetFile, "libmdb cannot open it as a Jet database");
     // libmdb parses every table's property block while it reads the catalog
     // and trusts the lengths inside; look at them first.
@@ -189,142 +219,177 @@ class Reader {
     if (file.tablePropertyBlocks(blocks))
       for (const auto& block : blocks)
         if (auto bad = quadloc::reader::checkPropertyBlock(block, layout_.pageSize))
-          return fail(ReaderErrorKind::Damaged, "the properties of a table in its list of tables are damaged: " + *bad);
-    if (!file.readTableCatalog()) return fail(ReaderErrorKind::Damaged, "its list of tables cannot be read");
+          return damaged("the properties of a table in its list of tables are damaged: " + *bad);
+    if (!file.readTableCatalog()) return damaged("its list of tables cannot be read");
     const std::uint32_t tdef = file.tableDefinitionPage(tableName);
     if (tdef == 0) return tableMissing(tableName);
-    if (auto bad = quadloc::reader::checkUsageMap(pages(), layout_, tdef, "table \"" + tableName + "\""))
-      return fail(ReaderErrorKind::Damaged, *bad);
+    const std::string what = "table \"" + tableName + "\"";
+    if (auto bad = quadloc::reader::checkUsageMap(pages(), layout_, tdef, what)) return damaged(*bad);
+    quadloc::reader::TablePagesCheck table = quadloc::reader::checkTablePages(pages(), layout_, tdef, what);
+    if (table.problem) return damaged(*table.problem);
 
     bool missing = false;
-    quadloc::mdb::Table table = quadloc::mdb::Table::open(file, tableName, missing);
+    quadloc::mdb::Table opened = quadloc::mdb::Table::open(file, tableName, missing);
     if (missing) return tableMissing(tableName);
-    if (!table.isOpen())
-      return fail(ReaderErrorKind::Damaged, "the definition of table \"" + tableName + "\" cannot be read");
-    return sendTable(file, table, tableName);
+    if (!opened.isOpen()) return damaged("the definition of " + what + " cannot be read");
+    return sendTable(file, opened, tdef, table.pages, what);
   }
 
  private:
-  quadloc::reader::PageSource pages() const { return quadloc::reader::PageSource(fd_); }
+  quadloc::reader::PageSource pages() const { return quadloc::reader::PageSource(bytes_, layout_.pageSize); }
 
-  /// Our own look at the file before libmdb opens it: existence, access,
-  /// the Jet signature, and the catalog's usage map.
-  std::optional<int> precheck(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd_ < 0) {
-      const int e = errno;
-      if (e == ENOENT || e == ENOTDIR) return fail(ReaderErrorKind::FileMissing, "there is no such file");
-      return fail(ReaderErrorKind::NotReadable, std::string("it cannot be opened: ") + std::strerror(e));
+  /// The one copy of the file that everything after reads.
+  std::optional<int> snapshot(const std::string& path) {
+    using quadloc::reader::SnapshotProblem;
+    quadloc::reader::Snapshot s = quadloc::reader::takeSnapshot(path);
+    switch (s.problem) {
+      case SnapshotProblem::None: break;
+      case SnapshotProblem::Missing: return fail(ReaderErrorKind::FileMissing, "there is no such file");
+      case SnapshotProblem::WorkingDirGone:
+        return fail(ReaderErrorKind::NoWorkingFolder, "the working folder it is relative to was deleted");
+      case SnapshotProblem::NotReadable: return fail(ReaderErrorKind::NotReadable, "it cannot be opened: " + s.detail);
+      case SnapshotProblem::NotRegular: return fail(ReaderErrorKind::NotReadable, "it is not a regular file");
+      case SnapshotProblem::TooLarge:
+        return fail(ReaderErrorKind::FileTooLarge,
+                    "it is larger than the reader's limit of " +
+                        std::to_string(quadloc::reader::SnapshotLimits{}.maxBytes >> 20) + " MiB");
+      case SnapshotProblem::Changing:
+        return fail(ReaderErrorKind::Changing, "the file changed while it was read");
     }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
-      return fail(ReaderErrorKind::NotReadable, "it is not a regular file");
-    std::vector<unsigned char> head;
-    quadloc::reader::PageSource source(fd_);
-    if (!source.read(0, 2048, head)) {
-      if (st.st_size == 0) return fail(ReaderErrorKind::NotJetFile, "the file is empty");
-      return fail(ReaderErrorKind::NotJetFile, "the file is too short for a Jet database");
-    }
-    static constexpr unsigned char kJet[] = "Standard Jet DB";
-    static constexpr unsigned char kAce[] = "Standard ACE DB";
-    if (head[0] != 0 || head[1] != 1 || head[2] != 0 || head[3] != 0 ||
-        (std::memcmp(head.data() + 4, kJet, 16) != 0 && std::memcmp(head.data() + 4, kAce, 16) != 0))
-      return fail(ReaderErrorKind::NotJetFile, "it does not begin with a Jet database header");
-    layout_ = quadloc::reader::jetLayout(head[0x14]);
-    if (static_cast<std::size_t>(st.st_size) < 3 * layout_.pageSize)
-      return fail(ReaderErrorKind::Damaged, "the file is too short for a Jet database");
-    // Jet files are whole pages.  A partial last page means a copy that was
-    // cut short, and libmdb loops for ever on some of those.
-    if (static_cast<std::size_t>(st.st_size) % layout_.pageSize != 0)
-      return fail(ReaderErrorKind::Damaged, "the file is cut short in the middle of a page");
-    // Page 2 holds the definition of the catalog table itself.
-    if (auto bad = quadloc::reader::checkUsageMap(source, layout_, 2, "the catalog"))
-      return fail(ReaderErrorKind::Damaged, *bad);
+    bytes_ = std::move(s.bytes);
     return std::nullopt;
   }
 
-  int sendTable(quadloc::mdb::File& file, quadloc::mdb::Table& table, const std::string& tableName) {
-    const auto columns = table.columns();
+  /// Our own look at the copy before libmdb opens it: the Jet signature,
+  /// whole pages, and the catalog's own pages.
+  std::optional<int> precheck() {
+    if (bytes_.empty()) return fail(ReaderErrorKind::NotJetFile, "the file is empty");
+    if (bytes_.size() < 2048) return fail(ReaderErrorKind::NotJetFile, "the file is too short for a Jet database");
+    static constexpr unsigned char kJet[] = "Standard Jet DB";
+    static constexpr unsigned char kAce[] = "Standard ACE DB";
+    const unsigned char* head = bytes_.data();
+    if (head[0] != 0 || head[1] != 1 || head[2] != 0 || head[3] != 0 ||
+        (std::memcmp(head + 4, kJet, 16) != 0 && std::memcmp(head + 4, kAce, 16) != 0))
+      return fail(ReaderErrorKind::NotJetFile, "it does not begin with a Jet database header");
+    layout_ = quadloc::reader::jetLayout(head[0x14]);
+    if (bytes_.size() < 3 * layout_.pageSize) return damaged("the file is too short for a Jet database");
+    // Jet files are whole pages.  A partial last page means a copy that was
+    // cut short, and libmdb loops for ever on some of those.
+    if (bytes_.size() % layout_.pageSize != 0) return damaged("the file is cut short in the middle of a page");
+    // Page 2 holds the definition of the catalog table itself.
+    if (auto bad = quadloc::reader::checkUsageMap(pages(), layout_, 2, "the catalog")) return damaged(*bad);
+    if (auto c = quadloc::reader::checkTablePages(pages(), layout_, 2, "the catalog"); c.problem)
+      return damaged(*c.problem);
+    return std::nullopt;
+  }
+
+  int sendTable(quadloc::mdb::File& file, quadloc::mdb::Table& table, std::uint32_t tdef,
+                const quadloc::reader::TablePages& layout, const std::string& what) {
+    namespace rd = quadloc::reader;
+    const std::vector<rd::ColumnShape> columns = table.columns();
     if (columns.empty() || columns.size() > fmt::kMaxColumns)
-      return fail(ReaderErrorKind::Damaged, "table \"" + tableName + "\" has an impossible number of columns");
+      return damaged(what + " has an impossible number of columns");
+    const unsigned varColumns = table.varColumnCount();
+    if (auto bad = rd::checkColumns(columns, varColumns, what)) return damaged(*bad);
     const auto indexes = table.indexes();
-    if (indexes.size() > fmt::kMaxIndexes)
-      return fail(ReaderErrorKind::Damaged, "table \"" + tableName + "\" has an impossible number of indexes");
+    if (indexes.size() > fmt::kMaxIndexes) return damaged(what + " has an impossible number of indexes");
 
     out_.begin(fmt::kTagColumns);
     out_.u16(static_cast<std::uint16_t>(columns.size()));
     for (const auto& c : columns) {
       std::string name = validUtf8(c.name.data(), c.name.size());
-      if (name.empty() || name.size() > fmt::kMaxNameBytes)
-        return fail(ReaderErrorKind::Damaged, "a column of table \"" + tableName + "\" has no valid name");
+      if (name.empty() || name.size() > fmt::kMaxNameBytes) return damaged("a column of " + what + " has no valid name");
       out_.str(name);
       out_.u8(static_cast<std::uint8_t>(c.type));
     }
     out_.end();
 
+    // Indexes over whole numbers are checked against the rows once all are read.
+    struct Checked {
+      rd::IndexShape shape;
+      std::vector<std::size_t> columns;
+    };
+    std::vector<Checked> checked;
     for (const auto& idx : indexes) {
       std::string name = validUtf8(idx.name.data(), idx.name.size());
       if (name.empty() || name.size() > fmt::kMaxNameBytes || idx.keys.size() > fmt::kMaxIndexKeys)
-        return fail(ReaderErrorKind::Damaged, "an index of table \"" + tableName + "\" is malformed");
+        return damaged("an index of " + what + " is malformed");
       out_.begin(fmt::kTagIndex);
       out_.str(name);
       out_.u8(static_cast<std::uint8_t>(idx.kind));
       out_.u8(static_cast<std::uint8_t>(idx.flags));
       out_.u8(static_cast<std::uint8_t>(idx.keys.size()));
+      Checked c{{name, idx.rootPage, {}, (idx.flags & 0x02) != 0}, {}};
       for (const auto& key : idx.keys) {
         if (key.columnNumber < 1 || static_cast<std::size_t>(key.columnNumber) > columns.size())
-          return fail(ReaderErrorKind::Damaged, "index \"" + name + "\" names a column that does not exist");
-        out_.u16(static_cast<std::uint16_t>(key.columnNumber - 1));
+          return damaged("index \"" + name + "\" names a column that does not exist");
+        const std::size_t column = static_cast<std::size_t>(key.columnNumber - 1);
+        out_.u16(static_cast<std::uint16_t>(column));
         out_.u8(key.descending ? fmt::kOrderDescending : fmt::kOrderAscending);
+        c.shape.keys.push_back({columns[column].type, key.descending});
+        c.columns.push_back(column);
       }
       out_.end();
+      // A foreign-key stub has no tree of its own.
+      if (idx.keys.empty()) continue;
+      if (rd::canCheckIndex(c.shape.keys)) {
+        if (std::none_of(checked.begin(), checked.end(), [&](const Checked& o) { return o.shape.rootPage == idx.rootPage; }))
+          checked.push_back(std::move(c));
+      } else if (auto bad = rd::checkIndexRoot(pages(), tdef, c.shape, what)) {
+        return damaged(*bad);
+      }
     }
 
-    // Whole-number columns are sent as their raw stored value, read from
-    // the page buffer; every other column as libmdb's text of it.
-    std::vector<int> width(columns.size(), 0);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (columns[i].type == MDB_BYTE) width[i] = 1;
-      else if (columns[i].type == MDB_INT) width[i] = 2;
-      else if (columns[i].type == MDB_LONGINT) width[i] = 4;
-    }
-    const std::size_t bindSize = file.bindSize();
+    std::vector<ValueWay> way(columns.size());
     std::vector<std::vector<char>> buffers(columns.size());
     std::vector<int> lengths(columns.size(), 0);
+    const std::size_t bindSize = file.bindSize();
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (width[i] != 0) continue;
+      way[i] = valueWay(columns[i].type);
+      if (way[i] != ValueWay::Libmdb) continue;
       buffers[i].assign(bindSize + 1, '\0');
       table.bind(i, buffers[i].data(), &lengths[i]);
     }
 
-    const std::size_t pageSize = file.pageSize();
-    std::uint32_t rows = 0;
+    const rd::PageSource source = pages();
+    std::vector<rd::ValueSpan> spans;
+    std::vector<std::optional<std::int32_t>> keys;  // row by row, the key columns of every checked index
+    std::size_t keysPerRow = 0;
+    for (const Checked& c : checked) keysPerRow += c.columns.size();
+    keys.reserve(layout.rows.size() * keysPerRow);
+    std::vector<std::optional<std::int32_t>> integers(columns.size());
+    std::string text;
+    std::vector<unsigned char> longValue;
+    std::size_t next = 0;
     table.rewind();
     while (table.fetch()) {
+      // libmdb must reach the very rows our reading of the pages found, in
+      // the same order; a row it passes over or makes up is damage.
+      if (next >= layout.rows.size()) return damaged("libmdb read more rows of " + what + " than its pages hold");
+      const rd::RowSlot& slot = layout.rows[next];
+      if (table.currentPage() != slot.page || table.currentRow() != slot.slot)
+        return damaged("libmdb read row " + std::to_string(table.currentRow()) + " on page " +
+                       std::to_string(table.currentPage()) + " of " + what + " where row " +
+                       std::to_string(slot.slot) + " on page " + std::to_string(slot.page) + " comes next");
+      const auto page = source.page(slot.page);
+      if (auto bad = rd::crackRow(page, layout_, slot, columns, varColumns, spans)) return damaged(*bad + " of " + what);
+
       out_.begin(fmt::kTagRow);
-      out_.u32(table.currentPage());
-      out_.u32(table.currentRow());
-      const unsigned char* page = file.pageBuffer();
+      out_.u32(slot.page);
+      out_.u32(slot.slot);
       for (std::size_t i = 0; i < columns.size(); ++i) {
-        int start = 0;
-        int length = 0;
-        table.currentValue(i, start, length);
-        if (width[i] != 0) {
-          if (length == 0) {
-            out_.u8(fmt::kValueNull);
-            continue;
-          }
-          if (length != width[i] || start < 0 || static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > pageSize)
-            return fail(ReaderErrorKind::Damaged, "a row of table \"" + tableName + "\" holds a malformed number");
-          std::uint32_t raw = 0;
-          for (int b = 0; b < length; ++b) raw |= static_cast<std::uint32_t>(page[start + b]) << (8 * b);
-          std::int32_t value = 0;
-          if (length == 1) value = static_cast<std::int32_t>(raw);
-          else if (length == 2) value = static_cast<std::int16_t>(raw);
-          else value = static_cast<std::int32_t>(raw);
-          out_.u8(fmt::kValueInteger);
-          out_.i32(value);
-        } else {
+        const rd::ValueSpan& v = spans[i];
+        integers[i].reset();
+        // libmdb must find each value where we found it.
+        int libStart = 0;
+        int libLength = 0;
+        table.currentValue(i, libStart, libLength);
+        const bool libHas = libLength != 0;
+        if (columns[i].type != MDB_BOOL &&
+            (libHas != (v.present && v.length != 0) || (libHas && (libStart != v.start || libLength != v.length))))
+          return damaged("libmdb and the row's own layout disagree on the value of \"" + columns[i].name + "\" in row " +
+                         std::to_string(slot.slot) + " on page " + std::to_string(slot.page) + " of " + what);
+        if (way[i] == ValueWay::Libmdb) {
           const int n = lengths[i];
           if (n <= 0) {
             out_.u8(fmt::kValueNull);
@@ -333,13 +398,70 @@ class Reader {
           const std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(n), bindSize);
           out_.u8(fmt::kValueText);
           out_.str(validUtf8(buffers[i].data(), strnlen(buffers[i].data(), len)));
+          continue;
         }
+        if (!v.present) {
+          out_.u8(fmt::kValueNull);
+          continue;
+        }
+        const auto stored = page.subspan(v.start, v.length);
+        if (way[i] == ValueWay::Integer) {
+          const int width = rd::fixedWidth(columns[i].type);
+          if (static_cast<int>(v.length) != width) return damaged("a row of " + what + " holds a malformed number");
+          std::uint32_t raw = 0;
+          for (int b = 0; b < width; ++b) raw |= static_cast<std::uint32_t>(stored[static_cast<std::size_t>(b)]) << (8 * b);
+          std::int32_t value = static_cast<std::int32_t>(raw);
+          if (width == 1) value = static_cast<std::int32_t>(raw & 0xFF);
+          else if (width == 2) value = static_cast<std::int16_t>(raw);
+          integers[i] = value;
+          out_.u8(fmt::kValueInteger);
+          out_.i32(value);
+          continue;
+        }
+        std::span<const unsigned char> bytes = stored;
+        if (way[i] == ValueWay::Memo) {
+          if (auto bad = rd::readLongValue(source, layout_, stored, longValue))
+            return damaged(*bad + " (\"" + columns[i].name + "\", row " + std::to_string(slot.slot) + " on page " +
+                           std::to_string(slot.page) + " of " + what + ")");
+          bytes = longValue;
+        } else if (static_cast<int>(bytes.size()) > columns[i].size) {
+          return damaged("a value of \"" + columns[i].name + "\" in " + what + " is longer than its field");
+        }
+        text.clear();
+        if (layout_.jet3) {
+          text = file.textFromCodePage(bytes.data(), bytes.size());
+        } else if (auto bad = rd::jet4TextToUtf8(bytes, text)) {
+          return damaged(*bad + " (\"" + columns[i].name + "\", row " + std::to_string(slot.slot) + " on page " +
+                         std::to_string(slot.page) + " of " + what + ")");
+        }
+        out_.u8(fmt::kValueText);
+        out_.str(validUtf8(text.data(), text.size()));
       }
       out_.end();
-      ++rows;
+      for (const Checked& c : checked)
+        for (const std::size_t col : c.columns) keys.push_back(integers[col]);
+      ++next;
     }
+    if (next != layout.rows.size())
+      return damaged("libmdb stopped after " + std::to_string(next) + " of the " + std::to_string(layout.rows.size()) +
+                     " rows of " + what);
+
+    for (std::size_t k = 0, at = 0; k < checked.size(); at += checked[k].columns.size(), ++k) {
+      // The index's own key values, gathered row by row from the shared list.
+      const std::size_t n = checked[k].columns.size();
+      std::vector<std::optional<std::int32_t>> own;
+      own.reserve(layout.rows.size() * n);
+      for (std::size_t r = 0; r < layout.rows.size(); ++r)
+        for (std::size_t j = 0; j < n; ++j) own.push_back(keys[r * keysPerRow + at + j]);
+      if (auto bad = rd::checkIndex(source, layout_, tdef, checked[k].shape, layout.rows, own, what)) return damaged(*bad);
+    }
+
+    // Whatever libmdb said along the way means it did not read everything
+    // as it is: a shorter or garbled table must not pass for the real one.
+    if (!capture_.finish().empty()) return damaged("libmdb reported trouble while reading " + what);
+
     out_.begin(fmt::kTagEnd);
-    out_.u32(rows);
+    out_.u32(static_cast<std::uint32_t>(next));
     out_.end();
     if (!out_.flush()) return 1;
     return 0;
@@ -347,7 +469,7 @@ class Reader {
 
   FrameWriter out_;
   MessageCapture& capture_;
-  int fd_ = -1;
+  std::vector<unsigned char> bytes_;
   quadloc::reader::JetLayout layout_{};
 };
 
@@ -378,6 +500,6 @@ int main(int argc, char** argv) {
   if (outFd < 0) return 2;
   MessageCapture capture;
   Reader reader(outFd, capture);
-  if (argc != 3) return reader.fail(ReaderErrorKind::Usage, "usage: quadloc-mdb-reader <absolute .mdb path> <table>");
+  if (argc != 3) return reader.fail(ReaderErrorKind::Usage, "usage: quadloc-mdb-reader <.mdb path> <table>");
   return reader.run(argv[1], argv[2]);
 }

@@ -329,16 +329,17 @@ TEST(JetDatabaseDamaged, damagedFilesGivePreciseFailuresAndStayUnchanged) {
 }
 
 TEST(JetDatabaseDamaged, faultsFoundWhileSendingATableArriveAsDamage) {
-  // Mutants kept from the damaged-file campaign: the reader finds each fault
-  // half way through writing a record, and the user must still be told the
-  // file is damaged and why, not that the reader failed.
+  // Mutants kept from the damaged-file campaign: faults the reader once met
+  // half way through writing a record (now caught before, in the column
+  // definitions); the user must be told the file is damaged and why, not
+  // that the reader failed.
   struct Case {
     const char* file;
     const char* detail;
   };
   const Case cases[] = {
       {"column-name-not-valid.mdb", "a column of table \"Quads\" has no valid name"},
-      {"row-number-malformed.mdb", "a row of table \"Quads\" holds a malformed number"},
+      {"row-number-malformed.mdb", "column \"Code\" of table \"Quads\" is marked variable-length against its type"},
   };
   const fs::path corpus = QUADLOC_DAMAGED_CORPUS;
   for (const Case& c : cases) {
@@ -354,9 +355,9 @@ TEST(JetDatabaseDamaged, faultsFoundWhileSendingATableArriveAsDamage) {
 
 TEST(JetDatabaseDamaged, aTableLostInADamagedListOfTablesIsReportedAsDamage) {
   // A Quads file whose page of catalog rows is zeroed (kept from the
-  // damaged-file campaign): libmdb finds no table and says why on the side.
-  // The user must hear that the file is damaged, not that it lacks "Quads";
-  // an intact file without the table still says that it has none.
+  // damaged-file campaign): libmdb would find no table.  The user must hear
+  // that the file is damaged, not that it lacks "Quads"; an intact file
+  // without the table still says that it has none.
   const fs::path file = fs::path(QUADLOC_DAMAGED_CORPUS) / "catalog-rows-zeroed.mdb";
   const Workspace ws(test::engineWith());
   DbResult<Database> db = ws.openDatabase(file.string());
@@ -364,8 +365,7 @@ TEST(JetDatabaseDamaged, aTableLostInADamagedListOfTablesIsReportedAsDamage) {
   DbResult<Recordset> rs = db.value().openRecordset("Quads");
   ASSERT_FALSE(rs.ok());
   EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << rs.error().detail;
-  EXPECT_TRUE(rs.error().detail.starts_with("its list of tables is damaged and holds no table \"Quads\" (libmdb: "))
-      << rs.error().detail;
+  EXPECT_EQ(rs.error().detail, "page 4 of the catalog is not a data page");
 
   QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   EXPECT_EQ(readOutcome(test::accessMadeDir() / "indexTestV2000.mdb", "Quads"),

@@ -254,10 +254,13 @@ TEST(ReaderOutput, limitsOnSizeAndValuesHold) {
   small.maxBytes = in.size();
   EXPECT_EQ(parseReaderOutput(in, small).status(), ParsedOutput::Status::Table);
 
-  // Two rows of two values are four values: a cap of three refuses them.
+  // Two rows of two values are four values: a cap of three refuses them,
+  // and says by how much, not that the stream is malformed.
   ParseLimits values;
   values.maxValues = 3;
-  EXPECT_EQ(parseReaderOutput(in, values).status(), ParsedOutput::Status::Malformed);
+  const ParsedOutput large = parseReaderOutput(in, values);
+  EXPECT_EQ(large.status(), ParsedOutput::Status::TooLarge);
+  EXPECT_EQ(large.detail(), "more than 1 rows of 2 fields; the reader takes at most 3 values");
   values.maxValues = 4;
   EXPECT_EQ(parseReaderOutput(in, values).status(), ParsedOutput::Status::Table);
 }

@@ -16,31 +16,6 @@ namespace quadloc::quadconv {
 
 namespace {
 
-/// The lookup's message for a database error, in its own words.
-std::string messageFor(const db::DbError& e, const std::string& path) {
-  namespace t = lookup_text;
-  using K = db::DbErrorKind;
-  switch (e.kind) {
-    case K::FileMissing: return databaseCouldNotBeRead(path, t::kFileMissing);
-    case K::NotReadable: return databaseCouldNotBeRead(path, t::kNotReadable, e.detail);
-    case K::NotJetFile:
-    case K::Damaged: return databaseCouldNotBeRead(path, t::kNotJetFile, e.detail);
-    case K::TableMissing: return databaseCouldNotBeRead(path, t::kTableMissing);
-    case K::IndexMissing: return databaseCouldNotBeRead(path, t::kIndexMissing);
-    case K::IndexNotSupported: return databaseCouldNotBeRead(path, t::kIndexNotWholeNumbers);
-    case K::TableTooLarge: return databaseCouldNotBeRead(path, t::kTableTooLarge, e.detail);
-    case K::ReaderCrashed: return databaseCouldNotBeRead(path, t::kReaderCrashed, e.detail);
-    case K::ReaderTimedOut: return databaseCouldNotBeRead(path, t::kReaderTimedOut, e.detail);
-    case K::ReaderBadOutput: return databaseCouldNotBeRead(path, t::kReaderBadOutput, e.detail);
-    case K::ReaderNotStarted: return databaseCouldNotBeRead(path, t::kReaderNotStarted, e.detail);
-    case K::FieldMissing:
-    case K::NoCurrentIndex:
-    case K::NoCurrentRecord:
-    case K::ReaderFailed: break;
-  }
-  return databaseCouldNotBeRead(path, t::kReaderFailed, e.detail);
-}
-
 /// Code to name, sorted by code, one entry per code.
 class NameTable final : public QuadNameSource {
  public:
@@ -73,16 +48,9 @@ class NameTable final : public QuadNameSource {
 bool quadNamesAvailable() noexcept { return true; }
 
 QuadNamesOpening openQuadNames(const std::string& path) {
-  namespace t = lookup_text;
-  const db::Workspace workspace = db::DbEngine::defaultWorkspace();
-  db::DbResult<db::Database> opened = workspace.openDatabase(path);
-  if (!opened.ok()) return {nullptr, messageFor(opened.error(), path)};
-  db::DbResult<db::Recordset> table = opened.value().openRecordset("Quads", db::RecordsetType::Table);
-  if (!table.ok()) return {nullptr, messageFor(table.error(), path)};
-  db::Recordset& rs = table.value();
-  if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return {nullptr, messageFor(s.error(), path)};
-  if (!rs.hasField("Code")) return {nullptr, databaseCouldNotBeRead(path, t::kCodeFieldMissing)};
-  if (!rs.hasField("Quadrangle")) return {nullptr, databaseCouldNotBeRead(path, t::kNameFieldMissing)};
+  QuadsTableOutcome opened = openQuadsTable(path);
+  if (!opened.ok()) return {nullptr, opened.failure().message()};
+  db::Recordset& rs = opened.table();
 
   // Every record in index order; a record without a whole-number code can
   // never match a key.
@@ -90,17 +58,16 @@ QuadNamesOpening openQuadNames(const std::string& path) {
   entries.reserve(rs.recordCount());
   while (!rs.eof()) {
     const db::DbResult<db::ValueView> code = rs.field("Code");
-    if (!code.ok()) return {nullptr, messageFor(code.error(), path)};
+    if (!code.ok()) return {nullptr, databaseErrorMessage(code.error(), path)};
     if (code.value().kind == db::ValueKind::Integer) {
       const db::DbResult<db::ValueView> name = rs.field("Quadrangle");
-      if (!name.ok()) return {nullptr, messageFor(name.error(), path)};
+      if (!name.ok()) return {nullptr, databaseErrorMessage(name.error(), path)};
       const db::ValueView& v = name.value();
       std::string text;
       if (v.kind == db::ValueKind::Text) text.assign(v.text);
-      else if (v.kind == db::ValueKind::Integer) text = std::to_string(v.number);
       entries.emplace_back(code.value().number, std::move(text));
     }
-    if (const db::DbStatus s = rs.moveNext(); !s.ok()) return {nullptr, messageFor(s.error(), path)};
+    if (const db::DbStatus s = rs.moveNext(); !s.ok()) return {nullptr, databaseErrorMessage(s.error(), path)};
   }
 
   // Keep, for each code, the last record in index order: the name the

@@ -1,0 +1,293 @@
+#include "TableCheck.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace quadloc::reader {
+
+namespace {
+
+std::string pageText(std::uint32_t page) { return "page " + std::to_string(page); }
+
+/// Reads the usage map that \p pointer (page << 8 | row) names into the list
+/// of pages it marks, in the order libmdb's scan visits them.
+std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout& layout, std::uint32_t pointer,
+                                        const std::string& what, std::vector<std::uint32_t>& pages) {
+  const std::uint32_t mapPage = pointer >> 8;
+  const std::uint32_t mapRow = pointer & 0xFF;
+  const std::string map = "the usage map of " + what;
+  if (!file.has(mapPage)) return map + " lies beyond the end of the file";
+  const auto p = file.page(mapPage);
+  const std::size_t rco = layout.rowCountOffset;
+  const std::uint32_t rows = le16(p, rco);
+  if (p[0] != kPageData || mapRow >= rows || rco + 2 + 2 * std::size_t{rows} > layout.pageSize)
+    return map + " is missing";
+  const std::uint32_t raw = le16(p, rco + 2 + 2 * mapRow);
+  const std::uint32_t start = raw & kRowOffsetMask;
+  const std::uint32_t end = mapRow == 0 ? static_cast<std::uint32_t>(layout.pageSize)
+                                        : (le16(p, rco + 2 * mapRow) & kRowOffsetMask);
+  if ((raw & ~std::uint32_t{kRowOffsetMask}) != 0 || start < rco + 2 + 2 * rows || start + 5 > end ||
+      end > layout.pageSize)
+    return map + " is empty or out of place";
+  const auto bytes = p.subspan(start, end - start);
+  auto add = [&](std::uint64_t page) -> std::optional<std::string> {
+    if (page >= file.pageCount())
+      return map + " names " + pageText(static_cast<std::uint32_t>(std::min<std::uint64_t>(page, 0xFFFFFFFFu))) +
+             ", beyond the end of the file (" + std::to_string(file.pageCount()) + " pages)";
+    pages.push_back(static_cast<std::uint32_t>(page));
+    return std::nullopt;
+  };
+  if (bytes[0] == 0) {
+    // Inline: the first page it covers, then one bit per page.
+    const std::uint64_t first = le32(bytes, 1);
+    for (std::size_t i = 0; i < (bytes.size() - 5) * 8; ++i)
+      if (bytes[5 + i / 8] & (1u << (i % 8)))
+        if (auto bad = add(first + i)) return bad;
+    return std::nullopt;
+  }
+  if (bytes[0] == 1) {
+    // A list of bitmap pages, each covering (page size - 4) * 8 pages.
+    const std::uint64_t perMapPage = (layout.pageSize - 4) * 8;
+    for (std::size_t k = 0; 1 + 4 * k + 4 <= bytes.size(); ++k) {
+      const std::uint32_t bitmapPage = le32(bytes, 1 + 4 * k);
+      if (bitmapPage == 0) continue;
+      if (!file.has(bitmapPage)) return map + " names a bitmap " + pageText(bitmapPage) + " beyond the end of the file";
+      const auto bits = file.page(bitmapPage).subspan(4);
+      for (std::size_t i = 0; i < perMapPage; ++i)
+        if (bits[i / 8] & (1u << (i % 8)))
+          if (auto bad = add(k * perMapPage + i)) return bad;
+    }
+    return std::nullopt;
+  }
+  return map + " is of an unknown kind";
+}
+
+}  // namespace
+
+TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
+                                const std::string& what) {
+  TablePagesCheck out;
+  auto fail = [&](std::string why) {
+    out.problem = std::move(why);
+    return std::move(out);
+  };
+  const std::string definition = "the definition of " + what;
+
+  // The definition, and the further pages it continues on.
+  if (!file.has(tdefPage)) return fail(definition + " lies beyond the end of the file");
+  const auto tdef = file.page(tdefPage);
+  std::set<std::uint32_t> seen{tdefPage};
+  for (std::uint32_t next = le32(tdef, 4); next != 0; next = le32(file.page(next), 4)) {
+    if (!file.has(next)) return fail(definition + " goes on at " + pageText(next) + ", beyond the end of the file");
+    if (file.page(next)[0] != kPageTableDefinition || !seen.insert(next).second)
+      return fail(definition + " goes on at " + pageText(next) + ", which is not a part of it");
+  }
+  if (tdef[0] != kPageTableDefinition) return fail(definition + " is not a table definition page");
+  if (const std::uint32_t freeMap = le32(tdef, layout.freeMapOffset) >> 8; freeMap != 0 && !file.has(freeMap))
+    return fail("the free-space map of " + what + " lies beyond the end of the file");
+
+  std::vector<std::uint32_t>& pages = out.pages.dataPages;
+  if (auto bad = readUsageMap(file, layout, le32(tdef, layout.usageMapOffset), what, pages)) return fail(*bad);
+
+  // Every data page, its row offsets, and the rows that a scan returns.
+  struct Pointer {
+    std::uint32_t page;
+    std::uint16_t slot;
+  };
+  std::map<std::pair<std::uint32_t, std::uint16_t>, Pointer> movedTo;  // target -> the slot pointing to it
+  const std::size_t rco = layout.rowCountOffset;
+  for (const std::uint32_t number : pages) {
+    const auto p = file.page(number);
+    const std::string where = pageText(number) + " of " + what;
+    if (p[0] != kPageData) return fail(where + " is not a data page");
+    if (const std::uint32_t owner = le32(p, 4); owner != tdefPage)
+      return fail(where + " belongs to " + (owner == kLongValueOwner ? std::string("long values") : pageText(owner)));
+    const std::uint32_t rows = le16(p, rco);
+    const std::size_t headerEnd = rco + 2 + 2 * std::size_t{rows};
+    if (headerEnd > layout.pageSize) return fail(where + " claims " + std::to_string(rows) + " rows, more than fit");
+    std::uint32_t previous = static_cast<std::uint32_t>(layout.pageSize);
+    for (std::uint32_t slot = 0; slot < rows; ++slot) {
+      const std::uint32_t raw = le16(p, rco + 2 + 2 * slot);
+      const std::uint32_t start = raw & kRowOffsetMask;
+      const std::uint32_t flags = raw & ~std::uint32_t{kRowOffsetMask};
+      const std::string row = "row " + std::to_string(slot) + " on " + where;
+      if ((flags & 0x2000) != 0) return fail(row + " has an offset with an unknown flag");
+      const bool deleted = (flags & kRowDeleted) && (flags & kRowOverflow);
+      if (start > previous) return fail(row + " overlaps the row before it");
+      if (start < headerEnd && !(deleted && start == previous))
+        return fail(row + " lies over the page's row offsets");
+      const std::uint32_t length = previous - start;
+      if (!deleted) {
+        if (length == 0) return fail(row + " is empty");
+        if (flags == kRowOverflow) {
+          if (length < 4) return fail(row + " is moved, and its pointer is cut short");
+          const Pointer self{number, static_cast<std::uint16_t>(slot)};
+          const auto target = std::make_pair(le24(p, start + 1), static_cast<std::uint16_t>(p[start]));
+          if (!movedTo.emplace(target, self).second) return fail(row + " is moved to a row another one was moved to");
+        } else {
+          out.pages.rows.push_back({number, static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(start),
+                                    static_cast<std::uint16_t>(previous), number, static_cast<std::uint16_t>(slot)});
+        }
+      }
+      previous = start;
+    }
+  }
+
+  // A moved row's pointer must lead to a row of this table that is marked as
+  // the new place of a row; the table's indexes still point to the old slot.
+  if (!movedTo.empty()) {
+    std::map<std::pair<std::uint32_t, std::uint16_t>, RowSlot*> byPlace;
+    for (RowSlot& r : out.pages.rows) byPlace[{r.page, r.slot}] = &r;
+    for (const auto& [target, from] : movedTo) {
+      const auto it = byPlace.find(target);
+      const std::string row = "row " + std::to_string(from.slot) + " on " + pageText(from.page) + " of " + what;
+      if (it == byPlace.end())
+        return fail(row + " is moved to row " + std::to_string(target.second) + " on " + pageText(target.first) +
+                    ", which is not a row of the table");
+      const auto tp = file.page(target.first);
+      if ((le16(tp, rco + 2 + 2 * std::size_t{target.second}) & ~std::uint32_t{kRowOffsetMask}) != kRowDeleted)
+        return fail(row + " is moved to a row that is not marked as moved there");
+      it->second->indexPage = from.page;
+      it->second->indexSlot = from.slot;
+    }
+  }
+
+  out.pages.declaredRows = le32(tdef, layout.tableRowCountOffset);
+  if (out.pages.rows.size() != out.pages.declaredRows)
+    return fail(definition + " counts " + std::to_string(out.pages.declaredRows) + " rows, but its pages hold " +
+                std::to_string(out.pages.rows.size()));
+  return out;
+}
+
+int fixedWidth(int type) noexcept {
+  switch (type) {
+    case 0x01: return 0;   // Yes/No: the null mask's bit is the value
+    case 0x02: return 1;   // Byte
+    case 0x03: return 2;   // Integer
+    case 0x04: return 4;   // Long Integer
+    case 0x05: return 8;   // Currency
+    case 0x06: return 4;   // Single
+    case 0x07: return 8;   // Double
+    case 0x08: return 8;   // Date/Time
+    case 0x0F: return 16;  // Replication ID
+    case 0x10: return 17;  // Decimal
+    case 0x12: return 4;   // Complex
+    case 0x09:             // Binary
+    case 0x0A:             // Text
+    case 0x0B:             // OLE Object
+    case 0x0C: return 0;   // Memo
+    default: return -1;
+  }
+}
+
+std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns,
+                                        const std::string& what) {
+  std::set<int> numbers;
+  std::set<unsigned> slots;
+  std::vector<std::pair<int, int>> fixedParts;
+  for (const ColumnShape& c : columns) {
+    const std::string col = "column \"" + c.name + "\" of " + what;
+    const int width = fixedWidth(c.type);
+    if (width < 0) return col + " has an unknown type (" + std::to_string(c.type) + ")";
+    const bool variable = c.type == 0x09 || c.type == 0x0A || c.type == 0x0B || c.type == 0x0C;
+    if (c.fixed == variable) return col + " is marked " + (c.fixed ? "fixed" : "variable") + "-length against its type";
+    if (c.number < 0 || !numbers.insert(c.number).second) return col + " shares its column number with another";
+    if (c.fixed) {
+      if (c.type != 0x01 && c.size != width)
+        return col + " is " + std::to_string(c.size) + " bytes wide, not the " + std::to_string(width) + " of its type";
+      if (width > 0) fixedParts.emplace_back(c.fixedOffset, c.fixedOffset + width);
+    } else if (c.varIndex >= varColumns || !slots.insert(c.varIndex).second) {
+      return col + " has no variable-length slot of its own";
+    }
+  }
+  if (slots.size() != varColumns) return "the definition of " + what + " miscounts its variable-length columns";
+  std::sort(fixedParts.begin(), fixedParts.end());
+  for (std::size_t i = 0; i < fixedParts.size(); ++i) {
+    if (fixedParts[i].first < 0) return "a fixed-length column of " + what + " lies before the row";
+    if (i > 0 && fixedParts[i].first < fixedParts[i - 1].second)
+      return "two fixed-length columns of " + what + " overlap";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> crackRow(std::span<const unsigned char> page, const JetLayout& layout, const RowSlot& row,
+                                    std::span<const ColumnShape> columns, unsigned varColumns,
+                                    std::vector<ValueSpan>& values) {
+  values.assign(columns.size(), ValueSpan{});
+  const int start = row.start;
+  const int length = row.end - row.start;
+  const auto bytes = page.subspan(row.start, static_cast<std::size_t>(length));
+  const int countSize = layout.jet3 ? 1 : 2;
+  const std::string where = "row " + std::to_string(row.slot) + " on page " + std::to_string(row.page);
+  if (length < countSize + 1) return where + " is too short for a row";
+  const int columnCount = layout.jet3 ? bytes[0] : static_cast<int>(le16(bytes, 0));
+  const int maskSize = (columnCount + 7) / 8;
+  if (countSize + maskSize > length) return where + " is too short for its " + std::to_string(columnCount) + " columns";
+  const int maskAt = length - maskSize;
+
+  // The offsets of the variable-length values, and where the fixed part ends.
+  std::vector<int> offsets;
+  int fixedLimit = maskAt;
+  int varCount = 0;
+  if (varColumns > 0) {
+    if (layout.jet3) {
+      // Jet3 keeps one byte per offset and a table of the places where the
+      // offsets pass a multiple of 256, read as libmdb reads it.
+      varCount = bytes[maskAt - 1];
+      const int rowEnd = length - 1;
+      int jumps = (length - 1) / 256;
+      const int table = rowEnd - maskSize - jumps - 1;  // the first offset's byte
+      if (table - varCount < countSize) return where + " has more variable-length values than room";
+      if ((table - varCount) / 256 < jumps) --jumps;
+      int used = 0;
+      for (int i = 0; i <= varCount; ++i) {
+        while (used < jumps && i == bytes[rowEnd - maskSize - used - 1]) ++used;
+        offsets.push_back(bytes[table - i] + used * 256);
+      }
+      fixedLimit = table - varCount;
+    } else {
+      if (maskAt - 2 < countSize) return where + " is too short for its variable-length values";
+      varCount = static_cast<int>(le16(bytes, maskAt - 2));
+      const int eodAt = maskAt - 4 - 2 * varCount;  // where the end-of-data offset is kept
+      if (eodAt < countSize) return where + " has more variable-length values than room";
+      for (int i = 0; i <= varCount; ++i) offsets.push_back(static_cast<int>(le16(bytes, maskAt - 4 - 2 * i)));
+      fixedLimit = eodAt;
+    }
+    // Values follow one another and end where the offset table begins.
+    if (offsets.front() < countSize) return where + " has a variable-length value over its column count";
+    for (int i = 0; i < varCount; ++i)
+      if (offsets[i] > offsets[i + 1]) return where + " has its variable-length offsets out of order";
+    if (offsets.back() != fixedLimit) return where + " has variable-length values that do not end where the row's offsets begin";
+    fixedLimit = offsets.front();
+  }
+  if (varCount > columnCount) return where + " has more variable-length values than columns";
+
+  const int fixedCount = columnCount - varCount;
+  int fixedFound = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const ColumnShape& c = columns[i];
+    int valueStart = 0;
+    int valueLength = 0;
+    bool stored = false;
+    if (c.fixed && fixedFound < fixedCount) {
+      ++fixedFound;
+      stored = true;
+      valueStart = countSize + c.fixedOffset;
+      valueLength = fixedWidth(c.type);
+      if (valueStart + valueLength > fixedLimit) return where + " is too short for its value of \"" + c.name + "\"";
+    } else if (!c.fixed && static_cast<int>(c.varIndex) < varCount) {
+      stored = true;
+      valueStart = offsets[c.varIndex];
+      valueLength = offsets[c.varIndex + 1] - valueStart;
+    }
+    if (!stored) continue;  // a column added after the row was written
+    const int maskByte = c.number / 8;
+    if (maskByte >= maskSize) return where + " has no null-mask bit for \"" + c.name + "\"";
+    if ((bytes[maskAt + maskByte] & (1u << (c.number % 8))) == 0) continue;
+    values[i] = {true, static_cast<std::uint16_t>(start + valueStart), static_cast<std::uint16_t>(valueLength)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace quadloc::reader

@@ -1,0 +1,93 @@
+#pragma once
+/// \file TableCheck.hpp
+/// \brief Our own reading of one table's pages and rows, next to libmdb's.
+///
+/// libmdb reads what it can and passes over what it cannot: a data page of
+/// another table, a row whose offsets make no sense or a page beyond the end
+/// of the file is skipped with at most a line on stderr, and the table comes
+/// back shorter or with other values.  These checks find the same damage
+/// first, from the bytes of the file: every page the table's definition and
+/// usage map name lies inside the file; each data page is a data page of
+/// this table; its row offsets lie inside the page, in order, clear of the
+/// header; the rows found are as many as the definition says; and every
+/// row's own layout (column count, null mask, variable-length offsets)
+/// holds together.  The reader then checks that libmdb visits exactly these
+/// rows and finds each value exactly where these checks found it.
+
+#include "JetFormat.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quadloc::reader {
+
+/// One row of a table as the table's scan reaches it.
+struct RowSlot {
+  std::uint32_t page;
+  std::uint16_t slot;
+  std::uint16_t start;  ///< first byte on the page
+  std::uint16_t end;    ///< one past the last byte
+  /// Where the table's indexes point for this row: the slot itself, or for a
+  /// row that was moved, the slot that points to it.
+  std::uint32_t indexPage;
+  std::uint16_t indexSlot;
+};
+
+/// The data pages and rows of one table.
+struct TablePages {
+  std::vector<std::uint32_t> dataPages;  ///< in the order of the usage map (the scan's)
+  std::vector<RowSlot> rows;             ///< live rows in scan order
+  std::uint32_t declaredRows = 0;        ///< the row count of the table definition
+};
+
+struct [[nodiscard]] TablePagesCheck {
+  std::optional<std::string> problem;  ///< what is wrong; empty when sound
+  TablePages pages;
+};
+
+/// Reads the definition on page \p tdefPage, its usage map and every data
+/// page it names.  \p what names the table in messages ("table \"Quads\"").
+[[nodiscard]] TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
+                                              const std::string& what);
+
+/// One column as the table definition gives it.
+struct ColumnShape {
+  std::string name;
+  int type = 0;            ///< libmdb's type code (0x04 Long Integer, 0x0A Text, 0x0C Memo ...)
+  int number = 0;          ///< position in the row's null mask
+  bool fixed = false;      ///< stored in the fixed part of the row
+  int fixedOffset = 0;     ///< where in the fixed part (after the column count)
+  unsigned varIndex = 0;   ///< which variable-length slot
+  int size = 0;            ///< bytes of a fixed value, most bytes of a variable one
+};
+
+/// Checks that the column definitions can describe rows at all: known
+/// types, fixed values of their type's width that do not overlap, each
+/// column number and variable slot used once.  \p varColumns is the count of
+/// variable-length columns the definition declares.
+[[nodiscard]] std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns,
+                                                      const std::string& what);
+
+/// Where one value of a row lies on its page.
+struct ValueSpan {
+  bool present = false;  ///< false: null (or absent from an older, shorter row)
+  std::uint16_t start = 0;
+  std::uint16_t length = 0;
+};
+
+/// Takes row \p row apart along its own column count, null mask and
+/// variable-length offsets, and checks that they hold together: offsets in
+/// order, inside the row, and ending exactly where the row's offset table
+/// begins.  \p values gets one span per column, in the order of \p columns.
+[[nodiscard]] std::optional<std::string> crackRow(std::span<const unsigned char> page, const JetLayout& layout,
+                                                  const RowSlot& row, std::span<const ColumnShape> columns,
+                                                  unsigned varColumns, std::vector<ValueSpan>& values);
+
+/// Bytes of a fixed value of type \p type, or 0 for a variable-length type
+/// (and for Yes/No, which lives in the null mask); -1 for an unknown type.
+[[nodiscard]] int fixedWidth(int type) noexcept;
+
+}  // namespace quadloc::reader

@@ -1,0 +1,125 @@
+#include "TextValue.hpp"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <set>
+
+namespace quadloc::reader {
+
+namespace {
+
+/// One conversion from UTF-16LE to UTF-8 for the whole run of the reader.
+iconv_t utf16Decoder() {
+  static const iconv_t decoder = ::iconv_open("UTF-8", "UTF-16LE");
+  return decoder;
+}
+
+/// Appends \p units (UTF-16LE bytes, an even number) as UTF-8.
+std::optional<std::string> appendUtf16(const std::vector<unsigned char>& units, std::string& out) {
+  const iconv_t decoder = utf16Decoder();
+  if (decoder == reinterpret_cast<iconv_t>(-1)) return "no UTF-16 decoder is available";
+  ::iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(units.data()));
+  std::size_t inLeft = units.size();
+  char buffer[1024];
+  while (inLeft > 0) {
+    char* to = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t rc = ::iconv(decoder, &in, &inLeft, &to, &room);
+    out.append(buffer, static_cast<std::size_t>(to - buffer));
+    if (rc != static_cast<std::size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    // A surrogate without its partner: one replacement character per unit.
+    out.append("\xEF\xBF\xBD");
+    in += 2;
+    inLeft -= 2;
+    ::iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+  }
+  return std::nullopt;
+}
+
+/// The bytes of row \p slot of long-value page \p number, or why not.
+std::optional<std::string> longValueRow(const PageSource& file, const JetLayout& layout, std::uint32_t number,
+                                        std::uint32_t slot, std::span<const unsigned char>& row) {
+  const std::string where = "a memo points to row " + std::to_string(slot) + " on page " + std::to_string(number);
+  if (!file.has(number)) return where + ", beyond the end of the file";
+  const auto p = file.page(number);
+  if (p[0] != kPageData || le32(p, 4) != kLongValueOwner) return where + ", which is not a page of long values";
+  const std::size_t rco = layout.rowCountOffset;
+  const std::uint32_t rows = le16(p, rco);
+  if (slot >= rows || rco + 2 + 2 * std::size_t{rows} > layout.pageSize) return where + ", which the page does not hold";
+  const std::uint32_t raw = le16(p, rco + 2 + 2 * slot);
+  const std::uint32_t start = raw & kRowOffsetMask;
+  const std::uint32_t end = slot == 0 ? static_cast<std::uint32_t>(layout.pageSize)
+                                      : le16(p, rco + 2 * slot) & kRowOffsetMask;
+  if ((raw & ~std::uint32_t{kRowOffsetMask}) != 0 || start < rco + 2 + 2 * rows || start >= end || end > layout.pageSize)
+    return where + ", which is deleted or out of place";
+  row = p.subspan(start, end - start);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out) {
+  std::vector<unsigned char> units;
+  if (stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE) {
+    bool oneByte = true;
+    units.reserve(2 * stored.size());
+    for (std::size_t i = 2; i < stored.size();) {
+      if (stored[i] == 0) {
+        oneByte = !oneByte;
+        ++i;
+      } else if (oneByte) {
+        units.push_back(stored[i++]);
+        units.push_back(0);
+      } else {
+        if (stored.size() - i < 2) return "a compressed text ends in half a character";
+        units.push_back(stored[i]);
+        units.push_back(stored[i + 1]);
+        i += 2;
+      }
+    }
+  } else {
+    if (stored.size() % 2 != 0) return "a text has an odd number of bytes";
+    units.assign(stored.begin(), stored.end());
+  }
+  return appendUtf16(units, out);
+}
+
+std::optional<std::string> readLongValue(const PageSource& file, const JetLayout& layout,
+                                         std::span<const unsigned char> value, std::vector<unsigned char>& out) {
+  out.clear();
+  constexpr std::size_t kHead = 12;
+  if (value.size() < kHead) return "a memo value is shorter than its pointer";
+  const std::uint32_t word = le32(value, 0);
+  const std::uint32_t length = word & 0x3FFFFFFF;
+  const std::uint32_t pointer = le32(value, 4);
+  if (word & 0x80000000u) {
+    if (value.size() - kHead != length) return "a memo kept in its row has another length than it declares";
+    out.assign(value.begin() + kHead, value.end());
+    return std::nullopt;
+  }
+  if (word & 0x40000000u) {
+    std::span<const unsigned char> row;
+    if (auto bad = longValueRow(file, layout, pointer >> 8, pointer & 0xFF, row)) return bad;
+    if (row.size() != length) return "a memo's data has another length than it declares";
+    out.assign(row.begin(), row.end());
+    return std::nullopt;
+  }
+  if ((word & 0xC0000000u) != 0) return "a memo is of an unknown kind";
+  std::set<std::uint32_t> visited;
+  for (std::uint32_t at = pointer; at != 0;) {
+    if (!visited.insert(at).second) return "a memo's chain of pages runs in a circle";
+    std::span<const unsigned char> row;
+    if (auto bad = longValueRow(file, layout, at >> 8, at & 0xFF, row)) return bad;
+    if (row.size() < 4) return "a part of a memo is cut short";
+    if (out.size() + row.size() - 4 > length) return "a memo's data is longer than it declares";
+    out.insert(out.end(), row.begin() + 4, row.end());
+    at = le32(row, 0);
+  }
+  if (out.size() != length) return "a memo's data is shorter than it declares";
+  return std::nullopt;
+}
+
+}  // namespace quadloc::reader

@@ -1,0 +1,37 @@
+#pragma once
+/// \file TextValue.hpp
+/// \brief Stored text values, taken whole: every character a value holds
+/// (NUL and other control characters included) reaches the program, and a
+/// value that cannot be decoded is reported, never cut or left empty.
+///
+/// libmdb copies a text into a C string (so it ends at the first NUL) and
+/// gives an empty text for a memo it cannot follow; the reader decodes the
+/// stored bytes itself instead.
+
+#include "JetFormat.hpp"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quadloc::reader {
+
+/// Jet4 text: UTF-16LE, or "compressed" (FF FE, then one byte per character
+/// of U+0001..U+00FF, a 00 byte switching to and from two-byte units).
+/// Appends the text as UTF-8 to \p out; a unit left unpaired by a surrogate
+/// becomes U+FFFD.  \return what is wrong: an odd number of bytes where
+/// two-byte units are stored.
+[[nodiscard]] std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out);
+
+/// The bytes of a memo (or OLE) value whose 12-byte head is \p head and whose
+/// row holds \p value (the head and, for a value kept in the row, the data).
+/// Long values live in rows of "LVAL" pages: one row, or a chain of rows each
+/// starting with the pointer to the next.  \return what is wrong: a pointer
+/// beyond the file or to a row that is not a long value, a chain that loops,
+/// or data of another length than the head declares.
+[[nodiscard]] std::optional<std::string> readLongValue(const PageSource& file, const JetLayout& layout,
+                                                       std::span<const unsigned char> value,
+                                                       std::vector<unsigned char>& out);
+
+}  // namespace quadloc::reader
