@@ -229,6 +229,9 @@ const char* dbErrorName(quadloc::db::DbErrorKind k) {
   using K = quadloc::db::DbErrorKind;
   switch (k) {
     case K::FileMissing: return "file missing";
+    case K::WorkingFolderGone: return "working folder gone";
+    case K::FileChanging: return "file changing";
+    case K::FileTooLarge: return "file too large";
     case K::NotReadable: return "not readable";
     case K::NotJetFile: return "not a Jet file";
     case K::Damaged: return "damaged";
