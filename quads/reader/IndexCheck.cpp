@@ -1,99 +1,206 @@
 #include "IndexCheck.hpp"
 
 #include <algorithm>
+#include <compare>
+#include <iterator>
 #include <set>
+#include <type_traits>
 
 namespace quadloc::reader {
 
 namespace {
 
-using Entry = std::string;
+/// Index entries are compared as values: most are a few bytes (a Long
+/// Integer key is 5 bytes, its place 4), kept in two words; longer ones in a
+/// string.  Any total order will do, since only equality of the two sorted
+/// lists matters.
+struct ShortEntry {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  std::uint32_t length = 0;
+  static constexpr std::size_t kMax = 16;
+  static ShortEntry of(const unsigned char* b, std::size_t n) {
+    ShortEntry e;
+    e.length = static_cast<std::uint32_t>(n);
+    for (std::size_t i = 0; i < n; ++i) (i < 8 ? e.high : e.low) |= std::uint64_t{b[i]} << (8 * (7 - i % 8));
+    return e;
+  }
+  auto operator<=>(const ShortEntry&) const = default;
+};
 
-void putPlace(Entry& e, std::uint32_t page, std::uint32_t row) {
-  e.push_back(static_cast<char>((page >> 16) & 0xFF));
-  e.push_back(static_cast<char>((page >> 8) & 0xFF));
-  e.push_back(static_cast<char>(page & 0xFF));
-  e.push_back(static_cast<char>(row & 0xFF));
+struct LongEntry {
+  std::string bytes;
+  static LongEntry of(const unsigned char* b, std::size_t n) { return {std::string(reinterpret_cast<const char*>(b), n)}; }
+  auto operator<=>(const LongEntry&) const = default;
+};
+
+/// An entry being put together: the key bytes, then its place.
+struct EntryBytes {
+  unsigned char b[256];
+  std::size_t n = 0;
+  void put(unsigned char c) {
+    if (n < sizeof b) b[n] = c;
+    ++n;
+  }
+  void putPlace(std::uint32_t page, std::uint32_t row) {
+    put(static_cast<unsigned char>((page >> 16) & 0xFF));
+    put(static_cast<unsigned char>((page >> 8) & 0xFF));
+    put(static_cast<unsigned char>(page & 0xFF));
+    put(static_cast<unsigned char>(row & 0xFF));
+  }
+};
+
+/// "row 3 on page 5", from the last four bytes of an entry.
+std::string placeText(const unsigned char* end) {
+  const std::uint32_t page = std::uint32_t{end[-4]} << 16 | std::uint32_t{end[-3]} << 8 | end[-2];
+  return "row " + std::to_string(end[-1]) + " on page " + std::to_string(page);
 }
 
-/// Walks one index tree and gathers its leaf entries.
+/// Walks one index tree and hands over every leaf entry (key and place).
 class TreeWalk {
  public:
-  TreeWalk(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage, std::string what)
-      : file_(file), layout_(layout), tdefPage_(tdefPage), what_(std::move(what)) {}
+  TreeWalk(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage, const std::string& what)
+      : file_(file), layout_(layout), tdefPage_(tdefPage), what_(what) {}
 
-  std::optional<std::string> walk(std::uint32_t number, int depth) {
-    const std::string where = "page " + std::to_string(number) + " of " + what_;
+  template <class Leaf>
+  std::optional<std::string> walk(std::uint32_t number, int depth, Leaf& leaf) {
+    auto where = [&] { return "page " + std::to_string(number) + " of " + what_; };
     if (depth > kMaxDepth) return what_ + " is deeper than any index can be";
-    if (!file_.has(number)) return where + " lies beyond the end of the file";
-    if (!visited_.insert(number).second) return where + " is reached twice";
+    if (!file_.has(number)) return where() + " lies beyond the end of the file";
+    if (!visited_.insert(number).second) return where() + " is reached twice";
     const auto p = file_.page(number);
-    if (p[0] != kPageIndexNode && p[0] != kPageIndexLeaf) return where + " is not an index page";
-    if (le32(p, 4) != tdefPage_) return where + " belongs to another table";
-    std::vector<Entry> entries;
-    if (auto bad = parse(p, where, entries)) return bad;
-    if (p[0] == kPageIndexLeaf) {
-      for (Entry& e : entries) {
-        if (e.size() < 5) return where + " holds an entry too short for a key and a row";
-        leaves_.push_back(std::move(e));
+    if (p[0] != kPageIndexNode && p[0] != kPageIndexLeaf) return where() + " is not an index page";
+    if (le32(p, 4) != tdefPage_) return where() + " belongs to another table";
+    const bool isLeaf = p[0] == kPageIndexLeaf;
+    std::vector<std::uint32_t> children;
+    std::optional<std::string> problem;
+    const bool parsed = entries(p, [&](const unsigned char* e, std::size_t n) {
+      if (isLeaf) {
+        if (n < 5) problem = where() + " holds an entry too short for a key and a row";
+        else leaf(e, n);
+      } else if (n < 9) {
+        problem = where() + " holds an entry too short for a child page";
+      } else {
+        const unsigned char* c = e + n - 4;
+        children.push_back(std::uint32_t{c[0]} << 24 | std::uint32_t{c[1]} << 16 | std::uint32_t{c[2]} << 8 | c[3]);
       }
-      return std::nullopt;
-    }
-    std::set<std::uint32_t> children;
-    for (const Entry& e : entries) {
-      if (e.size() < 9) return where + " holds an entry too short for a child page";
-      const auto b = reinterpret_cast<const unsigned char*>(e.data()) + e.size() - 4;
-      const std::uint32_t child = std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
-      children.insert(child);
-      if (auto bad = walk(child, depth + 1)) return bad;
-    }
-    if (const std::uint32_t tail = le32(p, layout_.indexTailOffset); tail != 0 && !children.contains(tail))
-      if (auto bad = walk(tail, depth + 1)) return bad;
+      return !problem;
+    });
+    if (problem) return problem;
+    if (!parsed) return where() + " marks its entries out of place";
+    for (const std::uint32_t child : children)
+      if (auto bad = walk(child, depth + 1, leaf)) return bad;
+    const std::uint32_t tail = isLeaf ? 0 : le32(p, layout_.indexTailOffset);
+    if (tail != 0 && std::find(children.begin(), children.end(), tail) == children.end())
+      if (auto bad = walk(tail, depth + 1, leaf)) return bad;
     return std::nullopt;
   }
-
-  std::vector<Entry>& leaves() { return leaves_; }
 
  private:
   static constexpr int kMaxDepth = 16;
 
-  /// The entries of one page, each marked by a bit at the offset where it ends.
-  std::optional<std::string> parse(std::span<const unsigned char> p, const std::string& where,
-                                   std::vector<Entry>& entries) const {
+  /// The entries of one page, each marked by a bit at the offset where it
+  /// ends; every entry after the first is stored without the bytes it shares
+  /// with the first.  False when the marks make no sense.
+  template <class Each>
+  bool entries(std::span<const unsigned char> p, Each each) const {
     const std::size_t prefix = p[layout_.indexPrefixOffset];
     const std::size_t first = layout_.indexEntriesOffset;
     std::size_t start = first;
-    Entry shared;
+    bool any = false;
+    EntryBytes e;
     for (std::size_t bit = 0; bit < (first - layout_.indexMaskOffset) * 8; ++bit) {
       if ((p[layout_.indexMaskOffset + bit / 8] & (1u << (bit % 8))) == 0) continue;
       const std::size_t end = first + bit;
-      if (end <= start || end > layout_.pageSize) return where + " marks its entries out of place";
-      Entry e(reinterpret_cast<const char*>(p.data()) + start, end - start);
-      if (entries.empty()) {
-        if (prefix > e.size()) return where + " shares more bytes between entries than its first has";
-        shared = e.substr(0, prefix);
-      } else {
-        e.insert(0, shared);
-      }
-      entries.push_back(std::move(e));
+      if (end <= start || end > layout_.pageSize) return false;
+      const std::size_t kept = any ? prefix : 0;
+      if (!any && prefix > end - start) return false;
+      if (kept + (end - start) > sizeof e.b) return false;
+      std::copy(p.begin() + static_cast<std::ptrdiff_t>(start), p.begin() + static_cast<std::ptrdiff_t>(end), e.b + kept);
+      e.n = kept + (end - start);
+      any = true;
+      if (!each(e.b, e.n)) return true;
       start = end;
     }
-    return std::nullopt;
+    return true;
   }
 
   const PageSource& file_;
   const JetLayout& layout_;
   std::uint32_t tdefPage_;
-  std::string what_;
+  const std::string& what_;
   std::set<std::uint32_t> visited_;
-  std::vector<Entry> leaves_;
 };
 
-/// "row 3 on page 5", from the place bytes at the end of an entry.
-std::string placeText(const Entry& e) {
-  const auto b = reinterpret_cast<const unsigned char*>(e.data()) + e.size() - 4;
-  const std::uint32_t page = std::uint32_t{b[0]} << 16 | std::uint32_t{b[1]} << 8 | b[2];
-  return "row " + std::to_string(b[3]) + " on page " + std::to_string(page);
+/// The entry each row must have, in the index's key encoding.
+EntryBytes rowEntry(const IndexShape& index, std::span<const std::optional<std::int32_t>> values, const RowSlot& row) {
+  EntryBytes e;
+  for (std::size_t c = 0; c < index.keys.size(); ++c) {
+    const bool down = index.keys[c].descending;
+    if (!values[c]) {
+      e.put(down ? 0xFF : 0x00);
+      continue;
+    }
+    const int width = index.keys[c].type == 0x04 ? 4 : 2;
+    const std::uint32_t flipped = static_cast<std::uint32_t>(*values[c]) ^ (width == 4 ? 0x80000000u : 0x8000u);
+    e.put(down ? 0x80 : 0x7F);
+    for (int b = width - 1; b >= 0; --b) {
+      const auto byte = static_cast<unsigned char>((flipped >> (8 * b)) & 0xFF);
+      e.put(down ? static_cast<unsigned char>(~byte) : byte);
+    }
+  }
+  e.putPlace(row.indexPage, row.indexSlot);
+  return e;
+}
+
+template <class Entry>
+std::optional<std::string> compare(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
+                                   const IndexShape& index, std::span<const RowSlot> rows,
+                                   std::span<const std::optional<std::int32_t>> keyValues, const std::string& name) {
+  const std::size_t k = index.keys.size();
+  std::vector<Entry> expected;
+  expected.reserve(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto values = keyValues.subspan(r * k, k);
+    if (index.ignoresNulls && std::none_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }))
+      continue;
+    const EntryBytes e = rowEntry(index, values, rows[r]);
+    expected.push_back(Entry::of(e.b, e.n));
+  }
+  std::vector<Entry> found;
+  found.reserve(expected.size());
+  std::optional<std::string> tooLong;
+  auto leaf = [&](const unsigned char* e, std::size_t n) {
+    if (n > sizeof(EntryBytes::b) || (std::is_same_v<Entry, ShortEntry> && n > ShortEntry::kMax)) {
+      if (!tooLong) tooLong = name + " holds an entry for " + placeText(e + n) + " longer than any of its keys";
+      return;
+    }
+    found.push_back(Entry::of(e, n));
+  };
+  TreeWalk tree(file, layout, tdefPage, name);
+  if (auto bad = tree.walk(index.rootPage, 0, leaf)) return bad;
+  if (tooLong) return tooLong;
+
+  std::sort(expected.begin(), expected.end());
+  std::sort(found.begin(), found.end());
+  if (found == expected) return std::nullopt;
+  std::vector<Entry> missing;
+  std::vector<Entry> extra;
+  std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(), std::back_inserter(missing));
+  std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+  // The place is the last four bytes of an entry; find them again from the rows.
+  auto place = [&](const Entry& e) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const EntryBytes b = rowEntry(index, keyValues.subspan(r * k, k), rows[r]);
+      if (Entry::of(b.b, b.n) == e) return placeText(b.b + b.n);
+    }
+    return std::string("a row");
+  };
+  if (!missing.empty())
+    return name + " does not hold the key of " + place(missing.front()) + " as the row holds it (" +
+           std::to_string(missing.size()) + " of " + std::to_string(expected.size()) + " rows differ)";
+  return name + " holds " + std::to_string(extra.size()) + (extra.size() == 1 ? " entry" : " entries") +
+         " that no row matches";
 }
 
 }  // namespace
@@ -108,48 +215,10 @@ std::optional<std::string> checkIndex(const PageSource& file, const JetLayout& l
                                       std::span<const std::optional<std::int32_t>> keyValues,
                                       const std::string& what) {
   const std::string name = "the index \"" + index.name + "\" of " + what;
-  TreeWalk tree(file, layout, tdefPage, name);
-  if (auto bad = tree.walk(index.rootPage, 0)) return bad;
-
-  const std::size_t k = index.keys.size();
-  std::vector<Entry> expected;
-  expected.reserve(rows.size());
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const auto values = keyValues.subspan(r * k, k);
-    if (index.ignoresNulls && std::none_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }))
-      continue;
-    Entry e;
-    for (std::size_t c = 0; c < k; ++c) {
-      const bool down = index.keys[c].descending;
-      if (!values[c]) {
-        e.push_back(static_cast<char>(down ? 0xFF : 0x00));
-        continue;
-      }
-      const int width = index.keys[c].type == 0x04 ? 4 : 2;
-      const std::uint32_t flipped = static_cast<std::uint32_t>(*values[c]) ^ (width == 4 ? 0x80000000u : 0x8000u);
-      e.push_back(static_cast<char>(down ? 0x80 : 0x7F));
-      for (int b = width - 1; b >= 0; --b) {
-        const auto byte = static_cast<unsigned char>((flipped >> (8 * b)) & 0xFF);
-        e.push_back(static_cast<char>(down ? static_cast<unsigned char>(~byte) : byte));
-      }
-    }
-    putPlace(e, rows[r].indexPage, rows[r].indexSlot);
-    expected.push_back(std::move(e));
-  }
-
-  std::vector<Entry>& found = tree.leaves();
-  std::sort(expected.begin(), expected.end());
-  std::sort(found.begin(), found.end());
-  if (found == expected) return std::nullopt;
-  std::vector<Entry> missing;
-  std::vector<Entry> extra;
-  std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(), std::back_inserter(missing));
-  std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(), std::back_inserter(extra));
-  if (!missing.empty())
-    return name + " does not hold the key of " + placeText(missing.front()) + " as the row holds it (" +
-           std::to_string(missing.size()) + " of " + std::to_string(expected.size()) + " rows differ)";
-  return name + " holds an entry for " + placeText(extra.front()) + " that no row matches (" +
-         std::to_string(extra.size()) + " such entries)";
+  // Five bytes a key column at most, four for the place.
+  const std::size_t longest = 5 * index.keys.size() + 4;
+  if (longest <= ShortEntry::kMax) return compare<ShortEntry>(file, layout, tdefPage, index, rows, keyValues, name);
+  return compare<LongEntry>(file, layout, tdefPage, index, rows, keyValues, name);
 }
 
 std::optional<std::string> checkIndexRoot(const PageSource& file, std::uint32_t tdefPage, const IndexShape& index,

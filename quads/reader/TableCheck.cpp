@@ -1,6 +1,7 @@
 #include "TableCheck.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -99,32 +100,32 @@ TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout,
   const std::size_t rco = layout.rowCountOffset;
   for (const std::uint32_t number : pages) {
     const auto p = file.page(number);
-    const std::string where = pageText(number) + " of " + what;
-    if (p[0] != kPageData) return fail(where + " is not a data page");
+    auto where = [&] { return pageText(number) + " of " + what; };
+    if (p[0] != kPageData) return fail(where() + " is not a data page");
     if (const std::uint32_t owner = le32(p, 4); owner != tdefPage)
-      return fail(where + " belongs to " + (owner == kLongValueOwner ? std::string("long values") : pageText(owner)));
+      return fail(where() + " belongs to " + (owner == kLongValueOwner ? std::string("long values") : pageText(owner)));
     const std::uint32_t rows = le16(p, rco);
     const std::size_t headerEnd = rco + 2 + 2 * std::size_t{rows};
-    if (headerEnd > layout.pageSize) return fail(where + " claims " + std::to_string(rows) + " rows, more than fit");
+    if (headerEnd > layout.pageSize) return fail(where() + " claims " + std::to_string(rows) + " rows, more than fit");
     std::uint32_t previous = static_cast<std::uint32_t>(layout.pageSize);
     for (std::uint32_t slot = 0; slot < rows; ++slot) {
       const std::uint32_t raw = le16(p, rco + 2 + 2 * slot);
       const std::uint32_t start = raw & kRowOffsetMask;
       const std::uint32_t flags = raw & ~std::uint32_t{kRowOffsetMask};
-      const std::string row = "row " + std::to_string(slot) + " on " + where;
-      if ((flags & 0x2000) != 0) return fail(row + " has an offset with an unknown flag");
+      auto row = [&] { return "row " + std::to_string(slot) + " on " + where(); };
+      if ((flags & 0x2000) != 0) return fail(row() + " has an offset with an unknown flag");
       const bool deleted = (flags & kRowDeleted) && (flags & kRowOverflow);
-      if (start > previous) return fail(row + " overlaps the row before it");
+      if (start > previous) return fail(row() + " overlaps the row before it");
       if (start < headerEnd && !(deleted && start == previous))
-        return fail(row + " lies over the page's row offsets");
+        return fail(row() + " lies over the page's row offsets");
       const std::uint32_t length = previous - start;
       if (!deleted) {
-        if (length == 0) return fail(row + " is empty");
+        if (length == 0) return fail(row() + " is empty");
         if (flags == kRowOverflow) {
-          if (length < 4) return fail(row + " is moved, and its pointer is cut short");
+          if (length < 4) return fail(row() + " is moved, and its pointer is cut short");
           const Pointer self{number, static_cast<std::uint16_t>(slot)};
           const auto target = std::make_pair(le24(p, start + 1), static_cast<std::uint16_t>(p[start]));
-          if (!movedTo.emplace(target, self).second) return fail(row + " is moved to a row another one was moved to");
+          if (!movedTo.emplace(target, self).second) return fail(row() + " is moved to a row another one was moved to");
         } else {
           out.pages.rows.push_back({number, static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(start),
                                     static_cast<std::uint16_t>(previous), number, static_cast<std::uint16_t>(slot)});
@@ -219,15 +220,16 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
   const int length = row.end - row.start;
   const auto bytes = page.subspan(row.start, static_cast<std::size_t>(length));
   const int countSize = layout.jet3 ? 1 : 2;
-  const std::string where = "row " + std::to_string(row.slot) + " on page " + std::to_string(row.page);
-  if (length < countSize + 1) return where + " is too short for a row";
+  const auto whereText = [&] { return "row " + std::to_string(row.slot) + " on page " + std::to_string(row.page); };
+  if (length < countSize + 1) return whereText() + " is too short for a row";
   const int columnCount = layout.jet3 ? bytes[0] : static_cast<int>(le16(bytes, 0));
   const int maskSize = (columnCount + 7) / 8;
-  if (countSize + maskSize > length) return where + " is too short for its " + std::to_string(columnCount) + " columns";
+  if (countSize + maskSize > length) return whereText() + " is too short for its " + std::to_string(columnCount) + " columns";
   const int maskAt = length - maskSize;
 
   // The offsets of the variable-length values, and where the fixed part ends.
-  std::vector<int> offsets;
+  // A table has at most 255 columns, so at most 255 values and their end.
+  std::array<int, 256> offsets;  // only the first varCount + 1 are read
   int fixedLimit = maskAt;
   int varCount = 0;
   if (varColumns > 0) {
@@ -235,33 +237,36 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
       // Jet3 keeps one byte per offset and a table of the places where the
       // offsets pass a multiple of 256, read as libmdb reads it.
       varCount = bytes[maskAt - 1];
+      if (varCount > columnCount) return whereText() + " has more variable-length values than columns";
       const int rowEnd = length - 1;
       int jumps = (length - 1) / 256;
       const int table = rowEnd - maskSize - jumps - 1;  // the first offset's byte
-      if (table - varCount < countSize) return where + " has more variable-length values than room";
+      if (table - varCount < countSize) return whereText() + " has more variable-length values than room";
       if ((table - varCount) / 256 < jumps) --jumps;
       int used = 0;
       for (int i = 0; i <= varCount; ++i) {
         while (used < jumps && i == bytes[rowEnd - maskSize - used - 1]) ++used;
-        offsets.push_back(bytes[table - i] + used * 256);
+        offsets[static_cast<std::size_t>(i)] = bytes[table - i] + used * 256;
       }
       fixedLimit = table - varCount;
     } else {
-      if (maskAt - 2 < countSize) return where + " is too short for its variable-length values";
+      if (maskAt - 2 < countSize) return whereText() + " is too short for its variable-length values";
       varCount = static_cast<int>(le16(bytes, maskAt - 2));
+      if (varCount > columnCount || varCount > 255) return whereText() + " has more variable-length values than columns";
       const int eodAt = maskAt - 4 - 2 * varCount;  // where the end-of-data offset is kept
-      if (eodAt < countSize) return where + " has more variable-length values than room";
-      for (int i = 0; i <= varCount; ++i) offsets.push_back(static_cast<int>(le16(bytes, maskAt - 4 - 2 * i)));
+      if (eodAt < countSize) return whereText() + " has more variable-length values than room";
+      for (int i = 0; i <= varCount; ++i)
+        offsets[static_cast<std::size_t>(i)] = static_cast<int>(le16(bytes, maskAt - 4 - 2 * i));
       fixedLimit = eodAt;
     }
     // Values follow one another and end where the offset table begins.
-    if (offsets.front() < countSize) return where + " has a variable-length value over its column count";
-    for (int i = 0; i < varCount; ++i)
-      if (offsets[i] > offsets[i + 1]) return where + " has its variable-length offsets out of order";
-    if (offsets.back() != fixedLimit) return where + " has variable-length values that do not end where the row's offsets begin";
-    fixedLimit = offsets.front();
+    if (offsets[0] < countSize) return whereText() + " has a variable-length value over its column count";
+    for (std::size_t i = 0; i < static_cast<std::size_t>(varCount); ++i)
+      if (offsets[i] > offsets[i + 1]) return whereText() + " has its variable-length offsets out of order";
+    if (offsets[static_cast<std::size_t>(varCount)] != fixedLimit)
+      return whereText() + " has variable-length values that do not end where the row's offsets begin";
+    fixedLimit = offsets[0];
   }
-  if (varCount > columnCount) return where + " has more variable-length values than columns";
 
   const int fixedCount = columnCount - varCount;
   int fixedFound = 0;
@@ -275,7 +280,7 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
       stored = true;
       valueStart = countSize + c.fixedOffset;
       valueLength = fixedWidth(c.type);
-      if (valueStart + valueLength > fixedLimit) return where + " is too short for its value of \"" + c.name + "\"";
+      if (valueStart + valueLength > fixedLimit) return whereText() + " is too short for its value of \"" + c.name + "\"";
     } else if (!c.fixed && static_cast<int>(c.varIndex) < varCount) {
       stored = true;
       valueStart = offsets[c.varIndex];
@@ -283,7 +288,7 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
     }
     if (!stored) continue;  // a column added after the row was written
     const int maskByte = c.number / 8;
-    if (maskByte >= maskSize) return where + " has no null-mask bit for \"" + c.name + "\"";
+    if (maskByte >= maskSize) return whereText() + " has no null-mask bit for \"" + c.name + "\"";
     if ((bytes[maskAt + maskByte] & (1u << (c.number % 8))) == 0) continue;
     values[i] = {true, static_cast<std::uint16_t>(start + valueStart), static_cast<std::uint16_t>(valueLength)};
   }

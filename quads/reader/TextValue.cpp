@@ -16,7 +16,7 @@ iconv_t utf16Decoder() {
 }
 
 /// Appends \p units (UTF-16LE bytes, an even number) as UTF-8.
-std::optional<std::string> appendUtf16(const std::vector<unsigned char>& units, std::string& out) {
+std::optional<std::string> appendUtf16(std::span<const unsigned char> units, std::string& out) {
   const iconv_t decoder = utf16Decoder();
   if (decoder == reinterpret_cast<iconv_t>(-1)) return "no UTF-16 decoder is available";
   ::iconv(decoder, nullptr, nullptr, nullptr, nullptr);
@@ -62,10 +62,15 @@ std::optional<std::string> longValueRow(const PageSource& file, const JetLayout&
 }  // namespace
 
 std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out) {
-  std::vector<unsigned char> units;
-  if (stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE) {
+  if (!(stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE)) {
+    if (stored.size() % 2 != 0) return "a text has an odd number of bytes";
+    return appendUtf16(stored, out);
+  }
+  // Kept between calls: one text after another, without an allocation each.
+  static thread_local std::vector<unsigned char> units;
+  units.clear();
+  {
     bool oneByte = true;
-    units.reserve(2 * stored.size());
     for (std::size_t i = 2; i < stored.size();) {
       if (stored[i] == 0) {
         oneByte = !oneByte;
@@ -80,9 +85,6 @@ std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored,
         i += 2;
       }
     }
-  } else {
-    if (stored.size() % 2 != 0) return "a text has an odd number of bytes";
-    units.assign(stored.begin(), stored.end());
   }
   return appendUtf16(units, out);
 }

@@ -434,8 +434,9 @@ class Reader {
           return damaged(*bad + " (\"" + columns[i].name + "\", row " + std::to_string(slot.slot) + " on page " +
                          std::to_string(slot.page) + " of " + what + ")");
         }
+        // Decoded by iconv from UTF-16 or the code page: UTF-8 already.
         out_.u8(fmt::kValueText);
-        out_.str(validUtf8(text.data(), text.size()));
+        out_.str(text);
       }
       out_.end();
       for (const Checked& c : checked)
