@@ -7,6 +7,7 @@
 #include "Dialogs.hpp"
 #include "Form8.hpp"
 #include "QuadLookup.hpp"
+#include "Responsive.hpp"
 
 namespace quadloc::app {
 
@@ -36,7 +37,11 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
     }
     const QuadLookupOutcome found = [&] {
       const WaitCursor wait;
-      return lookupQuadrangleName(key.key(), path, engine);
+      // The reader may take its whole time limit; the windows keep painting
+      // meanwhile and the user's input waits for this handler to end.  The
+      // worker gets its own copies: the lookup shares nothing with the windows.
+      return runWhileResponsive(
+          [code = key.key(), path, engine] { return lookupQuadrangleName(code, path, engine); });
     }();
     if (!found.ok()) {
       windows.dialogs().message(fromUtf8(found.message()));

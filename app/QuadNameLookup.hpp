@@ -18,7 +18,9 @@ namespace quadloc::app {
 /// last one stays; when the keyed search finds nothing, "Not a Valid KV
 /// Quad!" is shown and Form8 keeps what it had.  A database that cannot be
 /// read, or a code that cannot be a key, gets its own message and changes
-/// nothing else.
+/// nothing else.  While the reader runs (up to its time limit) the windows
+/// keep painting under the wait cursor, and what the user types or clicks
+/// meanwhile is handled once the lookup has ended (see runWhileResponsive).
 [[nodiscard]] ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databasePath,
                                                 db::EngineSettings engine = {});
 

@@ -15,8 +15,8 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation
   # the quadrangle database reader and its independent checkers
   libmdb3 mdbtools-dev mdbtools
-  # headless window tests, screenshots
-  xvfb xauth
+  # headless window tests, screenshots; real mouse and keyboard input on Xvfb
+  xvfb xauth libxtst-dev
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # packaging checks

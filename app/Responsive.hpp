@@ -1,0 +1,52 @@
+#pragma once
+/// \file Responsive.hpp
+/// \brief Runs a slow call from an event handler while the windows stay
+/// drawn: the call goes to a worker thread, and the user-interface thread
+/// waits for it in a loop that paints and runs timers but handles no user
+/// input.
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace quadloc::app {
+
+namespace detail {
+/// Runs \p job on a worker thread and returns once it has ended; what it
+/// threw is thrown again here.
+void runOnWorkerWhileResponsive(const std::function<void()>& job);
+}  // namespace detail
+
+/// Runs \p work on a worker thread and returns its result (or throws what it
+/// threw).  \p work must be plain C++ that touches no Qt object and nothing
+/// the windows use.
+///
+/// For the caller it is as if \p work ran here: the event handler that calls
+/// it has not ended until it returns, and no key, click or other user input
+/// is handled meanwhile.  That input stays in the platform's queue, in
+/// order, and the normal event loop delivers it once the handler has ended,
+/// through the normal paths (focus, modal boxes), as a program that ran the
+/// call itself would get it.  Meanwhile the windows are repainted when
+/// uncovered, timers run, the busy cursor shows, and the window manager sees
+/// the program answer.  A request to close a window (which this program
+/// takes as discarding it) is held too, so that no window disappears under
+/// the handler; it is carried out once the handler has ended, unless a
+/// modal box then blocks that window, as the platform would refuse it.
+///
+/// What cannot be held: a change of the keyboard focus made by the window
+/// manager meanwhile takes effect at once, so keys typed before such a
+/// change go to the window focused after it.
+template <typename Work>
+auto runWhileResponsive(Work&& work) -> std::invoke_result_t<Work&> {
+  using Result = std::invoke_result_t<Work&>;
+  if constexpr (std::is_void_v<Result>) {
+    detail::runOnWorkerWhileResponsive([&work] { work(); });
+  } else {
+    std::optional<Result> result;
+    detail::runOnWorkerWhileResponsive([&work, &result] { result.emplace(work()); });
+    return std::move(*result);
+  }
+}
+
+}  // namespace quadloc::app
