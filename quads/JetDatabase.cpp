@@ -116,26 +116,7 @@ const ColumnInfo* Recordset::column(std::string_view name) const noexcept {
   return it == cols.end() ? nullptr : &*it;
 }
 
-std::string fieldTypeName(std::uint8_t type) {
-  switch (type) {
-    case 0x01: return "Yes/No";
-    case 0x02: return "Byte";
-    case 0x03: return "Integer";
-    case 0x04: return "Long Integer";
-    case 0x05: return "Currency";
-    case 0x06: return "Single";
-    case 0x07: return "Double";
-    case 0x08: return "Date/Time";
-    case 0x09: return "Binary";
-    case kTypeText: return "Text";
-    case 0x0B: return "OLE Object";
-    case kTypeMemo: return "Memo";
-    case 0x0F: return "Replication ID";
-    case 0x10: return "Decimal";
-    case 0x12: return "Attachment";
-    default: return "unknown (" + std::to_string(type) + ")";
-  }
-}
+std::string fieldTypeName(std::uint8_t type) { return reader_format::fieldTypeName(type); }
 
 DbStatus Recordset::moveNext() {
   if (eof()) return DbStatus::failure(DbErrorKind::NoCurrentRecord);

@@ -92,23 +92,26 @@ QuadsTableOutcome openQuadsTable(std::string_view databasePath, const db::Engine
   db::DbResult<db::Recordset> opened = db.value().openRecordset("Quads", db::RecordsetType::Table);
   if (!opened.ok()) return failed(fromDbError(opened.error(), databasePath));
   db::Recordset& rs = opened.value();
-  if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return failed(fromDbError(s.error(), databasePath));
-
-  // Both fields must exist even when no record would be read, so an empty
-  // table without them is reported too; and their values must be what the
-  // lookup takes them for, or a date would be shown as a quad's name.
-  const db::ColumnInfo* code = rs.column("Code");
-  const db::ColumnInfo* name = rs.column("Quadrangle");
-  if (code == nullptr)
-    return failed(QuadLookupOutcome::failed(LookupFailure::CodeFieldMissing, databaseCouldNotBeRead(databasePath, t::kCodeFieldMissing)));
-  if (name == nullptr)
-    return failed(QuadLookupOutcome::failed(LookupFailure::NameFieldMissing, databaseCouldNotBeRead(databasePath, t::kNameFieldMissing)));
   auto typed = [&](LookupFailure why, std::string_view start, const db::ColumnInfo& c, std::string_view end) {
     std::string what(start);
     what.append(db::fieldTypeName(c.type)).append(end);
     return failed(QuadLookupOutcome::failed(why, databaseCouldNotBeRead(databasePath, what)));
   };
-  if (!code->integer) return typed(LookupFailure::CodeFieldType, t::kCodeFieldTypeStart, *code, t::kCodeFieldTypeEnd);
+  // The fields' values must be what the lookup takes them for, or a date
+  // would be shown as a quad's name.  A code of another type is named
+  // before its index, whose trouble would only follow from it.
+  const db::ColumnInfo* code = rs.column("Code");
+  if (code != nullptr && !code->integer)
+    return typed(LookupFailure::CodeFieldType, t::kCodeFieldTypeStart, *code, t::kCodeFieldTypeEnd);
+  if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return failed(fromDbError(s.error(), databasePath));
+
+  // Both fields must exist even when no record would be read, so an empty
+  // table without them is reported too.
+  const db::ColumnInfo* name = rs.column("Quadrangle");
+  if (code == nullptr)
+    return failed(QuadLookupOutcome::failed(LookupFailure::CodeFieldMissing, databaseCouldNotBeRead(databasePath, t::kCodeFieldMissing)));
+  if (name == nullptr)
+    return failed(QuadLookupOutcome::failed(LookupFailure::NameFieldMissing, databaseCouldNotBeRead(databasePath, t::kNameFieldMissing)));
   if (name->type != db::kTypeText && name->type != db::kTypeMemo)
     return typed(LookupFailure::NameFieldType, t::kNameFieldTypeStart, *name, t::kNameFieldTypeEnd);
   return QuadsTableOutcome(std::move(rs));

@@ -40,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quadloc::reader_format {
@@ -91,5 +92,28 @@ enum class ReaderErrorKind : std::uint8_t {
 
 /// Highest ReaderErrorKind value that a stream may carry.
 inline constexpr std::uint8_t kMaxErrorKind = 10;
+
+/// The name of a Jet field type code as Access shows it ("Long Integer",
+/// "Text", "Date/Time" ...), or "unknown (N)".
+[[nodiscard]] inline std::string fieldTypeName(unsigned type) {
+  switch (type) {
+    case 0x01: return "Yes/No";
+    case 0x02: return "Byte";
+    case 0x03: return "Integer";
+    case 0x04: return "Long Integer";
+    case 0x05: return "Currency";
+    case 0x06: return "Single";
+    case 0x07: return "Double";
+    case 0x08: return "Date/Time";
+    case 0x09: return "Binary";
+    case 0x0A: return "Text";
+    case 0x0B: return "OLE Object";
+    case 0x0C: return "Memo";
+    case 0x0F: return "Replication ID";
+    case 0x10: return "Decimal";
+    case 0x12: return "Attachment";
+    default: return "unknown (" + std::to_string(type) + ")";
+  }
+}
 
 }  // namespace quadloc::reader_format

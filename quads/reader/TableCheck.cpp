@@ -1,5 +1,7 @@
 #include "TableCheck.hpp"
 
+#include "ReaderFormat.hpp"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -190,13 +192,15 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
   for (const ColumnShape& c : columns) {
     const std::string col = "column \"" + c.name + "\" of " + what;
     const int width = fixedWidth(c.type);
-    if (width < 0) return col + " has an unknown type (" + std::to_string(c.type) + ")";
+    const std::string type = reader_format::fieldTypeName(static_cast<unsigned>(c.type));
+    if (width < 0) return col + " is of an " + type + " type";
     const bool variable = c.type == 0x09 || c.type == 0x0A || c.type == 0x0B || c.type == 0x0C;
-    if (c.fixed == variable) return col + " is marked " + (c.fixed ? "fixed" : "variable") + "-length against its type";
+    if (c.fixed == variable)
+      return col + " is of type " + type + " but stored as " + (c.fixed ? "fixed" : "variable") + "-length";
     if (c.number < 0 || !numbers.insert(c.number).second) return col + " shares its column number with another";
     if (c.fixed) {
       if (c.type != 0x01 && c.size != width)
-        return col + " is " + std::to_string(c.size) + " bytes wide, not the " + std::to_string(width) + " of its type";
+        return col + " is " + std::to_string(c.size) + " bytes wide, not the " + std::to_string(width) + " of type " + type;
       if (width > 0) fixedParts.emplace_back(c.fixedOffset, c.fixedOffset + width);
     } else if (c.varIndex >= varColumns || !slots.insert(c.varIndex).second) {
       return col + " has no variable-length slot of its own";
@@ -269,6 +273,19 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
   }
 
   const int fixedCount = columnCount - varCount;
+  // The variable-length values start right after the fixed ones the row
+  // stores: a first offset moved by a byte would shift every one of them.
+  if (varCount > 0) {
+    int extent = 0;
+    int seen = 0;
+    for (const ColumnShape& c : columns)
+      if (c.fixed && seen < fixedCount) {
+        ++seen;
+        extent = std::max(extent, c.fixedOffset + fixedWidth(c.type));
+      }
+    if (fixedLimit != countSize + extent)
+      return whereText() + " has its variable-length values where its fixed ones should end";
+  }
   int fixedFound = 0;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const ColumnShape& c = columns[i];

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,12 +40,69 @@ std::string validStream() {
   return s;
 }
 
+/// A whole stream of one row, code 329, with the fields "Code" and
+/// "Quadrangle" of the given types and values as the real reader sends them.
+std::string quadsStream(char codeType, std::string_view code, char nameType, std::string_view name) {
+  auto u32 = [](std::string& s, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto str = [&](std::string& s, std::string_view v) {
+    u32(s, static_cast<std::uint32_t>(v.size()));
+    s.append(v);
+  };
+  auto value = [&](std::string& s, char type, std::string_view v) {
+    const bool integer = type == 0x02 || type == 0x03 || type == 0x04;
+    s.push_back(integer ? 1 : 2);
+    if (integer) u32(s, static_cast<std::uint32_t>(std::stoi(std::string(v))));
+    else str(s, v);
+  };
+  auto record = [&](std::string& out, char tag, const std::string& payload) {
+    out.push_back(tag);
+    u32(out, static_cast<std::uint32_t>(payload.size()));
+    out.append(payload);
+  };
+  std::string out(quadloc::reader_format::kMagic);
+  std::string columns("\x02\x00", 2);
+  str(columns, "Code");
+  columns.push_back(codeType);
+  str(columns, "Quadrangle");
+  columns.push_back(nameType);
+  record(out, 'C', columns);
+  std::string index;
+  str(index, "Code");
+  index.append("\x00\x00\x01\x00\x00\x00", 6);  // normal, no flags, one key: column 0 ascending
+  record(out, 'I', index);
+  std::string row;
+  u32(row, 6);
+  u32(row, 0);
+  value(row, codeType, code);
+  value(row, nameType, name);
+  record(out, 'R', row);
+  std::string end;
+  u32(end, 1);
+  record(out, 'E', end);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[2] : "";
   if (mode == "valid") {
     writeAll(1, validStream());
+    return 0;
+  }
+  // Tables whose fields are not of the types the lookup reads.
+  if (mode == "name-double") {
+    writeAll(1, quadsStream(4, "329", 7, "13159553901202950706010282919787181.6704"));
+    return 0;
+  }
+  if (mode == "name-date") {
+    writeAll(1, quadsStream(4, "329", 8, "12/30/99 00:00:00"));
+    return 0;
+  }
+  if (mode == "code-text") {
+    writeAll(1, quadsStream(10, "329", 10, "Jackson Summit"));
     return 0;
   }
   if (mode == "valid-exit-2") {

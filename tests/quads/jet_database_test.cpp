@@ -339,7 +339,7 @@ TEST(JetDatabaseDamaged, faultsFoundWhileSendingATableArriveAsDamage) {
   };
   const Case cases[] = {
       {"column-name-not-valid.mdb", "a column of table \"Quads\" has no valid name"},
-      {"row-number-malformed.mdb", "column \"Code\" of table \"Quads\" is marked variable-length against its type"},
+      {"row-number-malformed.mdb", "column \"Code\" of table \"Quads\" is of type Long Integer but stored as variable-length"},
   };
   const fs::path corpus = QUADLOC_DAMAGED_CORPUS;
   for (const Case& c : cases) {

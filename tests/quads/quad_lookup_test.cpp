@@ -110,6 +110,22 @@ TEST(QuadLookup, failuresHaveTheirMessages) {
   EXPECT_TRUE(d.message().starts_with(databaseCouldNotBeRead(noQuads.string(), lookup_text::kReaderNotStarted).substr(0, 60)));
 }
 
+/// Engine settings whose reader is the fake one in \p mode.  The fake reader
+/// picks its behaviour from the table name, which the lookup always gives as
+/// "Quads"; so a wrapper script in \p dir passes the mode.
+db::EngineSettings fakeReader(const TempDir& dir, const std::string& mode) {
+  const fs::path script = dir / ("reader-" + mode);
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\nexec '" << QUADLOC_FAKE_READER << "' \"$1\" " << mode << "\n";
+  }
+  fs::permissions(script, fs::perms::owner_all);
+  db::EngineSettings s = test::engineWith(std::chrono::milliseconds(500));
+  s.readerPath = script.string();
+  s.limits.maxOutputBytes = std::size_t{1} << 20;
+  return s;
+}
+
 TEST(QuadLookup, readerTroubleHasItsMessage) {
   QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   const fs::path file = test::accessMadeDir() / "indexTestV2000.mdb";
@@ -125,24 +141,41 @@ TEST(QuadLookup, readerTroubleHasItsMessage) {
       {"exit-3", LookupFailure::ReaderFailed, lookup_text::kReaderFailed},
       {"flood", LookupFailure::TableTooLarge, lookup_text::kTableTooLarge},
   };
-  // The fake reader picks its behaviour from the table name, which the
-  // lookup always gives as "Quads"; so a wrapper script passes the mode.
   TempDir dir;
   for (const Case& c : cases) {
-    const fs::path script = dir / (std::string("reader-") + c.mode);
-    {
-      std::ofstream out(script);
-      out << "#!/bin/sh\nexec '" << QUADLOC_FAKE_READER << "' \"$1\" " << c.mode << "\n";
-    }
-    fs::permissions(script, fs::perms::owner_all);
-    db::EngineSettings s = test::engineWith(std::chrono::milliseconds(500));
-    s.readerPath = script.string();
-    s.limits.maxOutputBytes = std::size_t{1} << 20;
+    db::EngineSettings s = fakeReader(dir, c.mode);
     const QuadLookupOutcome r = lookupQuadrangleName(329, file.string(), s);
     ASSERT_FALSE(r.ok()) << c.mode;
     EXPECT_EQ(r.failure(), c.failure) << c.mode;
     const std::string start = databaseCouldNotBeRead(file.string(), c.what);
     EXPECT_TRUE(r.message().starts_with(start.substr(0, start.size() - 1))) << c.mode << ": " << r.message();
+  }
+}
+
+TEST(QuadLookup, fieldsOfAnotherTypeAreNamedWithTheirType) {
+  // A table whose "Quadrangle" is a number or a date would show its value
+  // as a quad's name; one whose "Code" is text cannot be searched.
+  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
+  const std::string file = (test::accessMadeDir() / "indexTestV2000.mdb").string();
+  struct Case {
+    const char* mode;
+    LookupFailure failure;
+    std::string what;
+  };
+  const Case cases[] = {
+      {"name-double", LookupFailure::NameFieldType,
+       "the field \"Quadrangle\" of its table \"Quads\" is of type Double, not text or memo"},
+      {"name-date", LookupFailure::NameFieldType,
+       "the field \"Quadrangle\" of its table \"Quads\" is of type Date/Time, not text or memo"},
+      {"code-text", LookupFailure::CodeFieldType,
+       "the field \"Code\" of its table \"Quads\" is of type Text, not a whole number"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const QuadLookupOutcome r = lookupQuadrangleName(329, file, fakeReader(dir, c.mode));
+    ASSERT_FALSE(r.ok()) << c.mode;
+    EXPECT_EQ(r.failure(), c.failure) << c.mode;
+    EXPECT_EQ(r.message(), databaseCouldNotBeRead(file, c.what)) << c.mode;
   }
 }
 

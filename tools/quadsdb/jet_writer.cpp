@@ -46,6 +46,7 @@ constexpr std::uint8_t kTypeLong = 0x04;
 constexpr std::uint8_t kTypeDateTime = 0x08;
 constexpr std::uint8_t kTypeText = 0x0A;
 constexpr std::uint8_t kTypeOle = 0x0B;
+constexpr std::uint8_t kTypeMemo = 0x0C;
 
 constexpr std::uint8_t kColFixed = 0x01;
 constexpr std::uint8_t kColNullable = 0x02;
@@ -286,6 +287,17 @@ Cell textCell(std::u16string_view s) {
   addUcs2(c.bytes, s);
   return c;
 }
+// A memo kept in its row: its length with the in-row flag, two unused
+// words, then the text.
+Cell memoCell(std::u16string_view s) {
+  Cell c;
+  c.isNull = false;
+  add32(c.bytes, static_cast<std::uint32_t>(2 * s.size()) | 0x80000000u);
+  add32(c.bytes, 0);
+  add32(c.bytes, 0);
+  addUcs2(c.bytes, s);
+  return c;
+}
 
 // ---- table definitions ---------------------------------------------------
 
@@ -494,10 +506,11 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
     }
   }
 
-  // "Quads": Code Long Integer, Quadrangle Text (255).
+  // "Quads": Code Long Integer, Quadrangle Text (255) or Memo.
+  const bool memo = options.nameField == NameField::Memo;
   std::vector<ColumnDef> quadCols{
       {u"Code", kTypeLong, true, 4, false},
-      {u"Quadrangle", kTypeText, false, 2 * kMaxNameUnits, true},
+      {u"Quadrangle", memo ? kTypeMemo : kTypeText, false, static_cast<std::uint16_t>(memo ? 0 : 2 * kMaxNameUnits), true},
   };
   const Layout quadLayout = layoutColumns(quadCols);
 
@@ -507,7 +520,8 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
   {
     DataPageBuilder page(kQuadsDefPage);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      const Bytes row = encodeRow(quadCols, quadLayout, {longCell(rows[i].code), textCell(rows[i].name)});
+      const Bytes row = encodeRow(quadCols, quadLayout,
+                                  {longCell(rows[i].code), memo ? memoCell(rows[i].name) : textCell(rows[i].name)});
       if (!page.fits(row.size())) {
         dataPages.push_back(page.finish());
         page = DataPageBuilder(kQuadsDefPage);

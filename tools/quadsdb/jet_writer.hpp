@@ -24,11 +24,16 @@ struct QuadRow {
   std::u16string name;               ///< "Quadrangle", at most kMaxNameUnits units, BMP only
 };
 
+/// How "Quadrangle" is stored.  Access lets a user make it a Memo as well;
+/// the lookup reads both, so both can be written (a memo kept in its row).
+enum class NameField { Text, Memo };
+
 /// Values stamped into the file that do not come from the rows.
 struct BuildOptions {
   /// Creation date of the database, in days since 1899-12-30 00:00 (the
   /// Jet date epoch), for example 45658.0 for 2025-01-01.
   double creationDate = 0.0;
+  NameField nameField = NameField::Text;
 };
 
 /// Where each record landed, for callers that check the file's structure.
