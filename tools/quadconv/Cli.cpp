@@ -2,6 +2,7 @@
 
 #include "Conversions.hpp"
 #include "Csv.hpp"
+#include "Escape.hpp"
 #include "QuadNames.hpp"
 
 #include <array>
@@ -72,6 +73,23 @@ Output:
   "quadconv: refused: MESSAGE" on standard error and nothing on standard
   output.
 
+Escapes:
+  Every value and message quadconv writes (the values above, every CSV
+  cell, every message on standard error, quadrangle names included) is
+  escaped, so no control character ever reaches the output and each line
+  stays one line:
+      \\      a backslash
+      \0      NUL
+      \t \n \r  TAB, LF, CR
+      \xHH    any other C0 control and DEL (ESC is \x1B), and any byte
+              that is not part of well-formed UTF-8 (HH: upper-case hex)
+      \uHHHH  a C1 control, U+0080 to U+009F (NEL is \u0085)
+  Everything else, well-formed non-ASCII UTF-8 included ("Ærø"), is written
+  as it is.  The escapes are reversible: "\0" is always one NUL (never
+  octal), and a backslash always begins one of them.  The only control
+  characters quadconv writes itself are the tabs between values and the
+  LF at the end of each line (and those of this text).
+
 Options:
   --csv [FILE]      Convert every row of the CSV file FILE, or of standard
                     input without FILE or with "-".
@@ -85,20 +103,24 @@ Options:
 
 Batch (--csv):
   Input: CSV with RFC 4180 quoting (a field in double quotes may hold commas;
-  a quote inside it is doubled), lines ending in LF or CR LF, a header row
-  first.  Every further row holds a conversion's name and then its fields in
-  the order above.  Columns after a conversion's last field must be empty,
-  so the rows of a mixed file may all have seven columns.  The header is
-  skipped, unless its first column names a conversion: then the file has no
-  header and that row is converted too (with a warning).  A record ends with
-  its line: a quoted field cannot hold a line break.
+  a quote inside it is doubled), lines ending in LF, CR LF or a lone CR (a
+  mix too; CR LF is one line end), a header row first.  Every further row
+  holds a conversion's name and then its fields in the order above.
+  Columns after a conversion's last field must be empty, so the rows of a
+  mixed file may all have seven columns.  The header is skipped, unless its
+  first column names a conversion: then the file has no header and that
+  row is converted too (with a warning).  A record ends with its line: a
+  quoted field cannot hold a line break.  Line numbers in messages count
+  lines the same way.
 
   Output: CSV on standard output, a header and then one row per input row,
   in input order, always with these columns:
       conversion,field1,field2,field3,field4,field5,field6,status,message,
       lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,
       wq,zem,section,feet_south,feet_west[,quadrangle]
-  (one line; quadrangle only with --quads).  The first seven columns repeat
+  (one line; quadrangle only with --quads).  Every cell is escaped as above
+  and then quoted (RFC 4180, quotes doubled) when it holds a comma or a
+  quote, so every output row is one line.  The first seven columns repeat
   the input row's columns, empty when the line could not be read as CSV.
   status is "ok" or "refused"; message says what is wrong with a refused
   row and is empty for an ok one.  Each row fills the result columns of its
@@ -112,11 +134,18 @@ Batch (--csv):
   row never stops the batch.  Warnings go to standard error with the number
   of their line.  Memory stays the same however many rows there are.
 
+  An input with no line at all (no bytes, or only a byte order mark) gives
+  the header and status 0.  Any other input that converts no row says so
+  on standard error: "nothing converted: ..." with status 3 when it has no
+  row after its header, with status 1 when all its rows were refused.
+
 Exit status:
-  0  every conversion (every row) converted
+  0  every conversion (every row) converted, or --csv read an empty input
   1  a conversion (at least one row) was refused
   2  unusable arguments, an unreadable file or database, or output that
      could not be written
+  3  --csv: the input has no row after its header row, so nothing was
+     converted
 
 Examples:
   quadconv feet 1015 5 1000 2000
@@ -143,12 +172,14 @@ class Diagnostics {
  public:
   explicit Diagnostics(ByteSink& sink) : out_(sink, 1 << 12) {}
   ~Diagnostics() { out_.flush(); }
-  /// "quadconv: " + pieces..., one line.
+  /// "quadconv: " + pieces..., one line.  Every piece is escaped
+  /// (Escape.hpp): a message may echo arguments, input fields and database
+  /// texts, and none of their control characters may reach the terminal.
   template <class... Pieces>
   void line(const Pieces&... pieces) {
     out_.put(kProgram);
     out_.put(": ");
-    (out_.put(std::string_view(pieces)), ...);
+    (putEscaped(out_, std::string_view(pieces)), ...);
     out_.put('\n');
   }
   void flush() { out_.flush(); }
@@ -281,7 +312,7 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
     if (c == Column::Quadrangle && !quads) continue;
     if (!first) out.put('\t');
     first = false;
-    out.put(r.columns[static_cast<std::size_t>(c)]);
+    putEscaped(out, r.columns[static_cast<std::size_t>(c)]);
   }
   out.put('\n');
   if (!out.flush()) {
@@ -328,6 +359,7 @@ class Batch {
   void row(const CsvRecord& rec) {
     result_.clear();
     line_ = rec.line;
+    ++rows_;
     if (rec.problem != CsvProblem::None) {
       message_.assign(where()).append(describe(rec.problem));
       if (rec.problem == CsvProblem::TooLong) message_.append(" (over ").append(std::to_string(maxLine_)).append(" bytes)");
@@ -365,6 +397,9 @@ class Batch {
   }
 
   [[nodiscard]] bool anyRefused() const noexcept { return anyRefused_; }
+  /// Rows after the header, converted or refused.
+  [[nodiscard]] std::uint64_t rows() const noexcept { return rows_; }
+  [[nodiscard]] std::uint64_t converted() const noexcept { return converted_; }
   void setMaxLine(std::size_t n) { maxLine_ = n; }
 
  private:
@@ -389,25 +424,9 @@ class Batch {
         .append(std::to_string(given));
   }
 
-  /// Appends \p text at \p p as one CSV cell, quoted if need be.
-  static char* putCell(char* p, std::string_view text) {
-    bool quote = false;
-    for (const char c : text) quote = quote || needsQuotes(c);
-    if (!quote) {
-      if (!text.empty()) std::memcpy(p, text.data(), text.size());
-      return p + text.size();
-    }
-    *p++ = '"';
-    for (const char c : text) {
-      if (c == '"') *p++ = '"';
-      *p++ = c;
-    }
-    *p++ = '"';
-    return p;
-  }
-
   void write(const CsvRecord& rec, bool ok) {
-    if (!ok) anyRefused_ = true;
+    if (ok) ++converted_;
+    else anyRefused_ = true;
     const std::size_t echoed = rec.keptCount() < kMaxFields + 1 ? rec.keptCount() : kMaxFields + 1;
     // The row's cells, in order; empty views for empty cells.
     std::array<std::string_view, kMaxFields + 3 + kColumnCount> cells{};
@@ -419,14 +438,14 @@ class Batch {
       if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
       cells[n++] = ok ? result_.columns[c] : std::string_view();
     }
-    // At most twice each cell's bytes and its quotes, the commas and the LF.
+    // Each cell escaped and quoted at its longest, the commas and the LF.
     std::size_t most = n + 1;
-    for (std::size_t i = 0; i < n; ++i) most += 2 * cells[i].size() + 2;
+    for (std::size_t i = 0; i < n; ++i) most += csvCellBound(cells[i].size());
     if (char* p = out_.reserve(most)) {
-      p = putCell(p, cells[0]);
+      p = writeCsvCell(p, cells[0]);
       for (std::size_t i = 1; i < n; ++i) {
         *p++ = ',';
-        if (!cells[i].empty()) p = putCell(p, cells[i]);
+        if (!cells[i].empty()) p = writeCsvCell(p, cells[i]);
       }
       *p++ = '\n';
       out_.commit(p);
@@ -450,6 +469,8 @@ class Batch {
   std::string where_;
   std::size_t maxLine_ = CsvReader::kDefaultMaxLineBytes;
   bool anyRefused_ = false;
+  std::uint64_t rows_ = 0;
+  std::uint64_t converted_ = 0;
 };
 
 int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics& err) {
@@ -479,6 +500,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
   batch.header();
   CsvRecord rec;
   bool first = true;
+  std::uint64_t headerLine = 0;  // the header's line, 0 when none was read
   for (;;) {
     const CsvReader::Next n = reader.next(rec);
     if (n == CsvReader::Next::End) break;
@@ -489,7 +511,10 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
     }
     if (first) {
       first = false;
-      if (batch.isHeader(rec)) continue;
+      if (batch.isHeader(rec)) {
+        headerLine = rec.line;
+        continue;
+      }
     }
     batch.row(rec);
     if (out.failed()) break;
@@ -497,6 +522,22 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
   if (!out.flush()) {
     err.line("cannot write the output: ", out.error());
     return kExitUnusable;
+  }
+  // An input with a line but no converted row must not look like success.
+  // (An empty input, no byte but perhaps a byte order mark, has no line.)
+  if (batch.rows() == 0 && headerLine != 0) {
+    err.line("nothing converted: ", inputName, " has no rows after its header row (line ", std::to_string(headerLine),
+             "); each row names a conversion and then its fields (see quadconv --help)");
+    return kExitNothingToConvert;
+  }
+  if (batch.rows() > 0 && batch.converted() == 0) {
+    if (batch.rows() == 1) {
+      err.line("nothing converted: the one row of ", inputName, " was refused (see its message column)");
+    } else {
+      err.line("nothing converted: all ", std::to_string(batch.rows()), " rows of ", inputName,
+               " were refused (see their message column)");
+    }
+    return kExitRefused;
   }
   return batch.anyRefused() ? kExitRefused : kExitConverted;
 }
@@ -506,6 +547,14 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
 std::string_view helpText() noexcept { return kHelp; }
 
 int runQuadconv(std::span<const std::string_view> args, Streams s) {
+  return runQuadconv(args, s, [](const std::string& path) -> QuadNamesOpening {
+    if (!quadNamesAvailable())
+      return {nullptr, "--quads is not available in this build: it was built without the quadrangle lookup"};
+    return openQuadNames(path);
+  });
+}
+
+int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNamesOpener& openNames) {
   Diagnostics err(s.err);
   Options o;
   if (!parseOptions(args, o, err)) return kExitUnusable;
@@ -529,11 +578,7 @@ int runQuadconv(std::span<const std::string_view> args, Streams s) {
     }
   }
   if (o.quadsFile) {
-    if (!quadNamesAvailable()) {
-      err.line("--quads is not available in this build: it was built without the quadrangle lookup");
-      return kExitUnusable;
-    }
-    QuadNamesOpening opened = openQuadNames(*o.quadsFile);
+    QuadNamesOpening opened = openNames(*o.quadsFile);
     if (!opened.names) {
       err.line(opened.message);
       return kExitUnusable;

@@ -1,5 +1,7 @@
 #include "Csv.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace quadloc::quadconv {
@@ -51,6 +53,34 @@ bool CsvReader::readMore() {
   return true;
 }
 
+std::size_t CsvReader::findLineEnd(std::size_t from) const noexcept {
+  const char* p = buffer_.data() + from;
+  const char* const end = buffer_.data() + len_;
+  // Eight bytes at a time: a byte of w equal to LF or CR makes the
+  // matching byte of x or y zero, and the lowest byte flagged by the
+  // zero-byte test is the first such byte (little-endian).
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      const std::uint64_t x = w ^ (kOnes * '\n');
+      const std::uint64_t y = w ^ (kOnes * '\r');
+      const std::uint64_t t = ((x - kOnes) & ~x & kHigh) | ((y - kOnes) & ~y & kHigh);
+      if (t != 0) return static_cast<std::size_t>(p - buffer_.data()) + static_cast<std::size_t>(std::countr_zero(t) / 8);
+      p += 8;
+    }
+  }
+  while (p != end && *p != '\n' && *p != '\r') ++p;
+  return static_cast<std::size_t>(p - buffer_.data());
+}
+
+void CsvReader::passLineEnd(std::size_t at) noexcept {
+  pos_ = at + 1;
+  afterCr_ = buffer_[at] == '\r';
+}
+
 CsvReader::Next CsvReader::next(CsvRecord& r) {
   if (!started_) {
     started_ = true;
@@ -60,35 +90,46 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
     }
     if (len_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
   }
+  if (afterCr_) {
+    // The last line ended at a CR; an LF right after it belongs to that
+    // line end (CR LF), even when it comes in the next read.
+    afterCr_ = false;
+    if (pos_ == len_) readMore();
+    if (readFailed_) return Next::ReadError;
+    if (pos_ < len_ && buffer_[pos_] == '\n') ++pos_;
+  }
 
   r.problem = CsvProblem::None;
   r.fieldCount = 0;
   r.nonEmptyBeyondKept = false;
 
-  // Find the end of the line, reading until the buffer holds it whole or
-  // holds more than a line may have.
-  const char* nl = nullptr;
-  std::size_t scanned = 0;  // bytes already searched for the LF
+  // Find the end of the line (a CR or an LF), reading until the buffer
+  // holds it whole or holds more than a line may have.
+  std::size_t end = 0;
+  bool found = false;
+  std::size_t scanned = 0;  // bytes already searched for the line end
   for (;;) {
-    nl = static_cast<const char*>(std::memchr(buffer_.data() + pos_ + scanned, '\n', len_ - pos_ - scanned));
-    if (nl) break;
+    end = findLineEnd(pos_ + scanned);
+    found = end != len_;
+    if (found) break;
     scanned = len_ - pos_;
-    if (scanned > maxLine_ + 1) break;  // too long, LF or not
+    if (scanned > maxLine_ + 1) break;  // too long, line end or not
     if (!readMore()) break;
   }
   if (readFailed_) return Next::ReadError;
-  if (!nl && len_ == pos_) return Next::End;
+  if (!found) end = len_;  // a reading may have moved the bytes
+  if (!found && len_ == pos_) return Next::End;
 
   r.line = nextLine_++;
-  if (!nl && !atEnd_) {
-    // More than a line may hold and still no LF: skip to the end of the
-    // line, a buffer at a time, keeping nothing.
+  if (!found && !atEnd_) {
+    // More than a line may hold and still no line end: skip to the end of
+    // the line, a buffer at a time, keeping nothing.
     r.problem = CsvProblem::TooLong;
     pos_ = len_;
     while (readMore()) {
-      nl = static_cast<const char*>(std::memchr(buffer_.data(), '\n', len_));
-      if (nl) {
-        pos_ = static_cast<std::size_t>(nl - buffer_.data()) + 1;
+      const std::size_t e = findLineEnd(0);
+      if (e != len_) {
+        passLineEnd(e);
         break;
       }
       pos_ = len_;
@@ -96,10 +137,9 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
     return readFailed_ ? Next::ReadError : Next::Record;
   }
 
-  const std::size_t lineEnd = nl ? static_cast<std::size_t>(nl - buffer_.data()) : len_;
-  std::string_view line(buffer_.data() + pos_, lineEnd - pos_);
-  pos_ = nl ? lineEnd + 1 : len_;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::string_view line(buffer_.data() + pos_, end - pos_);
+  if (found) passLineEnd(end);
+  else pos_ = len_;
   if (line.size() > maxLine_) r.problem = CsvProblem::TooLong;
   else if (line.empty()) r.problem = CsvProblem::EmptyLine;
   else if (!splitPlain(line, r)) splitQuoted(line, r);
@@ -191,17 +231,16 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
   for (std::size_t i = 0; i < r.keptCount(); ++i) r.fields[i] = row.substr(bounds[i], bounds[i + 1] - bounds[i]);
 }
 
-void writeQuotedCsvField(OutputBuffer& out, std::string_view field) {
-  out.put('"');
-  for (;;) {
-    const std::size_t q = field.find('"');
-    if (q == std::string_view::npos) break;
-    out.put(field.substr(0, q + 1));
-    out.put('"');
-    field.remove_prefix(q + 1);
+void writeCsvField(OutputBuffer& out, std::string_view field) {
+  if (char* p = out.reserve(csvCellBound(field.size()))) {
+    out.commit(writeCsvCell(p, field));
+    return;
   }
-  out.put(field);
-  out.put('"');
+  // Longer than the buffer holds at once.
+  const bool quoted = (classOf(field) & escape_detail::kQuote) != 0;
+  if (quoted) out.put('"');
+  putEscaped(out, field, quoted);
+  if (quoted) out.put('"');
 }
 
 }  // namespace quadloc::quadconv

@@ -4,17 +4,23 @@
 ///
 /// Fields follow RFC 4180: separated by commas, optionally enclosed in
 /// double quotes, a quote inside a quoted field doubled ("").  Records end
-/// at a line break (LF or CR LF).  A record always ends at the end of its
-/// line: a quoted field cannot hold a line break, since no field of a
-/// conversion can, and so a quote left open spoils one line only and the
-/// next line is read afresh.  A UTF-8 byte order mark at the start of the
-/// input is skipped.
+/// at a line break: LF, CR LF, or a lone CR (as older Mac spreadsheets
+/// write), CR LF counting as one, also when the CR and the LF arrive in
+/// different reads.  A record always ends at the end of its line: a quoted
+/// field cannot hold a line break, since no field of a conversion can, and
+/// so a quote left open spoils one line only and the next line is read
+/// afresh.  A UTF-8 byte order mark at the start of the input is skipped.
+///
+/// Written fields are escaped (Escape.hpp), so they never hold a CR or an
+/// LF, and quoted when they hold a comma or a quote.
 
+#include "Escape.hpp"
 #include "Streams.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -76,6 +82,10 @@ class CsvReader {
   /// Moves the unread bytes to the front and reads more behind them.
   /// Returns false at the end of the input or on an error.
   bool readMore();
+  /// The first CR or LF in buffer_[from, len_), or len_ when there is none.
+  [[nodiscard]] std::size_t findLineEnd(std::size_t from) const noexcept;
+  /// Moves past the line break at \p at (a CR or an LF).
+  void passLineEnd(std::size_t at) noexcept;
   /// Splits a line without quotes; returns false, having split nothing, at
   /// the first quote.
   bool splitPlain(std::string_view line, CsvRecord& r);
@@ -92,26 +102,33 @@ class CsvReader {
   std::string readError_;
   std::string row_;  ///< unquoted field contents of a line with quotes
   std::uint64_t nextLine_ = 1;
+  /// The last line ended at a CR: an LF coming next is part of its end.
+  bool afterCr_ = false;
 };
 
-/// True for the bytes that make a field need quotes: ',' '"' CR and LF.
-[[nodiscard]] inline bool needsQuotes(char c) noexcept {
-  return c == ',' || c == '"' || c == '\r' || c == '\n';
+/// The most bytes writeCsvCell writes for a text of \p size bytes.
+[[nodiscard]] inline constexpr std::size_t csvCellBound(std::size_t size) noexcept {
+  return kMaxEscapeGrowth * size + 2;
 }
 
-/// Writes \p field quoted, its quotes doubled.
-void writeQuotedCsvField(OutputBuffer& out, std::string_view field);
-
-/// Appends \p field to \p out as one CSV field, quoted when it holds a
-/// comma, a quote, a CR or an LF (quotes doubled).
-inline void writeCsvField(OutputBuffer& out, std::string_view field) {
-  for (const char c : field) {
-    if (needsQuotes(c)) {
-      writeQuotedCsvField(out, field);
-      return;
-    }
+/// Writes \p text at \p p as one CSV field: escaped (Escape.hpp), and
+/// quoted, its quotes doubled, when it holds a comma or a quote.  \p p has
+/// room for csvCellBound(text.size()) bytes.  Returns the end.
+inline char* writeCsvCell(char* p, std::string_view text) noexcept {
+  const std::uint8_t flags = classOf(text);
+  if (flags == 0) {
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    return p + text.size();
   }
-  out.put(field);
+  if (!(flags & escape_detail::kQuote)) return escape_detail::writeEscapedSlow(p, text, false);
+  *p++ = '"';
+  p = escape_detail::writeEscapedSlow(p, text, true);
+  *p++ = '"';
+  return p;
 }
+
+/// Appends \p field to \p out as one CSV field, as writeCsvCell does, at
+/// any length.
+void writeCsvField(OutputBuffer& out, std::string_view field);
 
 }  // namespace quadloc::quadconv

@@ -2,6 +2,7 @@
 
 #include "Conversions.hpp"
 #include "Csv.hpp"
+#include "Escape.hpp"
 #include "MapCodeConversion.hpp"
 #include "run_support.hpp"
 
@@ -130,10 +131,10 @@ TEST(Batch, LineEndsHeaderAndByteOrderMark) {
       {"CR LF", "h\r\nzem,4512\r\nwq,9152\r\n", 2, 0},
       {"no LF at the end", "h\nzem,4512\nwq,9152", 2, 0},
       {"byte order mark", "\xEF\xBB\xBFh\nzem,4512\n", 1, 0},
-      {"header only", "conversion,a\n", 0, 0},
+      {"header only: nothing converted", "conversion,a\n", 0, 3},
       {"nothing at all", "", 0, 0},
       {"no header: first row converted", "zem,4512\nwq,9152\n", 2, 0},
-      {"lone CR is a character", "h\nzem,4512\rwq\n", 1, 1},
+      {"lone CR ends a line", "h\nzem,4512\rwq\n", 2, 1},
       {"CR LF after a quoted field", "h\nzem,\"4512\"\r\n", 1, 0},
   };
   for (const Case& c : cases) {
@@ -164,7 +165,8 @@ TEST(Batch, WarningsGoToStderrWithTheLineAndDoNotStopTheRow) {
 }
 
 TEST(Batch, QuotingRoundTrip) {
-  // Fields that need quotes survive writing and reading unchanged.
+  // Fields that need quotes survive writing and reading unchanged; a
+  // control character is escaped (and unescaped after reading).
   const std::vector<std::string> fields = {"plain", "", "a,b", "say \"hi\"", "\"", ",", "\"\"", " blanks ", "cr\rin"};
   StringSink sink;
   {
@@ -176,14 +178,18 @@ TEST(Batch, QuotingRoundTrip) {
     out.put('\n');
     ASSERT_TRUE(out.flush());
   }
-  EXPECT_EQ(sink.text, "plain,,\"a,b\",\"say \"\"hi\"\"\",\"\"\"\",\",\",\"\"\"\"\"\", blanks ,\"cr\rin\"\n");
+  EXPECT_EQ(sink.text, "plain,,\"a,b\",\"say \"\"hi\"\"\",\"\"\"\",\",\",\"\"\"\"\"\", blanks ,cr\\rin\n");
   StringSource src(sink.text, 3);
   CsvReader reader(src);
   CsvRecord rec;
   ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
   ASSERT_EQ(rec.problem, CsvProblem::None);
   ASSERT_EQ(rec.fieldCount, fields.size());
-  for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(rec.fields[i], fields[i]);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::string back;
+    ASSERT_TRUE(unescape(rec.fields[i], back)) << rec.fields[i];
+    EXPECT_EQ(back, fields[i]);
+  }
   EXPECT_EQ(reader.next(rec), CsvReader::Next::End);
 
   // Through the program: a quoted number is read, and the echo re-quotes.

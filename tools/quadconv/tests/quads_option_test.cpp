@@ -1,6 +1,9 @@
 // --quads: the quadrangle's name after a latlong conversion, read from a
 // database made in-process by the writer of quadsdb.
 
+#include "Conversions.hpp"
+#include "Csv.hpp"
+#include "Escape.hpp"
 #include "run_support.hpp"
 
 #include <gtest/gtest.h>
@@ -108,6 +111,144 @@ TEST_F(QuadsDatabase, BatchHasAQuadrangleColumn) {
                        "latlong,41,52,30,77,3,0,ok,,,,,,,,1152,429,2,0,2269,\n"
                        "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591,Jackson Summit\n");
   EXPECT_EQ(r.err, "quadconv: warning: line 4: Not a Valid KV Quad! (no record with ZEM map code 429)\n");
+}
+
+// Names with control characters, written by the writer of quadsdb and read
+// back through the real reader, come out escaped in both outputs.
+
+struct StoredName {
+  const char* label;
+  std::u16string stored;  // as the writer takes it
+  std::string escaped;    // as quadconv writes it
+};
+
+const std::vector<StoredName>& storedNames() {
+  static const std::vector<StoredName> table = {
+      {"LF", u"Line\nBreak", "Line\\nBreak"},
+      {"CR", u"Carriage\rReturn", "Carriage\\rReturn"},
+      {"CR LF", u"Two\r\nEnds", "Two\\r\\nEnds"},
+      {"TAB", u"Tab\tStop", "Tab\\tStop"},
+      {"ESC", u"\x1B[31mRed\x1B[0m Hill", "\\x1B[31mRed\\x1B[0m Hill"},
+      {"DEL", u"Del\x7F", "Del\\x7F"},
+      {"C1", u"Next\u0085Line", "Next\\u0085Line"},
+      {"backslash", u"C:\\Quads", "C:\\\\Quads"},
+      {"plain", u"Jackson Summit", "Jackson Summit"},
+      {"non-ASCII", u"\u017B\u00F3\u0142w", "Żółw"},
+      {"non-ASCII 2", u"\u00C6r\u00F8", "Ærø"},
+      {"comma", u"Comma, Town", "Comma, Town"},
+  };
+  return table;
+}
+
+/// Latitude and longitude fields of a point inside quad \p zem (the middle
+/// of its section 5), from the program's own feet conversion.
+std::vector<std::string> latLongInside(int zem) {
+  using namespace quadloc::quadconv;
+  const std::string code = std::to_string(zem);
+  const std::string_view f[] = {code, "5", "1000", "1000"};
+  RowResult r;
+  runConversion(Conversion::Feet, f, r);
+  EXPECT_TRUE(r.accepted) << r.message;
+  std::vector<std::string> out;
+  for (const Column c : columnsOf(Conversion::Feet)) out.emplace_back(r.columns[static_cast<std::size_t>(c)]);
+  return out;
+}
+
+class NamesDatabase : public ::testing::Test {
+ protected:
+  static constexpr int kFirstCode = 1015;
+  static constexpr int kNulCode = 1115;
+
+  void SetUp() override {
+    using quadloc::jet::QuadRow;
+    std::vector<QuadRow> rows;
+    for (std::size_t i = 0; i < storedNames().size(); ++i)
+      rows.push_back({kFirstCode + static_cast<int>(i), storedNames()[i].stored});
+    rows.push_back({kNulCode, std::u16string(u"Nul\0Byte", 8)});
+    const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
+    ASSERT_TRUE(built.ok) << built.error;
+    char name[] = "/tmp/quadconv-names-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    path_ = name;
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<std::streamsize>(built.bytes.size()));
+  }
+  void TearDown() override { std::remove(path_.c_str()); }
+
+  /// The tab-separated values of latlong at a point of quad \p zem.
+  std::vector<std::string> single(int zem) {
+    std::vector<std::string> args = {"--quads", path_, "latlong"};
+    for (const std::string& f : latLongInside(zem)) args.push_back(f);
+    const RunResult r = quadconv_test::runProcess(args);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(!r.out.empty() && r.out.find('\n') == r.out.size() - 1) << r.out;
+    std::vector<std::string> values;
+    std::string line = r.out.substr(0, r.out.find('\n'));
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = line.find('\t', start);
+      values.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    EXPECT_EQ(values.size(), 6u) << r.out;
+    if (values.size() > 1) {
+      EXPECT_EQ(values[1], std::to_string(zem));
+    }
+    return values;
+  }
+
+  std::string path_;
+};
+
+TEST_F(NamesDatabase, TabSeparatedOutputEscapesEachName) {
+  for (std::size_t i = 0; i < storedNames().size(); ++i) {
+    SCOPED_TRACE(storedNames()[i].label);
+    const std::vector<std::string> values = single(kFirstCode + static_cast<int>(i));
+    ASSERT_EQ(values.size(), 6u);
+    EXPECT_EQ(values[5], storedNames()[i].escaped);
+  }
+}
+
+TEST_F(NamesDatabase, CsvOutputEscapesEachNameOneRowPerLine) {
+  std::string input = "conversion,a,b,c,d,e,f\n";
+  for (std::size_t i = 0; i < storedNames().size(); ++i) {
+    input.append("latlong");
+    for (const std::string& f : latLongInside(kFirstCode + static_cast<int>(i))) input.append(",").append(f);
+    input.append("\n");
+  }
+  const RunResult r = quadconv_test::runProcess({"--quads", path_, "--csv"}, input);
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.find('\r'), std::string::npos);
+  quadloc::quadconv::StringSource src(r.out);
+  quadloc::quadconv::CsvReader reader(src);
+  quadloc::quadconv::CsvRecord rec;
+  ASSERT_EQ(reader.next(rec), quadloc::quadconv::CsvReader::Next::Record);
+  for (std::size_t i = 0; i < storedNames().size(); ++i) {
+    SCOPED_TRACE(storedNames()[i].label);
+    ASSERT_EQ(reader.next(rec), quadloc::quadconv::CsvReader::Next::Record);
+    EXPECT_EQ(rec.line, i + 2);  // one line per row
+    ASSERT_EQ(rec.keptCount(), 21u);
+    EXPECT_EQ(rec.fields[16], std::to_string(kFirstCode + static_cast<int>(i)));
+    EXPECT_EQ(rec.fields[20], storedNames()[i].escaped);
+  }
+  EXPECT_EQ(reader.next(rec), quadloc::quadconv::CsvReader::Next::End);
+}
+
+TEST_F(NamesDatabase, NulInANameComesOutWhole) {
+  const std::vector<std::string> values = single(kNulCode);
+  ASSERT_EQ(values.size(), 6u);
+  EXPECT_EQ(values[5], "Nul\\0Byte");
+  std::string input = "conversion,a,b,c,d,e,f\nlatlong";
+  for (const std::string& f : latLongInside(kNulCode)) input.append(",").append(f);
+  const RunResult r = quadconv_test::runProcess({"--quads", path_, "--csv"}, input + "\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find(",ok,,,,,,,,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(",1115,"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.ends_with(",Nul\\0Byte\n")) << r.out;
 }
 
 #endif  // QUADCONV_HAVE_JETWRITER
