@@ -1,12 +1,13 @@
 // Damage as a half-finished copy, a stray write or a change during the read
 // leaves it, made in the real 1,089-quad database: every case is told as
 // damage through the real lookup, and none gives a shorter table or another
-// name.  Each row of the table below is the recipe of one case.
+// name.  The recipes are in damage_recipes.hpp.
 
 #include "JetDatabase.hpp"
 #include "QuadLookup.hpp"
 #include "jet_writer.hpp"
 #include "quads_csv.hpp"
+#include "damage_recipes.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,7 @@ using test::TempDir;
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-constexpr std::size_t kPage = 4096;
-// Our writer's page plan: the catalog's definition on 2, its rows on 4,
-// the definition of "Quads" on 5, its data pages from 6, then the index.
-constexpr std::uint32_t kCatalogRowsPage = 4;
-constexpr std::uint32_t kQuadsDefinition = 5;
-
-std::uint32_t get16(const Bytes& b, std::size_t at) { return b[at] | static_cast<std::uint32_t>(b[at + 1]) << 8; }
-std::uint32_t get32(const Bytes& b, std::size_t at) { return get16(b, at) | get16(b, at + 2) << 16; }
-void put16(Bytes& b, std::size_t at, std::uint32_t v) {
-  b[at] = static_cast<unsigned char>(v);
-  b[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  put16(b, at, v & 0xFFFF);
-  put16(b, at + 2, v >> 16);
-}
+using namespace test::damage;
 
 /// The real region's quads, written as quadsdb writes them.
 struct Region {
@@ -66,130 +52,18 @@ const Region* region() {
   return made;
 }
 
-/// Where the definition of "Quads" keeps the 25-byte entry of column \p name.
-std::size_t columnEntry(const Bytes& b, const std::string& name) {
-  const std::size_t base = kQuadsDefinition * kPage;
-  const std::uint32_t columns = get16(b, base + 45);
-  const std::uint32_t realIndexes = get32(b, base + 51);
-  const std::size_t entries = base + 63 + 12 * realIndexes;
-  std::size_t at = entries + 25 * columns;
-  for (std::uint32_t i = 0; i < columns; ++i) {
-    const std::uint32_t length = get16(b, at);
-    std::string n;
-    for (std::uint32_t k = 0; k < length; k += 2) n.push_back(static_cast<char>(b[at + 2 + k]));
-    if (n == name) return entries + 25 * i;
-    at += 2 + length;
-  }
-  ADD_FAILURE() << "no column " << name;
-  return entries;
-}
-
-/// The offset table of one data page: the slot entry of row \p slot.
-std::size_t slotEntry(std::uint32_t page, std::uint32_t slot) { return page * kPage + 14 + 2 * slot; }
-
-/// Where the row in \p slot of \p page starts.
-std::size_t rowStart(const Bytes& b, std::uint32_t page, std::uint32_t slot) {
-  return page * kPage + (get16(b, slotEntry(page, slot)) & 0x1FFF);
-}
-std::size_t rowEnd(const Bytes& b, std::uint32_t page, std::uint32_t slot) {
-  return slot == 0 ? (page + 1) * kPage : rowStart(b, page, slot - 1);
-}
-
-struct Recipe {
-  const char* label;
-  std::function<void(Bytes&, const jet::BuildOutcome&)> damage;
-  std::string told;  ///< a part of the message the user must see
-};
-
 TEST(Damage, everyCaseIsToldAndNoneGivesAWrongOrMissingName) {
   const Region* r = region();
   if (r == nullptr) GTEST_SKIP() << "shared quad list not found under " << test::sharedDir();
   ASSERT_TRUE(r->built.ok) << r->built.error;
-  const std::uint32_t firstData = r->built.places.front().page;
-  const std::uint32_t secondData = firstData + 1;
-  const std::uint32_t pages = static_cast<std::uint32_t>(r->bytes.size() / kPage);
-
-  const Recipe recipes[] = {
-      {"a copy cut at a page boundary among the data pages",
-       [&](Bytes& b, const auto&) { b.resize(std::size_t{secondData + 1} * kPage); }, "beyond the end of the file"},
-      {"a copy cut at the page boundary before the index",
-       [&](Bytes& b, const auto& built) { b.resize(std::size_t{built.indexRootPage} * kPage); },
-       "of the index \"Code\" of table \"Quads\" lies beyond the end of the file"},
-      {"a copy cut in the middle of a page", [&](Bytes& b, const auto&) { b.resize(b.size() - 1000); },
-       "the file is cut short in the middle of a page"},
-      {"one data page's owner changed",
-       [&](Bytes& b, const auto&) { put32(b, std::size_t{secondData} * kPage + 4, 2); },
-       "page " + std::to_string(secondData) + " of table \"Quads\" belongs to page 2"},
-      {"the type of \"Quadrangle\" changed to Double", [&](Bytes& b, const auto&) { b[columnEntry(b, "Quadrangle")] = 0x07; },
-       "column \"Quadrangle\" of table \"Quads\" is of type Double but stored as variable-length"},
-      {"the type of \"Quadrangle\" changed to Date/Time", [&](Bytes& b, const auto&) { b[columnEntry(b, "Quadrangle")] = 0x08; },
-       "column \"Quadrangle\" of table \"Quads\" is of type Date/Time but stored as variable-length"},
-      {"the type of \"Quadrangle\" changed to Memo", [&](Bytes& b, const auto&) { b[columnEntry(b, "Quadrangle")] = 0x0C; },
-       "memo"},
-      {"the type of \"Code\" changed to Integer", [&](Bytes& b, const auto&) { b[columnEntry(b, "Code")] = 0x03; },
-       "column \"Code\" of table \"Quads\" is 4 bytes wide, not the 2 of type Integer"},
-      {"two row-offset entries swapped",
-       [&](Bytes& b, const auto&) {
-         const std::uint32_t x = get16(b, slotEntry(firstData, 3));
-         put16(b, slotEntry(firstData, 3), get16(b, slotEntry(firstData, 4)));
-         put16(b, slotEntry(firstData, 4), x);
-       },
-       "overlaps the row before it"},
-      {"a row's first variable-length offset one byte on",
-       [&](Bytes& b, const auto&) {
-         // The offsets sit before the row's last 4 bytes (count and mask).
-         const std::size_t at = rowEnd(b, firstData, 7) - 1 - 2 - 2;
-         put16(b, at, get16(b, at) + 1);
-       },
-       "has its variable-length values where its fixed ones should end"},
-      {"a row's end-of-data offset one byte on",
-       [&](Bytes& b, const auto&) {
-         const std::size_t at = rowEnd(b, firstData, 7) - 1 - 2 - 2 - 2;
-         put16(b, at, get16(b, at) + 1);
-       },
-       "do not end where the row's offsets begin"},
-      {"a row's code changed", [&](Bytes& b, const auto&) { b[rowStart(b, firstData, 5) + 2] ^= 0x01; },
-       "the index \"Code\" of table \"Quads\" does not hold the key of row 5 on page " + std::to_string(firstData)},
-      {"an index entry's key changed",
-       [&](Bytes& b, const auto& built) {
-         // Leaves come first, then the nodes up to the root.
-         const std::size_t firstLeaf = built.indexRootPage + 1 - built.indexPages;
-         b[firstLeaf * kPage + 0x1E0 + 4] ^= 0x01;
-       },
-       "the index \"Code\" of table \"Quads\""},
-      {"the table's row count changed", [&](Bytes& b, const auto&) { put32(b, kQuadsDefinition * kPage + 16, 1088); },
-       "the definition of table \"Quads\" counts 1088 rows, but its pages hold 1089"},
-      {"a row marked deleted",
-       [&](Bytes& b, const auto&) { put16(b, slotEntry(firstData, 2), get16(b, slotEntry(firstData, 2)) | 0xC000); },
-       "counts 1089 rows, but its pages hold 1088"},
-      {"a data page left out of the usage map",
-       [&](Bytes& b, const auto&) {
-         // The map's bitmap: after the 5-byte head of the row it is kept in.
-         const std::size_t map = rowStart(b, 3, get32(b, kQuadsDefinition * kPage + 55) & 0xFF);
-         const std::uint32_t first = get32(b, map + 1);
-         const std::uint32_t bit = secondData - first;
-         b[map + 5 + bit / 8] &= static_cast<unsigned char>(~(1u << (bit % 8)));
-       },
-       "but its pages hold"},
-      {"the usage map naming a page past the end",
-       [&](Bytes& b, const auto&) {
-         const std::size_t map = rowStart(b, 3, get32(b, kQuadsDefinition * kPage + 55) & 0xFF);
-         put32(b, map + 1, pages);
-       },
-       "the usage map of table \"Quads\" names page"},
-      {"the catalog's rows page overwritten by a data page of \"Quads\"",
-       [&](Bytes& b, const auto&) {
-         std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(firstData * kPage), kPage,
-                     b.begin() + static_cast<std::ptrdiff_t>(kCatalogRowsPage * kPage));
-       },
-       "page 4 of the catalog belongs to page 5"},
-  };
+  ASSERT_EQ(r->built.places.front().page, kFirstDataPage);
+  ASSERT_GT(r->built.dataPages, 1u);
 
   TempDir dir;
   const fs::path file = dir / "Quads2.Mdb";
-  for (const Recipe& recipe : recipes) {
+  for (const Recipe& recipe : recipes(r->bytes)) {
     Bytes b = r->bytes;
-    recipe.damage(b, r->built);
+    recipe.damage(b);
     ASSERT_NE(b, r->bytes) << recipe.label;
     test::writeBytes(file, b);
     const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), test::engineWith());

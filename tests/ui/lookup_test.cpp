@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -15,6 +16,8 @@
 #include "QuadLookup.hpp"
 #include "QuadNameLookup.hpp"
 #include "UiTestSupport.hpp"
+#include "damage_recipes.hpp"
+#include "jet_writer.hpp"
 
 using namespace quadloc::ui;
 using namespace quadloc::ui::testing;
@@ -64,6 +67,8 @@ class LookupTest : public QObject {
   void troubleIsToldAndChangesNothing();
   void codeBeyond32BitsIsTold();
   void realQuadNames();
+  void damageInTheRealDatabaseIsTold();
+  void form8ShowsTheNameAsStored();
 
  private:
   WindowManager& windows() { return session_->windows; }
@@ -242,6 +247,61 @@ void LookupTest::realQuadNames() {
   QVERIFY(convert(kHarrisburgWest));
   doubleClick("Text1");
   QCOMPARE(form8Name(), QStringLiteral("Harrisburg West"));
+}
+
+void LookupTest::damageInTheRealDatabaseIsTold() {
+  // The damage a half-finished copy or a stray write leaves, each case made
+  // in the real database: the message says what was found, and Form8 shows
+  // no name, neither a wrong one nor an empty one.
+  const QString real = fixture("quads-1089.mdb");
+  if (!QFile::exists(real)) QSKIP("the real quad list is not beside the checkout");
+  QFile in(real);
+  QVERIFY(in.open(QIODevice::ReadOnly));
+  const QByteArray raw = in.readAll();
+  const quadloc::test::damage::Bytes sound(raw.begin(), raw.end());
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString damaged = dir.filePath(QStringLiteral("Quads2.Mdb"));
+  useDatabase(damaged);
+  for (const auto& recipe : quadloc::test::damage::recipes(sound)) {
+    auto bytes = sound;
+    recipe.damage(bytes);
+    QFile out(damaged);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    out.close();
+    QVERIFY(convert(kJacksonSummit));
+    session_->dialogs.expectMessageStartingWith(QStringLiteral("The quadrangle database ") + damaged +
+                                                QStringLiteral(" could not be read: ") +
+                                                quoted(std::string(quadloc::lookup_text::kNotJetFile)));
+    doubleClick("Text2");
+    QVERIFY2(session_->dialogs.allShown(), recipe.label.c_str());
+    QVERIFY2(session_->dialogs.messages.last().contains(QString::fromStdString(recipe.told)),
+             qPrintable(QString::fromStdString(recipe.label) + QStringLiteral(": ") + session_->dialogs.messages.last()));
+    QVERIFY2(windows().existing(FormId::Form8) == nullptr, recipe.label.c_str());
+  }
+}
+
+void LookupTest::form8ShowsTheNameAsStored() {
+  // Control characters and a NUL inside a name reach Form8 as stored.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("Quads2.Mdb"));
+  using namespace std::string_literals;
+  const std::u16string name = u"Nul\0Byte\tTab\x1b[1m"s;
+  const std::vector<quadloc::jet::QuadRow> rows{{329, name}};
+  const quadloc::jet::BuildOutcome built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
+  QVERIFY2(built.ok, built.error.c_str());
+  QFile out(path);
+  QVERIFY(out.open(QIODevice::WriteOnly));
+  out.write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<qsizetype>(built.bytes.size()));
+  out.close();
+  useDatabase(path);
+  QVERIFY(convert(kJacksonSummit));
+  doubleClick("Text1");
+  QVERIFY(waitActive(windows(), FormId::Form8));
+  QCOMPARE(form8Name(), QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+  QCOMPARE(form8Name().size(), 16);
 }
 
 QTEST_MAIN(LookupTest)
