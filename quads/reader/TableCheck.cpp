@@ -306,7 +306,12 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
     if (!stored) continue;  // a column added after the row was written
     const int maskByte = c.number / 8;
     if (maskByte >= maskSize) return whereText() + " has no null-mask bit for \"" + c.name + "\"";
-    if ((bytes[maskAt + maskByte] & (1u << (c.number % 8))) == 0) continue;
+    if ((bytes[maskAt + maskByte] & (1u << (c.number % 8))) == 0) {
+      // A null takes no room among the variable-length values; one that
+      // does is a value whose bit was lost.
+      if (!c.fixed && valueLength != 0) return whereText() + " holds a value of \"" + c.name + "\" marked as null";
+      continue;
+    }
     values[i] = {true, static_cast<std::uint16_t>(start + valueStart), static_cast<std::uint16_t>(valueLength)};
   }
   return std::nullopt;

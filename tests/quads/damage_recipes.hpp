@@ -126,6 +126,8 @@ inline std::vector<Recipe> recipes(const Bytes& sound) {
          put16(b, at, get16(b, at) + 1);
        },
        "do not end where the row's offsets begin"},
+      {"a name's null-mask bit cleared", [](Bytes& b) { b[rowEnd(b, first, 7) - 1] &= static_cast<unsigned char>(~0x02u); },
+       "holds a value of \"Quadrangle\" marked as null"},
       {"a row's code changed", [](Bytes& b) { b[rowStart(b, first, 5) + 2] ^= 0x01; },
        "the index \"Code\" of " + quads + " does not hold the key of row 5 on page " + std::to_string(first)},
       {"an index entry's key changed", [=](Bytes& b) { b[std::size_t{index} * kPage + 0x1E0 + 4] ^= 0x01; },
