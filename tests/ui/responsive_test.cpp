@@ -377,11 +377,13 @@ void ResponsiveTest::aLookupAtTheTimeLimitUnderX() {
   std::atomic<bool> ended{false};
   Clock::time_point end;
   bool cursorRestoredAtTheMessage = false;
+  bool form15AtTheMessage = false;
   session.dialogs.expectMessageStartingWith(timeoutMessageStart());
   session.dialogs.whenMessage = [&](const QString&) {
     end = Clock::now();
     ended = true;
     cursorRestoredAtTheMessage = QApplication::overrideCursor() == nullptr;
+    form15AtTheMessage = windows.isVisible(FormId::Form15);
   };
   // The busy cursor, sampled from a timer of the user-interface thread.
   std::vector<std::pair<Clock::time_point, int>> cursorSamples;
@@ -528,6 +530,7 @@ void ResponsiveTest::aLookupAtTheTimeLimitUnderX() {
   // afterwards, in order: each key in the field clicked just before it, and
   // the close box last.
   QCOMPARE(inputDuring, 0LL);
+  QVERIFY2(form15AtTheMessage, "Form15 was closed inside the handler");
   QCOMPARE(latDegrees.text(), QStringLiteral("411"));
   QCOMPARE(latMinutes.text(), QStringLiteral("522"));
   QVERIFY(windows.existing(FormId::Form15) == nullptr);

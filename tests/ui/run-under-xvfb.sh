@@ -31,4 +31,13 @@ if [ ! -s "$dir/display" ]; then
   exit 77
 fi
 display=":$(head -n 1 "$dir/display")"
-env -u WAYLAND_DISPLAY -u XAUTHORITY DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@"
+# Under the sanitizers: libxkbcommon-x11, which reads the keyboard map when
+# the xcb platform starts, gives strndup a name that ends right at the end of
+# its buffer; valid for strndup, but not for ASan's strict string checks.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
+# No session bus: Qt's accessibility bridge would otherwise try to start one
+# on the private display (and libdbus keeps what it read from the attempt).
+env -u WAYLAND_DISPLAY -u XAUTHORITY DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS=disabled: \
+  QT_QPA_PLATFORM=xcb "$@"
