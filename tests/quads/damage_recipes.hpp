@@ -91,11 +91,13 @@ inline std::vector<Recipe> recipes(const Bytes& sound) {
   const std::uint32_t rows = get32(sound, kQuadsDefinition * kPage + 16);
   const std::string quads = "table \"Quads\"";
   return {
-      {"a copy cut at a page boundary among the data pages", [](Bytes& b) { b.resize(std::size_t{second + 1} * kPage); },
+      {"a copy cut at a page boundary among the data pages",
+       [](Bytes& b) { b.erase(b.begin() + std::ptrdiff_t{second + 1} * std::ptrdiff_t{kPage}, b.end()); },
        "beyond the end of the file"},
-      {"a copy cut at the page boundary before the index", [=](Bytes& b) { b.resize(std::size_t{index} * kPage); },
+      {"a copy cut at the page boundary before the index",
+       [=](Bytes& b) { b.erase(b.begin() + std::ptrdiff_t{index} * std::ptrdiff_t{kPage}, b.end()); },
        "of the index \"Code\" of " + quads + " lies beyond the end of the file"},
-      {"a copy cut in the middle of a page", [](Bytes& b) { b.resize(b.size() - 1000); },
+      {"a copy cut in the middle of a page", [](Bytes& b) { b.erase(b.end() - 1000, b.end()); },
        "the file is cut short in the middle of a page"},
       {"one data page's owner changed", [](Bytes& b) { put32(b, std::size_t{second} * kPage + 4, 2); },
        "page " + std::to_string(second) + " of " + quads + " belongs to page 2"},
