@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const rd::RowSlot& row : table.pages.rows) {
       check(file.has(row.page) && row.start < row.end && row.end <= layout.pageSize);
       const auto page = file.page(row.page);
-      if (rd::crackRow(page, layout, row, quadsColumns(), 1, spans)) {
+      if (rd::crackRow(page, layout, row, quadsColumns(), 1, spans, "table")) {
         sound = false;
         break;
       }

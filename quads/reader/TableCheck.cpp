@@ -218,13 +218,15 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
 
 std::optional<std::string> crackRow(std::span<const unsigned char> page, const JetLayout& layout, const RowSlot& row,
                                     std::span<const ColumnShape> columns, unsigned varColumns,
-                                    std::vector<ValueSpan>& values) {
+                                    std::vector<ValueSpan>& values, const std::string& what) {
   values.assign(columns.size(), ValueSpan{});
   const int start = row.start;
   const int length = row.end - row.start;
   const auto bytes = page.subspan(row.start, static_cast<std::size_t>(length));
   const int countSize = layout.jet3 ? 1 : 2;
-  const auto whereText = [&] { return "row " + std::to_string(row.slot) + " on page " + std::to_string(row.page); };
+  const auto whereText = [&] {
+    return "row " + std::to_string(row.slot) + " on page " + std::to_string(row.page) + " of " + what;
+  };
   if (length < countSize + 1) return whereText() + " is too short for a row";
   const int columnCount = layout.jet3 ? bytes[0] : static_cast<int>(le16(bytes, 0));
   const int maskSize = (columnCount + 7) / 8;

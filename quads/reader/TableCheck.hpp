@@ -82,9 +82,11 @@ struct ValueSpan {
 /// variable-length offsets, and checks that they hold together: offsets in
 /// order, inside the row, and ending exactly where the row's offset table
 /// begins.  \p values gets one span per column, in the order of \p columns.
+/// \p what names the table in messages.
 [[nodiscard]] std::optional<std::string> crackRow(std::span<const unsigned char> page, const JetLayout& layout,
                                                   const RowSlot& row, std::span<const ColumnShape> columns,
-                                                  unsigned varColumns, std::vector<ValueSpan>& values);
+                                                  unsigned varColumns, std::vector<ValueSpan>& values,
+                                                  const std::string& what);
 
 /// Bytes of a fixed value of type \p type, or 0 for a variable-length type
 /// (and for Yes/No, which lives in the null mask); -1 for an unknown type.

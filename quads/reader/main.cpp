@@ -372,7 +372,7 @@ class Reader {
                        std::to_string(table.currentPage()) + " of " + what + " where row " +
                        std::to_string(slot.slot) + " on page " + std::to_string(slot.page) + " comes next");
       const auto page = source.page(slot.page);
-      if (auto bad = rd::crackRow(page, layout_, slot, columns, varColumns, spans)) return damaged(*bad + " of " + what);
+      if (auto bad = rd::crackRow(page, layout_, slot, columns, varColumns, spans, what)) return damaged(*bad);
 
       out_.begin(fmt::kTagRow);
       out_.u32(slot.page);
