@@ -54,6 +54,17 @@ inline std::size_t columnEntry(const Bytes& b, const std::string& name) {
   return 0;
 }
 
+/// Where the definition of "Quads" keeps its first logical index: after the
+/// columns, their names and the 52-byte real index definitions.
+inline std::size_t logicalIndexEntry(const Bytes& b) {
+  const std::size_t base = kQuadsDefinition * kPage;
+  const std::uint32_t columns = get16(b, base + 45);
+  const std::uint32_t realIndexes = get32(b, base + 51);
+  std::size_t at = base + 63 + 12 * realIndexes + 25 * columns;
+  for (std::uint32_t i = 0; i < columns; ++i) at += 2 + get16(b, at);
+  return at + 52 * realIndexes;
+}
+
 /// The entry of row \p slot in the offset table of data page \p page.
 inline std::size_t slotEntry(std::uint32_t page, std::uint32_t slot) { return page * kPage + 14 + 2 * slot; }
 
@@ -149,6 +160,9 @@ inline std::vector<Recipe> recipes(const Bytes& sound) {
        "but its pages hold"},
       {"the usage map naming a page past the end", [=](Bytes& b) { put32(b, usageMap(b) + 1, pages); },
        "the usage map of " + quads + " names page"},
+      // Only libmdb notices this one, and says so on the side.
+      {"the index's link to its tree broken", [](Bytes& b) { put32(b, logicalIndexEntry(b) + 4, 7); },
+       "libmdb reported trouble while reading " + quads + " (libmdb: ERROR: can't find index"},
       {"the catalog's rows overwritten by a data page of \"Quads\"",
        [](Bytes& b) {
          std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(first * kPage), kPage,
