@@ -1,8 +1,9 @@
 #pragma once
 /// \file Classify.hpp
 /// \brief Names the outcome of one reader run of the campaign as a line of
-/// its counts table: rows read, a failure by the stable part of its message,
-/// a crash by owner and signature, or a hang.
+/// its counts table: rows read as the original holds them, rows read with
+/// silent errors, a failure by the stable part of its message, a crash by
+/// owner and signature, or a hang.
 
 #include "SanitizerReport.hpp"
 
@@ -30,6 +31,9 @@ namespace quadloc::campaign {
 
 /// Table lines of the reader's faults.
 inline constexpr std::string_view kRowsRead = "rows read";
+inline constexpr std::string_view kSilentPrefix = "rows read, silently wrong";
+inline constexpr std::string_view kSilentOutside = "rows read, silently wrong or incomplete (damage outside stored text)";
+inline constexpr std::string_view kSilentInside = "rows read, silently wrong or incomplete (only stored text changed)";
 inline constexpr std::string_view kFailurePrefix = "failure: ";
 inline constexpr std::string_view kCrashLibmdb = "reader crash in libmdb: ";
 inline constexpr std::string_view kCrashOurs = "reader crash in our code: ";

@@ -1,295 +1,178 @@
 #pragma once
 /// \file Mutator.hpp
-/// \brief Deterministic damage to a Jet file: random bytes and bits, whole
-/// pages overwritten, zeroed, duplicated or swapped, cuts at random offsets
-/// and at page boundaries, and chosen header fields of the page kinds libmdb
-/// reads (file header, table definition, data page, index page) set to
-/// boundary values.
-///
-/// Mutant number i of a campaign depends only on the campaign's seed and i,
-/// so any mutant can be made again alone, by any job.
+/// \brief Mutant number i of a campaign, made from one pristine source with
+/// the generator of (seed, i): blind classic damage (ClassicKinds.hpp),
+/// damage aimed at one structure of the file (StructureKinds.hpp,
+/// FileKinds.hpp), or a rewrite of the file while it is read
+/// (RewritePlan.hpp).  An aimed kind is drawn only from those the source's
+/// map has a target for, so the draw depends on nothing but the seed, the
+/// number, the source and the list of other sources.
+
+#include "Aim.hpp"
+#include "ClassicKinds.hpp"
+#include "FileKinds.hpp"
+#include "JetStructure.hpp"
+#include "RewritePlan.hpp"
+#include "Rng.hpp"
+#include "StructureKinds.hpp"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quadloc::campaign {
 
-/// splitmix64: small, fast, and the same everywhere.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() noexcept {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  /// Uniform in [0, n); 0 when n is 0.
-  std::uint64_t below(std::uint64_t n) noexcept { return n == 0 ? 0 : next() % n; }
-  bool chance(unsigned percent) noexcept { return below(100) < percent; }
-
- private:
-  std::uint64_t s_;
-};
-
-/// The generator of mutant \p index of the campaign with \p seed.
-inline Rng rngFor(std::uint64_t seed, std::uint64_t index) {
-  Rng mix(seed * 0x100000001B3ull ^ 0xCBF29CE484222325ull);
-  return Rng(mix.next() ^ (index * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull));
-}
-
 /// One mutated file and what was done to it.
 struct Mutant {
-  std::vector<unsigned char> bytes;
-  std::string what;  ///< the steps, for the log: "zero page 3; field p5(tdef)+55 u32=0x0"
+  std::vector<unsigned char> bytes;  ///< the file the read starts on
+  std::string what;                  ///< the steps, for the log: "zero page 3; field p5(tdef)+55 u32=0x0"
+  std::vector<std::string> kinds;    ///< the kinds applied, each once
+  std::vector<std::string> donors;   ///< other sources taken from
+  std::optional<RewritePlan> rewrite;
 };
 
-namespace mutate_detail {
-
-inline std::string hex(std::uint64_t v) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(v));
-  return buf;
-}
-
-inline std::uint32_t get(const std::vector<unsigned char>& b, std::size_t at, unsigned width) {
-  std::uint32_t v = 0;
-  for (unsigned k = 0; k < width && at + k < b.size(); ++k) v |= static_cast<std::uint32_t>(b[at + k]) << (8 * k);
-  return v;
-}
-
-inline void put(std::vector<unsigned char>& b, std::size_t at, unsigned width, std::uint32_t v) {
-  for (unsigned k = 0; k < width && at + k < b.size(); ++k) b[at + k] = static_cast<unsigned char>(v >> (8 * k));
-}
-
-/// A value worth trying in a field of \p width bytes that now holds \p old.
-inline std::uint32_t boundaryValue(Rng& rng, unsigned width, std::uint32_t old, std::size_t pageSize, std::size_t pages) {
-  const std::uint32_t mask = width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
-  const std::uint32_t p = static_cast<std::uint32_t>(pages);
-  const std::uint32_t ps = static_cast<std::uint32_t>(pageSize);
-  const std::uint32_t choices[] = {
-      0u, 1u, 2u, 0x7Fu, 0x80u, 0xFFu, 0x100u, 0x7FFFu, 0x8000u, 0xFFFFu, 0x1FFFu, 0x4000u,
-      0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, ps, ps - 1, ps + 1, p, p - 1, p + 1, p << 8,
-      (p - 1) << 8, old + 1, old - 1, old ^ 0x80u, old << 1, old >> 1,
-      static_cast<std::uint32_t>(rng.below(p + 2) << 8 | rng.below(8)),
-  };
-  const std::size_t n = sizeof choices / sizeof choices[0];
-  const std::size_t pick = static_cast<std::size_t>(rng.below(n + 3));
-  const std::uint32_t v = pick < n ? choices[pick] : static_cast<std::uint32_t>(rng.next());
-  return v & mask;
-}
-
-/// Offsets of the header fields of one page that libmdb reads, with their
-/// widths, for the page's kind.  Bounds are checked by the caller.
-struct Field {
-  std::size_t offset;
-  unsigned width;
-};
-
-inline void tdefFields(const std::vector<unsigned char>& b, std::size_t base, std::size_t ps, bool jet3,
-                       Rng& rng, std::vector<Field>& out) {
-  if (jet3) {
-    for (Field f : {Field{2, 2}, {4, 4}, {8, 4}, {12, 4}, {16, 4}, {20, 1}, {21, 2}, {23, 2}, {25, 2}, {27, 4},
-                    {31, 4}, {35, 4}, {39, 4}})
-      out.push_back(f);
-  } else {
-    for (Field f : {Field{2, 2}, {4, 4}, {8, 4}, {16, 4}, {20, 4}, {40, 1}, {41, 2}, {43, 2}, {45, 2}, {47, 4},
-                    {51, 4}, {55, 4}, {59, 4}})
-      out.push_back(f);
-  }
-  // The column and index records that follow, at their usual places.
-  const std::size_t cols = get(b, base + (jet3 ? 25 : 45), 2);
-  const std::size_t realIdx = get(b, base + (jet3 ? 31 : 51), 4);
-  const std::size_t idxEntry = jet3 ? 8 : 12;
-  const std::size_t colEntry = jet3 ? 18 : 25;
-  const std::size_t colStart = (jet3 ? 43 : 63) + idxEntry * std::min<std::size_t>(realIdx, 64);
-  if (cols > 0 && cols < 256) {
-    const std::size_t c = static_cast<std::size_t>(rng.below(cols));
-    const std::size_t at = colStart + colEntry * c;
-    const std::size_t known[] = {0, jet3 ? 1u : 5u, jet3 ? 3u : 7u, jet3 ? 13u : 15u, jet3 ? 14u : 21u, jet3 ? 16u : 23u};
-    for (std::size_t k : known) out.push_back({at + k, k == 0 || k == (jet3 ? 13u : 15u) ? 1u : 2u});
-    out.push_back({at + static_cast<std::size_t>(rng.below(colEntry)), 1});
-    // Column names, then the real index definitions.
-    std::size_t at2 = colStart + colEntry * cols;
-    const std::size_t nameAt = static_cast<std::size_t>(rng.below(cols));
-    for (std::size_t k = 0; k < cols && at2 + 2 < ps; ++k) {
-      if (k == nameAt) out.push_back({at2, jet3 ? 1u : 2u});
-      at2 += (jet3 ? 1 : 2) + get(b, base + at2, jet3 ? 1 : 2);
-    }
-    if (realIdx > 0 && realIdx < 64 && at2 < ps) {
-      // Jet4: u32 1923, ten (u16 column, u8 order) slots, u8 map row,
-      // 3-byte map page, u32 first page, u32 0, u8 flags.  Jet3 lacks the
-      // leading u32 and the u32 0.
-      const std::size_t def = jet3 ? 39 : 52;
-      const std::size_t lead = jet3 ? 0 : 4;
-      const std::size_t at3 = at2 + def * static_cast<std::size_t>(rng.below(realIdx));
-      const std::size_t slot = lead + 3 * static_cast<std::size_t>(rng.below(10));
-      out.push_back({at3 + slot, 2});
-      out.push_back({at3 + slot + 2, 1});
-      out.push_back({at3 + lead + 30, 1});
-      out.push_back({at3 + lead + 31, 3});
-      out.push_back({at3 + lead + 34, 4});
-      out.push_back({at3 + lead + (jet3 ? 38 : 42), 1});
-    }
-  }
-}
-
-inline void dataFields(const std::vector<unsigned char>& b, std::size_t base, std::size_t ps, bool jet3, Rng& rng,
-                       std::vector<Field>& out) {
-  const std::size_t rco = jet3 ? 8 : 12;
-  out.push_back({2, 2});
-  out.push_back({4, 4});
-  out.push_back({rco, 2});
-  const std::size_t rows = get(b, base + rco, 2);
-  if (rows == 0 || rows > 1000) return;
-  const std::size_t r = static_cast<std::size_t>(rng.below(rows));
-  out.push_back({rco + 2 + 2 * r, 2});
-  // Inside row r: its column count at the start, its variable-column table
-  // and null mask at the end.
-  const std::size_t start = get(b, base + rco + 2 + 2 * r, 2) & 0x1FFF;
-  const std::size_t end = r == 0 ? ps : (get(b, base + rco + 2 * r, 2) & 0x1FFF);
-  if (start >= end || end > ps) return;
-  out.push_back({start, jet3 ? 1u : 2u});
-  const std::size_t back = 1 + static_cast<std::size_t>(rng.below(std::min<std::size_t>(16, end - start)));
-  out.push_back({end - back, rng.chance(50) ? 1u : 2u});
-  out.push_back({start + static_cast<std::size_t>(rng.below(end - start)), 1});
-}
-
-inline void indexFields(bool jet3, Rng& rng, std::vector<Field>& out) {
-  if (jet3) {
-    for (Field f : {Field{2, 2}, {4, 4}, {8, 4}, {0x0C, 4}, {0x10, 4}, {0x14, 2}}) out.push_back(f);
-    out.push_back({0x16 + static_cast<std::size_t>(rng.below(0xF8 - 0x16)), 1});
-    out.push_back({0xF8 + static_cast<std::size_t>(rng.below(64)), 1});
-  } else {
-    for (Field f : {Field{2, 2}, {4, 4}, {12, 4}, {16, 4}, {20, 4}, {24, 2}}) out.push_back(f);
-    out.push_back({27 + static_cast<std::size_t>(rng.below(453)), 1});
-    out.push_back({0x1E0 + static_cast<std::size_t>(rng.below(64)), 1});
-  }
-}
-
-}  // namespace mutate_detail
-
-/// Page size of a Jet file by its version byte (0x14 of page 0).
-inline std::size_t jetPageSize(const std::vector<unsigned char>& b) {
-  return b.size() > 0x14 && b[0x14] == 0 ? 2048 : 4096;
-}
-
-/// Applies one to three kinds of damage to \p original.
+/// The first campaign's mutant: one to three classic steps.  Generation 1
+/// of the campaign makes only these.
 inline Mutant mutate(const std::vector<unsigned char>& original, Rng& rng) {
-  using namespace mutate_detail;
-  Mutant m{original, {}};
-  std::vector<unsigned char>& b = m.bytes;
-  const std::size_t ps = jetPageSize(original);
-  const bool jet3 = ps == 2048;
-  auto note = [&](const std::string& s) {
-    if (!m.what.empty()) m.what += "; ";
-    m.what += s;
-  };
-  const unsigned steps = rng.chance(60) ? 1 : rng.chance(75) ? 2 : 3;
-  for (unsigned step = 0; step < steps; ++step) {
-    if (b.empty()) break;
-    const std::size_t pages = (b.size() + ps - 1) / ps;
-    auto pageBytes = [&](std::size_t p) { return std::min(ps, b.size() - std::min(b.size(), p * ps)); };
-    // Weights: bytes 14, bits 10, random page 7, zero page 9, duplicate 8,
-    // swap 8, random cut 4, page cut 8, header field 26, file header 6.
-    const unsigned pick = static_cast<unsigned>(rng.below(100));
-    if (pick < 14) {
-      const unsigned n = 1 + static_cast<unsigned>(rng.below(8));
-      const bool onePage = rng.chance(50);
-      const std::size_t page = static_cast<std::size_t>(rng.below(pages));
-      for (unsigned k = 0; k < n; ++k) {
-        const std::size_t at = onePage ? page * ps + static_cast<std::size_t>(rng.below(pageBytes(page)))
-                                       : static_cast<std::size_t>(rng.below(b.size()));
-        if (at < b.size()) b[at] = static_cast<unsigned char>(rng.next());
-      }
-      note(std::to_string(n) + " random bytes" + (onePage ? " in page " + std::to_string(page) : ""));
-    } else if (pick < 24) {
-      const unsigned n = 1 + static_cast<unsigned>(rng.below(8));
-      for (unsigned k = 0; k < n; ++k) {
-        const std::size_t at = static_cast<std::size_t>(rng.below(b.size()));
-        b[at] ^= static_cast<unsigned char>(1u << rng.below(8));
-      }
-      note(std::to_string(n) + " bit flips");
-    } else if (pick < 31) {
-      const std::size_t p = static_cast<std::size_t>(rng.below(pages));
-      for (std::size_t k = 0; k < pageBytes(p); ++k) b[p * ps + k] = static_cast<unsigned char>(rng.next());
-      note("random page " + std::to_string(p));
-    } else if (pick < 40) {
-      const std::size_t p = 1 + static_cast<std::size_t>(rng.below(pages > 1 ? pages - 1 : 1));
-      if (p >= pages) continue;
-      std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(p * ps), pageBytes(p), 0);
-      note("zero page " + std::to_string(p));
-    } else if (pick < 48) {
-      const std::size_t from = static_cast<std::size_t>(rng.below(pages));
-      const std::size_t to = static_cast<std::size_t>(rng.below(pages));
-      const std::size_t n = std::min(pageBytes(from), pageBytes(to));
-      std::copy_n(original.begin() + static_cast<std::ptrdiff_t>(std::min(from * ps, original.size())),
-                  std::min(n, original.size() - std::min(original.size(), from * ps)),
-                  b.begin() + static_cast<std::ptrdiff_t>(to * ps));
-      note("page " + std::to_string(from) + " copied over page " + std::to_string(to));
-    } else if (pick < 56) {
-      const std::size_t x = static_cast<std::size_t>(rng.below(pages));
-      const std::size_t y = static_cast<std::size_t>(rng.below(pages));
-      const std::size_t n = std::min(pageBytes(x), pageBytes(y));
-      std::swap_ranges(b.begin() + static_cast<std::ptrdiff_t>(x * ps), b.begin() + static_cast<std::ptrdiff_t>(x * ps + n),
-                       b.begin() + static_cast<std::ptrdiff_t>(y * ps));
-      note("pages " + std::to_string(x) + " and " + std::to_string(y) + " swapped");
-    } else if (pick < 60) {
-      const std::size_t at = static_cast<std::size_t>(rng.below(b.size()));
-      b.resize(at);
-      note("cut at " + hex(at));
-    } else if (pick < 68) {
-      const std::size_t keep = 1 + static_cast<std::size_t>(rng.below(pages > 1 ? pages - 1 : 1));
-      if (keep >= pages) continue;
-      b.resize(keep * ps);
-      note("cut to " + std::to_string(keep) + " pages");
-    } else if (pick < 94) {
-      // A header field of a page, chosen by the page's kind.
-      std::vector<std::size_t> byKind[6];
-      for (std::size_t p = 1; p < pages; ++p) {
-        const unsigned char t = b[p * ps];
-        byKind[t <= 4 ? t : 5].push_back(p);
-      }
-      std::vector<unsigned> kinds;
-      for (unsigned k = 1; k <= 4; ++k)
-        if (!byKind[k].empty()) kinds.push_back(k);
-      if (kinds.empty()) kinds.push_back(0);
-      const unsigned kind = kinds[static_cast<std::size_t>(rng.below(kinds.size()))];
-      const std::size_t p = kind == 0 ? 1 + static_cast<std::size_t>(rng.below(pages > 1 ? pages - 1 : 1))
-                                      : byKind[kind][static_cast<std::size_t>(rng.below(byKind[kind].size()))];
-      if (p >= pages) continue;
-      const std::size_t base = p * ps;
-      std::vector<Field> fields;
-      if (kind == 1) dataFields(b, base, ps, jet3, rng, fields);
-      else if (kind == 2) tdefFields(b, base, ps, jet3, rng, fields);
-      else if (kind == 3 || kind == 4) indexFields(jet3, rng, fields);
-      fields.push_back({0, 1});  // the page's kind itself
-      const Field f = fields[static_cast<std::size_t>(rng.below(fields.size()))];
-      if (f.offset + f.width > ps || base + f.offset + f.width > b.size()) continue;
-      const std::uint32_t old = get(b, base + f.offset, f.width);
-      const std::uint32_t v = boundaryValue(rng, f.width, old, ps, pages);
-      put(b, base + f.offset, f.width, v);
-      static const char* const names[] = {"other", "data", "tdef", "node", "leaf"};
-      note("field p" + std::to_string(p) + "(" + names[kind] + ")+" + std::to_string(f.offset) + " u" +
-           std::to_string(8 * f.width) + "=" + hex(v));
-    } else {
-      // The file header: the version byte, or a byte of the masked area.
-      if (b.size() < 0x98) continue;
-      if (rng.chance(30)) {
-        const unsigned char versions[] = {0, 1, 2, 3, 4, 5, 0x80, 0xFF};
-        b[0x14] = versions[rng.below(sizeof versions)];
-        note("version byte=" + hex(b[0x14]));
-      } else {
-        const std::size_t at = 0x15 + static_cast<std::size_t>(rng.below(0x98 - 0x15));
-        b[at] = static_cast<unsigned char>(rng.next());
-        note("header byte " + hex(at) + "=" + hex(b[at]));
-      }
-    }
-  }
+  Mutant m{original, {}, {}, {}, {}};
+  classicMutant(m.bytes, original, rng, m.kinds, m.what);
   if (m.what.empty()) m.what = "unchanged";
+  return m;
+}
+
+namespace mutator_detail {
+
+enum class Family { Aimed, Rewrite };
+
+struct AimedKind {
+  const char* name;
+  Family family;
+  unsigned weight;  ///< in its family
+};
+
+// The aimed kinds, in the order of their weights' draw.
+inline constexpr AimedKind kAimed[] = {
+    {"page type", Family::Aimed, 5},
+    {"data page owner", Family::Aimed, 5},
+    {"free space", Family::Aimed, 3},
+    {"data page row count", Family::Aimed, 6},
+    {"table row count", Family::Aimed, 3},
+    {"row offset", Family::Aimed, 10},
+    {"usage map", Family::Aimed, 8},
+    {"column definition", Family::Aimed, 10},
+    {"index definition", Family::Aimed, 7},
+    {"row structure", Family::Aimed, 12},
+    {"fixed value", Family::Aimed, 3},
+    {"stored text", Family::Aimed, 4},
+    {"long-value pointer", Family::Aimed, 4},
+    {"index page", Family::Aimed, 10},
+    {"splice", Family::Aimed, 4},
+    {"page shuffle", Family::Aimed, 3},
+    {"cut at a page boundary", Family::Aimed, 2},
+    {"cut mid-page", Family::Aimed, 1},
+    {"rewrite: truncated", Family::Rewrite, 3},
+    {"rewrite: pages", Family::Rewrite, 3},
+    {"rewrite: replaced", Family::Rewrite, 2},
+    {"rewrite: copy completes", Family::Rewrite, 2},
+};
+inline constexpr std::size_t kAimedCount = sizeof kAimed / sizeof kAimed[0];
+
+/// Whether the source's map has a target for kind \p k.
+inline bool fits(std::size_t k, const jet::FileStructure& s, const std::vector<Donor>& donors) {
+  const jet::Table& t = s.table;
+  const bool rows = !t.rows.empty();
+  const bool bigEnough = s.pages >= 4;
+  const bool sameSize = !donorsOfPageSize(donors, s.format.pageSize).empty();
+  switch (k) {
+    case 0: case 2: return true;
+    case 1: return !t.dataPages.empty() || !t.indexPages.empty();
+    case 3: return !t.dataPages.empty();
+    case 4: return t.rowCountAt != jet::npos;
+    case 5: case 9: return rows;
+    case 6: return t.usage.row.size() >= 5;
+    case 7: return std::any_of(t.columns.begin(), t.columns.end(), [](const jet::Column& c) { return c.at != jet::npos; });
+    case 8: return (t.realCountAt != jet::npos && t.logicalCountAt != jet::npos) || !t.realIndexes.empty();
+    case 10:
+      for (const jet::Row& r : t.rows)
+        for (std::size_t i = 0; i < t.columns.size(); ++i)
+          if (r.present[i] && t.columns[i].fixed() && r.values[i].size() > 0) return true;
+      return false;
+    case 11: return !s.textValues().empty();
+    case 12: return !t.longValuePointers.empty() || !s.catalog.longValuePointers.empty();
+    case 13: return std::any_of(t.indexPages.begin(), t.indexPages.end(), [](const jet::IndexPage& p) { return !p.entries.empty(); });
+    case 14: case 19: return sameSize;
+    case 15: case 16: case 17: case 18: return bigEnough;
+    case 20: return !donors.empty();
+    case 21: return s.pages >= 2;
+  }
+  return false;
+}
+
+inline std::string damage(std::size_t k, Aim& a, Mutant& m, const std::string& self) {
+  switch (k) {
+    case 0: return damagePageType(a);
+    case 1: return damagePageOwner(a);
+    case 2: return damageFreeSpace(a);
+    case 3: return damageDataRowCount(a);
+    case 4: return damageTableRowCount(a);
+    case 5: return damageRowOffset(a);
+    case 6: return damageUsageMap(a);
+    case 7: return damageColumnDefinition(a);
+    case 8: return damageIndexDefinition(a);
+    case 9: return damageRowStructure(a);
+    case 10: return damageFixedValue(a);
+    case 11: return damageStoredText(a);
+    case 12: return damageLongValuePointer(a);
+    case 13: return damageIndexPage(a);
+    case 14: return damageSplice(a);
+    case 15: return damagePageShuffle(a);
+    case 16: return damageCutAtPage(a);
+    case 17: return damageCutMidPage(a);
+    default: break;
+  }
+  m.rewrite.emplace();
+  RewritePlan& plan = *m.rewrite;
+  switch (k) {
+    case 18: return "rewrite during the read: " + rewriteTruncate(a, plan, self);
+    case 19: return "rewrite during the read: " + rewritePages(a, plan, self);
+    case 20: return "rewrite during the read: " + rewriteReplace(a, plan, self, m.bytes);
+    default: return "rewrite during the read: " + rewriteComplete(a, plan, self, m.bytes);
+  }
+}
+
+}  // namespace mutator_detail
+
+/// Mutant of \p original (named \p self, mapped as \p s) drawn with \p rng:
+/// a fifth classic (one to three steps), seven tenths one aimed kind, a
+/// tenth a rewrite during the read.  \p donors are the other sources.
+/// \pre s.ok
+inline Mutant makeMutant(const std::vector<unsigned char>& original, const jet::FileStructure& s, const std::string& self,
+                         const std::vector<Donor>& donors, Rng& rng) {
+  using namespace mutator_detail;
+  const unsigned family = static_cast<unsigned>(rng.below(100));
+  if (family < 20) return mutate(original, rng);
+  const Family wanted = family < 90 ? Family::Aimed : Family::Rewrite;
+  unsigned total = 0;
+  for (std::size_t k = 0; k < kAimedCount; ++k)
+    if (kAimed[k].family == wanted && fits(k, s, donors)) total += kAimed[k].weight;
+  Mutant m{original, {}, {}, {}, {}};
+  if (total == 0) {
+    m.what = "unchanged (no target for this family)";
+    return m;
+  }
+  unsigned draw = static_cast<unsigned>(rng.below(total));
+  std::size_t k = 0;
+  for (; k < kAimedCount; ++k) {
+    if (kAimed[k].family != wanted || !fits(k, s, donors)) continue;
+    if (draw < kAimed[k].weight) break;
+    draw -= kAimed[k].weight;
+  }
+  Aim a{m.bytes, original, s, donors, rng, {}};
+  m.what = damage(k, a, m, self);
+  m.kinds.push_back(kAimed[k].name);
+  m.donors = a.used;
   return m;
 }
 

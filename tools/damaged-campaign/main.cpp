@@ -1,18 +1,34 @@
 // quadloc-damaged-campaign: the whole quadrangle lookup on deterministic
-// mutants of real Jet files, each outcome classified.
+// mutants of real Jet files, each outcome classified, and every read that
+// succeeds judged against what the pristine file holds.
 //
 //   quadloc-damaged-campaign [--tool-made DIR] [--access-made DIR] [--count N]
-//       [--first I] [--jobs J] [--seed S] [--out DIR] [--limit-ms MS] [--check]
+//       [--first I] [--jobs J] [--seed S] [--generation G] [--out DIR]
+//       [--limit-ms MS] [--check | --check-crashes]
 //       [--worker-timeout-ms MS] [--fault-at I:crash|hang]...
 //   quadloc-damaged-campaign --make SOURCE.mdb INDEX OUT.mdb [--seed S]
+//       [--generation G] [--tool-made DIR] [--access-made DIR]
 //
 // Mutant I is made from source number I modulo the number of sources (the
 // tool-made quads-*.mdb files, then the Access-made *.mdb files, each list
-// sorted by name) with the generator of (seed, I); --make writes it again
-// from the source file alone.  Every mutant goes through
-// lookupQuadrangleName with the reader beside this program; an Access-made
-// mutant is also read as its own table through the same database layer,
-// since it has no table "Quads" and the first run stops at the catalog.
+// sorted by name) with the generator of (seed, I): classic damage, damage
+// aimed at one structure of the file, or a rewrite of the file while it is
+// read (Mutator.hpp).  Generation 1 makes the first campaign's mutants
+// (classic damage only), so its recipes still make their files.  --make
+// writes mutant I of SOURCE again; generation 2 also draws on the other
+// sources, so give it the folders the campaign had.  A rewrite's second
+// version goes to OUT with ".after" before its extension.
+//
+// Every source must first read cleanly through the database layer; what it
+// holds is the truth each of its mutants is judged against.  A tool-made
+// mutant goes through lookupQuadrangleName for one of the source's codes
+// and through a whole read of table "Quads" by the same layer calls; an
+// Access-made mutant through the lookup (which finds no table "Quads", as
+// in the original) and a whole read of its own table.  A read that
+// succeeds with a name, a value or a row that the original does not hold,
+// or without one that it does, is a silent error; it counts apart when the
+// damage lies only inside stored text, which no reader without checksums
+// can see.
 //
 // The windows' side runs in worker processes that this process starts and
 // watches, so a crash or hang of the lookup code itself is seen and counted
@@ -22,18 +38,26 @@
 // where it was stuck.
 //
 // Writes <out>/results.tsv (one line per run) and <out>/summary.txt, keeps
-// every input that crashed or hung the reader in <out>/kept, and prints the
-// counts table.  With --check the exit status is 1 when a fault of our own
-// code or of the windows' side was found.  --fault-at makes a worker crash
-// or hang on purpose at one mutant, to show that such a fault is counted;
-// --worker-timeout-ms is how long a worker may take over one mutant.
+// every input that crashed or hung the reader or was read with a silent
+// error in <out>/kept (with its recipe and, for silent errors, the codes
+// and names or rows against the original), and prints the counts table.
+// With --check the exit status is 1 when a fault of our own code or of the
+// windows' side was found, or a silent error outside stored text;
+// --check-crashes looks at the faults only.  --fault-at makes a worker
+// crash or hang on purpose at one mutant, to show that such a fault is
+// counted; --worker-timeout-ms is how long a worker may take over one
+// mutant.
 
 #include "Classify.hpp"
+#include "Judge.hpp"
+#include "LayerRead.hpp"
 #include "Mutator.hpp"
+#include "RewriteRunner.hpp"
 #include "SanitizerReport.hpp"
+#include "Sources.hpp"
+#include "Summary.hpp"
 
 #include "JetDatabase.hpp"
-#include "QuadLookup.hpp"
 #include "ReaderProcess.hpp"
 
 #include <fcntl.h>
@@ -53,10 +77,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +90,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace cp = quadloc::campaign;
 using Clock = std::chrono::steady_clock;
+using cp::readFile;
+using cp::writeFile;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -81,8 +105,8 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-/// The code looked up in every mutant (present in several tool-made files).
-constexpr std::int32_t kLookupKey = 329;
+
+enum class Check { None, Crashes, All };
 
 struct Options {
   std::string toolMade;
@@ -91,9 +115,10 @@ struct Options {
   std::uint64_t count = 200;
   std::uint64_t first = 0;
   std::uint64_t seed = 1;
+  unsigned generation = 2;
   unsigned jobs = 8;
   long limitMs = 0;  // 0: the program's own limit
-  bool check = false;
+  Check check = Check::None;
   bool worker = false;
   unsigned slot = 0;
   long workerTimeoutMs = 0;  // 0: from the reader's limit
@@ -102,52 +127,44 @@ struct Options {
   std::map<std::uint64_t, std::string> faultAt;
 };
 
-struct Source {
-  std::string path;
-  std::string name;
-  bool accessMade = false;
-  std::string ownTable;  ///< the table read besides "Quads"; empty for tool-made files
-  std::vector<unsigned char> bytes;
-};
-
-std::vector<unsigned char> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+quadloc::db::EngineSettings engineFor(const Options& o) {
+  quadloc::db::EngineSettings engine;
+  if (o.limitMs > 0) engine.limits.timeLimit = std::chrono::milliseconds(o.limitMs);
+  return engine;
 }
 
-bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
-
-/// The Access-made test files hold "Table1", except the Unicode one.
-std::string ownTableOf(const std::string& name) {
-  return name.starts_with("testUnicodeComp") ? "Table" : "Table1";
-}
-
-std::vector<Source> listSources(const Options& o) {
-  std::vector<Source> all;
-  auto add = [&](const std::string& dir, bool accessMade) {
-    if (dir.empty()) return;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-      std::cerr << "campaign: " << dir << " is not a folder; its files are left out\n";
-      return;
+/// Maps every source and reads what it holds; false (with a message) when
+/// one cannot serve.
+bool prepareAll(std::vector<cp::Source>& sources, const quadloc::db::EngineSettings& engine) {
+  for (cp::Source& s : sources)
+    if (const auto problem = cp::prepareSource(s, engine)) {
+      std::cerr << "quadloc-damaged-campaign: the source " << s.path << " cannot be used: " << *problem << "\n";
+      return false;
     }
-    std::vector<Source> found;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-      const std::string name = e.path().filename().string();
-      if (e.path().extension() != ".mdb") continue;
-      if (!accessMade && !name.starts_with("quads-")) continue;
-      found.push_back({fs::absolute(e.path()).string(), name, accessMade, accessMade ? ownTableOf(name) : "", {}});
-    }
-    std::sort(found.begin(), found.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
-    for (Source& s : found) all.push_back(std::move(s));
-  };
-  add(o.toolMade, false);
-  add(o.accessMade, true);
-  return all;
+  return true;
+}
+
+std::string joined(const std::vector<std::string>& v, const char* glue) {
+  std::string s;
+  for (const std::string& x : v) s += (s.empty() ? "" : glue) + x;
+  return s;
+}
+
+/// The tab-separated fields of a record, empty ones included.
+std::vector<std::string> fieldsOf(const std::string& line) {
+  std::vector<std::string> f(1);
+  for (char c : line) {
+    if (c == '\t') f.emplace_back();
+    else f.back() += c;
+  }
+  return f;
+}
+
+/// Tabs and line ends would break a record.
+std::string oneField(std::string s) {
+  for (char& c : s)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return s;
 }
 
 // ---- worker: runs the lookups ---------------------------------------------
@@ -221,82 +238,33 @@ struct RunResult {
   std::string leak;  ///< leak line, or empty
   bool keep = false; ///< the input is worth keeping
   std::string log;   ///< the sanitizer text of a kept input
+  cp::Verdict verdict = cp::Verdict::Failure;
+  cp::Judgement judgement;
+  std::string rewrite;  ///< for a rewrite: whether it came in time
 };
 
-enum class RunEndKind { Rows, Failure, Crashed, TimedOut };
-
-const char* dbErrorName(quadloc::db::DbErrorKind k) {
-  using K = quadloc::db::DbErrorKind;
-  switch (k) {
-    case K::FileMissing: return "file missing";
-    case K::WorkingFolderGone: return "working folder gone";
-    case K::FileChanging: return "file changing";
-    case K::FileTooLarge: return "file too large";
-    case K::NotReadable: return "not readable";
-    case K::NotJetFile: return "not a Jet file";
-    case K::Damaged: return "damaged";
-    case K::TableMissing: return "table missing";
-    case K::IndexMissing: return "index missing";
-    case K::FieldMissing: return "field missing";
-    case K::IndexNotSupported: return "index not over whole numbers";
-    case K::NoCurrentIndex: return "no current index";
-    case K::NoCurrentRecord: return "no current record";
-    case K::ReaderNotStarted: return "reader not started";
-    case K::ReaderCrashed: return "reader crashed";
-    case K::ReaderTimedOut: return "reader timed out";
-    case K::ReaderFailed: return "reader failed";
-    case K::ReaderBadOutput: return "reader gave bad output";
-    case K::TableTooLarge: return "table too large";
-  }
-  return "unknown";
-}
-
-/// Reads \p table of \p path as the lookup does (open, recordset, an index
-/// over whole numbers made current, every field of every record, a seek).
-std::pair<RunEndKind, std::string> readOwnTable(const std::string& path, const std::string& table,
-                                                const quadloc::db::EngineSettings& engine) {
-  using namespace quadloc::db;
-  auto failed = [](const DbError& e) {
-    const RunEndKind k = e.kind == DbErrorKind::ReaderCrashed    ? RunEndKind::Crashed
-                         : e.kind == DbErrorKind::ReaderTimedOut ? RunEndKind::TimedOut
-                                                                 : RunEndKind::Failure;
-    return std::make_pair(k, std::string(dbErrorName(e.kind)) + (e.detail.empty() ? "" : " (" + e.detail + ")"));
-  };
-  DbResult<Database> db = Workspace(engine).openDatabase(path);
-  if (!db.ok()) return failed(db.error());
-  DbResult<Recordset> opened = db.value().openRecordset(table);
-  if (!opened.ok()) return failed(opened.error());
-  Recordset& rs = opened.value();
-  bool indexed = false;
-  for (const IndexInfo& idx : rs.indexes())
-    if (rs.setIndex(idx.name).ok()) {
-      indexed = true;
-      break;
-    }
-  while (!rs.eof()) {
-    for (const ColumnInfo& c : rs.fields())
-      if (const DbResult<ValueView> v = rs.field(c.name); !v.ok()) return failed(v.error());
-    if (const DbStatus s = rs.moveNext(); !s.ok()) return failed(s.error());
-  }
-  if (indexed)
-    if (const DbStatus s = rs.seek(SeekComparison::Equal, 1); !s.ok()) return failed(s.error());
-  return {RunEndKind::Rows, {}};
-}
+/// One kind of read of a mutant.
+struct Run {
+  const char* name;  ///< its column in the counts table
+  enum class What { Lookup, WholeQuads, WholeRows } what;
+  std::string table;
+};
 
 class Worker {
  public:
-  Worker(const Options& o, std::vector<Source> sources) : o_(o), sources_(std::move(sources)) {
-    for (Source& s : sources_) s.bytes = readFile(s.path);
+  Worker(const Options& o, std::vector<cp::Source> sources) : o_(o), sources_(std::move(sources)), engine_(engineFor(o)) {
     work_ = fs::absolute(fs::path(o.out) / "work" / ("w" + std::to_string(o.slot))).string();
     logs_ = fs::absolute(fs::path(o.out) / "logs" / ("w" + std::to_string(o.slot))).string();
     kept_ = fs::absolute(fs::path(o.out) / "kept").string();
     for (const std::string& d : {work_, logs_, kept_}) fs::create_directories(d);
-    if (o.limitMs > 0) engine_.limits.timeLimit = std::chrono::milliseconds(o.limitMs);
     reader_ = quadloc::db::readerBesideProgram();
   }
 
   /// Reads mutant numbers from stdin, one a line; answers each on stdout.
   int serve() {
+    // The parent has read every source already; a failure here is this
+    // worker's (a loaded machine), so it reads twice before giving up.
+    if (!prepareAll(sources_, engine_) && !prepareAll(sources_, engine_)) return 3;
     std::string line;
     while (std::getline(std::cin, line)) {
       if (line.empty()) continue;
@@ -314,61 +282,131 @@ class Worker {
       if (f->second == "crash") std::raise(SIGSEGV);
       for (;;) ::pause();
     }
-    const Source& src = sources_[index % sources_.size()];
-    cp::Rng rng = cp::rngFor(o_.seed, index);
-    const cp::Mutant m = cp::mutate(src.bytes, rng);
+    const std::size_t si = index % sources_.size();
+    const cp::Source& src = sources_[si];
+    const cp::Mutant m = cp::mutantOf(sources_, si, o_.seed, index, o_.generation);
+    const bool inside = !m.rewrite && cp::onlyStoredTextChanged(src.bytes, m.bytes, src.texts);
+    const std::int32_t code = cp::lookupCodeOf(src, o_.seed, index);
     const std::string path = work_ + "/" + std::to_string(index) + ".mdb";
-    writeFile(path, m.bytes);
 
-    struct Run {
-      const char* kind;
-      std::string table;
-    };
-    std::vector<Run> runs{{src.accessMade ? "access-made lookup" : "tool-made lookup", "Quads"}};
-    if (src.accessMade) runs.push_back({"access-made table", src.ownTable});
+    std::vector<Run> runs;
+    if (src.accessMade) {
+      runs.push_back({"access-made lookup", Run::What::Lookup, "Quads"});
+      runs.push_back({"access-made table", Run::What::WholeRows, src.ownTable});
+    } else {
+      runs.push_back({"tool-made lookup", Run::What::Lookup, "Quads"});
+      runs.push_back({"tool-made table", Run::What::WholeQuads, "Quads"});
+    }
     bool keep = false;
     std::string keptLog;
     for (std::size_t r = 0; r < runs.size(); ++r) {
+      writeFile(path, m.bytes);
       const std::string stem = std::to_string(index) + "-" + std::to_string(r);
-      const RunResult res = runOne(path, runs[r].table, r == 0, stem);
-      std::printf("R\t%llu\t%s\t%s\t%s\t%s\t%s\n", static_cast<unsigned long long>(index), runs[r].kind,
-                  src.name.c_str(), res.line.c_str(), res.leak.c_str(), m.what.c_str());
+      const RunResult res = runOne(path, runs[r], src, m, code, inside, stem);
+      std::printf("R\t%llu\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%zu\t%zu\t%s\n", static_cast<unsigned long long>(index),
+                  runs[r].name, src.name.c_str(), res.line.c_str(), res.leak.c_str(), oneField(m.what).c_str(),
+                  oneField(joined(m.kinds, "|")).c_str(), inside ? "inside stored text" : "outside stored text",
+                  cp::verdictName(res.verdict), res.judgement.wrong, res.judgement.lost, res.rewrite.c_str());
       if (res.keep) {
         keep = true;
-        keptLog += "== " + std::string(runs[r].kind) + ": " + res.line + "\n" + res.log;
+        keptLog += "== " + std::string(runs[r].name) + ": " + res.line + (res.rewrite.empty() ? "" : " (" + res.rewrite + ")") +
+                   "\n" + joined(res.judgement.diff, "\n") + (res.judgement.diff.empty() ? "" : "\n") + res.log;
       }
     }
     std::error_code ec;
-    if (keep) {
-      fs::copy_file(path, kept_ + "/" + std::to_string(index) + ".mdb", fs::copy_options::overwrite_existing, ec);
-      std::ofstream(kept_ + "/" + std::to_string(index) + ".log")
-          << "source " << src.name << " seed " << o_.seed << " index " << index << "\nmutation " << m.what << "\n"
-          << keptLog;
-    }
+    if (keep) keepMutant(index, src, m, inside, code, keptLog);
     fs::remove(path, ec);
   }
 
-  RunResult runOne(const std::string& path, const std::string& table, bool quadLookup, const std::string& stem) {
+  void keepMutant(std::uint64_t index, const cp::Source& src, const cp::Mutant& m, bool inside, std::int32_t code,
+                  const std::string& runsLog) {
+    const std::string stem = kept_ + "/" + std::to_string(index);
+    writeFile(stem + ".mdb", m.bytes);
+    if (m.rewrite) writeFile(stem + ".after.mdb", m.rewrite->after);
+    std::string folders;
+    if (!o_.toolMade.empty()) folders += " --tool-made " + fs::absolute(o_.toolMade).string();
+    if (!o_.accessMade.empty()) folders += " --access-made " + fs::absolute(o_.accessMade).string();
+    std::ofstream(stem + ".log") << "source " << src.name << " seed " << o_.seed << " index " << index << " generation "
+                                 << o_.generation << "\nmutation " << m.what << "\nkinds " << joined(m.kinds, ", ")
+                                 << (m.donors.empty() ? "" : "\nother sources " + joined(m.donors, ", ")) << "\ndamage "
+                                 << (inside ? "inside stored text only" : "outside stored text") << "\nlookup of code "
+                                 << code << "\nmade again by: quadloc-damaged-campaign --make " << src.path << " " << index
+                                 << " OUT.mdb --seed " << o_.seed << " --generation " << o_.generation << folders << "\n"
+                                 << runsLog;
+  }
+
+  /// The sources a successful read of \p m may equal: the source, and the
+  /// other sources it was spliced with or rewritten into.
+  std::vector<const cp::Source*> versionsOf(const cp::Source& src, const cp::Mutant& m) const {
+    std::vector<std::string> names{src.name};
+    for (const std::string& n : m.rewrite ? m.rewrite->versions : m.donors)
+      if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    std::vector<const cp::Source*> out;
+    for (const std::string& n : names)
+      for (const cp::Source& s : sources_)
+        if (s.name == n) out.push_back(&s);
+    return out;
+  }
+
+  cp::Judgement judge(const Run& run, const cp::LayerRead& got, std::int32_t code,
+                      const std::vector<const cp::Source*>& versions) const {
+    static const cp::QuadsSnapshot noQuads;
+    std::vector<cp::Judgement> each;
+    for (const cp::Source* v : versions) {
+      const cp::QuadsSnapshot& q = v->quads ? *v->quads : noQuads;
+      if (run.what == Run::What::Lookup) each.push_back(cp::judgeLookup(q, code, got.names, got.seekFound));
+      else if (run.what == Run::What::WholeQuads) each.push_back(cp::judgeQuads(q, got.quads));
+      else if (v->accessMade && v->ownTable == run.table) each.push_back(cp::judgeRows(v->rows, projected(got.rows, v->rows.columns)));
+    }
+    return each.empty() ? cp::Judgement{} : cp::closest(each);
+  }
+
+  /// \p rows with only the columns \p columns (read as "no such column"
+  /// where \p rows has none of that name).
+  static cp::RowsSnapshot projected(const cp::RowsSnapshot& rows, const std::vector<std::string>& columns) {
+    cp::RowsSnapshot out;
+    out.columns = columns;
+    for (const auto& r : rows.rows) {
+      std::vector<cp::Cell> row;
+      for (const std::string& c : columns) {
+        const auto it = std::find(rows.columns.begin(), rows.columns.end(), c);
+        row.push_back(it == rows.columns.end() ? cp::Cell{cp::Cell::Kind::NoSuchColumn, 0, {}}
+                                               : r[static_cast<std::size_t>(it - rows.columns.begin())]);
+      }
+      out.rows.push_back(std::move(row));
+    }
+    return out;
+  }
+
+  cp::LayerRead read(const std::string& path, const Run& run, std::int32_t code,
+                     const std::vector<const cp::Source*>& versions) const {
+    if (run.what == Run::What::Lookup) return cp::lookupOne(code, path, engine_);
+    if (run.what == Run::What::WholeQuads) return cp::readQuads(path, engine_);
+    // The columns of every version this read may be judged against.
+    std::vector<std::string> columns;
+    for (const cp::Source* v : versions)
+      for (const std::string& c : v->rows.columns)
+        if (std::find(columns.begin(), columns.end(), c) == columns.end()) columns.push_back(c);
+    return cp::readRows(path, run.table, columns, engine_);
+  }
+
+  RunResult runOne(const std::string& path, const Run& run, const cp::Source& src, const cp::Mutant& m, std::int32_t code,
+                   bool inside, const std::string& stem) {
     const std::string logStem = logs_ + "/" + stem;
     if (kSanitized) setReaderSanitizerOptions(logStem);
-    RunEndKind end = RunEndKind::Failure;
-    std::string text;
-    if (quadLookup) {
-      const quadloc::QuadLookupOutcome r = quadloc::lookupQuadrangleName(kLookupKey, path, engine_);
-      if (r.ok()) {
-        end = RunEndKind::Rows;
-      } else {
-        end = r.failure() == quadloc::LookupFailure::ReaderCrashed    ? RunEndKind::Crashed
-              : r.failure() == quadloc::LookupFailure::ReaderTimedOut ? RunEndKind::TimedOut
-                                                                      : RunEndKind::Failure;
-        text = cp::stableFailure(r.message(), path);
-      }
-    } else {
-      auto [k, t] = readOwnTable(path, table, engine_);
-      end = k;
-      text = cp::maskNumbers(t);
-    }
+    const std::vector<const cp::Source*> versions = versionsOf(src, m);
     RunResult res;
+    cp::LayerRead got;
+    if (m.rewrite) {
+      cp::RewriteDuringRead rewrite(path, *m.rewrite);
+      got = read(path, run, code, versions);
+      rewrite.finish();
+      res.rewrite = !rewrite.problem().empty() ? rewrite.problem()
+                    : rewrite.appliedInTime()  ? "rewritten during the read"
+                                               : "the read ended before the rewrite";
+    } else {
+      got = read(path, run, code, versions);
+    }
     const std::string logText = kSanitized ? takeLogs(logs_, stem) : std::string();
     const cp::Report report = cp::parseReport(logText);
     if (report.leak) {
@@ -378,19 +416,22 @@ class Worker {
         res.log = logText;
       }
     }
+    res.verdict = cp::Verdict::CrashOrHang;
     if (report.error) {
       res.line = cp::crashLine(report);
       res.keep = true;
       res.log = logText;
-    } else if (end == RunEndKind::Crashed) {
-      res.line = std::string(cp::kCrashNoReport) + text;
+    } else if (got.end == cp::ReadEnd::Crashed) {
+      res.line = std::string(cp::kCrashNoReport) + got.failure;
       res.keep = true;
-    } else if (end == RunEndKind::TimedOut) {
+    } else if (got.end == cp::ReadEnd::TimedOut) {
       res.keep = true;
       if (kSanitized) {
+        // Read again as it was before any rewrite, to see where it is stuck.
+        writeFile(path, m.bytes);
         const std::string again = stem + "-stuck";
         setReaderSanitizerOptions(logs_ + "/" + again);
-        const bool stuck = stopWhereStuck(reader_, path, table, engine_.limits.timeLimit);
+        const bool stuck = stopWhereStuck(reader_, path, run.table, engine_.limits.timeLimit);
         const std::string stuckLog = takeLogs(logs_, again);
         const cp::Report where = cp::parseReport(stuckLog);
         res.line = cp::hangLine(stuck ? &where : nullptr, true);
@@ -398,32 +439,35 @@ class Worker {
       } else {
         res.line = cp::hangLine(nullptr, false);
       }
-    } else if (end == RunEndKind::Rows) {
-      res.line = std::string(cp::kRowsRead);
+    } else if (got.end == cp::ReadEnd::Rows) {
+      res.judgement = judge(run, got, code, versions);
+      if (res.judgement.silent()) {
+        res.verdict = cp::Verdict::Silent;
+        res.line = std::string(inside ? cp::kSilentInside : cp::kSilentOutside);
+        res.keep = true;
+      } else {
+        res.verdict = cp::Verdict::AsOriginal;
+        res.line = std::string(cp::kRowsRead);
+      }
     } else {
-      res.line = std::string(cp::kFailurePrefix) + text;
+      // The lookup in an Access-made file finds no table "Quads", as in
+      // the original: the expected answer.
+      res.verdict = run.what == Run::What::Lookup && got.tableMissing && !src.quads ? cp::Verdict::AsOriginal
+                                                                                    : cp::Verdict::Failure;
+      res.line = std::string(cp::kFailurePrefix) + got.failure;
     }
-    // Tabs and line ends would break the record.
-    for (std::string* s : {&res.line, &res.leak})
-      for (char& c : *s)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    res.line = oneField(res.line);
+    res.leak = oneField(res.leak);
     return res;
   }
 
   Options o_;
-  std::vector<Source> sources_;
-  std::string work_, logs_, kept_, reader_;
+  std::vector<cp::Source> sources_;
   quadloc::db::EngineSettings engine_;
+  std::string work_, logs_, kept_, reader_;
 };
 
 // ---- parent: hands out mutants and watches the workers ---------------------
-
-struct Tally {
-  std::map<std::string, std::map<std::string, std::uint64_t>> lines;  // line -> column -> count
-  std::map<std::string, std::map<std::string, std::uint64_t>> leaks;
-  std::map<std::string, std::uint64_t> perSource;
-  std::map<std::string, std::uint64_t> firstIndex;  // line -> first mutant index that gave it
-};
 
 struct Slot {
   pid_t pid = -1;
@@ -436,7 +480,7 @@ struct Slot {
 
 class Parent {
  public:
-  Parent(const Options& o, std::vector<Source> sources, std::vector<std::string> workerArgs)
+  Parent(const Options& o, std::vector<cp::Source> sources, std::vector<std::string> workerArgs)
       : o_(o), sources_(std::move(sources)), workerArgs_(std::move(workerArgs)) {
     const long limit = o.limitMs > 0 ? o.limitMs : static_cast<long>(quadloc::db::ReaderLimits{}.timeLimit.count());
     // Two reader runs, each possibly read again for three limits and given
@@ -447,7 +491,7 @@ class Parent {
   int run() {
     fs::create_directories(o_.out);
     results_.open(fs::path(o_.out) / "results.tsv", std::ios::trunc);
-    results_ << "index\trun\tsource\toutcome\tleak\tmutation\n";
+    results_ << "index\trun\tsource\toutcome\tleak\tmutation\tkinds\tdamage\tverdict\twrong\tlost\trewrite\n";
     const auto began = Clock::now();
     next_ = o_.first;
     end_ = o_.first + o_.count;
@@ -556,23 +600,33 @@ class Parent {
   }
 
   void record(std::size_t i, const std::string& line) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    for (std::string part; std::getline(ss, part, '\t');) f.push_back(part);
+    const std::vector<std::string> f = fieldsOf(line);
     if (f.size() >= 2 && f[0] == "D") {
+      const std::uint64_t index = std::stoull(f[1]);
+      tally_.addMutant(index, pending_[index]);
+      pending_.erase(index);
       slots_[i].current.reset();
       give(i);
       return;
     }
-    if (f.size() < 5 || f[0] != "R") return;
+    if (f.size() < 13 || f[0] != "R") return;
     const std::uint64_t index = std::stoull(f[1]);
     const std::string& column = f[2];
     tally_.lines[f[4]][column]++;
     tally_.firstIndex.emplace(f[4], index);
-    if (column != "access-made table") tally_.perSource[f[3]]++;
-    if (f.size() > 5 && !f[5].empty()) tally_.leaks[f[5]][column]++;
-    results_ << f[1] << '\t' << column << '\t' << f[3] << '\t' << f[4] << '\t' << (f.size() > 5 ? f[5] : "") << '\t'
-             << (f.size() > 6 ? f[6] : "") << '\n';
+    if (column.ends_with("lookup")) tally_.perSource[f[3]]++;
+    if (!f[5].empty()) tally_.leaks[f[5]][column]++;
+    cp::MutantOutcome& m = pending_[index];
+    m.kinds.clear();
+    for (std::stringstream ks(f[7]); std::getline(ks, m.kinds.emplace_back(), '|');) {
+    }
+    m.kinds.pop_back();  // the getline that failed
+    m.insideText = f[8] == "inside stored text";
+    m.add(column, cp::verdictFrom(f[9]), std::stoull(f[10]), std::stoull(f[11]));
+    if (!f[12].empty()) tally_.rewrites[f[12]]++;
+    results_ << f[1];
+    for (std::size_t k = 2; k < 13; ++k) results_ << '\t' << f[k];
+    results_ << '\n';
   }
 
   /// The worker died (or hung, and is killed) in the middle of a mutant.
@@ -590,11 +644,16 @@ class Parent {
       else line += ": exit status " + std::to_string(WEXITSTATUS(status));
     }
     const std::uint64_t index = s.current.value_or(0);
-    const Source& src = sources_[index % sources_.size()];
+    const cp::Source& src = sources_[index % sources_.size()];
     tally_.lines[line][src.accessMade ? "access-made lookup" : "tool-made lookup"]++;
     tally_.firstIndex.emplace(line, index);
     tally_.perSource[src.name]++;
-    results_ << index << "\twindows' side\t" << src.name << '\t' << line << "\t\t\n";
+    cp::MutantOutcome m = pending_[index];
+    pending_.erase(index);
+    m.verdict = cp::Verdict::CrashOrHang;
+    tally_.addMutant(index, m);
+    results_ << index << "\twindows' side\t" << src.name << '\t' << line << "\t\t\t\t\t" << cp::verdictName(m.verdict)
+             << "\t0\t0\t\n";
     std::fprintf(stderr, "campaign: mutant %llu of %s: %s (see %s/worker-%zu.*)\n",
                  static_cast<unsigned long long>(index), src.name.c_str(), line.c_str(), o_.out.c_str(), i);
     s.current.reset();
@@ -623,109 +682,97 @@ class Parent {
     }
   }
 
+
   int report(double seconds) {
-    static const std::vector<std::string> columns{"tool-made lookup", "access-made lookup", "access-made table"};
     std::ostringstream t;
     std::uint64_t toolMade = 0, accessMade = 0;
-    for (const Source& s : sources_) (s.accessMade ? accessMade : toolMade) += tally_.perSource[s.name];
-    char head[256];
-    std::snprintf(head, sizeof head, "%llu mutants (seed %llu, from %llu) of %zu sources in %.0f s with %zu jobs%s\n",
+    for (const cp::Source& s : sources_) (s.accessMade ? accessMade : toolMade) += tally_.perSource[s.name];
+    char head[320];
+    std::snprintf(head, sizeof head,
+                  "%llu mutants (seed %llu, generation %u, from %llu) of %zu sources in %.0f s with %zu jobs%s\n",
                   static_cast<unsigned long long>(toolMade + accessMade), static_cast<unsigned long long>(o_.seed),
-                  static_cast<unsigned long long>(o_.first), sources_.size(), seconds, slots_.size(),
+                  o_.generation, static_cast<unsigned long long>(o_.first), sources_.size(), seconds, slots_.size(),
                   kSanitized ? ", reader under AddressSanitizer+UBSan" : ", no sanitizer (crashes not attributed)");
     t << head;
-    for (const Source& s : sources_)
+    for (const cp::Source& s : sources_)
       t << "  " << (s.accessMade ? "access-made " : "tool-made   ") << s.name << ": " << tally_.perSource[s.name] << "\n";
-
-    // Rows by group, then by count.
-    auto group = [](const std::string& l) {
-      if (l == cp::kRowsRead) return 0;
-      if (l.starts_with(cp::kFailurePrefix)) return 1;
-      if (l.starts_with(cp::kCrashLibmdb)) return 2;
-      if (l.starts_with(cp::kHang)) return 3;
-      if (l.starts_with(cp::kCrashUnknown) || l.starts_with(cp::kCrashNoReport)) return 4;
-      return 5;
-    };
-    std::vector<std::pair<std::string, std::uint64_t>> order;
-    for (const auto& [line, byColumn] : tally_.lines) {
-      std::uint64_t total = 0;
-      for (const auto& [c, n] : byColumn) total += n;
-      order.emplace_back(line, total);
-    }
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-      if (group(a.first) != group(b.first)) return group(a.first) < group(b.first);
-      if (a.second != b.second) return a.second > b.second;
-      return a.first < b.first;
-    });
-    char row[128];
-    std::snprintf(row, sizeof row, "\n%10s %10s %10s  %-8s  %s\n", "tool-made", "access", "access", "first", "outcome");
-    t << row;
-    std::snprintf(row, sizeof row, "%10s %10s %10s  %-8s\n", "lookup", "lookup", "own table", "mutant");
-    t << row;
-    auto cells = [&](const std::map<std::string, std::uint64_t>& byColumn) {
-      std::string s;
-      for (const std::string& c : columns) {
-        const auto it = byColumn.find(c);
-        char cell[16];
-        std::snprintf(cell, sizeof cell, "%10llu ", static_cast<unsigned long long>(it == byColumn.end() ? 0 : it->second));
-        s += cell;
-      }
-      return s;
-    };
     bool ourFault = false;
-    std::map<std::string, std::uint64_t> sums;
-    for (const auto& [line, total] : order) {
-      const auto& byColumn = tally_.lines[line];
-      for (const auto& [c, n] : byColumn) sums[c] += n;
-      char first[24];
-      std::snprintf(first, sizeof first, "%-8llu", static_cast<unsigned long long>(tally_.firstIndex[line]));
-      t << cells(byColumn) << " " << first << "  " << line << "\n";
-      if (cp::isOurFault(line)) ourFault = true;
+    t << cp::summaryText(tally_, ourFault);
+    t << "\nresults: " << (fs::path(o_.out) / "results.tsv").string()
+      << "; crashing, hanging and silently misread inputs: " << (fs::path(o_.out) / "kept").string() << "\n";
+    int status = 0;
+    if (o_.check != Check::None && ourFault) {
+      t << "FAILED: a fault of our own code or of the windows' side was found\n";
+      status = 1;
     }
-    t << cells(sums) << " " << std::string(8, ' ') << "  total runs\n";
-    // Must-be-zero lines, shown even when zero.
-    std::uint64_t oursCrash = 0, windows = 0;
-    for (const auto& [line, total] : order) {
-      if (line.starts_with(cp::kCrashOurs) || line.find(", in our code: ") != std::string::npos) oursCrash += total;
-      if (line.starts_with(cp::kWindowsCrash) || line.starts_with(cp::kWindowsHang) || line.starts_with(cp::kWindowsExit))
-        windows += total;
+    if (o_.check == Check::All && tally_.silentOutside() > 0) {
+      t << "FAILED: " << tally_.silentOutside() << " silent errors (names, values or rows) outside stored text\n";
+      status = 1;
     }
-    t << "\nreader faults in our own code: " << oursCrash << "\nwindows' side crashes and hangs: " << windows << "\n";
-    if (!tally_.leaks.empty()) {
-      t << "\nleak reports of the reader at exit (not counted above):\n";
-      for (const auto& [line, byColumn] : tally_.leaks) {
-        t << cells(byColumn) << "  " << line << "\n";
-        if (line.starts_with("leak (ours)")) ourFault = true;
-      }
-    }
-    t << "\nresults: " << (fs::path(o_.out) / "results.tsv").string() << "; crashing and hanging inputs: "
-      << (fs::path(o_.out) / "kept").string() << "\n";
     std::cout << t.str();
     std::ofstream(fs::path(o_.out) / "summary.txt") << t.str();
-    if (o_.check && ourFault) {
-      std::cout << "FAILED: a fault of our own code or of the windows' side was found\n";
-      return 1;
-    }
-    return 0;
+    return status;
   }
 
   Options o_;
-  std::vector<Source> sources_;
+  std::vector<cp::Source> sources_;
   std::vector<std::string> workerArgs_;
   std::chrono::milliseconds perMutant_{};
   std::vector<Slot> slots_;
   std::uint64_t next_ = 0;
   std::uint64_t end_ = 0;
-  Tally tally_;
+  cp::Tally tally_;
+  std::map<std::uint64_t, cp::MutantOutcome> pending_;
   std::ofstream results_;
 };
 
 int usage() {
   std::cerr << "usage: quadloc-damaged-campaign [--tool-made DIR] [--access-made DIR] [--count N] [--first I]\n"
-               "           [--jobs J] [--seed S] [--out DIR] [--limit-ms MS] [--check]\n"
-               "           [--worker-timeout-ms MS] [--fault-at I:crash|hang]...\n"
-               "       quadloc-damaged-campaign --make SOURCE.mdb INDEX OUT.mdb [--seed S]\n";
+               "           [--jobs J] [--seed S] [--generation G] [--out DIR] [--limit-ms MS]\n"
+               "           [--check | --check-crashes] [--worker-timeout-ms MS] [--fault-at I:crash|hang]...\n"
+               "       quadloc-damaged-campaign --make SOURCE.mdb INDEX OUT.mdb [--seed S] [--generation G]\n"
+               "           [--tool-made DIR] [--access-made DIR]\n";
   return 2;
+}
+
+/// --make: mutant \p index of the source at \p sourcePath, written to \p out
+/// (and its rewrite's second version beside it).
+int makeOne(const Options& o, const std::string& sourcePath, std::uint64_t index, const std::string& out) {
+  std::vector<cp::Source> all = cp::listSources(o.toolMade, o.accessMade);
+  const std::string name = fs::path(sourcePath).filename().string();
+  std::size_t si = static_cast<std::size_t>(
+      std::find_if(all.begin(), all.end(), [&](const cp::Source& s) { return s.name == name; }) - all.begin());
+  if (si == all.size()) {
+    if (o.generation > 1 && all.empty())
+      std::cerr << "quadloc-damaged-campaign: note: without --tool-made and --access-made as the campaign had them, "
+                   "an aimed mutant of generation 2 may differ from the campaign's\n";
+    cp::Source s;
+    s.path = fs::absolute(sourcePath).string();
+    s.name = name;
+    s.accessMade = !name.starts_with("quads-");
+    s.ownTable = s.accessMade ? cp::ownTableOf(name) : "";
+    s.bytes = cp::readFile(sourcePath);
+    all.push_back(std::move(s));
+  }
+  if (all[si].bytes.empty()) {
+    std::cerr << "quadloc-damaged-campaign: cannot read " << sourcePath << "\n";
+    return 2;
+  }
+  all[si].structure = cp::jet::mapStructure(all[si].bytes, all[si].table());
+  if (o.generation > 1 && !all[si].structure.ok) {
+    std::cerr << "quadloc-damaged-campaign: " << sourcePath << " cannot be mapped: " << all[si].structure.problem << "\n";
+    return 2;
+  }
+  const cp::Mutant m = cp::mutantOf(all, si, o.seed, index, o.generation);
+  if (!writeFile(out, m.bytes)) return 2;
+  std::cout << m.what << "\n";
+  if (m.rewrite) {
+    const fs::path p(out);
+    const std::string after = (p.parent_path() / (p.stem().string() + ".after" + p.extension().string())).string();
+    if (!writeFile(after, m.rewrite->after)) return 2;
+    std::cout << "the read starts on " << out << "; the file becomes " << after << " during it\n";
+  }
+  return 0;
 }
 
 }  // namespace
@@ -745,11 +792,18 @@ int main(int argc, char** argv) {
       else if (a == "--access-made") workerArgs.insert(workerArgs.end(), {a, o.accessMade = value()});
       else if (a == "--out") workerArgs.insert(workerArgs.end(), {a, o.out = value()});
       else if (a == "--seed") { const std::string v = value(); o.seed = std::stoull(v); workerArgs.insert(workerArgs.end(), {a, v}); }
+      else if (a == "--generation") {
+        const std::string v = value();
+        o.generation = static_cast<unsigned>(std::stoul(v));
+        if (o.generation < 1 || o.generation > 2) throw std::invalid_argument("--generation is 1 or 2");
+        workerArgs.insert(workerArgs.end(), {a, v});
+      }
       else if (a == "--limit-ms") { const std::string v = value(); o.limitMs = std::stol(v); workerArgs.insert(workerArgs.end(), {a, v}); }
       else if (a == "--count") o.count = std::stoull(value());
       else if (a == "--first") o.first = std::stoull(value());
       else if (a == "--jobs") o.jobs = static_cast<unsigned>(std::stoul(value()));
-      else if (a == "--check") o.check = true;
+      else if (a == "--check") o.check = Check::All;
+      else if (a == "--check-crashes") o.check = Check::Crashes;
       else if (a == "--worker") o.worker = true;
       else if (a == "--slot") o.slot = static_cast<unsigned>(std::stoul(value()));
       else if (a == "--worker-timeout-ms") o.workerTimeoutMs = std::stol(value());
@@ -770,20 +824,9 @@ int main(int argc, char** argv) {
     return usage();
   }
 
-  if (!make.empty()) {
-    const std::vector<unsigned char> original = readFile(make[0]);
-    if (original.empty()) {
-      std::cerr << "quadloc-damaged-campaign: cannot read " << make[0] << "\n";
-      return 2;
-    }
-    cp::Rng rng = cp::rngFor(o.seed, std::stoull(make[1]));
-    const cp::Mutant m = cp::mutate(original, rng);
-    if (!writeFile(make[2], m.bytes)) return 2;
-    std::cout << m.what << "\n";
-    return 0;
-  }
+  if (!make.empty()) return makeOne(o, make[0], std::stoull(make[1]), make[2]);
 
-  std::vector<Source> sources = listSources(o);
+  std::vector<cp::Source> sources = cp::listSources(o.toolMade, o.accessMade);
   if (sources.empty()) {
     std::cerr << "quadloc-damaged-campaign: no source files (give --tool-made and/or --access-made)\n";
     return 2;
@@ -792,6 +835,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i + 1 < workerArgs.size(); ++i)
     if (workerArgs[i] == "--out") workerArgs[i + 1] = o.out;
   if (o.worker) return Worker(o, std::move(sources)).serve();
+  if (!prepareAll(sources, engineFor(o))) return 2;
   ::signal(SIGPIPE, SIG_IGN);
   return Parent(o, std::move(sources), std::move(workerArgs)).run();
 }

@@ -175,7 +175,7 @@ TEST(Classify, onlyFaultsOfOurCodeOrTheWindowsSideFailTheCampaign) {
   EXPECT_FALSE(isOurFault("reader crash, owner unknown: SEGV in no stack"));
 }
 
-TEST(Mutator, aMutantDependsOnlyOnTheSeedAndItsNumber) {
+TEST(Mutator, aFirstCampaignMutantDependsOnlyOnTheSeedAndItsNumber) {
   // The kept recipes (seed, number, source file) rely on this.
   std::vector<unsigned char> original(6 * 4096);
   Rng fill(7);
