@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The damaged-file campaign: COUNT mutants of the tool-made fixtures and of
-# the Access-made files in the shared material, each through the whole
+# the Access-made files in the shared material (classic damage, damage aimed
+# at the file's structure, rewrites during the read), each through the whole
 # quadrangle lookup with the reader built under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the counts table.
+# UndefinedBehaviorSanitizer, every read that succeeds judged against the
+# original file, then the counts table.
 #   fuzz/damaged-campaign.sh [COUNT] [JOBS]
 # Environment: QUADLOC_CAMPAIGN_BUILD_DIR (default ./build-campaign, a
 # sanitizer build of its own), QUADLOC_CAMPAIGN_SEED (default 1),
 # QUADLOC_CAMPAIGN_FIRST (first mutant number, default 0),
+# QUADLOC_CAMPAIGN_GENERATION (2, or 1 for the first campaign's mutants),
+# QUADLOC_CAMPAIGN_CHECK (all, the default, or crashes),
 # QUADLOC_CAMPAIGN_OUT (default <build>/campaign-<seed>), QUADLOC_SHARED_DIR.
-# Exits 1 when a fault of our own code or of the windows' side was found.
+# Exits 1 when a fault of our own code or of the windows' side was found,
+# or (check all) a silent wrong or lost name, value or row outside stored text.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 count=${1:-25000}
@@ -16,6 +21,12 @@ jobs=${2:-8}
 build=${QUADLOC_CAMPAIGN_BUILD_DIR:-$root/build-campaign}
 seed=${QUADLOC_CAMPAIGN_SEED:-1}
 first=${QUADLOC_CAMPAIGN_FIRST:-0}
+generation=${QUADLOC_CAMPAIGN_GENERATION:-2}
+case ${QUADLOC_CAMPAIGN_CHECK:-all} in
+  all) check=--check ;;
+  crashes) check=--check-crashes ;;
+  *) echo "QUADLOC_CAMPAIGN_CHECK is all or crashes" >&2; exit 2 ;;
+esac
 shared=${QUADLOC_SHARED_DIR:-$root/../shared}
 out=${QUADLOC_CAMPAIGN_OUT:-$build/campaign-$seed}
 
@@ -35,4 +46,4 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detec
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 rm -rf "$out"
 exec "$build/bin/quadloc-damaged-campaign" --count "$count" --jobs "$jobs" --seed "$seed" --first "$first" \
-  --tool-made "$build/fixtures" "${access[@]}" --out "$out" --check
+  --generation "$generation" --tool-made "$build/fixtures" "${access[@]}" --out "$out" "$check"
