@@ -67,7 +67,11 @@ inline std::uint32_t pickOther(Rng& rng, unsigned width, std::uint32_t old, std:
 
 /// Where a byte lies, as a recipe says it: "p6+0x14".
 inline std::string where(std::size_t at, std::size_t pageSize) {
-  return "p" + std::to_string(at / pageSize) + "+" + hex(at % pageSize);
+  // Appended piece by piece: GCC 12 warns of a false overlap in the
+  // chained operator+ here (its bug 105329).
+  std::string out("p");
+  out.append(std::to_string(at / pageSize)).append("+").append(hex(at % pageSize));
+  return out;
 }
 
 /// Sets the \p width-byte field at \p at to \p v and writes it down:
