@@ -199,7 +199,8 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
       return col + " is of type " + type + " but stored as " + (c.fixed ? "fixed" : "variable") + "-length";
     if (c.number < 0 || !numbers.insert(c.number).second) return col + " shares its column number with another";
     if (c.fixed) {
-      if (c.type != 0x01 && c.size != width)
+      // Yes/No keeps its value in the null mask and takes no room (size 0).
+      if (c.size != width)
         return col + " is " + std::to_string(c.size) + " bytes wide, not the " + std::to_string(width) + " of type " + type;
       if (width > 0) fixedParts.emplace_back(c.fixedOffset, c.fixedOffset + width);
     } else if (c.varIndex >= varColumns || !slots.insert(c.varIndex).second) {
