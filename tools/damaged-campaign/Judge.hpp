@@ -18,7 +18,10 @@
 ///
 /// Damage is *inside stored text* when every byte that differs from the
 /// original lies inside the stored text of a value: no reader without
-/// checksums can see such damage, so it is reported apart.
+/// checksums can see such damage, so it is reported apart.  A mutant that
+/// also changed bytes elsewhere counts so too when its stored-text changes
+/// alone give exactly the same answer (storedTextChangesAlone): its other
+/// bytes lay where nothing reads them.
 
 #include "JetStructure.hpp"
 
@@ -201,6 +204,25 @@ inline std::string rowText(const std::vector<Cell>& r) {
     if (t == texts.size() || !texts[t].contains(i)) return false;
   }
   return changed;
+}
+
+/// \p original with only those changes of \p mutant that lie inside
+/// \p texts: when it reads exactly as \p mutant does, the mutant's other
+/// changed bytes (unused space, a header's padding) made no difference, and
+/// its silent errors are those of stored text.  \p original itself when the
+/// sizes differ.
+[[nodiscard]] inline std::vector<unsigned char> storedTextChangesAlone(const std::vector<unsigned char>& original,
+                                                                       const std::vector<unsigned char>& mutant,
+                                                                       const std::vector<jet::Span>& texts) {
+  std::vector<unsigned char> out = original;
+  if (original.size() != mutant.size()) return out;
+  for (const jet::Span& t : texts)
+    for (std::size_t i = t.begin; i < t.end && i < out.size(); ++i) out[i] = mutant[i];
+  return out;
+}
+
+[[nodiscard]] inline bool sameVerdict(const Judgement& a, const Judgement& b) {
+  return a.wrong == b.wrong && a.lost == b.lost && a.diff == b.diff;
 }
 
 }  // namespace quadloc::campaign

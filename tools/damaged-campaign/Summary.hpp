@@ -44,6 +44,7 @@ enum class Verdict { AsOriginal, Failure, CrashOrHang, Silent };
 
 /// Everything the runs of one mutant said.
 struct MutantOutcome {
+  bool accessMade = false;  ///< of an Access-made source (values and rows, not names)
   std::vector<std::string> kinds;
   bool insideText = false;  ///< every changed byte lies in stored text
   Verdict verdict = Verdict::AsOriginal;
@@ -83,8 +84,9 @@ struct Tally {
   std::map<std::string, std::uint64_t> firstIndex;  // line -> first mutant index that gave it
   // Silent errors, [0] outside stored text, [1] inside.
   Silent wrongNames[2], lostNames[2], wrongLookups[2], lostLookups[2], wrongValues[2], lostRows[2];
-  std::map<std::string, KindRow> kinds;
-  std::map<std::string, std::uint64_t> firstSilentOutside;  // kind -> first mutant
+  /// By kind, [0] of the tool-made sources, [1] of the Access-made ones.
+  std::map<std::string, KindRow> kinds[2];
+  std::map<std::string, std::uint64_t> firstSilentOutside[2];  // kind -> first mutant
   std::map<std::string, std::uint64_t> rewrites;  // whether a rewrite came during the read -> runs
 
   void addMutant(std::uint64_t index, const MutantOutcome& m) {
@@ -96,13 +98,14 @@ struct Tally {
     wrongValues[in].add(m.wrongValues);
     lostRows[in].add(m.lostRows);
     const std::vector<std::string> none{"(unknown: the worker was lost)"};
+    const int family = m.accessMade ? 1 : 0;
     for (const std::string& k : m.kinds.empty() ? none : m.kinds) {
-      KindRow& row = kinds[k];
+      KindRow& row = kinds[family][k];
       ++row.mutants;
       ++row.byVerdict[static_cast<int>(m.verdict)];
       row.wrong[in].add(m.wrongNames + m.wrongLookups + m.wrongValues);
       row.lost[in].add(m.lostNames + m.lostLookups + m.lostRows);
-      if (!m.insideText && m.verdict == Verdict::Silent) firstSilentOutside.emplace(k, index);
+      if (!m.insideText && m.verdict == Verdict::Silent) firstSilentOutside[family].emplace(k, index);
     }
   }
 
@@ -210,23 +213,26 @@ inline std::string silentLine(const char* what, const Silent& s) {
     for (const auto& [how, n] : tally.rewrites) t << "  " << n << " " << how << "\n";
   }
 
-  t << "\nby mutation kind (a mutant of several classic steps counts under each; wrong and lost count mutants,\n"
-       "names or values in brackets; \"in text\" = only stored text changed):\n";
-  std::snprintf(row, sizeof row, "%8s %8s %8s %8s %15s %15s %9s %9s  %-8s  %s\n", "mutants", "as orig", "failed", "crashed",
-                "wrong outside", "lost outside", "wrong in", "lost in", "first", "kind");
-  t << row;
-  std::snprintf(row, sizeof row, "%8s %8s %8s %8s %15s %15s %9s %9s  %-8s\n", "", "", "", "", "", "", "text", "text", "silent");
-  t << row;
-  for (const auto& [kind, k] : tally.kinds) {
-    auto pair = [](const Silent& s) { return std::to_string(s.mutants) + " (" + std::to_string(s.items) + ")"; };
-    const auto first = tally.firstSilentOutside.find(kind);
-    std::snprintf(row, sizeof row, "%8llu %8llu %8llu %8llu %15s %15s %9llu %9llu  %-8s  %s\n",
-                  static_cast<unsigned long long>(k.mutants), static_cast<unsigned long long>(k.byVerdict[0]),
-                  static_cast<unsigned long long>(k.byVerdict[1]), static_cast<unsigned long long>(k.byVerdict[2]),
-                  pair(k.wrong[0]).c_str(), pair(k.lost[0]).c_str(), static_cast<unsigned long long>(k.wrong[1].mutants),
-                  static_cast<unsigned long long>(k.lost[1].mutants),
-                  first == tally.firstSilentOutside.end() ? "-" : std::to_string(first->second).c_str(), kind.c_str());
+  for (int family = 0; family < 2; ++family) {
+    if (tally.kinds[family].empty()) continue;
+    t << (family == 0 ? "\nby mutation kind, tool-made sources (wrong and lost: mutants, with the names and lookups in brackets)"
+                      : "\nby mutation kind, Access-made sources (wrong and lost: mutants, with the values and rows in brackets)")
+      << ";\na mutant of several classic steps counts under each; \"in text\": only stored text changed:\n";
+    std::snprintf(row, sizeof row, "%8s %8s %8s %8s %15s %15s %9s %9s  %-8s  %s\n", "mutants", "as orig", "failed", "crashed",
+                  "wrong outside", "lost outside", "wrong in", "lost in", "first", "kind");
     t << row;
+    std::snprintf(row, sizeof row, "%8s %8s %8s %8s %15s %15s %9s %9s  %-8s\n", "", "", "", "", "", "", "text", "text", "silent");
+    t << row;
+    for (const auto& [kind, k] : tally.kinds[family]) {
+      auto pair = [](const Silent& s) { return std::to_string(s.mutants) + " (" + std::to_string(s.items) + ")"; };
+      const auto first = tally.firstSilentOutside[family].find(kind);
+      std::snprintf(row, sizeof row, "%8llu %8llu %8llu %8llu %15s %15s %9s %9s  %-8s  %s\n",
+                    static_cast<unsigned long long>(k.mutants), static_cast<unsigned long long>(k.byVerdict[0]),
+                    static_cast<unsigned long long>(k.byVerdict[1]), static_cast<unsigned long long>(k.byVerdict[2]),
+                    pair(k.wrong[0]).c_str(), pair(k.lost[0]).c_str(), pair(k.wrong[1]).c_str(), pair(k.lost[1]).c_str(),
+                    first == tally.firstSilentOutside[family].end() ? "-" : std::to_string(first->second).c_str(), kind.c_str());
+      t << row;
+    }
   }
   return t.str();
 }

@@ -28,7 +28,8 @@
 // succeeds with a name, a value or a row that the original does not hold,
 // or without one that it does, is a silent error; it counts apart when the
 // damage lies only inside stored text, which no reader without checksums
-// can see.
+// can see (or when the mutant's stored-text changes alone, replayed
+// without its other changed bytes, read exactly the same).
 //
 // The windows' side runs in worker processes that this process starts and
 // watches, so a crash or hang of the lookup code itself is seen and counted
@@ -285,7 +286,6 @@ class Worker {
     const std::size_t si = index % sources_.size();
     const cp::Source& src = sources_[si];
     const cp::Mutant m = cp::mutantOf(sources_, si, o_.seed, index, o_.generation);
-    const bool inside = !m.rewrite && cp::onlyStoredTextChanged(src.bytes, m.bytes, src.texts);
     const std::int32_t code = cp::lookupCodeOf(src, o_.seed, index);
     const std::string path = work_ + "/" + std::to_string(index) + ".mdb";
 
@@ -297,12 +297,35 @@ class Worker {
       runs.push_back({"tool-made lookup", Run::What::Lookup, "Quads"});
       runs.push_back({"tool-made table", Run::What::WholeQuads, "Quads"});
     }
+    std::vector<RunResult> results;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      writeFile(path, m.bytes);
+      results.push_back(runOne(path, runs[r], src, m, code, std::to_string(index) + "-" + std::to_string(r)));
+    }
+    // Silent errors of a mutant that changed stored text and bytes elsewhere:
+    // when the stored-text changes alone read the same, the rest made no
+    // difference.
+    bool inside = !m.rewrite && cp::onlyStoredTextChanged(src.bytes, m.bytes, src.texts);
+    bool replayed = false;
+    const bool silent = std::any_of(results.begin(), results.end(), [](const RunResult& r) { return r.verdict == cp::Verdict::Silent; });
+    if (silent && !inside && !m.rewrite) {
+      cp::Mutant textOnly{cp::storedTextChangesAlone(src.bytes, m.bytes, src.texts), m.what, m.kinds, {}, {}};
+      if (textOnly.bytes != src.bytes) {
+        replayed = true;
+        for (std::size_t r = 0; r < runs.size() && replayed; ++r) {
+          if (results[r].verdict != cp::Verdict::Silent) continue;
+          writeFile(path, textOnly.bytes);
+          const RunResult again = runOne(path, runs[r], src, textOnly, code, std::to_string(index) + "-" + std::to_string(r) + "-text");
+          replayed = again.verdict == cp::Verdict::Silent && cp::sameVerdict(again.judgement, results[r].judgement);
+        }
+        inside = replayed;
+      }
+    }
     bool keep = false;
     std::string keptLog;
     for (std::size_t r = 0; r < runs.size(); ++r) {
-      writeFile(path, m.bytes);
-      const std::string stem = std::to_string(index) + "-" + std::to_string(r);
-      const RunResult res = runOne(path, runs[r], src, m, code, inside, stem);
+      RunResult& res = results[r];
+      if (res.verdict == cp::Verdict::Silent) res.line = std::string(inside ? cp::kSilentInside : cp::kSilentOutside);
       std::printf("R\t%llu\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%zu\t%zu\t%s\n", static_cast<unsigned long long>(index),
                   runs[r].name, src.name.c_str(), res.line.c_str(), res.leak.c_str(), oneField(m.what).c_str(),
                   oneField(joined(m.kinds, "|")).c_str(), inside ? "inside stored text" : "outside stored text",
@@ -314,11 +337,16 @@ class Worker {
       }
     }
     std::error_code ec;
-    if (keep) keepMutant(index, src, m, inside, code, keptLog);
+    if (keep)
+      keepMutant(index, src, m,
+                 !inside    ? "outside stored text"
+                 : replayed ? "inside stored text (it changed other bytes too, but its stored-text changes alone read the same)"
+                            : "inside stored text only",
+                 code, keptLog);
     fs::remove(path, ec);
   }
 
-  void keepMutant(std::uint64_t index, const cp::Source& src, const cp::Mutant& m, bool inside, std::int32_t code,
+  void keepMutant(std::uint64_t index, const cp::Source& src, const cp::Mutant& m, const std::string& scope, std::int32_t code,
                   const std::string& runsLog) {
     const std::string stem = kept_ + "/" + std::to_string(index);
     writeFile(stem + ".mdb", m.bytes);
@@ -329,7 +357,7 @@ class Worker {
     std::ofstream(stem + ".log") << "source " << src.name << " seed " << o_.seed << " index " << index << " generation "
                                  << o_.generation << "\nmutation " << m.what << "\nkinds " << joined(m.kinds, ", ")
                                  << (m.donors.empty() ? "" : "\nother sources " + joined(m.donors, ", ")) << "\ndamage "
-                                 << (inside ? "inside stored text only" : "outside stored text") << "\nlookup of code "
+                                 << scope << "\nlookup of code "
                                  << code << "\nmade again by: quadloc-damaged-campaign --make " << src.path << " " << index
                                  << " OUT.mdb --seed " << o_.seed << " --generation " << o_.generation << folders << "\n"
                                  << runsLog;
@@ -390,8 +418,10 @@ class Worker {
     return cp::readRows(path, run.table, columns, engine_);
   }
 
+  /// One read of \p m; a silent one gets its table line once the damage's
+  /// scope is known.
   RunResult runOne(const std::string& path, const Run& run, const cp::Source& src, const cp::Mutant& m, std::int32_t code,
-                   bool inside, const std::string& stem) {
+                   const std::string& stem) {
     const std::string logStem = logs_ + "/" + stem;
     if (kSanitized) setReaderSanitizerOptions(logStem);
     const std::vector<const cp::Source*> versions = versionsOf(src, m);
@@ -443,7 +473,6 @@ class Worker {
       res.judgement = judge(run, got, code, versions);
       if (res.judgement.silent()) {
         res.verdict = cp::Verdict::Silent;
-        res.line = std::string(inside ? cp::kSilentInside : cp::kSilentOutside);
         res.keep = true;
       } else {
         res.verdict = cp::Verdict::AsOriginal;
@@ -617,6 +646,7 @@ class Parent {
     if (column.ends_with("lookup")) tally_.perSource[f[3]]++;
     if (!f[5].empty()) tally_.leaks[f[5]][column]++;
     cp::MutantOutcome& m = pending_[index];
+    m.accessMade = sources_[index % sources_.size()].accessMade;
     m.kinds.clear();
     for (std::stringstream ks(f[7]); std::getline(ks, m.kinds.emplace_back(), '|');) {
     }
@@ -650,6 +680,7 @@ class Parent {
     tally_.perSource[src.name]++;
     cp::MutantOutcome m = pending_[index];
     pending_.erase(index);
+    m.accessMade = src.accessMade;
     m.verdict = cp::Verdict::CrashOrHang;
     tally_.addMutant(index, m);
     results_ << index << "\twindows' side\t" << src.name << '\t' << line << "\t\t\t\t\t" << cp::verdictName(m.verdict)

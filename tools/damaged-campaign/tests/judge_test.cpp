@@ -122,6 +122,13 @@ TEST(Judge, damageIsInsideStoredTextOnlyWhenEveryChangedByteIs) {
       {"a cut", std::vector<unsigned char>(original.begin(), original.begin() + 40), false},
   };
   for (const Case& c : cases) EXPECT_EQ(onlyStoredTextChanged(original, c.mutant, texts), c.inside) << c.label;
+
+  // What a mixed mutant is replayed as: its changes inside the texts alone.
+  const std::vector<unsigned char> alone = storedTextChangesAlone(original, changed({12, 25, 33}), texts);
+  EXPECT_EQ(alone, changed({12, 33}));
+  EXPECT_TRUE(onlyStoredTextChanged(original, alone, texts));
+  EXPECT_EQ(storedTextChangesAlone(original, changed({25}), texts), original);
+  EXPECT_EQ(storedTextChangesAlone(original, std::vector<unsigned char>(40, 0), texts), original) << "a cut is not replayed";
 }
 
 TEST(Summary, silentErrorsArePrintedEvenWhenZeroAndOnlyThoseOutsideStoredTextFailTheCheck) {
@@ -137,15 +144,15 @@ TEST(Summary, silentErrorsArePrintedEvenWhenZeroAndOnlyThoseOutsideStoredTextFai
   EXPECT_EQ(none.silentOutside(), 0u);
 
   Tally t;
-  MutantOutcome inText{{"stored text"}, true, Verdict::AsOriginal};
+  MutantOutcome inText{false, {"stored text"}, true, Verdict::AsOriginal};
   inText.add("tool-made table", Verdict::Silent, 2, 0);
   t.addMutant(1, inText);
   EXPECT_EQ(t.silentOutside(), 0u) << "damage only to stored text is no reader's fault";
-  MutantOutcome offsets{{"row offset"}, false, Verdict::AsOriginal};
+  MutantOutcome offsets{false, {"row offset"}, false, Verdict::AsOriginal};
   offsets.add("tool-made lookup", Verdict::Silent, 0, 1);
   offsets.add("tool-made table", Verdict::Silent, 0, 3);
   t.addMutant(2, offsets);
-  MutantOutcome rows{{"column definition"}, false, Verdict::AsOriginal};
+  MutantOutcome rows{true, {"column definition"}, false, Verdict::AsOriginal};
   rows.add("access-made lookup", Verdict::AsOriginal, 0, 0);
   rows.add("access-made table", Verdict::Silent, 4, 0);
   t.addMutant(3, rows);
@@ -156,10 +163,12 @@ TEST(Summary, silentErrorsArePrintedEvenWhenZeroAndOnlyThoseOutsideStoredTextFai
                            "lookups showing no name outside stored text: 1 in 1 mutants",
                            "silent wrong values outside stored text (Access-made tables): 4 in 1 mutants"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-  EXPECT_EQ(t.kinds.at("row offset").lost[0].items, 4u);
-  EXPECT_EQ(t.kinds.at("row offset").lost[0].mutants, 1u);
-  EXPECT_EQ(t.firstSilentOutside.at("row offset"), 2u);
-  EXPECT_EQ(t.kinds.at("stored text").wrong[1].mutants, 1u);
+  EXPECT_EQ(t.kinds[0].at("row offset").lost[0].items, 4u);
+  EXPECT_EQ(t.kinds[0].at("row offset").lost[0].mutants, 1u);
+  EXPECT_EQ(t.firstSilentOutside[0].at("row offset"), 2u);
+  EXPECT_EQ(t.kinds[0].at("stored text").wrong[1].mutants, 1u);
+  EXPECT_EQ(t.kinds[1].at("column definition").wrong[0].items, 4u) << "Access-made sources have a table of their own";
+  EXPECT_EQ(t.kinds[0].count("column definition"), 0u);
 }
 
 }  // namespace
