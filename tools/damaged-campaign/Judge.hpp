@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -75,7 +76,22 @@ inline void line(Judgement& j, std::string text) {
   if (j.diff.size() < kDiffLines) j.diff.push_back(std::move(text));
 }
 
-inline std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+/// A text as a diff line shows it: control characters as \xNN, so that
+/// bytes read from beyond a value are seen.
+inline std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
 
 inline std::string cellText(const Cell& c) {
   switch (c.kind) {

@@ -41,6 +41,10 @@ TEST(Judge, aQuadsReadIsJudgedByTheNameEachCodeShows) {
   }
   EXPECT_EQ(judgeQuads(original, quads({{329, {"Jackson Summit", "Sabinsville"}}, {-1, {""}}})).diff.at(0),
             "code 1630: original \"Harrisburg West\", got nothing");
+  // Bytes read from beyond a value show in the diff.
+  EXPECT_EQ(judgeQuads(original, quads({{329, {std::string("Sabinsville\x15\x01", 13)}}, {1630, {"Harrisburg West"}}, {-1, {""}}}))
+                .diff.at(0),
+            "code 329: original \"Sabinsville\", got \"Sabinsville\\x15\\x01\"");
 }
 
 TEST(Judge, aLookupIsWrongForAWrongNameAndLostForNoneOrANoMatch) {
