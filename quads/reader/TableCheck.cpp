@@ -184,8 +184,37 @@ int fixedWidth(int type) noexcept {
   }
 }
 
+std::optional<std::vector<ColumnShape>> storedColumns(const PageSource& file, const JetLayout& layout,
+                                                      std::uint32_t tdefPage) {
+  if (!file.has(tdefPage)) return std::nullopt;
+  const auto p = file.page(tdefPage);
+  // Jet3: counts at 25 and 31, 8 bytes per real index, then 18-byte column
+  // entries; Jet4: counts at 45 and 51, 12 bytes per real index, 25-byte entries.
+  const std::size_t columns = le16(p, layout.jet3 ? 25 : 45);
+  const std::size_t realIndexes = le32(p, layout.jet3 ? 31 : 51);
+  const std::size_t entry = layout.jet3 ? 18 : 25;
+  const std::size_t first = (layout.jet3 ? 43 : 63) + (layout.jet3 ? 8 : 12) * realIndexes;
+  if (realIndexes > 1000 || columns > 255 || first + entry * columns > layout.pageSize) return std::nullopt;
+  std::vector<ColumnShape> out;
+  for (std::size_t i = 0; i < columns; ++i) {
+    const std::size_t at = first + entry * i;
+    ColumnShape c;
+    c.type = p[at];
+    c.number = static_cast<int>(le16(p, at + (layout.jet3 ? 1 : 5)));
+    c.varIndex = le16(p, at + (layout.jet3 ? 3 : 7));
+    c.fixed = (p[at + (layout.jet3 ? 13 : 15)] & 0x01) != 0;
+    c.fixedOffset = static_cast<int>(le16(p, at + (layout.jet3 ? 14 : 21)));
+    c.size = static_cast<int>(le16(p, at + (layout.jet3 ? 16 : 23)));
+    out.push_back(c);
+  }
+  return out;
+}
+
 std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns,
-                                        const std::string& what) {
+                                        const std::string& what, const std::optional<std::vector<ColumnShape>>& stored) {
+  if (stored && stored->size() != columns.size())
+    return "the definition of " + what + " holds " + std::to_string(stored->size()) + " columns where " +
+           std::to_string(columns.size()) + " were read";
   std::set<int> numbers;
   std::set<unsigned> slots;
   std::vector<std::pair<int, int>> fixedParts;
@@ -198,11 +227,23 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
     if (c.fixed == variable)
       return col + " is of type " + type + " but stored as " + (c.fixed ? "fixed" : "variable") + "-length";
     if (c.number < 0 || !numbers.insert(c.number).second) return col + " shares its column number with another";
+    int size = c.size;
+    if (stored) {
+      const auto it = std::find_if(stored->begin(), stored->end(), [&](const ColumnShape& s) { return s.number == c.number; });
+      if (it == stored->end() || it->type != c.type || it->fixed != c.fixed ||
+          (c.fixed ? it->fixedOffset != c.fixedOffset : it->varIndex != c.varIndex))
+        return col + " is not stored as it was read";
+      size = it->size;
+    }
     if (c.fixed) {
-      // Yes/No keeps its value in the null mask and takes no room (size 0).
-      if (c.size != width)
-        return col + " is " + std::to_string(c.size) + " bytes wide, not the " + std::to_string(width) + " of type " + type;
+      // Yes/No keeps its value in the null mask and takes no room; Access
+      // still gives it a width of 1.
+      if (c.type == 0x01 ? size > 1 : size != width)
+        return col + " is " + std::to_string(size) + " bytes wide, not the " + std::to_string(width) + " of type " + type;
       if (width > 0) fixedParts.emplace_back(c.fixedOffset, c.fixedOffset + width);
+    } else if ((c.type == 0x0B || c.type == 0x0C) && size != 0) {
+      // Memo and OLE values live behind a pointer; their columns have no width.
+      return col + " is " + std::to_string(size) + " bytes wide, which no column of type " + type + " is";
     } else if (c.varIndex >= varColumns || !slots.insert(c.varIndex).second) {
       return col + " has no variable-length slot of its own";
     }
@@ -307,8 +348,10 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
       valueLength = offsets[c.varIndex + 1] - valueStart;
     }
     if (!stored) continue;  // a column added after the row was written
+    // Column numbers count every column a row of the table holds, so a
+    // stored value's number lies inside the row's own count.
+    if (c.number >= columnCount) return whereText() + " has no null-mask bit for \"" + c.name + "\"";
     const int maskByte = c.number / 8;
-    if (maskByte >= maskSize) return whereText() + " has no null-mask bit for \"" + c.name + "\"";
     if ((bytes[maskAt + maskByte] & (1u << (c.number % 8))) == 0) {
       // A null takes no room among the variable-length values; one that
       // does is a value whose bit was lost.

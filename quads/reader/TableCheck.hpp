@@ -64,12 +64,22 @@ struct ColumnShape {
   int size = 0;            ///< bytes of a fixed value, most bytes of a variable one
 };
 
+/// The column entries as the table definition's first page stores them, in
+/// its order, or nothing when they run on to a further page.  libmdb
+/// normalises some of these fields (a Yes/No column's width), so the
+/// checks below compare its columns with these.
+[[nodiscard]] std::optional<std::vector<ColumnShape>> storedColumns(const PageSource& file, const JetLayout& layout,
+                                                                    std::uint32_t tdefPage);
+
 /// Checks that the column definitions can describe rows at all: known
 /// types, fixed values of their type's width that do not overlap, each
 /// column number and variable slot used once.  \p varColumns is the count of
 /// variable-length columns the definition declares.
+/// When \p stored is given, each column must be stored so too, and its
+/// stored width is the one checked.
 [[nodiscard]] std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns,
-                                                      const std::string& what);
+                                                      const std::string& what,
+                                                      const std::optional<std::vector<ColumnShape>>& stored = std::nullopt);
 
 /// Where one value of a row lies on its page.
 struct ValueSpan {

@@ -290,7 +290,7 @@ class Reader {
     if (columns.empty() || columns.size() > fmt::kMaxColumns)
       return damaged(what + " has an impossible number of columns");
     const unsigned varColumns = table.varColumnCount();
-    if (auto bad = rd::checkColumns(columns, varColumns, what)) return damaged(*bad);
+    if (auto bad = rd::checkColumns(columns, varColumns, what, rd::storedColumns(pages(), layout_, tdef))) return damaged(*bad);
     const auto indexes = table.indexes();
     if (indexes.size() > fmt::kMaxIndexes) return damaged(what + " has an impossible number of indexes");
 
