@@ -116,7 +116,14 @@ inline std::vector<Recipe> recipes(const Bytes& sound) {
        "column \"Quadrangle\" of " + quads + " is of type Double but stored as variable-length"},
       {"the type of \"Quadrangle\" changed to Date/Time", [](Bytes& b) { b[columnEntry(b, "Quadrangle")] = 0x08; },
        "column \"Quadrangle\" of " + quads + " is of type Date/Time but stored as variable-length"},
-      {"the type of \"Quadrangle\" changed to Memo", [](Bytes& b) { b[columnEntry(b, "Quadrangle")] = 0x0C; }, "memo"},
+      {"the type of \"Quadrangle\" changed to Memo", [](Bytes& b) { b[columnEntry(b, "Quadrangle")] = 0x0C; },
+       "column \"Quadrangle\" of " + quads + " is 510 bytes wide, which no column of type Memo is"},
+      {"the type and width of \"Quadrangle\" changed to a Memo's",
+       [](Bytes& b) {
+         b[columnEntry(b, "Quadrangle")] = 0x0C;
+         put16(b, columnEntry(b, "Quadrangle") + 23, 0);
+       },
+       "memo"},
       {"the type of \"Code\" changed to Integer", [](Bytes& b) { b[columnEntry(b, "Code")] = 0x03; },
        "column \"Code\" of " + quads + " is 4 bytes wide, not the 2 of type Integer"},
       {"two row-offset entries swapped",
