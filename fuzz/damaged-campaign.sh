@@ -10,7 +10,8 @@
 # sanitizer build of its own), QUADLOC_CAMPAIGN_SEED (default 1),
 # QUADLOC_CAMPAIGN_FIRST (first mutant number, default 0),
 # QUADLOC_CAMPAIGN_GENERATION (2, or 1 for the first campaign's mutants),
-# QUADLOC_CAMPAIGN_CHECK (all, the default, or crashes),
+# QUADLOC_CAMPAIGN_CHECK (all, the default; names: crashes and the names of
+# "Quads" only; or crashes),
 # QUADLOC_CAMPAIGN_OUT (default <build>/campaign-<seed>), QUADLOC_SHARED_DIR.
 # Exits 1 when a fault of our own code or of the windows' side was found,
 # or (check all) a silent wrong or lost name, value or row outside stored text.
@@ -24,8 +25,9 @@ first=${QUADLOC_CAMPAIGN_FIRST:-0}
 generation=${QUADLOC_CAMPAIGN_GENERATION:-2}
 case ${QUADLOC_CAMPAIGN_CHECK:-all} in
   all) check=--check ;;
+  names) check=--check-names ;;
   crashes) check=--check-crashes ;;
-  *) echo "QUADLOC_CAMPAIGN_CHECK is all or crashes" >&2; exit 2 ;;
+  *) echo "QUADLOC_CAMPAIGN_CHECK is all, names or crashes" >&2; exit 2 ;;
 esac
 shared=${QUADLOC_SHARED_DIR:-$root/../shared}
 out=${QUADLOC_CAMPAIGN_OUT:-$build/campaign-$seed}

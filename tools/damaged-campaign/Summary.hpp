@@ -111,6 +111,11 @@ struct Tally {
 
   /// Silent errors outside stored text: what a reader that checks its
   /// structure should have refused.
+  /// Silent errors outside stored text in the names of table "Quads" (the
+  /// lookup's), leaving out the values of the Access-made tables.
+  [[nodiscard]] std::uint64_t silentNamesOutside() const {
+    return wrongNames[0].items + lostNames[0].items + wrongLookups[0].items + lostLookups[0].items;
+  }
   [[nodiscard]] std::uint64_t silentOutside() const {
     return wrongNames[0].items + lostNames[0].items + wrongLookups[0].items + lostLookups[0].items + wrongValues[0].items +
            lostRows[0].items;

@@ -4,7 +4,7 @@
 //
 //   quadloc-damaged-campaign [--tool-made DIR] [--access-made DIR] [--count N]
 //       [--first I] [--jobs J] [--seed S] [--generation G] [--out DIR]
-//       [--limit-ms MS] [--check | --check-crashes]
+//       [--limit-ms MS] [--check | --check-names | --check-crashes]
 //       [--worker-timeout-ms MS] [--fault-at I:crash|hang]...
 //   quadloc-damaged-campaign --make SOURCE.mdb INDEX OUT.mdb [--seed S]
 //       [--generation G] [--tool-made DIR] [--access-made DIR]
@@ -44,7 +44,9 @@
 // and names or rows against the original), and prints the counts table.
 // With --check the exit status is 1 when a fault of our own code or of the
 // windows' side was found, or a silent error outside stored text;
-// --check-crashes looks at the faults only.  --fault-at makes a worker
+// --check-names at the faults and the names of "Quads" only (a value of an
+// Access-made table that no index covers can change unseen), and
+// --check-crashes at the faults only.  --fault-at makes a worker
 // crash or hang on purpose at one mutant, to show that such a fault is
 // counted; --worker-timeout-ms is how long a worker may take over one
 // mutant.
@@ -107,7 +109,7 @@ constexpr bool kSanitized = false;
 #endif
 
 
-enum class Check { None, Crashes, All };
+enum class Check { None, Crashes, Names, All };
 
 struct Options {
   std::string toolMade;
@@ -740,6 +742,10 @@ class Parent {
       t << "FAILED: " << tally_.silentOutside() << " silent errors (names, values or rows) outside stored text\n";
       status = 1;
     }
+    if (o_.check == Check::Names && tally_.silentNamesOutside() > 0) {
+      t << "FAILED: " << tally_.silentNamesOutside() << " silent errors of names outside stored text\n";
+      status = 1;
+    }
     std::cout << t.str();
     std::ofstream(fs::path(o_.out) / "summary.txt") << t.str();
     return status;
@@ -760,7 +766,7 @@ class Parent {
 int usage() {
   std::cerr << "usage: quadloc-damaged-campaign [--tool-made DIR] [--access-made DIR] [--count N] [--first I]\n"
                "           [--jobs J] [--seed S] [--generation G] [--out DIR] [--limit-ms MS]\n"
-               "           [--check | --check-crashes] [--worker-timeout-ms MS] [--fault-at I:crash|hang]...\n"
+               "           [--check | --check-names | --check-crashes] [--worker-timeout-ms MS] [--fault-at I:crash|hang]...\n"
                "       quadloc-damaged-campaign --make SOURCE.mdb INDEX OUT.mdb [--seed S] [--generation G]\n"
                "           [--tool-made DIR] [--access-made DIR]\n";
   return 2;
@@ -835,6 +841,7 @@ int main(int argc, char** argv) {
       else if (a == "--jobs") o.jobs = static_cast<unsigned>(std::stoul(value()));
       else if (a == "--check") o.check = Check::All;
       else if (a == "--check-crashes") o.check = Check::Crashes;
+      else if (a == "--check-names") o.check = Check::Names;
       else if (a == "--worker") o.worker = true;
       else if (a == "--slot") o.slot = static_cast<unsigned>(std::stoul(value()));
       else if (a == "--worker-timeout-ms") o.workerTimeoutMs = std::stol(value());
