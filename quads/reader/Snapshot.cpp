@@ -40,12 +40,15 @@ std::chrono::nanoseconds sinceEpoch(const timespec& t) {
   return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
-/// How long ago the file was last changed (negative for a time ahead of the clock).
+/// How long ago the file was last changed.  The change time, not the
+/// modification time: anyone may set the latter (a copy keeps the
+/// original's, a clock gone wrong puts it in the future), while every write
+/// sets the former to the moment it happens.  Negative only when the clock
+/// was set back since.
 std::chrono::nanoseconds age(const struct stat& st) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  const auto newest = std::max(sinceEpoch(st.st_mtim), sinceEpoch(st.st_ctim));
-  return sinceEpoch(now) - newest;
+  return sinceEpoch(now) - sinceEpoch(st.st_ctim);
 }
 
 void pause(std::chrono::nanoseconds d) {
@@ -93,9 +96,9 @@ Snapshot takeSnapshot(const std::string& path, const SnapshotLimits& limits) {
       return s;
     }
     const auto settled = std::chrono::duration_cast<std::chrono::nanoseconds>(limits.settle);
-    if (const auto a = age(before); a < settled) {
+    if (const auto a = age(before); a >= std::chrono::nanoseconds::zero() && a < settled) {
       if (attempt >= limits.attempts) break;
-      pause(settled - std::max(a, std::chrono::nanoseconds::zero()));
+      pause(settled - a);
       continue;
     }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <thread>
 
@@ -136,34 +137,51 @@ TEST(Damage, aMemoThatCannotBeReadIsDamageNotAnEmptyName) {
       << out.message();
 }
 
-TEST(Damage, aFileChangingWhileItIsReadIsToldAsSuch) {
-  // A copy still being written: every look at the file finds it just
-  // changed.  The user hears so, never a shorter table.
+TEST(Damage, aFileChangingWhileItIsReadIsNeverReadAsAMix) {
+  // A copy still being written, its first data page going back and forth
+  // between its own bytes and zeros: a lookup gives the name, the damage of
+  // the zeroed version, or "the file changed"; never a table of both
+  // versions, a shorter one or another name.  (That a change too recent to
+  // trust is reported is shown in Snapshot; the message for it in
+  // QuadLookup.readerTroubleHasItsMessage.)
   const Region* r = region();
   if (r == nullptr) GTEST_SKIP() << "shared quad list not found under " << test::sharedDir();
   TempDir dir;
   const fs::path file = dir / "Quads2.Mdb";
   test::writeBytes(file, r->bytes);
+  const Bytes zeros(kPage, 0);
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    while (!stop.load()) {
-      // Rewrites the first data page in place, as a copy over it would.
-      (void)::pwrite(fd, r->bytes.data() + 6 * kPage, kPage, 6 * kPage);
-      ::usleep(500);
+    for (bool sound = false; !stop.load(); sound = !sound) {
+      (void)::pwrite(fd, sound ? r->bytes.data() + kFirstDataPage * kPage : zeros.data(), kPage,
+                     kFirstDataPage * kPage);
+      ::usleep(300);
     }
     ::close(fd);
   });
-  const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), test::engineWith());
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 10; ++i) {
+    const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), test::engineWith());
+    if (out.ok()) {
+      EXPECT_EQ(out.names(), std::vector<std::string>{"Jackson Summit"});
+      EXPECT_TRUE(out.seekFound());
+      ++seen["the name"];
+    } else if (out.failure() == LookupFailure::FileChanging) {
+      EXPECT_EQ(out.message(), databaseCouldNotBeRead(file.string(), lookup_text::kFileChanging));
+      ++seen["changing"];
+    } else {
+      EXPECT_EQ(out.failure(), LookupFailure::NotJetFile) << out.message();
+      EXPECT_NE(out.message().find("page 6 of table \"Quads\" is not a data page"), std::string::npos) << out.message();
+      ++seen["the zeroed version's damage"];
+    }
+  }
   stop = true;
   writer.join();
-  ASSERT_FALSE(out.ok());
-  EXPECT_EQ(out.failure(), LookupFailure::FileChanging);
-  EXPECT_EQ(out.message(), databaseCouldNotBeRead(file.string(), lookup_text::kFileChanging));
-  EXPECT_EQ(out.message(), "The quadrangle database " + file.string() +
-                               " could not be read: the file changed while it was read; try again when the copy is complete.");
+  for (const auto& [what, n] : seen) std::cout << "  " << what << ": " << n << " of 10\n";
 
   // Once the copy is done, the same file reads whole.
+  test::writeBytes(file, r->bytes);
   const QuadLookupOutcome after = lookupQuadrangleName(329, file.string(), test::engineWith());
   ASSERT_TRUE(after.ok()) << after.message();
   EXPECT_EQ(after.names(), std::vector<std::string>{"Jackson Summit"});

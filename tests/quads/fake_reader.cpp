@@ -105,6 +105,20 @@ int main(int argc, char** argv) {
     writeAll(1, quadsStream(10, "329", 10, "Jackson Summit"));
     return 0;
   }
+  if (mode == "changing") {
+    // What the reader says of a file that changed while it was read.
+    std::string s(quadloc::reader_format::kMagic);
+    const std::string detail = "the file changed while it was read";
+    s.push_back('X');
+    const std::uint32_t length = static_cast<std::uint32_t>(1 + 4 + detail.size());
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
+    s.push_back(static_cast<char>(quadloc::reader_format::ReaderErrorKind::Changing));
+    const std::uint32_t n = static_cast<std::uint32_t>(detail.size());
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    s.append(detail);
+    writeAll(1, s);
+    return 1;
+  }
   if (mode == "valid-exit-2") {
     writeAll(1, validStream());
     return 2;

@@ -140,6 +140,7 @@ TEST(QuadLookup, readerTroubleHasItsMessage) {
       {"garbage", LookupFailure::ReaderBadOutput, lookup_text::kReaderBadOutput},
       {"exit-3", LookupFailure::ReaderFailed, lookup_text::kReaderFailed},
       {"flood", LookupFailure::TableTooLarge, lookup_text::kTableTooLarge},
+      {"changing", LookupFailure::FileChanging, lookup_text::kFileChanging},
   };
   TempDir dir;
   for (const Case& c : cases) {

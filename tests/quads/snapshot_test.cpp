@@ -5,6 +5,11 @@
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
 
 
 namespace quadloc::reader {
@@ -30,6 +35,25 @@ TEST(Snapshot, eachWayOfNotGettingACopyIsTold) {
   EXPECT_EQ(takeSnapshot(file.string(), small).problem, SnapshotProblem::TooLarge);
   small.maxBytes = 5000;
   EXPECT_EQ(takeSnapshot(file.string(), small).problem, SnapshotProblem::None);
+}
+
+TEST(Snapshot, aChangeTooRecentToTrustIsReportedAndFileTimesAreNotTrusted) {
+  TempDir dir;
+  const auto file = dir / "Quads2.Mdb";
+  test::writeBytes(file, std::vector<unsigned char>(4096, 3));
+  // Just written, and no time left to wait for it to settle: still changing.
+  SnapshotLimits once;
+  once.attempts = 1;
+  once.settle = std::chrono::hours(1);
+  EXPECT_EQ(takeSnapshot(file.string(), once).problem, SnapshotProblem::Changing);
+
+  // A modification time in the future (a copy from a machine whose clock
+  // was ahead) says nothing about changes: the file reads once settled.
+  const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 86400, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  const Snapshot later = takeSnapshot(file.string());
+  EXPECT_EQ(later.problem, SnapshotProblem::None);
+  EXPECT_EQ(later.bytes.size(), 4096u);
 }
 
 }  // namespace
