@@ -518,9 +518,16 @@ void ResponsiveTest::aLookupAtTheTimeLimitUnderX() {
   QVERIFY2(lookupMs >= 4900, "the lookup did not take the time limit");
   QVERIFY(session.dialogs.messages.last().contains(QString::fromUtf8(quadloc::lookup_text::kReaderTimedOut.data())));
   // (1) Form15 redrawn all along, and the screen never left stale.
-  QVERIFY2(repaintGap <= 100, "Form15 went more than 100 ms without a repaint");
+  // The bound is the Release build's; under the sanitizers every paint
+  // costs several times as much, and that build is there for memory faults.
+#ifdef QUADLOC_SANITIZED
+  constexpr double kMaxGapMs = 300;
+#else
+  constexpr double kMaxGapMs = 100;
+#endif
+  QVERIFY2(repaintGap <= kMaxGapMs, "Form15 went too long without a repaint");
   QCOMPARE(neverRedrawn, std::size_t{0});
-  QVERIFY2(longestRedrawWait <= 100, "an uncovered Form15 stayed stale for more than 100 ms");
+  QVERIFY2(longestRedrawWait <= kMaxGapMs, "an uncovered Form15 stayed stale too long");
   // (2) The wait cursor throughout, gone before the message box.
   QVERIFY2(samples >= 10, "the user-interface thread ran no timer during the lookup");
   QCOMPARE(waitSamples, samples);
