@@ -11,18 +11,19 @@ namespace quadloc::reader {
 namespace {
 
 /// Index entries are compared as values: most are a few bytes (a Long
-/// Integer key is 5 bytes, its place 4), kept in two words; longer ones in a
+/// Integer key is 5 bytes, its place 4), kept in 16 bytes; longer ones in a
 /// string.  Any total order will do, since only equality of the two sorted
 /// lists matters.
 struct ShortEntry {
   std::uint64_t high = 0;
-  std::uint64_t low = 0;
+  std::uint32_t low = 0;
   std::uint32_t length = 0;
-  static constexpr std::size_t kMax = 16;
+  static constexpr std::size_t kMax = 12;
   static ShortEntry of(const unsigned char* b, std::size_t n) {
     ShortEntry e;
     e.length = static_cast<std::uint32_t>(n);
-    for (std::size_t i = 0; i < n; ++i) (i < 8 ? e.high : e.low) |= std::uint64_t{b[i]} << (8 * (7 - i % 8));
+    for (std::size_t i = 0; i < n && i < 8; ++i) e.high |= std::uint64_t{b[i]} << (8 * (7 - i));
+    for (std::size_t i = 8; i < n; ++i) e.low |= std::uint32_t{b[i]} << (8 * (11 - i));
     return e;
   }
   auto operator<=>(const ShortEntry&) const = default;

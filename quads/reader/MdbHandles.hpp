@@ -37,8 +37,8 @@ class File {
 
   /// Opens the file held in \p bytes, read-only.  libmdb reads the bytes
   /// where they are, so they must outlive the File.
-  static File openBuffer(std::vector<unsigned char>& bytes) {
-    return File(mdb_open_buffer(bytes.data(), bytes.size(), MDB_NOFLAGS));
+  static File openBuffer(unsigned char* bytes, std::size_t size) {
+    return File(mdb_open_buffer(bytes, size, MDB_NOFLAGS));
   }
 
   File(const File&) = delete;

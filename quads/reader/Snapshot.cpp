@@ -1,6 +1,7 @@
 #include "Snapshot.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -68,6 +69,36 @@ bool workingFolderGone(const std::string& path) {
 
 }  // namespace
 
+FileBytes::FileBytes(std::size_t size) : size_(size) {
+  if (size == 0) return;
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  data_ = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept : data_(other.data_), size_(other.size_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    clear();
+    data_ = other.data_;
+    size_ = other.size_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() { clear(); }
+
+void FileBytes::clear() noexcept {
+  if (data_ != nullptr) ::munmap(data_, size_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
 Snapshot takeSnapshot(const std::string& path, const SnapshotLimits& limits) {
   Snapshot s;
   for (int attempt = 1;; ++attempt) {
@@ -103,7 +134,11 @@ Snapshot takeSnapshot(const std::string& path, const SnapshotLimits& limits) {
     }
 
     const auto size = static_cast<std::size_t>(before.st_size);
-    s.bytes.assign(size, 0);
+    s.bytes = FileBytes(size);
+    if (s.bytes.failed()) {
+      s.problem = SnapshotProblem::TooLarge;
+      return s;
+    }
     std::size_t done = 0;
     bool failed = false;
     while (done < size) {

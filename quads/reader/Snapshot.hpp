@@ -13,8 +13,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace quadloc::reader {
 
@@ -42,10 +42,36 @@ struct SnapshotLimits {
   std::chrono::milliseconds settle{10};
 };
 
+/// Memory for a whole file, taken from the system in one piece with its
+/// pages already in place: touching a fresh page one by one costs more than
+/// reading the file.  Move-only.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  explicit FileBytes(std::size_t size);
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  ~FileBytes();
+
+  [[nodiscard]] bool failed() const noexcept { return size_ != 0 && data_ == nullptr; }
+  [[nodiscard]] unsigned char* data() noexcept { return data_; }
+  [[nodiscard]] const unsigned char* data() const noexcept { return data_; }
+  [[nodiscard]] std::size_t size() const noexcept { return data_ == nullptr ? 0 : size_; }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
+  [[nodiscard]] std::span<const unsigned char> span() const noexcept { return {data_, size()}; }
+  void clear() noexcept;
+
+ private:
+  unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 struct [[nodiscard]] Snapshot {
   SnapshotProblem problem = SnapshotProblem::None;
-  std::string detail;               ///< for NotReadable: the system's words
-  std::vector<unsigned char> bytes; ///< the whole file when problem == None
+  std::string detail;  ///< for NotReadable: the system's words
+  FileBytes bytes;     ///< the whole file when problem == None
 };
 
 /// Copies the file at \p path (absolute, or relative to the working folder).

@@ -100,6 +100,11 @@ TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout,
   };
   std::map<std::pair<std::uint32_t, std::uint16_t>, Pointer> movedTo;  // target -> the slot pointing to it
   const std::size_t rco = layout.rowCountOffset;
+  // One allocation for all the rows: growing the list page by page would
+  // touch several times its memory.
+  std::size_t slots = 0;
+  for (const std::uint32_t number : pages) slots += le16(file.page(number), rco);
+  out.pages.rows.reserve(std::min<std::size_t>(slots, pages.size() * (layout.pageSize / 2)));
   for (const std::uint32_t number : pages) {
     const auto p = file.page(number);
     auto where = [&] { return pageText(number) + " of " + what; };

@@ -23,6 +23,7 @@
 #include "TextValue.hpp"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,7 +212,7 @@ class Reader {
     if (auto problem = snapshot(path)) return *problem;
     if (auto problem = precheck()) return *problem;
 
-    quadloc::mdb::File file = quadloc::mdb::File::openBuffer(bytes_);
+    quadloc::mdb::File file = quadloc::mdb::File::openBuffer(bytes_.data(), bytes_.size());
     if (!file.isOpen()) return fail(ReaderErrorKind::NotJetFile, "libmdb cannot open it as a Jet database");
     // libmdb parses every table's property block while it reads the catalog
     // and trusts the lengths inside; look at them first.
@@ -236,7 +237,7 @@ class Reader {
   }
 
  private:
-  quadloc::reader::PageSource pages() const { return quadloc::reader::PageSource(bytes_, layout_.pageSize); }
+  quadloc::reader::PageSource pages() const { return quadloc::reader::PageSource(bytes_.span(), layout_.pageSize); }
 
   /// The one copy of the file that everything after reads.
   std::optional<int> snapshot(const std::string& path) {
@@ -353,10 +354,9 @@ class Reader {
 
     const rd::PageSource source = pages();
     std::vector<rd::ValueSpan> spans;
-    std::vector<std::optional<std::int32_t>> keys;  // row by row, the key columns of every checked index
-    std::size_t keysPerRow = 0;
-    for (const Checked& c : checked) keysPerRow += c.columns.size();
-    keys.reserve(layout.rows.size() * keysPerRow);
+    // For each checked index, row by row, its key columns' values.
+    std::vector<std::vector<std::optional<std::int32_t>>> keys(checked.size());
+    for (std::size_t k = 0; k < checked.size(); ++k) keys[k].reserve(layout.rows.size() * checked[k].columns.size());
     std::vector<std::optional<std::int32_t>> integers(columns.size());
     std::string text;
     std::vector<unsigned char> longValue;
@@ -439,23 +439,16 @@ class Reader {
         out_.str(text);
       }
       out_.end();
-      for (const Checked& c : checked)
-        for (const std::size_t col : c.columns) keys.push_back(integers[col]);
+      for (std::size_t k = 0; k < checked.size(); ++k)
+        for (const std::size_t col : checked[k].columns) keys[k].push_back(integers[col]);
       ++next;
     }
     if (next != layout.rows.size())
       return damaged("libmdb stopped after " + std::to_string(next) + " of the " + std::to_string(layout.rows.size()) +
                      " rows of " + what);
 
-    for (std::size_t k = 0, at = 0; k < checked.size(); at += checked[k].columns.size(), ++k) {
-      // The index's own key values, gathered row by row from the shared list.
-      const std::size_t n = checked[k].columns.size();
-      std::vector<std::optional<std::int32_t>> own;
-      own.reserve(layout.rows.size() * n);
-      for (std::size_t r = 0; r < layout.rows.size(); ++r)
-        for (std::size_t j = 0; j < n; ++j) own.push_back(keys[r * keysPerRow + at + j]);
-      if (auto bad = rd::checkIndex(source, layout_, tdef, checked[k].shape, layout.rows, own, what)) return damaged(*bad);
-    }
+    for (std::size_t k = 0; k < checked.size(); ++k)
+      if (auto bad = rd::checkIndex(source, layout_, tdef, checked[k].shape, layout.rows, keys[k], what)) return damaged(*bad);
 
     // Whatever libmdb said along the way means it did not read everything
     // as it is: a shorter or garbled table must not pass for the real one.
@@ -470,7 +463,7 @@ class Reader {
 
   FrameWriter out_;
   MessageCapture& capture_;
-  std::vector<unsigned char> bytes_;
+  quadloc::reader::FileBytes bytes_;
   quadloc::reader::JetLayout layout_{};
 };
 
@@ -494,6 +487,11 @@ int main(int argc, char** argv) {
   struct rlimit noCore {0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   dropLibmdbEnvironment();
+  // The tables of rows, keys and index entries come and go in turn; from
+  // one heap they reuse each other's pages instead of each faulting in
+  // fresh ones, which costs more than the work on a few thousand rows.
+  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
 
   // Our records go to a private copy of stdout; fd 1 and fd 2 then belong
   // to libmdb's chatter, which is captured.

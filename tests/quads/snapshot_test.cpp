@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -25,7 +26,7 @@ TEST(Snapshot, eachWayOfNotGettingACopyIsTold) {
   // A file written a moment ago is taken once its last change has settled.
   const Snapshot fresh = takeSnapshot(file.string());
   EXPECT_EQ(fresh.problem, SnapshotProblem::None);
-  EXPECT_EQ(fresh.bytes, std::vector<unsigned char>(5000, 7));
+  EXPECT_TRUE(std::ranges::equal(fresh.bytes.span(), std::vector<unsigned char>(5000, 7)));
 
   EXPECT_EQ(takeSnapshot((dir / "absent.mdb").string()).problem, SnapshotProblem::Missing);
   EXPECT_EQ(takeSnapshot((dir / "absent" / "x.mdb").string()).problem, SnapshotProblem::Missing);
