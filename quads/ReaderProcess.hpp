@@ -1,45 +1,26 @@
 #pragma once
 /// \file ReaderProcess.hpp
 /// \brief Runs the database reader as a child process under a time limit
-/// and a cap on its output, and collects what it wrote.
+/// and a cap on its output, and collects what it wrote (ChildProcess.hpp
+/// does the running).
 ///
-/// The child is started with posix_spawn (no shell, no PATH search), its
-/// standard input is /dev/null, its standard output and error are pipes read
-/// with poll().  At the time limit or the output cap the child's process
-/// group is killed with SIGKILL and reaped; no zombie is left.
+/// Its standard input is /dev/null, its standard output and error are
+/// pipes.  At the time limit or the output cap the child's process group is
+/// killed with SIGKILL and reaped; no zombie is left.
 
-#include <chrono>
-#include <cstddef>
+#include "ChildProcess.hpp"
+
 #include <string>
 #include <vector>
 
 namespace quadloc::db {
 
-/// Bounds for one run of the reader.
-struct ReaderLimits {
-  /// Wall-clock time the reader may take, from start to exit.
-  std::chrono::milliseconds timeLimit{5000};
-  /// Most bytes of standard output accepted; more stops the reader.
-  std::size_t maxOutputBytes = std::size_t{64} << 20;
-};
-
+/// Bounds for one run of the reader: 5 s, 64 MiB of output by default.
+using ReaderLimits = process::Limits;
 /// How one run ended.
-enum class RunEnd {
-  Exited,         ///< exited by itself; see exitCode
-  Signalled,      ///< killed by a signal of its own (a crash); see signal
-  TimedOut,       ///< still running at the time limit; killed
-  OutputTooLarge, ///< wrote more than maxOutputBytes; killed
-  NotStarted,     ///< could not be started; see problem
-};
-
-struct ReaderRun {
-  RunEnd end = RunEnd::NotStarted;
-  int exitCode = -1;
-  int signal = 0;
-  std::vector<unsigned char> output;  ///< standard output, up to the cap
-  std::string errorOutput;            ///< the first bytes of standard error
-  std::string problem;                ///< why it could not be started
-};
+using RunEnd = process::End;
+/// What one run gave.
+using ReaderRun = process::Run;
 
 /// Runs \p program with \p args (argv[1..]) and waits for it within \p limits.
 /// Variables whose names begin with "MDB" are left out of its environment,

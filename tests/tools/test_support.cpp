@@ -1,8 +1,11 @@
 #include "test_support.hpp"
 
+#include "ChildProcess.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,16 +18,6 @@
 #include <unistd.h>
 
 namespace quadloc::testing {
-namespace {
-
-std::string tempPath(const char* tag) {
-  std::string t = ::testing::TempDir() + "quadsdb-" + tag + "-XXXXXX";
-  const int fd = ::mkstemp(t.data());
-  if (fd >= 0) ::close(fd);
-  return t;
-}
-
-}  // namespace
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,35 +26,17 @@ std::string readFile(const std::string& path) {
 
 CommandResult runCommand(const std::vector<std::string>& argv, const std::string* input) {
   CommandResult r;
-  const std::string outPath = tempPath("out");
-  const std::string errPath = tempPath("err");
-  const std::string inPath = tempPath("in");
-  {
-    std::ofstream in(inPath, std::ios::binary);
-    if (input) in << *input;
-  }
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int in = ::open(inPath.c_str(), O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_TRUNC);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_TRUNC);
-    if (in < 0 || out < 0 || err < 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  r.out = readFile(outPath);
-  r.err = readFile(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  std::remove(inPath.c_str());
+  if (argv.empty()) return r;
+  process::Options options;
+  options.searchPath = true;
+  options.limits.timeLimit = std::chrono::minutes(5);
+  options.limits.maxOutputBytes = std::size_t{1} << 30;
+  options.errorBytes = std::size_t{1} << 30;
+  if (input) options.input = *input;
+  const process::Run run = process::run(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), options);
+  if (run.end == process::End::Exited) r.exitCode = run.exitCode;
+  r.out.assign(run.output.begin(), run.output.end());
+  r.err = run.errorOutput;
   return r;
 }
 
