@@ -34,7 +34,7 @@ out=${QUADLOC_CAMPAIGN_OUT:-$build/campaign-$seed}
 
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADLOC_SANITIZE=ON \
-  -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_LAYERS="quads;tools" -DQUADLOC_SHARED_DIR="$shared" >/dev/null
+  -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_WINDOWS=OFF -DQUADLOC_SHARED_DIR="$shared" >/dev/null
 cmake --build "$build" --parallel "$jobs" --target quadloc-damaged-campaign quadloc-mdb-reader quads_fixtures >/dev/null
 
 access=()

@@ -12,7 +12,7 @@ shift || true
 build=${QUADLOC_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 CXX=clang++ CC=clang cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUADLOC_FUZZ=ON -DBUILD_TESTING=OFF -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_LAYERS="quads" >/dev/null
+  -DQUADLOC_FUZZ=ON -DBUILD_TESTING=OFF -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_WINDOWS=OFF -DQUADLOC_COMPANIONS=OFF -DQUADLOC_DEV_TOOLS=OFF >/dev/null
 cmake --build "$build" --parallel >/dev/null
 
 targets=("$@")

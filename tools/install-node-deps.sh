@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Node.js module that one independent check of our database
-# files uses (tests/tools/mdbreader-check, versions pinned by its lock file).
+# files uses (companions/quadsdb/tests/mdbreader-check, versions pinned by its lock file).
 # Does nothing when the module is already there or Node.js is missing (the
 # check then skips with a message).
 set -euo pipefail
 
-dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/tools/mdbreader-check"
+dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/companions/quadsdb/tests/mdbreader-check"
 
 if [ -d "$dir/node_modules/mdb-reader" ]; then
   exit 0
