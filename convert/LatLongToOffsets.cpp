@@ -3,16 +3,11 @@
 #include <cmath>
 
 #include "Numbers.hpp"
+#include "ResultLabels.hpp"
 
 namespace quadloc {
 
 namespace {
-
-struct AngleInput {
-  std::string_view text;
-  AngleField field;
-  const char* name;
-};
 
 // A section's south edge above its block's south edge, by quadrant (1 to
 // 4) and row band (0 south, 1 middle, 2 north).  Fifteen-decimal literals
@@ -45,30 +40,9 @@ constexpr double kSectionByBands[3][3] = {
 
 }  // namespace
 
-OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes,
-                                std::string_view latSeconds, std::string_view lonDegrees,
-                                std::string_view lonMinutes, std::string_view lonSeconds) {
-  OffsetsOutcome out;
-  const AngleInput inputs[6] = {
-      {latDegrees, AngleField::LatDegrees, "Latitude Degrees"},
-      {latMinutes, AngleField::LatMinutes, "Latitude Minutes"},
-      {latSeconds, AngleField::LatSeconds, "Latitude Seconds"},
-      {lonDegrees, AngleField::LonDegrees, "Longitude Degrees"},
-      {lonMinutes, AngleField::LonMinutes, "Longitude Minutes"},
-      {lonSeconds, AngleField::LonSeconds, "Longitude Seconds"},
-  };
-  double values[6] = {};
-  for (int i = 0; i < 6; ++i) {
-    const std::optional<double> v = numberValue(inputs[i].text);
-    if (!v) {
-      out.message = std::string(inputs[i].name) + " must be a number.";
-      out.focusField = inputs[i].field;
-      return out;
-    }
-    values[i] = *v;
-  }
-  const double lat = Dms{values[0], values[1], values[2]}.decimalDegrees();
-  const double lon = Dms{values[3], values[4], values[5]}.decimalDegrees();
+LatLongOffsets offsetsOfLatLong(const Dms& latitude, const Dms& longitude) noexcept {
+  const double lat = latitude.decimalDegrees();
+  const double lon = longitude.decimalDegrees();
 
   // Block: a longitude on a block boundary belongs to the block west of it,
   // a latitude on one to the block south of it.
@@ -122,21 +96,45 @@ OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view la
   const double quadWidthInches = 22.7 * std::cos((lat - 27.5 / 60) * 0.01745329);
   const double feetWest = std::floor(((((lon - sectionEastEdge) * 60) / 7.5) * quadWidthInches) * 2000);
 
-  if (!std::isfinite(wq) || !std::isfinite(zem) || !std::isfinite(feetWest) ||
-      (feetSouth && !std::isfinite(*feetSouth))) {
-    out.message = std::string(kOffsetsOutOfRange);
-    out.focusField = AngleField::None;
+  return LatLongOffsets{wq, zem, section, feetSouth, feetWest};
+}
+
+OffsetsValues latLongToOffsetsValues(std::string_view latDegrees, std::string_view latMinutes,
+                                     std::string_view latSeconds, std::string_view lonDegrees,
+                                     std::string_view lonMinutes, std::string_view lonSeconds) noexcept {
+  const std::string_view texts[6] = {latDegrees, latMinutes, latSeconds, lonDegrees, lonMinutes, lonSeconds};
+  double values[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    const std::optional<double> v = numberValue(filledText(kLatLongRules[i], texts[i]));
+    if (!v) return {false, kLatLongRules[i].notANumber, static_cast<AngleField>(i + 1), {}};
+    values[i] = *v;
+  }
+  const LatLongOffsets o = offsetsOfLatLong(Dms{values[0], values[1], values[2]}, Dms{values[3], values[4], values[5]});
+  if (!std::isfinite(o.wqNumber) || !std::isfinite(o.zemCode) || !std::isfinite(o.feetWest) ||
+      (o.feetSouth && !std::isfinite(*o.feetSouth)))
+    return {false, kOffsetsOutOfRange, AngleField::None, {}};
+  return {true, {}, AngleField::None, o};
+}
+
+OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes,
+                                std::string_view latSeconds, std::string_view lonDegrees,
+                                std::string_view lonMinutes, std::string_view lonSeconds) {
+  const OffsetsValues v = latLongToOffsetsValues(latDegrees, latMinutes, latSeconds, lonDegrees, lonMinutes, lonSeconds);
+  OffsetsOutcome out;
+  if (!v.accepted) {
+    out.message = std::string(v.message);
+    out.focusField = v.focusField;
     return out;
   }
-
+  const LatLongOffsets& o = v.offsets;
   out.accepted = true;
-  out.offsets = LatLongOffsets{wq, zem, section, feetSouth, feetWest};
-  out.zemCodeText = numberText(zem);
-  out.wqLine = "WQ Map Number: " + numberText(wq);
-  out.zemLine = "ZEM Map Code: " + out.zemCodeText;
-  out.feetSouthLine = feetSouth ? "Feet South: " + numberText(*feetSouth) : std::string("Feet South: ");
-  out.feetWestLine = "Feet West: " + numberText(feetWest);
-  out.sectionLine = "Section #: " + numberText(section);
+  out.offsets = o;
+  out.zemCodeText = numberText(o.zemCode);
+  out.wqLine = labelledLine(ResultLabel::WqMapNumber, numberText(o.wqNumber));
+  out.zemLine = labelledLine(ResultLabel::ZemMapCode, out.zemCodeText);
+  out.feetSouthLine = labelledLine(ResultLabel::FeetSouth, o.feetSouth ? numberText(*o.feetSouth) : std::string());
+  out.feetWestLine = labelledLine(ResultLabel::FeetWest, numberText(o.feetWest));
+  out.sectionLine = labelledLine(ResultLabel::Section, numberText(o.section));
   return out;
 }
 

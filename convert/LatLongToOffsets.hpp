@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "InputRules.hpp"
 #include "MapGrid.hpp"
 
 namespace quadloc {
@@ -28,13 +29,35 @@ struct LatLongOffsets {
 /// window's Enter walk visits them.
 enum class AngleField { None, LatDegrees, LatMinutes, LatSeconds, LonDegrees, LonMinutes, LonSeconds };
 
+/// The arithmetic of latLongToOffsets alone, on numbers.  A value that is
+/// not finite when the point is too far off.
+[[nodiscard]] LatLongOffsets offsetsOfLatLong(const Dms& latitude, const Dms& longitude) noexcept;
+
+/// The values of latLongToOffsetsValues.
+struct [[nodiscard]] OffsetsValues {
+  bool accepted = false;
+  /// When refused: the message (a text of InputRules.hpp) and the field to
+  /// focus.
+  std::string_view message;
+  AngleField focusField = AngleField::None;
+  /// When accepted: the record.  Its bare texts are numberText of each
+  /// value; feetSouth without a value has the empty text.
+  LatLongOffsets offsets;
+};
+
+/// latLongToOffsets without its texts (kLatLongRules).  No allocation.
+OffsetsValues latLongToOffsetsValues(std::string_view latDegrees, std::string_view latMinutes,
+                                     std::string_view latSeconds, std::string_view lonDegrees,
+                                     std::string_view lonMinutes, std::string_view lonSeconds) noexcept;
+
 /// The outcome of latLongToOffsets.
 struct [[nodiscard]] OffsetsOutcome {
   bool accepted = false;
   /// When refused: the message and the field to focus.
   std::string message;
   AngleField focusField = AngleField::None;
-  /// When accepted: the record and the texts of the results window.
+  /// When accepted: the record and the texts of the results window, each
+  /// labelled from ResultLabels.hpp.
   LatLongOffsets offsets;
   std::string wqLine;         ///< "WQ Map Number: " + WQ
   std::string zemLine;        ///< "ZEM Map Code: " + ZEM
@@ -44,13 +67,9 @@ struct [[nodiscard]] OffsetsOutcome {
   std::string zemCodeText;    ///< the ZEM map code alone, for the lookup
 };
 
-/// Our own refusal for a result that left the range of doubles.
-inline constexpr std::string_view kOffsetsOutOfRange =
-    "The latitude and longitude are too large to convert.";
-
 /// Places the point (latDeg, latMin, latSec) north, (lonDeg, lonMin, lonSec)
-/// west on the grid.  The caller has replaced empty texts by "0".  No range
-/// is checked: a point off the grid gets numbers by the same arithmetic.
+/// west on the grid.  An empty text counts as "0" (kLatLongRules; the window
+/// also writes the "0" into its field).  No range is checked: a point off the grid gets numbers by the same arithmetic.
 /// A point on a block, quad or section boundary belongs to the cell south
 /// or west of it, with offset 0.  Refuses a text that is not a number (blanks
 /// only included), naming the field, and a result that is not finite.

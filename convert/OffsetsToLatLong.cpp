@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "Numbers.hpp"
 
@@ -71,14 +72,12 @@ struct UnitConstants {
   double sectionHeight;  // added back to reach the section's north edge
   double latNudge;       // nudge of the latitude seconds before the carry
   double lonNudge;       // nudge of the longitude seconds before the carry
-  const char* southName;
-  const char* westName;
+  std::span<const FieldRule> rules;
 };
 
 constexpr UnitConstants constantsFor(Unit unit) {
-  return unit == Unit::Feet
-             ? UnitConstants{0.04166666666666, 0.000001, 0.000001, "Feet South", "Feet West"}
-             : UnitConstants{0.0416666666, 0.0005, 0.005, "Inches South", "Inches West"};
+  return unit == Unit::Feet ? UnitConstants{0.04166666666666, 0.000001, 0.000001, kFeetRules}
+                            : UnitConstants{0.0416666666, 0.0005, 0.005, kInchesRules};
 }
 
 // Degrees, minutes and seconds of one angle, nudged and carried.
@@ -104,58 +103,16 @@ bool finite(const Dms& d) {
   return std::isfinite(d.degrees) && std::isfinite(d.minutes) && std::isfinite(d.seconds);
 }
 
-std::string notANumber(const char* field) { return std::string(field) + " must be a number."; }
-
-LatLongOutcome offsetsToLatLong(Unit unit, std::string_view codeText, std::string_view sectionText,
-                                std::string_view southText, std::string_view westText) {
+LatLongPoint latLongOf(Unit unit, double code, double section, double south, double west) noexcept {
   const UnitConstants k = constantsFor(unit);
-  LatLongOutcome out;
-  out.southText = southText.empty() ? std::string("0") : std::string(southText);
-  out.westText = westText.empty() ? std::string("0") : std::string(westText);
-
-  // Every return hands back `out` itself, so it is built in place.
-  auto refuse = [&out](std::string_view message, OffsetField focus) {
-    out.message = std::string(message);
-    out.focusField = focus;
-  };
-  if (codeText.empty() && sectionText.empty()) {
-    refuse(kCodeAndSectionMustBeEntered, OffsetField::Code);
-    return out;
-  }
-  if (codeText.empty()) {
-    refuse(kCodeMustBeEntered, OffsetField::Code);
-    return out;
-  }
-  if (sectionText.empty()) {
-    refuse(kSectionMustBeEntered, OffsetField::Section);
-    return out;
-  }
-
-  const std::optional<double> code = numberValue(codeText);
-  const std::optional<double> section = numberValue(sectionText);
-  const std::optional<double> south = numberValue(out.southText);
-  const std::optional<double> west = numberValue(out.westText);
-  if (!code || !section || !south || !west) {
-    if (!code) {
-      refuse(notANumber("ZEM Map #"), OffsetField::Code);
-    } else if (!section) {
-      refuse(notANumber("Section #"), OffsetField::Section);
-    } else if (!south) {
-      refuse(notANumber(k.southName), OffsetField::South);
-    } else {
-      refuse(notANumber(k.westName), OffsetField::West);
-    }
-    return out;
-  }
-
-  const double quadRow = std::floor(*code / 100);
-  const BlockCell block = splitWq(zemToWq(*code));
+  const double quadRow = std::floor(code / 100);
+  const BlockCell block = splitWq(zemToWq(code));
 
   // The block's south-east corner, then the section's south-east corner.
   double lat = kGridNorthLat - ((block.blockRow + 1) * kBlockSize);
   double lon = kGridWestLon - (block.blockCol * kBlockSize);
   for (const SectionOffset& row : kSectionOffsetTable) {
-    if (block.quadrant == row.quadrant && passes(row.test, *section)) {
+    if (block.quadrant == row.quadrant && passes(row.test, section)) {
       const double literal = unit == Unit::Feet ? row.feet : row.inches;
       if (row.adds == Adds::Lat) {
         lat = lat + literal;
@@ -168,43 +125,94 @@ LatLongOutcome offsetsToLatLong(Unit unit, std::string_view codeText, std::strin
   // South distance as a share of the quad's height on the map.
   double d = 0;
   if (const std::optional<double> h = QuadHeightTable::heightFor(quadRow)) {
-    d = unit == Unit::Feet ? ((*south / kFeetPerMapInch) / *h) * kQuadSize : (*south / *h) * kQuadSize;
+    d = unit == Unit::Feet ? ((south / kFeetPerMapInch) / *h) * kQuadSize : (south / *h) * kQuadSize;
   }
   lat = (lat - d) + k.sectionHeight;
 
   // Seconds of longitude per map inch at the point's latitude.
   const double secondsPerMapInch = (450 / 22.7) / std::cos((lat - (27.25 / 60)) * 0.01745329);
-  const double w = unit == Unit::Feet ? (secondsPerMapInch * *west) / kFeetPerMapInch : secondsPerMapInch * *west;
+  const double w = unit == Unit::Feet ? (secondsPerMapInch * west) / kFeetPerMapInch : secondsPerMapInch * west;
   lon = lon + (w / 3600);
 
-  const Dms latitude = splitAndCarry(lat, k.latNudge);
-  const Dms longitude = splitAndCarry(lon, k.lonNudge);
-  if (!finite(latitude) || !finite(longitude)) {
-    refuse(kLatLongOutOfRange, OffsetField::None);
+  return {splitAndCarry(lat, k.latNudge), splitAndCarry(lon, k.lonNudge)};
+}
+
+LatLongValues valuesOf(Unit unit, std::string_view codeText, std::string_view sectionText,
+                       std::string_view southText, std::string_view westText) noexcept {
+  const std::span<const FieldRule> rules = constantsFor(unit).rules;
+  const auto refuse = [](std::string_view message, OffsetField focus) {
+    return LatLongValues{false, message, focus, {}};
+  };
+  if (codeText.empty() && sectionText.empty()) return refuse(kCodeAndSectionMustBeEntered, OffsetField::Code);
+  if (codeText.empty()) return refuse(rules[0].emptyRefusal, OffsetField::Code);
+  if (sectionText.empty()) return refuse(rules[1].emptyRefusal, OffsetField::Section);
+
+  const std::optional<double> code = numberValue(codeText);
+  const std::optional<double> section = numberValue(sectionText);
+  const std::optional<double> south = numberValue(filledText(rules[2], southText));
+  const std::optional<double> west = numberValue(filledText(rules[3], westText));
+  if (!code) return refuse(rules[0].notANumber, OffsetField::Code);
+  if (!section) return refuse(rules[1].notANumber, OffsetField::Section);
+  if (!south) return refuse(rules[2].notANumber, OffsetField::South);
+  if (!west) return refuse(rules[3].notANumber, OffsetField::West);
+
+  const LatLongPoint point = latLongOf(unit, *code, *section, *south, *west);
+  if (!finite(point.latitude) || !finite(point.longitude)) return refuse(kLatLongOutOfRange, OffsetField::None);
+  return {true, {}, OffsetField::None, point};
+}
+
+LatLongOutcome outcomeOf(Unit unit, std::string_view codeText, std::string_view sectionText,
+                         std::string_view southText, std::string_view westText) {
+  const std::span<const FieldRule> rules = constantsFor(unit).rules;
+  const LatLongValues v = valuesOf(unit, codeText, sectionText, southText, westText);
+  LatLongOutcome out;
+  out.southText = std::string(filledText(rules[2], southText));
+  out.westText = std::string(filledText(rules[3], westText));
+  out.accepted = v.accepted;
+  if (!v.accepted) {
+    out.message = std::string(v.message);
+    out.focusField = v.focusField;
     return out;
   }
-  out.accepted = true;
-  out.latitude = latitude;
-  out.longitude = longitude;
-  out.resultTexts[0] = numberText(latitude.degrees);
-  out.resultTexts[1] = numberText(longitude.degrees);
-  out.resultTexts[2] = numberText(latitude.minutes);
-  out.resultTexts[3] = numberText(longitude.minutes);
-  out.resultTexts[4] = secondsText(latitude.seconds);
-  out.resultTexts[5] = secondsText(longitude.seconds);
+  out.latitude = v.point.latitude;
+  out.longitude = v.point.longitude;
+  out.resultTexts[0] = numberText(out.latitude.degrees);
+  out.resultTexts[1] = numberText(out.longitude.degrees);
+  out.resultTexts[2] = numberText(out.latitude.minutes);
+  out.resultTexts[3] = numberText(out.longitude.minutes);
+  out.resultTexts[4] = secondsText(out.latitude.seconds);
+  out.resultTexts[5] = secondsText(out.longitude.seconds);
   return out;
 }
 
 }  // namespace
 
+LatLongPoint latLongOfFeet(double code, double section, double south, double west) noexcept {
+  return latLongOf(Unit::Feet, code, section, south, west);
+}
+
+LatLongPoint latLongOfInches(double code, double section, double south, double west) noexcept {
+  return latLongOf(Unit::Inches, code, section, south, west);
+}
+
+LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view sectionText,
+                                  std::string_view southText, std::string_view westText) noexcept {
+  return valuesOf(Unit::Feet, codeText, sectionText, southText, westText);
+}
+
+LatLongValues inchesToLatLongValues(std::string_view codeText, std::string_view sectionText,
+                                    std::string_view southText, std::string_view westText) noexcept {
+  return valuesOf(Unit::Inches, codeText, sectionText, southText, westText);
+}
+
 LatLongOutcome feetToLatLong(std::string_view codeText, std::string_view sectionText,
                              std::string_view southText, std::string_view westText) {
-  return offsetsToLatLong(Unit::Feet, codeText, sectionText, southText, westText);
+  return outcomeOf(Unit::Feet, codeText, sectionText, southText, westText);
 }
 
 LatLongOutcome inchesToLatLong(std::string_view codeText, std::string_view sectionText,
                                std::string_view southText, std::string_view westText) {
-  return offsetsToLatLong(Unit::Inches, codeText, sectionText, southText, westText);
+  return outcomeOf(Unit::Inches, codeText, sectionText, southText, westText);
 }
 
 }  // namespace quadloc

@@ -8,12 +8,49 @@
 #include <string>
 #include <string_view>
 
+#include "InputRules.hpp"
 #include "MapGrid.hpp"
 
 namespace quadloc {
 
 /// The input field that gets the focus after a refusal.
 enum class OffsetField { None, Code, Section, South, West };
+
+/// A latitude and longitude after the carries (whole degrees and minutes;
+/// latitude north-positive, longitude west-positive).
+struct LatLongPoint {
+  Dms latitude;
+  Dms longitude;
+};
+
+/// The arithmetic of feetToLatLong alone, on numbers: the point \p south
+/// feet south and \p west feet west of the north-east corner of section
+/// \p section of quad \p code.  Not finite when the numbers are too large.
+[[nodiscard]] LatLongPoint latLongOfFeet(double code, double section, double south, double west) noexcept;
+
+/// The same for inchesToLatLong, the distances in inches on the map.
+[[nodiscard]] LatLongPoint latLongOfInches(double code, double section, double south, double west) noexcept;
+
+/// The values of feetToLatLongValues and inchesToLatLongValues.
+struct [[nodiscard]] LatLongValues {
+  /// True when the entry checks passed and a result was computed.
+  bool accepted = false;
+  /// When refused: the message to show (a text of InputRules.hpp) and the
+  /// field to focus afterwards.
+  std::string_view message;
+  OffsetField focusField = OffsetField::None;
+  /// When accepted: the point.
+  LatLongPoint point;
+};
+
+/// feetToLatLong without its texts: the entry checks of kFeetRules (an
+/// empty distance counts as "0") and the point.  No allocation.
+LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view sectionText,
+                                  std::string_view southText, std::string_view westText) noexcept;
+
+/// inchesToLatLong without its texts (kInchesRules).
+LatLongValues inchesToLatLongValues(std::string_view codeText, std::string_view sectionText,
+                                    std::string_view southText, std::string_view westText) noexcept;
 
 /// The outcome of feetToLatLong and inchesToLatLong.
 struct [[nodiscard]] LatLongOutcome {
@@ -37,19 +74,12 @@ struct [[nodiscard]] LatLongOutcome {
   std::array<std::string, 6> resultTexts;
 };
 
-/// Entry refusals, tested in this order.
-inline constexpr std::string_view kCodeAndSectionMustBeEntered =
-    "ZEM Map Number and Section Number Must Be Entered";
-inline constexpr std::string_view kCodeMustBeEntered = "ZEM Map Number Must Be Entered";
-inline constexpr std::string_view kSectionMustBeEntered = "Section Number Must Be Entered";
-/// Our own refusal for a result that left the range of doubles.
-inline constexpr std::string_view kLatLongOutOfRange =
-    "The numbers entered are too large to convert to a latitude and longitude.";
-
 /// Feet south and west of the north-east corner of section \p sectionText
 /// of quad \p codeText.  Texts as typed; empty distances count as "0".
-/// Refuses an empty code or section (focus on that field) and a text that is
-/// not a number (focus on it; message "<field> must be a number.").  Every
+/// Refuses an empty code or section (focus on that field; the refusals
+/// kCodeAndSectionMustBeEntered, kCodeMustBeEntered, kSectionMustBeEntered
+/// tested in this order) and a text that is not a number (focus on it;
+/// message "<field> must be a number.").  Every
 /// number is converted: negative or large distances, sections outside 1 to
 /// 9, codes off the grid.  Quad rows of 21 and more have no height, so the
 /// south distance counts as 0 there.

@@ -4,46 +4,52 @@
 
 #include "MapGrid.hpp"
 #include "Numbers.hpp"
+#include "ResultLabels.hpp"
 
 namespace quadloc {
 
 namespace {
 
-constexpr std::string_view kWqLabel = "WQ Code: ";
-constexpr std::string_view kZemLabel = "          ZEM Code: ";
+MapCodeValues refuse(std::string_view message, bool refocus) noexcept { return {false, message, refocus, 0, 0}; }
 
-MapCodeOutcome refuse(std::string_view message, bool refocus) {
-  return MapCodeOutcome{false, {}, std::string(message), refocus};
-}
-
-MapCodeOutcome accept(std::string_view wqText, std::string_view zemText) {
-  std::string line;
-  line.reserve(kWqLabel.size() + wqText.size() + kZemLabel.size() + zemText.size());
-  line.append(kWqLabel).append(wqText).append(kZemLabel).append(zemText);
-  return MapCodeOutcome{true, std::move(line), {}, false};
+MapCodeOutcome outcomeOf(const MapCodeValues& v, std::string_view wqText, std::string_view zemText) {
+  if (!v.accepted) return MapCodeOutcome{false, {}, std::string(v.message), v.refocus};
+  return MapCodeOutcome{true, mapCodeLine(wqText, zemText), {}, false};
 }
 
 }  // namespace
 
-MapCodeOutcome convertZemCode(std::string_view text) {
-  if (text.empty()) return refuse(kZemMustBeEntered, true);
+MapCodeValues convertZemCodeValues(std::string_view text) noexcept {
+  const FieldRule& rule = kZemRules[0];
+  if (text.empty()) return refuse(rule.emptyRefusal, true);
   const std::optional<double> code = numberValue(text);
-  if (!code) return refuse(kZemNotANumber, true);
+  if (!code) return refuse(rule.notANumber, true);
   const WqMapNumber wq = zemToWq(*code);
   if (!std::isfinite(wq)) return refuse(kMapCodeOutOfRange, true);
-  return accept(numberText(wq), text);
+  return {true, {}, false, wq, *code};
 }
 
-MapCodeOutcome convertWqNumber(std::string_view text) {
-  if (text.empty()) return refuse(kWqFourDigitMinimum, true);
+MapCodeValues convertWqNumberValues(std::string_view text) noexcept {
+  const FieldRule& rule = kWqRules[0];
+  if (text.empty()) return refuse(rule.emptyRefusal, true);
   const std::optional<double> w = numberValue(text);
-  if (!w) return refuse(kWqNotANumber, true);
-  if (*w < 1000) return refuse(kWqFourDigitMinimum, true);
+  if (!w) return refuse(rule.notANumber, true);
+  if (*w < *rule.minimum) return refuse(rule.belowMinimum, true);
   const double d = lastDigit(*w);
   if (d < 1 || d > 4) return refuse(kWqInvalidLastDigit, false);
   const ZemMapCode code = wqToZem(*w);
   if (!std::isfinite(code)) return refuse(kMapCodeOutOfRange, true);
-  return accept(text, numberText(code));
+  return {true, {}, false, *w, code};
+}
+
+MapCodeOutcome convertZemCode(std::string_view text) {
+  const MapCodeValues v = convertZemCodeValues(text);
+  return outcomeOf(v, v.accepted ? numberText(v.wq) : std::string(), text);
+}
+
+MapCodeOutcome convertWqNumber(std::string_view text) {
+  const MapCodeValues v = convertWqNumberValues(text);
+  return outcomeOf(v, text, v.accepted ? numberText(v.zem) : std::string());
 }
 
 }  // namespace quadloc

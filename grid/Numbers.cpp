@@ -99,23 +99,26 @@ std::optional<double> numberValue(std::string_view text) noexcept {
   return value;
 }
 
-std::string numberText(double x) {
-  if (std::isnan(x)) return "nan";
-  if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
-  if (x == 0) return "0";
+char* writeNumberText(char* first, double x) noexcept {
+  const auto put = [first](std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) first[i] = s[i];
+    return first + s.size();
+  };
+  if (std::isnan(x)) return put("nan");
+  if (std::isinf(x)) return put(x < 0 ? "-inf" : "inf");
+  if (x == 0) return put("0");
 
-  std::array<char, 64> buf;  // to_chars fills what is read
   // Whole values of at most 15 digits are written as they are (the common
   // case: degrees, minutes, codes, feet).
   if (std::floor(x) == x && std::abs(x) < 1e15) {
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<long long>(x));
-    return std::string(buf.data(), res.ptr);
+    return std::to_chars(first, first + kNumberTextMax, static_cast<long long>(x)).ptr;
   }
 
   // The shortest digits that read back as x.  When there are at most 15 of
   // them they are also x rounded to 15 digits: a double's rounding interval
   // is far narrower than the spacing of 15-digit decimals.  Otherwise round
   // the exact value to 15 digits.
+  std::array<char, 64> buf;  // to_chars fills what is read
   auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific);
   std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
   std::size_t significant = 0;
@@ -134,40 +137,51 @@ std::string numberText(double x) {
   std::size_t i = 0;
   const bool negative = sci[0] == '-';
   if (negative) ++i;
-  std::string digits;
+  std::array<char, 20> digitBuf;  // at most 15 digits remain
+  std::size_t nDigits = 0;
   for (; i < sci.size() && sci[i] != 'e'; ++i) {
-    if (sci[i] != '.') digits.push_back(sci[i]);
+    if (sci[i] != '.') digitBuf[nDigits++] = sci[i];
   }
   int exp10 = 0;
   std::from_chars(sci.data() + i + 1 + (sci[i + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp10);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (nDigits > 1 && digitBuf[nDigits - 1] == '0') --nDigits;
+  const std::string_view digits(digitBuf.data(), nDigits);
 
-  std::string out;
-  if (negative) out.push_back('-');
+  char* out = first;
+  const auto append = [&out](std::string_view s) {
+    for (const char c : s) *out++ = c;
+  };
+  const auto zeros = [&out](std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) *out++ = '0';
+  };
+  if (negative) *out++ = '-';
   if (exp10 >= 0) {
     const auto intLen = static_cast<std::size_t>(exp10) + 1;
     if (digits.size() <= intLen) {
-      out += digits;
-      out.append(intLen - digits.size(), '0');
+      append(digits);
+      zeros(intLen - digits.size());
     } else {
-      out.append(digits, 0, intLen);
-      out.push_back('.');
-      out.append(digits, intLen, std::string::npos);
+      append(digits.substr(0, intLen));
+      *out++ = '.';
+      append(digits.substr(intLen));
     }
   } else {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exp10 - 1), '0');
-    out += digits;
+    append("0.");
+    zeros(static_cast<std::size_t>(-exp10 - 1));
+    append(digits);
   }
   return out;
 }
 
-std::string secondsText(double seconds) {
-  std::array<char, 400> buf;  // not zeroed: only what is written is read
+std::string numberText(double x) {
+  std::array<char, kNumberTextMax> buf;  // only what is written is read
+  return std::string(buf.data(), writeNumberText(buf.data(), x));
+}
+
+char* writeSecondsText(char* first, double seconds) noexcept {
   if (!(seconds >= 0 && seconds < 1e13)) {
     // Outside what the conversions produce; the library's rounding will do.
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), seconds, std::chars_format::fixed, 2);
-    return std::string(buf.data(), res.ptr);
+    return std::to_chars(first, first + kNumberTextMax, seconds, std::chars_format::fixed, 2).ptr;
   }
   // Hundredths, decided on the exact value: p + e is seconds x 100 exactly.
   // e is the rounding error of the product, by Dekker's split of seconds
@@ -186,13 +200,18 @@ std::string secondsText(double seconds) {
   const auto whole = static_cast<long long>(hundredths);
   const long long secs = whole / 100;
   const long long cents = whole % 100;
-  char* out = buf.data();
+  char* out = first;
   if (secs < 10) *out++ = '0';
-  out = std::to_chars(out, buf.data() + buf.size(), secs).ptr;
+  out = std::to_chars(out, first + kNumberTextMax, secs).ptr;
   *out++ = '.';
   *out++ = static_cast<char>('0' + cents / 10);
   *out++ = static_cast<char>('0' + cents % 10);
-  return std::string(buf.data(), out);
+  return out;
+}
+
+std::string secondsText(double seconds) {
+  std::array<char, kNumberTextMax> buf;  // only what is written is read
+  return std::string(buf.data(), writeSecondsText(buf.data(), seconds));
 }
 
 }  // namespace quadloc

@@ -3,6 +3,7 @@
 /// \brief How the program reads a typed text as a number and writes a
 /// computed number back as text.  Both are independent of the locale.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,5 +51,17 @@ namespace quadloc {
 ///
 /// \pre \p seconds is finite and not negative.
 [[nodiscard]] std::string secondsText(double seconds);
+
+/// Room for any text numberText or secondsText writes, for any double
+/// (the longest, a small subnormal written without exponent, has 341
+/// characters).
+inline constexpr std::size_t kNumberTextMax = 352;
+
+/// Writes numberText(\p x) at \p first, which has room for kNumberTextMax
+/// characters, and returns the end of what it wrote.  No allocation.
+char* writeNumberText(char* first, double x) noexcept;
+
+/// Writes secondsText(\p seconds) likewise.
+char* writeSecondsText(char* first, double seconds) noexcept;
 
 }  // namespace quadloc

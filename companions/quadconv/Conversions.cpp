@@ -11,38 +11,31 @@ namespace quadloc::quadconv {
 
 namespace {
 
-// The limit warnings of the input windows, word for word.
-constexpr std::string_view kFiveDigitCode = "Code May Only be Five Digits Long!";
-constexpr std::string_view kSectionOverNine = "Section Number May Not Exceed Nine (9)!";
-constexpr std::string_view kWqFiveDigitMaximum = "Re-Enter (5 Digit Maximum)";
-constexpr std::string_view kZemFourDigitMaximum = "Re-Enter (4 Digit Maximum)";
-
 constexpr FieldInfo kFeetFields[] = {
-    {"CODE", "ZEM map code", 99999, kFiveDigitCode},
-    {"SECTION", "section number, 1 to 9", 9, kSectionOverNine},
-    {"SOUTH", "feet south of the section's north edge", std::nullopt, {}},
-    {"WEST", "feet west of the section's east edge", std::nullopt, {}},
+    {"CODE", "ZEM map code", kFeetRules[0]},
+    {"SECTION", "section number, 1 to 9", kFeetRules[1]},
+    {"SOUTH", "feet south of the section's north edge", kFeetRules[2]},
+    {"WEST", "feet west of the section's east edge", kFeetRules[3]},
 };
 constexpr FieldInfo kInchesFields[] = {
-    {"CODE", "ZEM map code", 99999, kFiveDigitCode},
-    {"SECTION", "section number, 1 to 9", 9, kSectionOverNine},
-    {"SOUTH", "map inches south of the section's north edge", std::nullopt, {}},
-    {"WEST", "map inches west of the section's east edge", std::nullopt, {}},
+    {"CODE", "ZEM map code", kInchesRules[0]},
+    {"SECTION", "section number, 1 to 9", kInchesRules[1]},
+    {"SOUTH", "map inches south of the section's north edge", kInchesRules[2]},
+    {"WEST", "map inches west of the section's east edge", kInchesRules[3]},
 };
-// The latitude/longitude window checks nothing while typing.
 constexpr FieldInfo kLatLongFields[] = {
-    {"LATDEG", "latitude degrees (north)", std::nullopt, {}},
-    {"LATMIN", "latitude minutes", std::nullopt, {}},
-    {"LATSEC", "latitude seconds", std::nullopt, {}},
-    {"LONDEG", "longitude degrees (west)", std::nullopt, {}},
-    {"LONMIN", "longitude minutes", std::nullopt, {}},
-    {"LONSEC", "longitude seconds", std::nullopt, {}},
+    {"LATDEG", "latitude degrees (north)", kLatLongRules[0]},
+    {"LATMIN", "latitude minutes", kLatLongRules[1]},
+    {"LATSEC", "latitude seconds", kLatLongRules[2]},
+    {"LONDEG", "longitude degrees (west)", kLatLongRules[3]},
+    {"LONMIN", "longitude minutes", kLatLongRules[4]},
+    {"LONSEC", "longitude seconds", kLatLongRules[5]},
 };
 constexpr FieldInfo kZemFields[] = {
-    {"CODE", "ZEM map code", 9999, kZemFourDigitMaximum},
+    {"CODE", "ZEM map code", kZemRules[0]},
 };
 constexpr FieldInfo kWqFields[] = {
-    {"NUMBER", "WQ map number", 99999, kWqFiveDigitMaximum},
+    {"NUMBER", "WQ map number", kWqRules[0]},
 };
 
 constexpr ConversionInfo kConversions[] = {
@@ -100,10 +93,11 @@ bool plainDigitsWithin(std::string_view text, double limit) {
 void warnOverLimits(const ConversionInfo& conv, std::span<const std::string_view> fields, RowResult& out) {
   for (std::size_t i = 0; i < conv.fields.size(); ++i) {
     const FieldInfo& f = conv.fields[i];
-    if (!f.limit || fields[i].empty() || plainDigitsWithin(fields[i], *f.limit)) continue;
+    const FieldRule& rule = f.rule;
+    if (!rule.limit || fields[i].empty() || plainDigitsWithin(fields[i], *rule.limit)) continue;
     const std::optional<double> v = numberValue(fields[i]);
-    if (v && *v > *f.limit && out.warningCount < out.warnings.size())
-      out.warnings[out.warningCount++] = Warning{f.limitMessage, f.name};
+    if (v && overLimit(rule, *v) && out.warningCount < out.warnings.size())
+      out.warnings[out.warningCount++] = Warning{rule.limitWarning, f.name};
   }
 }
 

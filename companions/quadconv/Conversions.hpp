@@ -9,6 +9,7 @@
 /// window's "OK" calls.  The result columns are the texts the results window
 /// shows, without their labels.
 
+#include "InputRules.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
 #include "OffsetsToLatLong.hpp"
@@ -28,10 +29,9 @@ enum class Conversion { Feet, Inches, LatLong, Zem, Wq };
 struct FieldInfo {
   std::string_view name;         ///< as on the command line: CODE, SECTION, ...
   std::string_view description;  ///< for --help
-  /// The window's limit warning: a number greater than limit brings
-  /// limitMessage (to stderr); it refuses nothing.
-  std::optional<double> limit;
-  std::string_view limitMessage;
+  /// The window's rules: a number greater than rule.limit brings
+  /// rule.limitWarning (to stderr); it refuses nothing.
+  const FieldRule& rule;
 };
 
 /// One conversion: its name, its fields in window order, what it gives.
@@ -71,9 +71,6 @@ inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::Cou
 /// The result columns \p id fills, in the order the single-shot output
 /// prints them (the reading order of its results window).
 [[nodiscard]] std::span<const Column> columnsOf(Conversion id) noexcept;
-
-/// The message of the number check: "Enter a number: " + the field's name.
-inline constexpr std::string_view kEnterANumber = "Enter a number";
 
 /// A limit warning raised by one field.
 struct Warning {
