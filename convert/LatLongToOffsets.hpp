@@ -29,6 +29,11 @@ struct LatLongOffsets {
 /// window's Enter walk visits them.
 enum class AngleField { None, LatDegrees, LatMinutes, LatSeconds, LonDegrees, LonMinutes, LonSeconds };
 
+/// The rules of angle field \p f (not None).
+[[nodiscard]] constexpr const FieldRule& angleRule(AngleField f) noexcept {
+  return kLatLongRules[static_cast<int>(f) - 1];
+}
+
 /// The arithmetic of latLongToOffsets alone, on numbers.  A value that is
 /// not finite when the point is too far off.
 [[nodiscard]] LatLongOffsets offsetsOfLatLong(const Dms& latitude, const Dms& longitude) noexcept;

@@ -16,6 +16,11 @@ namespace quadloc {
 /// The input field that gets the focus after a refusal.
 enum class OffsetField { None, Code, Section, South, West };
 
+/// The rules of field \p f (not None) of feet (\p inches false) or inches.
+[[nodiscard]] constexpr const FieldRule& offsetRule(bool inches, OffsetField f) noexcept {
+  return (inches ? kInchesRules : kFeetRules)[static_cast<int>(f) - 1];
+}
+
 /// A latitude and longitude after the carries (whole degrees and minutes;
 /// latitude north-positive, longitude west-positive).
 struct LatLongPoint {

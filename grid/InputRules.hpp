@@ -59,64 +59,75 @@ inline constexpr std::string_view kLatLongOutOfRange =
 /// The rules of one input field.
 struct FieldRule {
   /// The field's name in the conversions' refusals ("Feet South").
-  std::string_view caption;
+  std::string_view caption = {};
   /// The refusal of a text that is not a number: caption + " must be a number."
-  std::string_view notANumber;
-  /// A number greater than this brings limitWarning (the window's number
+  std::string_view notANumber = {};
+  /// True when the window checks the field after every change: while its
+  /// text is not a number, kEnterANumber asks again.
+  bool numberCheck = false;
+  /// A number greater than this brings limitWarning (part of the number
   /// check); it refuses nothing.  No limit when empty.
-  std::optional<double> limit;
-  std::string_view limitWarning;
+  std::optional<double> limit = {};
+  std::string_view limitWarning = {};
   /// True when an empty text counts as kEmptyFieldText, and the window
   /// writes that text into the field.
   bool emptyBecomesZero = false;
   /// The refusal of an empty text; empty for a field that takes an empty
-  /// text (emptyBecomesZero) or refuses it as not a number.
-  std::string_view emptyRefusal;
+  /// text (emptyBecomesZero).
+  std::string_view emptyRefusal = {};
   /// A number below this is refused with belowMinimum.  No minimum when empty.
-  std::optional<double> minimum;
-  std::string_view belowMinimum;
+  std::optional<double> minimum = {};
+  std::string_view belowMinimum = {};
 };
 
-/// Feet: the fields in the order of feetToLatLong's parameters (code,
-/// section, feet south, feet west).  Feet and inches share the limits.
-/// An empty code and an empty section together are refused with
-/// kCodeAndSectionMustBeEntered instead of the code's own refusal.
+/// Feet: the fields in the order of feetToLatLong's parameters and of
+/// OffsetField (code, section, feet south, feet west).  Feet and inches
+/// share the limits.  An empty code and an empty section together are
+/// refused with kCodeAndSectionMustBeEntered instead of the code's own
+/// refusal.
 inline constexpr FieldRule kFeetRules[] = {
-    {"ZEM Map #", "ZEM Map # must be a number.", 99999, kCodeFiveDigits, false, kCodeMustBeEntered, {}, {}},
-    {"Section #", "Section # must be a number.", 9, kSectionNine, false, kSectionMustBeEntered, {}, {}},
-    {"Feet South", "Feet South must be a number.", {}, {}, true, {}, {}, {}},
-    {"Feet West", "Feet West must be a number.", {}, {}, true, {}, {}, {}},
+    {.caption = "ZEM Map #", .notANumber = "ZEM Map # must be a number.", .numberCheck = true, .limit = 99999,
+     .limitWarning = kCodeFiveDigits, .emptyRefusal = kCodeMustBeEntered},
+    {.caption = "Section #", .notANumber = "Section # must be a number.", .numberCheck = true, .limit = 9,
+     .limitWarning = kSectionNine, .emptyRefusal = kSectionMustBeEntered},
+    {.caption = "Feet South", .notANumber = "Feet South must be a number.", .numberCheck = true, .emptyBecomesZero = true},
+    {.caption = "Feet West", .notANumber = "Feet West must be a number.", .numberCheck = true, .emptyBecomesZero = true},
 };
 
 /// Inches: as feet, the distances in inches on the map.
 inline constexpr FieldRule kInchesRules[] = {
-    {"ZEM Map #", "ZEM Map # must be a number.", 99999, kCodeFiveDigits, false, kCodeMustBeEntered, {}, {}},
-    {"Section #", "Section # must be a number.", 9, kSectionNine, false, kSectionMustBeEntered, {}, {}},
-    {"Inches South", "Inches South must be a number.", {}, {}, true, {}, {}, {}},
-    {"Inches West", "Inches West must be a number.", {}, {}, true, {}, {}, {}},
+    kFeetRules[0],
+    kFeetRules[1],
+    {.caption = "Inches South", .notANumber = "Inches South must be a number.", .numberCheck = true,
+     .emptyBecomesZero = true},
+    {.caption = "Inches West", .notANumber = "Inches West must be a number.", .numberCheck = true,
+     .emptyBecomesZero = true},
 };
 
 /// Latitude/longitude: degrees, minutes, seconds of the latitude, then of
-/// the longitude (latLongToOffsets's order).  No limits; every empty field
-/// counts as "0".
+/// the longitude (latLongToOffsets's parameters, AngleField's order).  The
+/// window checks nothing while typing; every empty field counts as "0".
 inline constexpr FieldRule kLatLongRules[] = {
-    {"Latitude Degrees", "Latitude Degrees must be a number.", {}, {}, true, {}, {}, {}},
-    {"Latitude Minutes", "Latitude Minutes must be a number.", {}, {}, true, {}, {}, {}},
-    {"Latitude Seconds", "Latitude Seconds must be a number.", {}, {}, true, {}, {}, {}},
-    {"Longitude Degrees", "Longitude Degrees must be a number.", {}, {}, true, {}, {}, {}},
-    {"Longitude Minutes", "Longitude Minutes must be a number.", {}, {}, true, {}, {}, {}},
-    {"Longitude Seconds", "Longitude Seconds must be a number.", {}, {}, true, {}, {}, {}},
+    {.caption = "Latitude Degrees", .notANumber = "Latitude Degrees must be a number.", .emptyBecomesZero = true},
+    {.caption = "Latitude Minutes", .notANumber = "Latitude Minutes must be a number.", .emptyBecomesZero = true},
+    {.caption = "Latitude Seconds", .notANumber = "Latitude Seconds must be a number.", .emptyBecomesZero = true},
+    {.caption = "Longitude Degrees", .notANumber = "Longitude Degrees must be a number.", .emptyBecomesZero = true},
+    {.caption = "Longitude Minutes", .notANumber = "Longitude Minutes must be a number.", .emptyBecomesZero = true},
+    {.caption = "Longitude Seconds", .notANumber = "Longitude Seconds must be a number.", .emptyBecomesZero = true},
 };
 
 /// ZEM map code to WQ map number: the one code field.
 inline constexpr FieldRule kZemRules[] = {
-    {"ZEM Map Code", kZemNotANumber, 9999, kZemFourDigitMaximum, false, kZemMustBeEntered, {}, {}},
+    {.caption = "ZEM Map Code", .notANumber = kZemNotANumber, .numberCheck = true, .limit = 9999,
+     .limitWarning = kZemFourDigitMaximum, .emptyRefusal = kZemMustBeEntered},
 };
 
 /// WQ map number to ZEM map code: the one number field.  An empty text is
 /// refused as a number below the minimum.
 inline constexpr FieldRule kWqRules[] = {
-    {"WQ Map Code", kWqNotANumber, 99999, kWqFiveDigitMaximum, false, kWqFourDigitMinimum, 1000, kWqFourDigitMinimum},
+    {.caption = "WQ Map Code", .notANumber = kWqNotANumber, .numberCheck = true, .limit = 99999,
+     .limitWarning = kWqFiveDigitMaximum, .emptyRefusal = kWqFourDigitMinimum, .minimum = 1000,
+     .belowMinimum = kWqFourDigitMinimum},
 };
 
 /// The rules of \p id's fields, in the order of its core function's

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <charconv>
 #include <clocale>
 #include <cstring>
@@ -156,6 +159,33 @@ TEST(NumberText, RoundTripsThroughNumberValue) {
     const double tolerance = std::abs(x) * 5e-15 + (std::nextafter(std::abs(x), INFINITY) - std::abs(x));
     ASSERT_LE(std::abs(*back - x), tolerance) << text;
   }
+}
+
+// The allocation-free writers write into kNumberTextMax bytes the caller
+// provides: the longest texts (negative subnormals written without an
+// exponent, the largest seconds) must fit, the bytes after them untouched.
+TEST(NumberText, LongestTextsFitTheWritersRoom) {
+  std::vector<double> xs;
+  for (double x = std::numeric_limits<double>::denorm_min(); x < 1e-290; x *= 1.9) xs.push_back(-x);
+  xs.push_back(-std::numeric_limits<double>::min());
+  xs.push_back(-std::nextafter(std::numeric_limits<double>::min(), 0.0));
+  xs.push_back(-std::numeric_limits<double>::max());
+  constexpr char kGuard = '\x5A';
+  std::vector<char> room(quadloc::kNumberTextMax + 16, kGuard);
+  std::size_t longest = 0;
+  for (const double x : xs) {
+    SCOPED_TRACE(x);
+    for (const bool seconds : {false, true}) {
+      std::fill(room.begin(), room.end(), kGuard);
+      const char* end = seconds ? quadloc::writeSecondsText(room.data(), x) : quadloc::writeNumberText(room.data(), x);
+      const auto n = static_cast<std::size_t>(end - room.data());
+      longest = std::max(longest, n);
+      ASSERT_LE(n, quadloc::kNumberTextMax);
+      EXPECT_EQ(std::count(room.begin() + static_cast<std::ptrdiff_t>(n), room.end(), kGuard),
+                static_cast<std::ptrdiff_t>(room.size() - n));
+    }
+  }
+  EXPECT_GT(longest, 320u);  // the cases reach the long end
 }
 
 TEST(SecondsText, TwoDigitsEachSideAndTiesUp) {
