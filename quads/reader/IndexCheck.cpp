@@ -139,12 +139,12 @@ EntryBytes rowEntry(const IndexShape& index, std::span<const std::optional<std::
   for (std::size_t c = 0; c < index.keys.size(); ++c) {
     const bool down = index.keys[c].descending;
     if (!values[c]) {
-      e.put(down ? 0xFF : 0x00);
+      e.put(down ? jetformat::kKeyDescendingNull : jetformat::kKeyAscendingNull);
       continue;
     }
-    const int width = index.keys[c].type == 0x04 ? 4 : 2;
+    const int width = index.keys[c].type == jetformat::kTypeLong ? 4 : 2;
     const std::uint32_t flipped = static_cast<std::uint32_t>(*values[c]) ^ (width == 4 ? 0x80000000u : 0x8000u);
-    e.put(down ? 0x80 : 0x7F);
+    e.put(down ? jetformat::kKeyDescending : jetformat::kKeyAscending);
     for (int b = width - 1; b >= 0; --b) {
       const auto byte = static_cast<unsigned char>((flipped >> (8 * b)) & 0xFF);
       e.put(down ? static_cast<unsigned char>(~byte) : byte);
@@ -208,7 +208,7 @@ std::optional<std::string> compare(const PageSource& file, const JetLayout& layo
 
 bool canCheckIndex(std::span<const IndexKeyShape> keys) noexcept {
   return !keys.empty() &&
-         std::all_of(keys.begin(), keys.end(), [](const IndexKeyShape& k) { return k.type == 0x03 || k.type == 0x04; });
+         std::all_of(keys.begin(), keys.end(), [](const IndexKeyShape& k) { return k.type == jetformat::kTypeInteger || k.type == jetformat::kTypeLong; });
 }
 
 std::optional<std::string> checkIndex(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,

@@ -30,22 +30,22 @@ inline std::optional<std::string> checkUsageMap(const PageSource& pages, const J
   page = pages.page(mapPage);
   const std::size_t rco = layout.rowCountOffset;
   const std::uint32_t rows = le16(page, rco);
-  if (page[0] != 0x01 || mapRow >= rows || rco + 4 + 2 * mapRow > layout.pageSize)
+  if (page[0] != kPageData || mapRow >= rows || rco + 4 + 2 * mapRow > layout.pageSize)
     return "the usage map of " + what + " is missing";
   // Row offsets as libmdb reads them: the row runs from its own offset to
   // the previous row's offset (or the end of the page for row 0).
   const std::uint32_t start = le16(page, rco + 2 + 2 * mapRow);
   const std::uint32_t end = mapRow == 0 ? static_cast<std::uint32_t>(layout.pageSize)
-                                        : (le16(page, rco + 2 * mapRow) & 0x1FFF);
+                                        : (le16(page, rco + 2 * mapRow) & kRowOffsetMask);
   if ((start & 0xE000) != 0 || start >= end || end > layout.pageSize)
     return "the usage map of " + what + " is empty or out of place";
   const std::uint32_t length = end - start;
   const unsigned char type = page[start];
   // An inline map (type 0) has a 5-byte header before its bitmap; a map of
   // type 1 lists bitmap pages, 4 bytes each, after its type byte.
-  if (type == 0 && length < 5) return "the usage map of " + what + " is too short";
-  if (type == 1 && length < 5) return "the usage map of " + what + " is too short";
-  if (type > 1) return "the usage map of " + what + " is of an unknown kind";
+  if (type == jetformat::kUsageMapInline && length < 5) return "the usage map of " + what + " is too short";
+  if (type == jetformat::kUsageMapPages && length < 5) return "the usage map of " + what + " is too short";
+  if (type > jetformat::kUsageMapPages) return "the usage map of " + what + " is of an unknown kind";
   return std::nullopt;
 }
 

@@ -207,7 +207,7 @@ std::optional<std::vector<ColumnShape>> storedColumns(const PageSource& file, co
     c.type = p[at];
     c.number = static_cast<int>(le16(p, at + (layout.jet3 ? 1 : 5)));
     c.varIndex = le16(p, at + (layout.jet3 ? 3 : 7));
-    c.fixed = (p[at + (layout.jet3 ? 13 : 15)] & 0x01) != 0;
+    c.fixed = (p[at + (layout.jet3 ? 13 : 15)] & jetformat::kColumnFixed) != 0;
     c.fixedOffset = static_cast<int>(le16(p, at + (layout.jet3 ? 14 : 21)));
     c.size = static_cast<int>(le16(p, at + (layout.jet3 ? 16 : 23)));
     out.push_back(c);
@@ -228,7 +228,8 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
     const int width = fixedWidth(c.type);
     const std::string type = reader_format::fieldTypeName(static_cast<unsigned>(c.type));
     if (width < 0) return col + " is of an " + type + " type";
-    const bool variable = c.type == 0x09 || c.type == 0x0A || c.type == 0x0B || c.type == 0x0C;
+    namespace jf = jetformat;
+    const bool variable = c.type == jf::kTypeBinary || c.type == jf::kTypeText || c.type == jf::kTypeOle || c.type == jf::kTypeMemo;
     if (c.fixed == variable)
       return col + " is of type " + type + " but stored as " + (c.fixed ? "fixed" : "variable") + "-length";
     if (c.number < 0 || !numbers.insert(c.number).second) return col + " shares its column number with another";
@@ -243,10 +244,10 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
     if (c.fixed) {
       // Yes/No keeps its value in the null mask and takes no room; Access
       // still gives it a width of 1.
-      if (c.type == 0x01 ? size > 1 : size != width)
+      if (c.type == jf::kTypeYesNo ? size > 1 : size != width)
         return col + " is " + std::to_string(size) + " bytes wide, not the " + std::to_string(width) + " of type " + type;
       if (width > 0) fixedParts.emplace_back(c.fixedOffset, c.fixedOffset + width);
-    } else if ((c.type == 0x0B || c.type == 0x0C) && size != 0) {
+    } else if ((c.type == jf::kTypeOle || c.type == jf::kTypeMemo) && size != 0) {
       // Memo and OLE values live behind a pointer; their columns have no width.
       return col + " is " + std::to_string(size) + " bytes wide, which no column of type " + type + " is";
     } else if (c.varIndex >= varColumns || !slots.insert(c.varIndex).second) {

@@ -62,7 +62,8 @@ std::optional<std::string> longValueRow(const PageSource& file, const JetLayout&
 }  // namespace
 
 std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out) {
-  if (!(stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE)) {
+  if (!(stored.size() >= 2 && stored[0] == jetformat::kCompressedTextMark[0] &&
+        stored[1] == jetformat::kCompressedTextMark[1])) {
     if (stored.size() % 2 != 0) return "a text has an odd number of bytes";
     return appendUtf16(stored, out);
   }
@@ -95,21 +96,21 @@ std::optional<std::string> readLongValue(const PageSource& file, const JetLayout
   constexpr std::size_t kHead = 12;
   if (value.size() < kHead) return "a memo value is shorter than its pointer";
   const std::uint32_t word = le32(value, 0);
-  const std::uint32_t length = word & 0x3FFFFFFF;
+  const std::uint32_t length = word & jetformat::kLongValueLengthMask;
   const std::uint32_t pointer = le32(value, 4);
-  if (word & 0x80000000u) {
+  if (word & jetformat::kLongValueInRow) {
     if (value.size() - kHead != length) return "a memo kept in its row has another length than it declares";
     out.assign(value.begin() + kHead, value.end());
     return std::nullopt;
   }
-  if (word & 0x40000000u) {
+  if (word & jetformat::kLongValueOneRow) {
     std::span<const unsigned char> row;
     if (auto bad = longValueRow(file, layout, pointer >> 8, pointer & 0xFF, row)) return bad;
     if (row.size() != length) return "a memo's data has another length than it declares";
     out.assign(row.begin(), row.end());
     return std::nullopt;
   }
-  if ((word & 0xC0000000u) != 0) return "a memo is of an unknown kind";
+  if ((word & ~jetformat::kLongValueLengthMask) != 0) return "a memo is of an unknown kind";
   std::set<std::uint32_t> visited;
   for (std::uint32_t at = pointer; at != 0;) {
     if (!visited.insert(at).second) return "a memo's chain of pages runs in a circle";

@@ -265,14 +265,12 @@ class Reader {
   /// whole pages, and the catalog's own pages.
   std::optional<int> precheck() {
     if (bytes_.empty()) return fail(ReaderErrorKind::NotJetFile, "the file is empty");
-    if (bytes_.size() < 2048) return fail(ReaderErrorKind::NotJetFile, "the file is too short for a Jet database");
-    static constexpr unsigned char kJet[] = "Standard Jet DB";
-    static constexpr unsigned char kAce[] = "Standard ACE DB";
-    const unsigned char* head = bytes_.data();
-    if (head[0] != 0 || head[1] != 1 || head[2] != 0 || head[3] != 0 ||
-        (std::memcmp(head + 4, kJet, 16) != 0 && std::memcmp(head + 4, kAce, 16) != 0))
+    namespace jf = quadloc::jetformat;
+    if (bytes_.size() < jf::kJet3PageSize)
+      return fail(ReaderErrorKind::NotJetFile, "the file is too short for a Jet database");
+    if (!jf::hasJetSignature(bytes_.data()))
       return fail(ReaderErrorKind::NotJetFile, "it does not begin with a Jet database header");
-    layout_ = quadloc::reader::jetLayout(head[0x14]);
+    layout_ = quadloc::reader::jetLayout(bytes_.data()[jf::kVersionOffset]);
     if (bytes_.size() < 3 * layout_.pageSize) return damaged("the file is too short for a Jet database");
     // Jet files are whole pages.  A partial last page means a copy that was
     // cut short, and libmdb loops for ever on some of those.
