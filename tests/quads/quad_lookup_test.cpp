@@ -2,7 +2,6 @@
 // index order with the last match winning, the keyed search, and the
 // message for every way the database can fail.
 
-#include "LookupMessages.hpp"
 #include "QuadLookup.hpp"
 #include "test_support.hpp"
 
@@ -16,8 +15,10 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quadloc {
@@ -26,12 +27,30 @@ namespace {
 using test::TempDir;
 namespace fs = std::filesystem;
 
+/// The key a text of Form15.Text6 gives, or the message that refuses it for
+/// a database at kDataPath.
+struct KeyReading {
+  std::optional<std::int32_t> key;
+  std::string refusal;
+};
+
+constexpr std::string_view kDataPath = "/data/Quads2.Mdb";
+
+KeyReading readKey(std::string_view text) {
+  const LookupKeyOutcome k = parseLookupKey(text);
+  if (k.ok()) return {k.key(), {}};
+  return {std::nullopt, k.message(kDataPath)};
+}
+
 TEST(LookupKey, textsBecomeKeysOrRefusals) {
+  const std::string tooLarge = " does not fit in a 32-bit code.";
+  const std::string notWhole = " is not a whole number.";
+  const std::string start = "The quadrangle database /data/Quads2.Mdb was not searched: the map code ";
   struct Case {
     const char* label;
     std::string text;
     std::optional<std::int32_t> key;
-    LookupFailure refusal;  // when no key
+    std::string refusal;  // when no key
   };
   const std::vector<Case> cases = {
       {"plain code", "329", 329, {}},
@@ -44,34 +63,23 @@ TEST(LookupKey, textsBecomeKeysOrRefusals) {
       {"smallest", "-2147483648", -2147483647 - 1, {}},
       {"exponent", "1e3", 1000, {}},
       {"point zero", "329.0", 329, {}},
-      {"one past largest", "2147483648", std::nullopt, LookupFailure::KeyOutOfRange},
-      {"one past smallest", "-2147483649", std::nullopt, LookupFailure::KeyOutOfRange},
-      {"400 digits", std::string(400, '9'), std::nullopt, LookupFailure::KeyOutOfRange},
-      {"large with exponent", "3e9", std::nullopt, LookupFailure::KeyOutOfRange},
-      {"fraction", "329.5", std::nullopt, LookupFailure::KeyNotWhole},
-      {"empty", "", std::nullopt, LookupFailure::KeyNotWhole},
-      {"letters", "abc", std::nullopt, LookupFailure::KeyNotWhole},
-      {"hexadecimal", "0x10", std::nullopt, LookupFailure::KeyNotWhole},
-      {"beyond doubles", "1e999", std::nullopt, LookupFailure::KeyNotWhole},
-      {"inner blank", "3 29", std::nullopt, LookupFailure::KeyNotWhole},
+      {"one past largest", "2147483648", std::nullopt, start + "2147483648" + tooLarge},
+      {"one past smallest", "-2147483649", std::nullopt, start + "-2147483649" + tooLarge},
+      {"400 digits", std::string(400, '9'), std::nullopt, start + std::string(400, '9') + tooLarge},
+      {"large with exponent", "3e9", std::nullopt, start + "3e9" + tooLarge},
+      {"fraction", "329.5", std::nullopt, start + "329.5" + notWhole},
+      {"empty", "", std::nullopt, start + notWhole},
+      {"letters", "abc", std::nullopt, start + "abc" + notWhole},
+      {"hexadecimal", "0x10", std::nullopt, start + "0x10" + notWhole},
+      {"beyond doubles", "1e999", std::nullopt, start + "1e999" + notWhole},
+      {"inner blank", "3 29", std::nullopt, start + "3 29" + notWhole},
+      {"blanks kept in the message", " 12.5 ", std::nullopt, start + " 12.5 " + notWhole},
   };
   for (const Case& c : cases) {
-    const LookupKeyOutcome k = parseLookupKey(c.text);
-    ASSERT_EQ(k.ok(), c.key.has_value()) << c.label;
-    if (c.key) {
-      EXPECT_EQ(k.key(), *c.key) << c.label;
-    } else {
-      EXPECT_EQ(k.failure(), c.refusal) << c.label;
-    }
+    const KeyReading k = readKey(c.text);
+    EXPECT_EQ(k.key, c.key) << c.label;
+    EXPECT_EQ(k.refusal, c.refusal) << c.label;
   }
-}
-
-TEST(LookupKey, refusalsNameTheDatabaseAndTheKey) {
-  EXPECT_EQ(parseLookupKey("2147483648").message("/data/Quads2.Mdb"),
-            "The quadrangle database /data/Quads2.Mdb was not searched: the map code 2147483648 does not fit in a "
-            "32-bit code.");
-  EXPECT_EQ(parseLookupKey("12.5").message("/data/Quads2.Mdb"),
-            "The quadrangle database /data/Quads2.Mdb was not searched: the map code 12.5 is not a whole number.");
 }
 
 QuadLookupOutcome lookup(std::int32_t key, const fs::path& file,
@@ -79,35 +87,41 @@ QuadLookupOutcome lookup(std::int32_t key, const fs::path& file,
   return lookupQuadrangleName(key, file.string(), test::engineWith(limit));
 }
 
+/// "The quadrangle database <file> could not be read: <what>."
+std::string couldNotBeRead(const fs::path& file, std::string_view what) {
+  std::string m = "The quadrangle database ";
+  m.append(file.string()).append(" could not be read: ").append(what).append(".");
+  return m;
+}
+
 TEST(QuadLookup, failuresHaveTheirMessages) {
   QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   TempDir dir;
   test::writeBytes(dir / "empty.mdb", {});
-  const fs::path missing = dir / "Quads2.Mdb";
   const fs::path noQuads = test::accessMadeDir() / "indexTestV2000.mdb";
-
-  const QuadLookupOutcome a = lookup(329, missing);
-  ASSERT_FALSE(a.ok());
-  EXPECT_EQ(a.failure(), LookupFailure::FileMissing);
-  EXPECT_EQ(a.message(), "The quadrangle database " + missing.string() + " could not be read: there is no such file.");
-
-  const QuadLookupOutcome b = lookup(329, noQuads);
-  ASSERT_FALSE(b.ok());
-  EXPECT_EQ(b.failure(), LookupFailure::TableMissing);
-  EXPECT_EQ(b.message(), "The quadrangle database " + noQuads.string() + " could not be read: it has no table \"Quads\".");
-
-  const QuadLookupOutcome c = lookup(329, dir / "empty.mdb");
-  ASSERT_FALSE(c.ok());
-  EXPECT_EQ(c.failure(), LookupFailure::NotJetFile);
-  EXPECT_EQ(c.message(), databaseCouldNotBeRead((dir / "empty.mdb").string(), lookup_text::kNotJetFile, "the file is empty"));
-
-  // A reader that is not there.
   db::EngineSettings nowhere = test::engineWith();
   nowhere.readerPath = (dir / "no-reader").string();
-  const QuadLookupOutcome d = lookupQuadrangleName(329, noQuads.string(), nowhere);
-  ASSERT_FALSE(d.ok());
-  EXPECT_EQ(d.failure(), LookupFailure::ReaderNotStarted);
-  EXPECT_TRUE(d.message().starts_with(databaseCouldNotBeRead(noQuads.string(), lookup_text::kReaderNotStarted).substr(0, 60)));
+  struct Case {
+    const char* label;
+    fs::path file;
+    db::EngineSettings engine;
+    std::string what;
+  };
+  const Case cases[] = {
+      {"missing file", dir / "Quads2.Mdb", test::engineWith(), "there is no such file"},
+      {"a folder", dir.path(), test::engineWith(), "the file cannot be opened for reading (it is not a regular file)"},
+      {"empty file", dir / "empty.mdb", test::engineWith(),
+       "it is not a Jet (Access) database file, or it is damaged (the file is empty)"},
+      {"no table Quads", noQuads, test::engineWith(), "it has no table \"Quads\""},
+      {"no reader", noQuads, nowhere,
+       "the database reader program could not be started (" + (dir / "no-reader").string() +
+           ": No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    const QuadLookupOutcome r = lookupQuadrangleName(329, c.file.string(), c.engine);
+    ASSERT_FALSE(r.ok()) << c.label;
+    EXPECT_EQ(r.message(), couldNotBeRead(c.file, c.what)) << c.label;
+  }
 }
 
 /// Engine settings whose reader is the fake one in \p mode.  The fake reader
@@ -126,73 +140,59 @@ db::EngineSettings fakeReader(const TempDir& dir, const std::string& mode) {
   return s;
 }
 
-TEST(QuadLookup, readerTroubleHasItsMessage) {
+TEST(QuadLookup, readerTroubleAndFieldsOfAnotherTypeHaveTheirMessages) {
+  // A table whose "Quadrangle" is a number or a date would show its value
+  // as a quad's name; one whose "Code" is text cannot be searched.
   QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   const fs::path file = test::accessMadeDir() / "indexTestV2000.mdb";
   struct Case {
     const char* mode;  // what the fake reader does instead of reading a table
-    LookupFailure failure;
-    std::string_view what;
-  };
-  const Case cases[] = {
-      {"hang", LookupFailure::ReaderTimedOut, lookup_text::kReaderTimedOut},
-      {"crash", LookupFailure::ReaderCrashed, lookup_text::kReaderCrashed},
-      {"garbage", LookupFailure::ReaderBadOutput, lookup_text::kReaderBadOutput},
-      {"exit-3", LookupFailure::ReaderFailed, lookup_text::kReaderFailed},
-      {"flood", LookupFailure::TableTooLarge, lookup_text::kTableTooLarge},
-      {"changing", LookupFailure::FileChanging, lookup_text::kFileChanging},
-  };
-  TempDir dir;
-  for (const Case& c : cases) {
-    db::EngineSettings s = fakeReader(dir, c.mode);
-    const QuadLookupOutcome r = lookupQuadrangleName(329, file.string(), s);
-    ASSERT_FALSE(r.ok()) << c.mode;
-    EXPECT_EQ(r.failure(), c.failure) << c.mode;
-    const std::string start = databaseCouldNotBeRead(file.string(), c.what);
-    EXPECT_TRUE(r.message().starts_with(start.substr(0, start.size() - 1))) << c.mode << ": " << r.message();
-  }
-}
-
-TEST(QuadLookup, fieldsOfAnotherTypeAreNamedWithTheirType) {
-  // A table whose "Quadrangle" is a number or a date would show its value
-  // as a quad's name; one whose "Code" is text cannot be searched.
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
-  const std::string file = (test::accessMadeDir() / "indexTestV2000.mdb").string();
-  struct Case {
-    const char* mode;
-    LookupFailure failure;
     std::string what;
   };
   const Case cases[] = {
-      {"name-double", LookupFailure::NameFieldType,
-       "the field \"Quadrangle\" of its table \"Quads\" is of type Double, not text or memo"},
-      {"name-date", LookupFailure::NameFieldType,
-       "the field \"Quadrangle\" of its table \"Quads\" is of type Date/Time, not text or memo"},
-      {"code-text", LookupFailure::CodeFieldType,
-       "the field \"Code\" of its table \"Quads\" is of type Text, not a whole number"},
+      {"hang", "the database reader took too long and was stopped (it did not finish within 500 ms)"},
+      {"crash", "the database reader stopped unexpectedly (signal 11, Segmentation fault)"},
+      {"garbage", "the database reader gave output that makes no sense (it does not begin with the reader's header)"},
+      {"exit-3", "the database reader failed (it exited with status 3; fake reader: giving up)"},
+      {"valid-exit-2", "the database reader failed (it exited with status 2)"},
+      {"flood", "its table \"Quads\" is too large (more than 1 MiB of data, the reader's limit)"},
+      {"changing", "the file changed while it was read; try again when the copy is complete"},
+      {"name-double", "the field \"Quadrangle\" of its table \"Quads\" is of type Double, not text or memo"},
+      {"name-date", "the field \"Quadrangle\" of its table \"Quads\" is of type Date/Time, not text or memo"},
+      {"code-text", "the field \"Code\" of its table \"Quads\" is of type Text, not a whole number"},
   };
   TempDir dir;
   for (const Case& c : cases) {
-    const QuadLookupOutcome r = lookupQuadrangleName(329, file, fakeReader(dir, c.mode));
+    const QuadLookupOutcome r = lookupQuadrangleName(329, file.string(), fakeReader(dir, c.mode));
     ASSERT_FALSE(r.ok()) << c.mode;
-    EXPECT_EQ(r.failure(), c.failure) << c.mode;
-    EXPECT_EQ(r.message(), databaseCouldNotBeRead(file, c.what)) << c.mode;
+    EXPECT_EQ(r.message(), couldNotBeRead(file, c.what)) << c.mode;
   }
 }
 
 TEST(QuadLookup, damagedFilesGiveAMessageInTimeAndStayUnchanged) {
   QUADLOC_REQUIRE_SHARED(test::damagedDir());
-  for (const auto& entry : fs::directory_iterator(test::damagedDir())) {
-    if (entry.path().extension() != ".mdb") continue;
-    const std::uint64_t before = test::fileHash(entry.path());
+  const std::string damaged = "it is not a Jet (Access) database file, or it is damaged ";
+  struct Case {
+    const char* file;
+    std::string what;
+  };
+  const Case cases[] = {
+      {"crash-usage-map-small.mdb", damaged + "(the usage map of the catalog is missing)"},
+      {"crash-usage-map-jet4.mdb", damaged + "(the usage map of the catalog is missing)"},
+      {"crash-read-indices-jet4.mdb", "it has no table \"Quads\""},
+      {"loop-catalog-props-jet4.mdb", damaged + "(the file is cut short in the middle of a page)"},
+      {"loop-catalog-props-jet3.mdb", damaged + "(the file is cut short in the middle of a page)"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = test::damagedDir() / c.file;
+    const std::uint64_t before = test::fileHash(file);
     const auto start = std::chrono::steady_clock::now();
-    const QuadLookupOutcome r = lookup(329, entry.path(), std::chrono::milliseconds(3000));
+    const QuadLookupOutcome r = lookup(329, file, std::chrono::milliseconds(3000));
     const auto took = std::chrono::steady_clock::now() - start;
-    ASSERT_FALSE(r.ok()) << entry.path();
-    EXPECT_TRUE(r.message().starts_with("The quadrangle database " + entry.path().string() + " could not be read: "))
-        << r.message();
-    EXPECT_LT(took, std::chrono::seconds(4)) << entry.path();
-    EXPECT_EQ(test::fileHash(entry.path()), before) << entry.path() << ": the file changed";
+    ASSERT_FALSE(r.ok()) << c.file;
+    EXPECT_EQ(r.message(), couldNotBeRead(file, c.what)) << c.file;
+    EXPECT_LT(took, std::chrono::seconds(4)) << c.file;
+    EXPECT_EQ(test::fileHash(file), before) << c.file << ": the file changed";
   }
 }
 
@@ -206,10 +206,9 @@ TEST(QuadLookup, aPropertyBlockOnWhichLibmdbLoopsGivesTheDamagedMessage) {
   test::writeBytes(file, bytes);
   const QuadLookupOutcome r = lookup(329, file, std::chrono::milliseconds(3000));
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.failure(), LookupFailure::NotJetFile);
-  EXPECT_EQ(r.message(), databaseCouldNotBeRead(file.string(), lookup_text::kNotJetFile,
-                                                "the properties of a table in its list of tables are damaged: "
-                                                "a chunk runs past the end of the block"));
+  EXPECT_EQ(r.message(), couldNotBeRead(file, "it is not a Jet (Access) database file, or it is damaged (the properties "
+                                              "of a table in its list of tables are damaged: a chunk runs past the end "
+                                              "of the block)"));
 }
 
 #ifdef QUADLOC_HAVE_JETWRITER
@@ -295,14 +294,12 @@ TEST(QuadLookup, missingIndexOrFieldsHaveTheirMessages) {
     std::u16string_view from;
     std::u16string_view to;
     int nth;  // the column name comes before the index name
-    LookupFailure failure;
     std::string_view what;
   };
   const Case cases[] = {
-      {"no index Code", u"Code", u"Cod_", 1, LookupFailure::IndexMissing, lookup_text::kIndexMissing},
-      {"no field Code", u"Code", u"Cxde", 0, LookupFailure::CodeFieldMissing, lookup_text::kCodeFieldMissing},
-      {"no field Quadrangle", u"Quadrangle", u"Quadrangl_", 0, LookupFailure::NameFieldMissing,
-       lookup_text::kNameFieldMissing},
+      {"no index Code", u"Code", u"Cod_", 1, "its table \"Quads\" has no index \"Code\""},
+      {"no field Code", u"Code", u"Cxde", 0, "its table \"Quads\" has no field \"Code\""},
+      {"no field Quadrangle", u"Quadrangle", u"Quadrangl_", 0, "its table \"Quads\" has no field \"Quadrangle\""},
   };
   for (const Case& c : cases) {
     const fs::path file = dir / (std::string(c.label) + ".mdb");
@@ -310,8 +307,7 @@ TEST(QuadLookup, missingIndexOrFieldsHaveTheirMessages) {
     renameInFile(file, c.from, c.to, c.nth);
     const QuadLookupOutcome r = lookup(329, file);
     ASSERT_FALSE(r.ok()) << c.label;
-    EXPECT_EQ(r.failure(), c.failure) << c.label;
-    EXPECT_EQ(r.message(), databaseCouldNotBeRead(file.string(), c.what)) << c.label;
+    EXPECT_EQ(r.message(), couldNotBeRead(file, c.what)) << c.label;
   }
 }
 
@@ -333,9 +329,9 @@ TEST(QuadLookup, realQuadNamesAreFound) {
   ASSERT_TRUE(none.ok());
   EXPECT_FALSE(none.seekFound());
   // The key as Form15.Text6 would hold it.
-  const LookupKeyOutcome key = parseLookupKey("329");
-  ASSERT_TRUE(key.ok());
-  const QuadLookupOutcome r = lookup(key.key(), file);
+  const KeyReading key = readKey("329");
+  ASSERT_TRUE(key.key.has_value());
+  const QuadLookupOutcome r = lookup(*key.key, file);
   EXPECT_TRUE(r.seekFound());
 }
 

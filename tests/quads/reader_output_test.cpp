@@ -1,6 +1,6 @@
 // The parser of the reader's framed output: a valid stream gives the table,
-// an error record gives the reader's report, and every malformed input gives
-// a Malformed outcome without reading outside the buffer.
+// an error record gives the reader's report, and every malformed input is
+// refused for what is wrong with it, without reading outside the buffer.
 
 #include "ReaderFormat.hpp"
 #include "ReaderOutput.hpp"
@@ -181,68 +181,69 @@ TEST(ReaderOutput, malformedInputsAreRefused) {
   const Builder end1 = endOf(1);
   struct Case {
     const char* label;
+    const char* refusal;  // what the parser says is wrong
     Bytes input;
   };
   const std::vector<Case> cases = {
-      {"empty input", {}},
-      {"wrong magic", Builder().raw("QUADLOC-MDB-READER 2\n").record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
-      {"magic only", Builder().magic().b},
-      {"record header cut short", Builder().magic().u8(fmt::kTagColumns).u16(3).b},
-      {"payload longer than the input", Builder().magic().u8(fmt::kTagColumns).u32(1000).u16(1).b},
-      {"payload length near 4 GiB", Builder().magic().u8(fmt::kTagColumns).u32(0xFFFFFFFF).b},
-      {"unknown record tag", Builder().magic().record('Z', Builder().u8(0)).b},
-      {"end before columns", Builder().magic().record(fmt::kTagEnd, endOf(0)).b},
-      {"row before columns", Builder().magic().record(fmt::kTagRow, rowOf(1, 0, 1, "a")).b},
-      {"index before columns", Builder().magic().record(fmt::kTagIndex, indexCode()).b},
-      {"two column records", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
-      {"index after rows", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOf(1, 0, 1, "a"))
+      {"empty input", "it does not begin with the reader's header", {}},
+      {"wrong magic", "it does not begin with the reader's header", Builder().raw("QUADLOC-MDB-READER 2\n").record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"magic only", "it ends before the end record", Builder().magic().b},
+      {"record header cut short", "a record is cut short", Builder().magic().u8(fmt::kTagColumns).u16(3).b},
+      {"payload longer than the input", "a record is cut short", Builder().magic().u8(fmt::kTagColumns).u32(1000).u16(1).b},
+      {"payload length near 4 GiB", "a record is cut short", Builder().magic().u8(fmt::kTagColumns).u32(0xFFFFFFFF).b},
+      {"unknown record tag", "a record of unknown kind", Builder().magic().record('Z', Builder().u8(0)).b},
+      {"end before columns", "the end record comes before the columns", Builder().magic().record(fmt::kTagEnd, endOf(0)).b},
+      {"row before columns", "a row record before the columns", Builder().magic().record(fmt::kTagRow, rowOf(1, 0, 1, "a")).b},
+      {"index before columns", "an index record out of order", Builder().magic().record(fmt::kTagIndex, indexCode()).b},
+      {"two column records", "a second column record", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"index after rows", "an index record out of order", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOf(1, 0, 1, "a"))
                                .record(fmt::kTagIndex, indexCode()).record(fmt::kTagEnd, end1).b},
-      {"no columns", Builder().magic().record(fmt::kTagColumns, Builder().u16(0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"256 columns claimed", Builder().magic().record(fmt::kTagColumns, Builder().u16(256).str("a").u8(4)).b},
-      {"column count beyond payload", Builder().magic().record(fmt::kTagColumns, Builder().u16(200).str("a").u8(4)).b},
-      {"empty column name", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str("").u8(4)).record(fmt::kTagEnd, endOf(0)).b},
-      {"column name not UTF-8", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str("\xC0\xAF").u8(4)).record(fmt::kTagEnd, endOf(0)).b},
-      {"column name of 257 bytes", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str(std::string(257, 'a')).u8(4)).record(fmt::kTagEnd, endOf(0)).b},
-      {"column record with bytes left", Builder().magic().record(fmt::kTagColumns, Builder(cols).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"index on a column that does not exist", Builder().magic().record(fmt::kTagColumns, cols)
+      {"no columns", "the column count is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"256 columns claimed", "the column count is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(256).str("a").u8(4)).b},
+      {"column count beyond payload", "the column record is cut short", Builder().magic().record(fmt::kTagColumns, Builder().u16(200).str("a").u8(4)).b},
+      {"empty column name", "a column definition is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(2).str("").u8(4).str("Code").u8(4)).record(fmt::kTagEnd, endOf(0)).b},
+      {"column name not UTF-8", "a column definition is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str("\xC0\xAF").u8(4)).record(fmt::kTagEnd, endOf(0)).b},
+      {"column name of 257 bytes", "a column definition is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str(std::string(257, 'a')).u8(4)).record(fmt::kTagEnd, endOf(0)).b},
+      {"column record with bytes left", "the column record has bytes left over", Builder().magic().record(fmt::kTagColumns, Builder(cols).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"index on a column that does not exist", "an index names a column that does not exist", Builder().magic().record(fmt::kTagColumns, cols)
                                                    .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(1).u16(2).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"index order neither ascending nor descending", Builder().magic().record(fmt::kTagColumns, cols)
+      {"index order neither ascending nor descending", "an index key has no valid order", Builder().magic().record(fmt::kTagColumns, cols)
                                                            .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(1).u16(0).u8(2)).record(fmt::kTagEnd, endOf(0)).b},
-      {"index of eleven keys", Builder().magic().record(fmt::kTagColumns, cols)
+      {"index of eleven keys", "an index record is malformed", Builder().magic().record(fmt::kTagColumns, cols)
                                    .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(11)).record(fmt::kTagEnd, endOf(0)).b},
-      {"index keys cut short", Builder().magic().record(fmt::kTagColumns, cols)
+      {"index keys cut short", "an index record is cut short", Builder().magic().record(fmt::kTagColumns, cols)
                                    .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(2).u16(0).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"text value in a number column", Builder().magic().record(fmt::kTagColumns, cols)
+      {"text value in a number column", "a value does not fit its column", Builder().magic().record(fmt::kTagColumns, cols)
                                             .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(fmt::kValueText).str("329").u8(0)).record(fmt::kTagEnd, end1).b},
-      {"number value in a text column", Builder().magic().record(fmt::kTagColumns, cols)
+      {"number value in a text column", "a value does not fit its column", Builder().magic().record(fmt::kTagColumns, cols)
                                             .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0).u8(fmt::kValueInteger).u32(5)).record(fmt::kTagEnd, end1).b},
-      {"unknown value tag", Builder().magic().record(fmt::kTagColumns, cols)
+      {"unknown value tag", "a value does not fit its column", Builder().magic().record(fmt::kTagColumns, cols)
                                 .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(3).u8(0)).record(fmt::kTagEnd, end1).b},
-      {"row missing a value", Builder().magic().record(fmt::kTagColumns, cols)
+      {"row missing a value", "a row record is cut short", Builder().magic().record(fmt::kTagColumns, cols)
                                   .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0)).record(fmt::kTagEnd, end1).b},
-      {"row with bytes left", Builder().magic().record(fmt::kTagColumns, cols)
+      {"row with bytes left", "a row record has bytes left over", Builder().magic().record(fmt::kTagColumns, cols)
                                   .record(fmt::kTagRow, Builder(rowOfNulls(1, 0)).u8(0)).record(fmt::kTagEnd, end1).b},
-      {"number value cut short", Builder().magic().record(fmt::kTagColumns, cols)
+      {"number value cut short", "a row record is cut short", Builder().magic().record(fmt::kTagColumns, cols)
                                      .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(fmt::kValueInteger).u16(5)).record(fmt::kTagEnd, end1).b},
-      {"text length beyond the record", Builder().magic().record(fmt::kTagColumns, cols)
+      {"text length beyond the record", "a text value is malformed", Builder().magic().record(fmt::kTagColumns, cols)
                                             .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0).u8(fmt::kValueText).u32(0xFFFFFFF0).raw("ab")).record(fmt::kTagEnd, end1).b},
-      {"text not UTF-8", Builder().magic().record(fmt::kTagColumns, cols)
+      {"text not UTF-8", "a text value is malformed", Builder().magic().record(fmt::kTagColumns, cols)
                              .record(fmt::kTagRow, rowOf(1, 0, 1, "\xED\xA0\x80")).record(fmt::kTagEnd, end1).b},
-      {"row count too high", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(1)).b},
-      {"row count too low", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOfNulls(1, 0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"end record too long", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, Builder().u32(0).u8(0)).b},
-      {"bytes after the end record", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).u8(0).b},
-      {"two end records", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"error kind 0", Builder().magic().record(fmt::kTagError, Builder().u8(0).str("x")).b},
-      {"error kind beyond the last", Builder().magic().record(fmt::kTagError, Builder().u8(fmt::kMaxErrorKind + 1).str("x")).b},
-      {"error detail too long", Builder().magic().record(fmt::kTagError, Builder().u8(5).str(std::string(fmt::kMaxDetailBytes + 1, 'x'))).b},
-      {"error detail not UTF-8", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("\xFF")).b},
-      {"bytes after the error record", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("x")).u8(0).b},
+      {"row count too high", "the row count does not match the rows sent", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(1)).b},
+      {"row count too low", "the row count does not match the rows sent", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOfNulls(1, 0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"end record too long", "the end record is malformed", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, Builder().u32(0).u8(0)).b},
+      {"bytes after the end record", "bytes follow the end record", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).u8(0).b},
+      {"two end records", "bytes follow the end record", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).record(fmt::kTagEnd, endOf(0)).b},
+      {"error kind 0", "an error record is malformed", Builder().magic().record(fmt::kTagError, Builder().u8(0).str("x")).b},
+      {"error kind beyond the last", "an error record is malformed", Builder().magic().record(fmt::kTagError, Builder().u8(fmt::kMaxErrorKind + 1).str("x")).b},
+      {"error detail too long", "an error record is malformed", Builder().magic().record(fmt::kTagError, Builder().u8(5).str(std::string(fmt::kMaxDetailBytes + 1, 'x'))).b},
+      {"error detail not UTF-8", "an error record is malformed", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("\xFF")).b},
+      {"bytes after the error record", "bytes follow the error record", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("x")).u8(0).b},
   };
   for (const Case& c : cases) {
     ParsedOutput out = parseReaderOutput(c.input);
     EXPECT_EQ(out.status(), ParsedOutput::Status::Malformed) << c.label;
-    EXPECT_FALSE(out.detail().empty()) << c.label;
+    EXPECT_EQ(out.detail(), c.refusal) << c.label;
   }
 }
 
@@ -250,7 +251,9 @@ TEST(ReaderOutput, limitsOnSizeAndValuesHold) {
   const Bytes in = validStream();
   ParseLimits small;
   small.maxBytes = in.size() - 1;
-  EXPECT_EQ(parseReaderOutput(in, small).status(), ParsedOutput::Status::Malformed);
+  const ParsedOutput over = parseReaderOutput(in, small);
+  EXPECT_EQ(over.status(), ParsedOutput::Status::Malformed);
+  EXPECT_EQ(over.detail(), "the output is larger than the limit");
   small.maxBytes = in.size();
   EXPECT_EQ(parseReaderOutput(in, small).status(), ParsedOutput::Status::Table);
 
