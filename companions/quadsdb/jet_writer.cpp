@@ -1,5 +1,7 @@
 #include "jet_writer.hpp"
 
+#include "JetFormatFacts.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,6 +10,8 @@
 
 namespace quadloc::jet {
 namespace {
+
+namespace jf = jetformat;
 
 // ---- page plan ------------------------------------------------------------
 // 0 header, 1 global usage map, 2 MSysObjects definition (both readers look
@@ -32,24 +36,12 @@ enum MapRow : std::uint8_t {
   kMapRowCount = 5,
 };
 
-constexpr std::uint8_t kPageData = 0x01;
-constexpr std::uint8_t kPageTableDef = 0x02;
-constexpr std::uint8_t kPageIndexNode = 0x03;
-constexpr std::uint8_t kPageIndexLeaf = 0x04;
+// Where the fields of data and index pages lie in a Jet4 file.
+constexpr jf::JetLayout kJet4 = jf::jetLayout(jf::kVersionJet4);
 
 // Constants that every Jet4 table and index definition carries.
 constexpr std::uint32_t kTableMagic = 1625;
 constexpr std::uint32_t kIndexMagic = 1923;
-
-constexpr std::uint8_t kTypeInteger = 0x03;
-constexpr std::uint8_t kTypeLong = 0x04;
-constexpr std::uint8_t kTypeDateTime = 0x08;
-constexpr std::uint8_t kTypeText = 0x0A;
-constexpr std::uint8_t kTypeOle = 0x0B;
-constexpr std::uint8_t kTypeMemo = 0x0C;
-
-constexpr std::uint8_t kColFixed = 0x01;
-constexpr std::uint8_t kColNullable = 0x02;
 
 constexpr std::uint8_t kTableUser = 0x4E;
 constexpr std::uint8_t kTableSystem = 0x53;
@@ -58,15 +50,15 @@ constexpr std::uint8_t kTableSystem = 0x53;
 constexpr std::uint16_t kSortGeneral = 0x0409;
 constexpr std::uint16_t kCodePage = 1252;
 
-// Data page: header of 14 bytes, then a 2-byte offset per row.
-constexpr std::size_t kDataHeader = 14;
+// Data page: a header up to the row count, then a 2-byte offset per row.
+constexpr std::size_t kDataHeader = kJet4.rowCountOffset + 2;
 // An index entry names its row with one byte.
 constexpr std::size_t kMaxRowsPerPage = 255;
 
-// Index page: entries start at 0x1E0; the bitmask before them has one bit per
-// byte of entry space.
-constexpr std::size_t kIndexBitmask = 0x1B;
-constexpr std::size_t kIndexEntries = 0x1E0;
+// Index page: the bitmask before the entries has one bit per byte of entry
+// space.
+constexpr std::size_t kIndexBitmask = kJet4.indexMaskOffset;
+constexpr std::size_t kIndexEntries = kJet4.indexEntriesOffset;
 constexpr std::size_t kIndexSpace = kPageSize - kIndexEntries;
 
 // Catalog ids: the "Tables" container and the flags that mark system tables.
@@ -114,7 +106,7 @@ Bytes blankPage() { return Bytes(kPageSize, 0); }
 
 // Bytes 0x18..0x97 of the header are stored XORed with an RC4 key stream.
 void rc4Mask(std::uint8_t* data, std::size_t n) {
-  const std::array<std::uint8_t, 4> key{0xC7, 0xDA, 0x39, 0x6B};
+  const std::array<std::uint8_t, 4>& key = jf::kHeaderMaskKey;
   std::array<std::uint8_t, 256> s{};
   for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
   std::uint8_t j = 0;
@@ -134,24 +126,24 @@ void rc4Mask(std::uint8_t* data, std::size_t n) {
 
 Bytes headerPage(double creationDate) {
   Bytes p = blankPage();
-  put32(p, 0x00, 0x00000100);
-  const char magic[] = "Standard Jet DB";
-  std::memcpy(&p[0x04], magic, sizeof magic);  // with its terminating zero
-  put8(p, 0x14, 0x01);                          // Jet4
+  std::copy(jf::kFileStart.begin(), jf::kFileStart.end(), p.begin());
+  // The signature with its terminating zero.
+  std::copy(jf::kJetSignature.begin(), jf::kJetSignature.end(), p.begin() + jf::kSignatureOffset);
+  put8(p, jf::kVersionOffset, jf::kVersionJet4);
 
-  put16(p, 0x3C, kCodePage);
-  put32(p, 0x3E, 0);  // database key 0: the pages after this one are plain
+  put16(p, jf::kCodePageOffset, kCodePage);
+  put32(p, jf::kDatabaseKeyOffset, 0);  // database key 0: the pages after this one are plain
   // An empty password reads back as the mask itself: the whole days of the
   // creation date, repeated over the 40-byte password area.
   const auto mask = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(creationDate)));
-  for (std::size_t at = 0x42; at < 0x42 + 40; at += 4) put32(p, at, mask);
-  put16(p, 0x6E, kSortGeneral);
-  put16(p, 0x70, 0);
+  for (std::size_t at = jf::kPasswordOffset; at < jf::kPasswordOffset + jf::kPasswordBytes; at += 4) put32(p, at, mask);
+  put16(p, jf::kSortOrderOffset, kSortGeneral);
+  put16(p, jf::kSortOrderOffset + 2, 0);
   std::uint64_t bits = 0;
   std::memcpy(&bits, &creationDate, sizeof bits);
-  for (int i = 0; i < 8; ++i) p[0x72 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (int i = 0; i < 8; ++i) p[jf::kCreationDateOffset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 
-  rc4Mask(&p[0x18], 128);
+  rc4Mask(&p[jf::kMaskedOffset], jf::kJet4MaskedBytes);
   return p;
 }
 
@@ -161,7 +153,7 @@ Bytes headerPage(double creationDate) {
 class DataPageBuilder {
  public:
   explicit DataPageBuilder(std::uint32_t tdefPage) : page_(blankPage()) {
-    put8(page_, 0, kPageData);
+    put8(page_, 0, jf::kPageData);
     put8(page_, 1, 0x01);
     put32(page_, 4, tdefPage);
   }
@@ -177,7 +169,7 @@ class DataPageBuilder {
     return static_cast<std::uint8_t>(count_++);
   }
   Bytes finish() {
-    put16(page_, 12, static_cast<std::uint16_t>(count_));
+    put16(page_, kJet4.rowCountOffset, static_cast<std::uint16_t>(count_));
     put16(page_, 2, static_cast<std::uint16_t>(end_ - (kDataHeader + 2 * count_)));
     return std::move(page_);
   }
@@ -292,7 +284,7 @@ Cell textCell(std::u16string_view s) {
 Cell memoCell(std::u16string_view s) {
   Cell c;
   c.isNull = false;
-  add32(c.bytes, static_cast<std::uint32_t>(2 * s.size()) | 0x80000000u);
+  add32(c.bytes, static_cast<std::uint32_t>(2 * s.size()) | jf::kLongValueInRow);
   add32(c.bytes, 0);
   add32(c.bytes, 0);
   addUcs2(c.bytes, s);
@@ -314,7 +306,7 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
                    const Layout& l, const std::vector<IndexDef>& indexes, std::uint32_t usageMap,
                    std::uint32_t freeMap) {
   Bytes d;
-  add8(d, kPageTableDef);
+  add8(d, jf::kPageTableDefinition);
   add8(d, 0x01);
   add16(d, 0);  // free space, set below
   add32(d, 0);  // no further definition page
@@ -346,7 +338,7 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
     add16(d, c.number);
     add16(d, kSortGeneral);  // the sort order, stated for every column as Access does
     add16(d, 0);
-    add8(d, static_cast<std::uint8_t>((c.fixed ? kColFixed : 0) | kColNullable));
+    add8(d, static_cast<std::uint8_t>((c.fixed ? jf::kColumnFixed : 0) | jf::kColumnNullable));
     add8(d, c.text ? 0x01 : 0x00);  // text may be stored compressed
     add32(d, 0);
     add16(d, c.fixedOffset);
@@ -398,7 +390,7 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
 // Inline map: type 0, first page, then one bit per page from the first page.
 Bytes inlineMap(std::uint32_t firstPage, std::uint32_t pageCount, std::uint32_t spanPages) {
   Bytes m;
-  add8(m, 0x00);
+  add8(m, jf::kUsageMapInline);
   add32(m, firstPage);
   Bytes bits(std::max<std::size_t>((spanPages + 7) / 8, 1), 0);
   for (std::uint32_t i = 0; i < pageCount; ++i) bits[i / 8] = static_cast<std::uint8_t>(bits[i / 8] | (1u << (i % 8)));
@@ -418,11 +410,11 @@ struct IndexEntry {
 Bytes ascendingLongKey(std::optional<std::int32_t> v) {
   Bytes k;
   if (!v) {
-    k.push_back(0x00);
+    k.push_back(jf::kKeyAscendingNull);
     return k;
   }
   const std::uint32_t u = static_cast<std::uint32_t>(*v) ^ 0x80000000u;
-  k.push_back(0x7F);
+  k.push_back(jf::kKeyAscending);
   for (int i = 3; i >= 0; --i) k.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
   return k;
 }
@@ -458,13 +450,13 @@ std::vector<std::vector<IndexEntry>> packIndexEntries(std::vector<IndexEntry> al
 
 Bytes indexPage(const IndexPageOut& page, std::uint32_t prev, std::uint32_t next) {
   Bytes p = blankPage();
-  put8(p, 0, page.leaf ? kPageIndexLeaf : kPageIndexNode);
+  put8(p, 0, page.leaf ? jf::kPageIndexLeaf : jf::kPageIndexNode);
   put8(p, 1, 0x01);
   put32(p, 4, kQuadsDefPage);
-  put32(p, 12, prev);
-  put32(p, 16, next);
-  put32(p, 20, page.tail);
-  put16(p, 24, 0);  // no prefix shared between entries
+  put32(p, kJet4.indexPrevOffset, prev);
+  put32(p, kJet4.indexNextOffset, next);
+  put32(p, kJet4.indexTailOffset, page.tail);
+  put16(p, kJet4.indexPrefixOffset, 0);  // no prefix shared between entries
   // Node pages made by Access carry a 1 here; its meaning is not known.
   put8(p, 26, page.leaf ? 0 : 1);
   std::size_t at = 0;
@@ -486,55 +478,61 @@ bool validUtf16(std::u16string_view s) {
   return true;
 }
 
-}  // namespace
-
-double jetDateFromUnixSeconds(std::int64_t seconds) {
-  // 1970-01-01 is day 25569 after 1899-12-30.
-  return 25569.0 + static_cast<double>(seconds) / 86400.0;
+// Why the rows cannot be stored, or nothing when they can.
+std::optional<std::string> rowProblem(std::span<const QuadRow> rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].name.size() > kMaxNameUnits) return "row " + std::to_string(i + 1) + ": name longer than 255 characters";
+    if (!validUtf16(rows[i].name)) return "row " + std::to_string(i + 1) + ": name has a character beyond U+FFFF";
+  }
+  return std::nullopt;
 }
 
-BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOptions& options) {
-  BuildOutcome out;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].name.size() > kMaxNameUnits) {
-      out.error = "row " + std::to_string(i + 1) + ": name longer than 255 characters";
-      return out;
-    }
-    if (!validUtf16(rows[i].name)) {
-      out.error = "row " + std::to_string(i + 1) + ": name has a character beyond U+FFFF";
-      return out;
-    }
-  }
+// ---- the table "Quads" --------------------------------------------------------
 
-  // "Quads": Code Long Integer, Quadrangle Text (255) or Memo.
-  const bool memo = options.nameField == NameField::Memo;
-  std::vector<ColumnDef> quadCols{
-      {u"Code", kTypeLong, true, 4, false},
-      {u"Quadrangle", memo ? kTypeMemo : kTypeText, false, static_cast<std::uint16_t>(memo ? 0 : 2 * kMaxNameUnits), true},
+// "Quads": Code Long Integer, Quadrangle Text (255) or Memo.
+std::vector<ColumnDef> quadsColumns(NameField nameField) {
+  const bool memo = nameField == NameField::Memo;
+  return {
+      {u"Code", jf::kTypeLong, true, 4, false},
+      {u"Quadrangle", memo ? jf::kTypeMemo : jf::kTypeText, false, static_cast<std::uint16_t>(memo ? 0 : 2 * kMaxNameUnits), true},
   };
-  const Layout quadLayout = layoutColumns(quadCols);
+}
 
-  // Data pages, in input order.
-  std::vector<Bytes> dataPages;
-  out.places.resize(rows.size());
-  {
-    DataPageBuilder page(kQuadsDefPage);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const Bytes row = encodeRow(quadCols, quadLayout,
-                                  {longCell(rows[i].code), memo ? memoCell(rows[i].name) : textCell(rows[i].name)});
-      if (!page.fits(row.size())) {
-        dataPages.push_back(page.finish());
-        page = DataPageBuilder(kQuadsDefPage);
-      }
-      const auto pageNo = static_cast<std::uint32_t>(kFirstDataPage + dataPages.size());
-      out.places[i] = RowPlace{pageNo, page.add(row)};
+// The data pages of "Quads", rows in input order; \p places gets where each
+// row landed.
+std::vector<Bytes> quadsDataPages(std::span<const QuadRow> rows, NameField nameField, std::vector<RowPlace>& places) {
+  std::vector<ColumnDef> cols = quadsColumns(nameField);
+  const Layout layout = layoutColumns(cols);
+  const bool memo = nameField == NameField::Memo;
+  std::vector<Bytes> pages;
+  places.resize(rows.size());
+  DataPageBuilder page(kQuadsDefPage);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Bytes row =
+        encodeRow(cols, layout, {longCell(rows[i].code), memo ? memoCell(rows[i].name) : textCell(rows[i].name)});
+    if (!page.fits(row.size())) {
+      pages.push_back(page.finish());
+      page = DataPageBuilder(kQuadsDefPage);
     }
-    if (!page.empty()) dataPages.push_back(page.finish());
+    const auto pageNo = static_cast<std::uint32_t>(kFirstDataPage + pages.size());
+    places[i] = RowPlace{pageNo, page.add(row)};
   }
-  const auto dataCount = static_cast<std::uint32_t>(dataPages.size());
-  const std::uint32_t firstIndexPage = kFirstDataPage + dataCount;
+  if (!page.empty()) pages.push_back(page.finish());
+  return pages;
+}
 
-  // Leaf entries in index order: key bytes, then data page and row.
+Bytes quadsDefinitionPage(std::size_t rowCount, NameField nameField, std::uint32_t indexRoot) {
+  std::vector<ColumnDef> cols = quadsColumns(nameField);
+  const Layout layout = layoutColumns(cols);
+  return tableDefPage(kTableUser, static_cast<std::uint32_t>(rowCount), cols, layout,
+                      {IndexDef{u"Code", 0, mapPointer(kMapPage, kIndexUsageRow), indexRoot}},
+                      mapPointer(kMapPage, kQuadsUsageRow), mapPointer(kMapPage, kQuadsFreeRow));
+}
+
+// ---- the index "Code" -------------------------------------------------------
+
+// Leaf entries in index order: key bytes, then data page and row.
+std::vector<IndexEntry> leafEntries(std::span<const QuadRow> rows, std::span<const RowPlace> places) {
   std::vector<std::size_t> order(rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -543,33 +541,45 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
     if (ca.has_value() != cb.has_value()) return !ca.has_value();
     return ca.has_value() && *ca < *cb;
   });
-  std::vector<IndexEntry> leafEntries;
-  leafEntries.reserve(order.size());
+  std::vector<IndexEntry> entries;
+  entries.reserve(order.size());
   for (std::size_t i : order) {
     IndexEntry e{ascendingLongKey(rows[i].code)};
-    addBe24(e.bytes, out.places[i].page);
-    e.bytes.push_back(out.places[i].row);
-    leafEntries.push_back(std::move(e));
+    addBe24(e.bytes, places[i].page);
+    e.bytes.push_back(places[i].row);
+    entries.push_back(std::move(e));
   }
+  return entries;
+}
 
-  // Levels of the tree, leaves first, then node levels up to one root page.
-  // A node page lists every child but its last as an entry (the child's
-  // highest leaf entry followed by the child's page number); the last child
-  // is named by the node's tail pointer instead.
-  std::vector<std::vector<IndexPageOut>> levels(1);
-  for (std::vector<IndexEntry>& page : packIndexEntries(std::move(leafEntries))) {
+// The index pages level by level, leaves first, up to one root page.
+struct IndexTree {
+  std::vector<std::vector<IndexPageOut>> levels;
+  std::vector<std::uint32_t> levelFirst;  // page number of each level's first page
+
+  [[nodiscard]] std::uint32_t rootPage() const { return levelFirst.back(); }
+  [[nodiscard]] std::uint32_t pageCount() const { return levelFirst.back() + 1 - levelFirst.front(); }
+};
+
+// A node page lists every child but its last as an entry (the child's
+// highest leaf entry followed by the child's page number); the last child
+// is named by the node's tail pointer instead.
+IndexTree indexTree(std::vector<IndexEntry> entries, std::uint32_t firstPage) {
+  IndexTree tree;
+  tree.levels.resize(1);
+  for (std::vector<IndexEntry>& page : packIndexEntries(std::move(entries))) {
     IndexPageOut leaf;
     leaf.leaf = true;
     leaf.entries = std::move(page);
     if (!leaf.entries.empty()) leaf.highest = leaf.entries.back().bytes;
-    levels[0].push_back(std::move(leaf));
+    tree.levels[0].push_back(std::move(leaf));
   }
-  std::vector<std::uint32_t> levelFirst{firstIndexPage};
+  tree.levelFirst.push_back(firstPage);
   constexpr std::size_t kNodeEntryBytes = 9 + 4;
   constexpr std::size_t kChildrenPerNode = kIndexSpace / kNodeEntryBytes + 1;
-  while (levels.back().size() > 1) {
-    const std::vector<IndexPageOut>& kids = levels.back();
-    const std::uint32_t first = levelFirst.back();
+  while (tree.levels.back().size() > 1) {
+    const std::vector<IndexPageOut>& kids = tree.levels.back();
+    const std::uint32_t first = tree.levelFirst.back();
     std::vector<IndexPageOut> nodes;
     for (std::size_t k = 0; k < kids.size();) {
       const std::size_t take = std::min(kChildrenPerNode, kids.size() - k);
@@ -585,100 +595,132 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
       nodes.push_back(std::move(node));
       k += take;
     }
-    levelFirst.push_back(first + static_cast<std::uint32_t>(kids.size()));
-    levels.push_back(std::move(nodes));
+    tree.levelFirst.push_back(first + static_cast<std::uint32_t>(kids.size()));
+    tree.levels.push_back(std::move(nodes));
   }
-  const std::uint32_t indexCount = levelFirst.back() + 1 - firstIndexPage;
-  const std::uint32_t rootPage = levelFirst.back();
+  return tree;
+}
 
-  // Usage maps, all inline on one page: each covers its own contiguous run.
+// Appends the pages of \p tree in page order, each level linked by its
+// previous and next pointers.
+void appendIndexPages(Bytes& file, const IndexTree& tree) {
+  for (std::size_t lv = 0; lv < tree.levels.size(); ++lv) {
+    const auto& pages = tree.levels[lv];
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      const std::uint32_t self = tree.levelFirst[lv] + static_cast<std::uint32_t>(k);
+      const std::uint32_t prev = k == 0 ? 0 : self - 1;
+      const std::uint32_t next = k + 1 == pages.size() ? 0 : self + 1;
+      const Bytes p = indexPage(pages[k], prev, next);
+      file.insert(file.end(), p.begin(), p.end());
+    }
+  }
+}
+
+// ---- usage maps ---------------------------------------------------------------
+
+// The page of usage maps, all inline: each covers its own contiguous run.
+// Nothing when they do not fit one page.
+std::optional<Bytes> usageMapPage(std::uint32_t dataCount, std::uint32_t firstIndexPage, std::uint32_t indexCount) {
   std::vector<Bytes> maps(kMapRowCount);
   maps[kCatalogUsageRow] = inlineMap(kCatalogDataPage, 1, 8);
   maps[kCatalogFreeRow] = inlineMap(kCatalogDataPage, 0, 8);
   maps[kQuadsUsageRow] = inlineMap(kFirstDataPage, dataCount, std::max<std::uint32_t>(dataCount, 8));
   maps[kQuadsFreeRow] = inlineMap(kFirstDataPage, 0, 8);
   maps[kIndexUsageRow] = inlineMap(firstIndexPage, indexCount, std::max<std::uint32_t>(indexCount, 8));
-  Bytes mapPage;
-  {
-    DataPageBuilder page(0);
-    for (const Bytes& m : maps) {
-      if (!page.fits(m.size())) {
-        out.error = "too many rows: the table's page map does not fit one page";
-        return out;
-      }
-      (void)page.add(m);
-    }
-    mapPage = page.finish();
+  DataPageBuilder page(0);
+  for (const Bytes& m : maps) {
+    if (!page.fits(m.size())) return std::nullopt;
+    (void)page.add(m);
   }
+  return page.finish();
+}
 
-  // MSysObjects: the catalog of the file.
-  std::vector<ColumnDef> catCols{
-      {u"Id", kTypeLong, true, 4, false},
-      {u"ParentId", kTypeLong, true, 4, false},
-      {u"Name", kTypeText, false, 2 * kMaxNameUnits, true},
-      {u"Type", kTypeInteger, true, 2, false},
-      {u"DateCreate", kTypeDateTime, true, 8, false},
-      {u"DateUpdate", kTypeDateTime, true, 8, false},
-      {u"Flags", kTypeLong, true, 4, false},
-      {u"LvProp", kTypeOle, false, 0, false},
+// The global usage map: no page of the file is free.
+Bytes globalMapPage() {
+  DataPageBuilder page(0);
+  (void)page.add(inlineMap(0, 0, 64));
+  return page.finish();
+}
+
+// ---- the catalog MSysObjects ------------------------------------------------
+
+std::vector<ColumnDef> catalogColumns() {
+  return {
+      {u"Id", jf::kTypeLong, true, 4, false},
+      {u"ParentId", jf::kTypeLong, true, 4, false},
+      {u"Name", jf::kTypeText, false, 2 * kMaxNameUnits, true},
+      {u"Type", jf::kTypeInteger, true, 2, false},
+      {u"DateCreate", jf::kTypeDateTime, true, 8, false},
+      {u"DateUpdate", jf::kTypeDateTime, true, 8, false},
+      {u"Flags", jf::kTypeLong, true, 4, false},
+      {u"LvProp", jf::kTypeOle, false, 0, false},
   };
-  const Layout catLayout = layoutColumns(catCols);
-  const double when = options.creationDate;
+}
+
+// The catalog's rows: the "Tables" container, MSysObjects itself and "Quads".
+Bytes catalogDataPage(double when) {
+  std::vector<ColumnDef> cols = catalogColumns();
+  const Layout layout = layoutColumns(cols);
   auto catalogRow = [&](std::uint32_t id, std::uint32_t parent, std::u16string_view name, std::int16_t type,
                         std::uint32_t flags) {
-    return encodeRow(catCols, catLayout,
+    return encodeRow(cols, layout,
                      {longCell(static_cast<std::int32_t>(id)), longCell(static_cast<std::int32_t>(parent)),
                       textCell(name), integerCell(type), dateCell(when), dateCell(when),
                       longCell(static_cast<std::int32_t>(flags)), Cell{}});
   };
-  Bytes catalogPage;
-  {
-    DataPageBuilder page(kCatalogDefPage);
-    (void)page.add(catalogRow(kTablesContainerId, kRootContainerId, u"Tables", kObjectContainer, 0));
-    (void)page.add(catalogRow(kCatalogDefPage, kTablesContainerId, u"MSysObjects", kObjectTable, kSystemObjectFlag));
-    (void)page.add(catalogRow(kQuadsDefPage, kTablesContainerId, u"Quads", kObjectTable, 0));
-    catalogPage = page.finish();
+  DataPageBuilder page(kCatalogDefPage);
+  (void)page.add(catalogRow(kTablesContainerId, kRootContainerId, u"Tables", kObjectContainer, 0));
+  (void)page.add(catalogRow(kCatalogDefPage, kTablesContainerId, u"MSysObjects", kObjectTable, kSystemObjectFlag));
+  (void)page.add(catalogRow(kQuadsDefPage, kTablesContainerId, u"Quads", kObjectTable, 0));
+  return page.finish();
+}
+
+Bytes catalogDefinitionPage() {
+  std::vector<ColumnDef> cols = catalogColumns();
+  const Layout layout = layoutColumns(cols);
+  return tableDefPage(kTableSystem, 3, cols, layout, {}, mapPointer(kMapPage, kCatalogUsageRow),
+                      mapPointer(kMapPage, kCatalogFreeRow));
+}
+
+}  // namespace
+
+double jetDateFromUnixSeconds(std::int64_t seconds) {
+  // 1970-01-01 is day 25569 after 1899-12-30.
+  return 25569.0 + static_cast<double>(seconds) / 86400.0;
+}
+
+BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOptions& options) {
+  BuildOutcome out;
+  if (auto problem = rowProblem(rows)) {
+    out.error = std::move(*problem);
+    return out;
+  }
+  std::vector<Bytes> dataPages = quadsDataPages(rows, options.nameField, out.places);
+  const auto dataCount = static_cast<std::uint32_t>(dataPages.size());
+  const std::uint32_t firstIndexPage = kFirstDataPage + dataCount;
+  const IndexTree index = indexTree(leafEntries(rows, out.places), firstIndexPage);
+  const std::optional<Bytes> mapPage = usageMapPage(dataCount, firstIndexPage, index.pageCount());
+  if (!mapPage) {
+    out.error = "too many rows: the table's page map does not fit one page";
+    return out;
   }
 
-  Bytes globalMap;
-  {
-    // No page of the file is free.
-    DataPageBuilder page(0);
-    (void)page.add(inlineMap(0, 0, 64));
-    globalMap = page.finish();
-  }
-
-  const Bytes catalogDef = tableDefPage(kTableSystem, 3, catCols, catLayout, {},
-                                        mapPointer(kMapPage, kCatalogUsageRow), mapPointer(kMapPage, kCatalogFreeRow));
-  const Bytes quadsDef =
-      tableDefPage(kTableUser, static_cast<std::uint32_t>(rows.size()), quadCols, quadLayout,
-                   {IndexDef{u"Code", 0, mapPointer(kMapPage, kIndexUsageRow), rootPage}},
-                   mapPointer(kMapPage, kQuadsUsageRow), mapPointer(kMapPage, kQuadsFreeRow));
-
-  const std::size_t pageCount = firstIndexPage + indexCount;
-  out.bytes.reserve(pageCount * kPageSize);
+  // The pages in the order of the page plan.
+  out.bytes.reserve((firstIndexPage + index.pageCount()) * kPageSize);
   auto append = [&](const Bytes& p) { out.bytes.insert(out.bytes.end(), p.begin(), p.end()); };
-  append(headerPage(when));
-  append(globalMap);
-  append(catalogDef);
-  append(mapPage);
-  append(catalogPage);
-  append(quadsDef);
+  append(headerPage(options.creationDate));
+  append(globalMapPage());
+  append(catalogDefinitionPage());
+  append(*mapPage);
+  append(catalogDataPage(options.creationDate));
+  append(quadsDefinitionPage(rows.size(), options.nameField, index.rootPage()));
   for (const Bytes& p : dataPages) append(p);
-  for (std::size_t lv = 0; lv < levels.size(); ++lv) {
-    const auto& pages = levels[lv];
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-      const std::uint32_t self = levelFirst[lv] + static_cast<std::uint32_t>(k);
-      const std::uint32_t prev = k == 0 ? 0 : self - 1;
-      const std::uint32_t next = k + 1 == pages.size() ? 0 : self + 1;
-      append(indexPage(pages[k], prev, next));
-    }
-  }
+  appendIndexPages(out.bytes, index);
 
   out.ok = true;
   out.dataPages = dataCount;
-  out.indexPages = indexCount;
-  out.indexRootPage = rootPage;
+  out.indexPages = index.pageCount();
+  out.indexRootPage = index.rootPage();
   return out;
 }
 

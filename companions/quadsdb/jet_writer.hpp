@@ -3,6 +3,8 @@
 // "Quadrangle" (Text (255)) and a normal ascending index "Code" on "Code".
 #pragma once
 
+#include "JetFormatFacts.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,7 @@
 namespace quadloc::jet {
 
 /// Bytes in one page of a Jet4 file.
-inline constexpr std::size_t kPageSize = 4096;
+inline constexpr std::size_t kPageSize = jetformat::kJet4PageSize;
 
 /// Longest "Quadrangle" text, in UTF-16 code units (the field is Text (255)).
 inline constexpr std::size_t kMaxNameUnits = 255;
