@@ -5,11 +5,13 @@
 #include "Escape.hpp"
 #include "QuadNames.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifndef QUADCONV_VERSION
 #error "QUADCONV_VERSION must be defined by the build"
@@ -21,7 +23,9 @@ namespace {
 
 constexpr std::string_view kProgram = "quadconv";
 
-constexpr std::string_view kHelp = R"HELP(Usage:
+// The help in three pieces around what the core's input rules say: the
+// number check's message and the table of limit warnings.
+constexpr std::string_view kHelpHead = R"HELP(Usage:
   quadconv [--quads FILE.mdb] CONVERSION FIELD...
   quadconv [--quads FILE.mdb] --csv [FILE]
   quadconv --help
@@ -56,15 +60,13 @@ Fields:
   window's treatment.  An empty field ("") of a distance (feet, inches) or
   an angle (latlong) counts as 0; an empty code or section is refused with
   the window's message.  A field that is not a number is refused with the
-  message "Enter a number: " and the field's name (a number is plain decimal
+  message ")HELP";
+constexpr std::string_view kHelpMiddle = R"HELP(: " and the field's name (a number is plain decimal
   notation: optional sign, digits, optional point and exponent, blanks
   around it allowed).  The windows' limit warnings go to standard error and
   do not stop the conversion:
-      "Code May Only be Five Digits Long!"       feet, inches: CODE above 99999
-      "Section Number May Not Exceed Nine (9)!"  feet, inches: SECTION above 9
-      "Re-Enter (4 Digit Maximum)"               zem: CODE above 9999
-      "Re-Enter (5 Digit Maximum)"               wq: NUMBER above 99999
-  Options end at the conversion's name: every argument after it is a field,
+)HELP";
+constexpr std::string_view kHelpTail = R"HELP(  Options end at the conversion's name: every argument after it is a field,
   so negative numbers need nothing special.  "--" also ends the options.
 
 Output:
@@ -166,6 +168,17 @@ Examples:
   quadconv --csv points.csv > results.csv
   printf 'conversion,a,b,c,d\nfeet,1015,5,1000,2000\nzem,4512\n' | quadconv --csv
 )HELP";
+
+/// The whole help, made once.
+const std::string& help() {
+  static const std::string text = [] {
+    std::string t;
+    t.append(kHelpHead).append(quadloc::kEnterANumber).append(kHelpMiddle);
+    t.append(limitWarningTable("      ")).append(kHelpTail);
+    return t;
+  }();
+  return text;
+}
 
 /// A small buffered writer for standard error.
 class Diagnostics {
@@ -544,7 +557,43 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
 
 }  // namespace
 
-std::string_view helpText() noexcept { return kHelp; }
+std::string_view helpText() noexcept { return help(); }
+
+std::string limitWarningTable(std::string_view indent) {
+  // One line per warning, the conversions that share it (same message,
+  // field and limit) named together, in menu order.
+  struct Line {
+    const FieldInfo* field;
+    std::string conversions;
+  };
+  std::vector<Line> lines;
+  std::size_t width = 0;
+  for (const ConversionInfo& conv : conversions()) {
+    for (const FieldInfo& f : conv.fields) {
+      if (!f.rule.limit) continue;
+      const auto same = [&f](const Line& l) {
+        return l.field->rule.limitWarning == f.rule.limitWarning && l.field->name == f.name &&
+               *l.field->rule.limit == *f.rule.limit;
+      };
+      auto it = std::find_if(lines.begin(), lines.end(), same);
+      if (it == lines.end()) {
+        lines.push_back({&f, std::string(conv.name)});
+        width = std::max(width, f.rule.limitWarning.size() + 2);
+      } else {
+        it->conversions.append(", ").append(conv.name);
+      }
+    }
+  }
+  std::string t;
+  for (const Line& l : lines) {
+    const std::string_view message = l.field->rule.limitWarning;
+    t.append(indent).append("\"").append(message).append("\"");
+    t.append(width + 2 - (message.size() + 2), ' ');
+    t.append(l.conversions).append(": ").append(l.field->name).append(" above ");
+    t.append(numberText(*l.field->rule.limit)).append("\n");
+  }
+  return t;
+}
 
 int runQuadconv(std::span<const std::string_view> args, Streams s) {
   return runQuadconv(args, s, [](const std::string& path) -> QuadNamesOpening {
@@ -560,7 +609,7 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   if (!parseOptions(args, o, err)) return kExitUnusable;
   if (o.help || o.version) {
     OutputBuffer out(s.out, 1 << 12);
-    if (o.help) out.put(kHelp);
+    if (o.help) out.put(help());
     else out.put(std::string(kProgram) + " " + QUADCONV_VERSION + "\n");
     if (!out.flush()) {
       err.line("cannot write the output: ", out.error());

@@ -42,4 +42,10 @@ using QuadNamesOpener = std::function<QuadNamesOpening(const std::string& path)>
 /// The text of --help.
 [[nodiscard]] std::string_view helpText() noexcept;
 
+/// The windows' limit warnings as --help and the manual page list them, one
+/// line each, every line after \p indent: the quoted message, padded to one
+/// column, then "CONVERSIONS: FIELD above LIMIT".  Made from the core's
+/// input rules.
+[[nodiscard]] std::string limitWarningTable(std::string_view indent);
+
 }  // namespace quadloc::quadconv

@@ -1,11 +1,6 @@
 #include "Conversions.hpp"
 
-#include "LatLongToOffsets.hpp"
-#include "MapCodeConversion.hpp"
-#include "Numbers.hpp"
-
 #include <iterator>
-#include "OffsetsToLatLong.hpp"
 
 namespace quadloc::quadconv {
 
@@ -59,23 +54,22 @@ constexpr Column kCodeColumns[] = {Column::Wq, Column::Zem};
 
 std::string_view& col(RowResult& r, Column c) { return r.columns[static_cast<std::size_t>(c)]; }
 
-/// Puts the result of \p make() straight into \p slot: the core's outcome
-/// is built in place, not moved.
-template <class T, class Make>
-T& build(std::optional<T>& slot, Make make) {
-  struct Maker {
-    Make& make;
-    operator T() const { return make(); }
-  };
-  slot.reset();
-  return slot.emplace(Maker{make});
-}
+/// Writes the columns' numbers one after another into the record's buffer,
+/// which holds six of the longest.
+class NumberWriter {
+ public:
+  explicit NumberWriter(RowResult& r) : r_(r), next_(r.numberTexts.data()) {}
+  void number(Column c, double x) { put(c, writeNumberText(next_, x)); }
+  void seconds(Column c, double x) { put(c, writeSecondsText(next_, x)); }
 
-/// \p line without its label.  The labels are the results window's own; a
-/// line without the expected label is kept whole so a changed core shows up.
-std::string_view unlabelled(std::string_view line, std::string_view label) {
-  return line.starts_with(label) ? line.substr(label.size()) : line;
-}
+ private:
+  void put(Column c, char* end) {
+    col(r_, c) = std::string_view(next_, static_cast<std::size_t>(end - next_));
+    next_ = end;
+  }
+  RowResult& r_;
+  char* next_;
+};
 
 /// True when \p text is only decimal digits, so few that its value cannot
 /// exceed \p limit (k digits stay below 10^k).  Saves reading most fields
@@ -115,45 +109,58 @@ bool numberCheck(const ConversionInfo& conv, std::span<const std::string_view> f
   return true;
 }
 
-void convertLatLong(std::span<const std::string_view> fields, RowResult& out, const QuadNameSource* quads);
-
-void takeLatLong(const LatLongOutcome& o, RowResult& out) {
-  if (!o.accepted) {
-    out.refuse(o.message);
+void takeLatLong(const LatLongValues& v, RowResult& out) {
+  if (!v.accepted) {
+    out.refuse(v.message);
     return;
   }
-  // The core gives the results window's Text1..Text6: lat deg, lon deg,
-  // lat min, lon min, lat sec, lon sec.
-  col(out, Column::LatDeg) = o.resultTexts[0];
-  col(out, Column::LonDeg) = o.resultTexts[1];
-  col(out, Column::LatMin) = o.resultTexts[2];
-  col(out, Column::LonMin) = o.resultTexts[3];
-  col(out, Column::LatSec) = o.resultTexts[4];
-  col(out, Column::LonSec) = o.resultTexts[5];
+  NumberWriter w(out);
+  w.number(Column::LatDeg, v.point.latitude.degrees);
+  w.number(Column::LatMin, v.point.latitude.minutes);
+  w.seconds(Column::LatSec, v.point.latitude.seconds);
+  w.number(Column::LonDeg, v.point.longitude.degrees);
+  w.number(Column::LonMin, v.point.longitude.minutes);
+  w.seconds(Column::LonSec, v.point.longitude.seconds);
   out.accepted = true;
 }
 
-/// Splits a map-code result line, "WQ Code: " + WQ + ten blanks +
-/// "ZEM Code: " + ZEM, into its two values.  Both values are numbers, so the
-/// words "ZEM Code: " occur once.
-void takeMapCode(const MapCodeOutcome& o, RowResult& out) {
-  if (!o.accepted) {
-    out.refuse(o.message);
+/// A map-code result: the field's own half is its text as typed (0100
+/// stays 0100), the other half the number's text.
+void takeMapCode(const MapCodeValues& v, Conversion id, std::string_view typed, RowResult& out) {
+  if (!v.accepted) {
+    out.refuse(v.message);
     return;
   }
-  constexpr std::string_view kWqLabel = "WQ Code: ";
-  constexpr std::string_view kZemLabel = "          ZEM Code: ";
-  const std::string_view line = o.resultText;
-  const std::size_t words = line.find(kZemLabel.substr(10));
-  if (!line.starts_with(kWqLabel) || words == std::string_view::npos || words < kWqLabel.size() + 10 ||
-      line.substr(words - 10, kZemLabel.size()) != kZemLabel) {
-    // Not the line the window shows; refuse rather than print a wrong split.
-    out.refuse("unexpected result line: " + o.resultText);
-    return;
+  NumberWriter w(out);
+  if (id == Conversion::Zem) {
+    w.number(Column::Wq, v.wq);
+    col(out, Column::Zem) = typed;
+  } else {
+    col(out, Column::Wq) = typed;
+    w.number(Column::Zem, v.zem);
   }
-  col(out, Column::Wq) = line.substr(kWqLabel.size(), words - 10 - kWqLabel.size());
-  col(out, Column::Zem) = line.substr(words + kZemLabel.size() - 10);
   out.accepted = true;
+}
+
+void convertLatLong(std::span<const std::string_view> f, RowResult& out, const QuadNameSource* quads) {
+  const OffsetsValues v = latLongToOffsetsValues(f[0], f[1], f[2], f[3], f[4], f[5]);
+  if (!v.accepted) {
+    out.refuse(v.message);
+    return;
+  }
+  const LatLongOffsets& o = v.offsets;
+  NumberWriter w(out);
+  w.number(Column::Wq, o.wqNumber);
+  w.number(Column::Zem, o.zemCode);
+  w.number(Column::Section, o.section);
+  if (o.feetSouth) w.number(Column::FeetSouth, *o.feetSouth);
+  w.number(Column::FeetWest, o.feetWest);
+  out.accepted = true;
+  if (quads) {
+    out.quadName.clear();
+    if (!quads->nameFor(col(out, Column::Zem), out.quadName, out.quadWarning)) out.quadName.clear();
+    col(out, Column::Quadrangle) = out.quadName;
+  }
 }
 
 }  // namespace
@@ -211,44 +218,16 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
   // numbers only.  That reads each field once on the common path.
   switch (id) {
     case Conversion::Feet:
-      takeLatLong(build(out.latLong, [&] { return feetToLatLong(fields[0], fields[1], fields[2], fields[3]); }), out);
+      takeLatLong(feetToLatLongValues(fields[0], fields[1], fields[2], fields[3]), out);
       break;
     case Conversion::Inches:
-      takeLatLong(build(out.latLong, [&] { return inchesToLatLong(fields[0], fields[1], fields[2], fields[3]); }), out);
+      takeLatLong(inchesToLatLongValues(fields[0], fields[1], fields[2], fields[3]), out);
       break;
-    case Conversion::Zem: takeMapCode(build(out.mapCode, [&] { return convertZemCode(fields[0]); }), out); break;
-    case Conversion::Wq: takeMapCode(build(out.mapCode, [&] { return convertWqNumber(fields[0]); }), out); break;
+    case Conversion::Zem: takeMapCode(convertZemCodeValues(fields[0]), id, fields[0], out); break;
+    case Conversion::Wq: takeMapCode(convertWqNumberValues(fields[0]), id, fields[0], out); break;
     case Conversion::LatLong: convertLatLong(fields, out, quads); break;
   }
   if (!out.accepted) numberCheck(conv, fields, out);
 }
-
-namespace {
-
-void convertLatLong(std::span<const std::string_view> fields, RowResult& out, const QuadNameSource* quads) {
-
-  // The latitude/longitude window writes "0" into each empty field before
-  // it converts.
-  std::array<std::string_view, 6> t;
-  for (std::size_t i = 0; i < t.size(); ++i) t[i] = fields[i].empty() ? std::string_view("0") : fields[i];
-  const OffsetsOutcome& o = build(out.offsets, [&] { return latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]); });
-  if (!o.accepted) {
-    out.refuse(o.message);
-    return;
-  }
-  col(out, Column::Wq) = unlabelled(o.wqLine, "WQ Map Number: ");
-  col(out, Column::Zem) = unlabelled(o.zemLine, "ZEM Map Code: ");
-  col(out, Column::Section) = unlabelled(o.sectionLine, "Section #: ");
-  col(out, Column::FeetSouth) = unlabelled(o.feetSouthLine, "Feet South: ");
-  col(out, Column::FeetWest) = unlabelled(o.feetWestLine, "Feet West: ");
-  out.accepted = true;
-  if (quads) {
-    out.quadName.clear();
-    if (!quads->nameFor(o.zemCodeText, out.quadName, out.quadWarning)) out.quadName.clear();
-    col(out, Column::Quadrangle) = out.quadName;
-  }
-}
-
-}  // namespace
 
 }  // namespace quadloc::quadconv

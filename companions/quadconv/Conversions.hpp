@@ -3,15 +3,16 @@
 /// \brief The five conversions of quadconv, one per input window, each taking
 /// the window's fields as typed texts in the order the window shows them.
 ///
-/// Nothing is computed here: each conversion applies the window's treatment
-/// of its fields (the number check, the limit warnings, the "0" written into
-/// empty angle fields) and hands the texts to the same core function the
-/// window's "OK" calls.  The result columns are the texts the results window
-/// shows, without their labels.
+/// Nothing is computed here: each conversion applies the windows' number
+/// check and limit warnings (the core's input rules) and hands the texts to
+/// the core function behind the window's "OK", in its form that gives bare
+/// values.  The result columns are those values written as the results
+/// window writes them, without labels.
 
 #include "InputRules.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
+#include "Numbers.hpp"
 #include "OffsetsToLatLong.hpp"
 
 #include <array>
@@ -79,14 +80,15 @@ struct Warning {
 };
 
 /// The outcome of one conversion.  Meant to be reused from row to row: its
-/// strings keep their capacity, and the result columns are views into the
-/// core's own outcome, kept here, so no text is copied on the way out.
+/// strings keep their capacity, and the result columns are written into a
+/// buffer of its own, so a row allocates nothing.
 struct RowResult {
   bool accepted = false;
   /// When refused: what is wrong, for the user.
   std::string message;
   /// When accepted: the texts of the columns of columnsOf(); others empty.
-  /// They live as long as this record, until the next conversion.
+  /// They point into this record (numbers it wrote) or into the fields given
+  /// (the code or number as typed), until the next conversion.
   std::array<std::string_view, kColumnCount> columns{};
   /// Limit warnings, in field order.  A conversion has at most two limits.
   std::array<Warning, 2> warnings{};
@@ -95,10 +97,9 @@ struct RowResult {
   /// the row is still accepted with an empty name).
   std::string quadWarning;
 
-  /// What the columns point into.
-  std::optional<LatLongOutcome> latLong;
-  std::optional<OffsetsOutcome> offsets;
-  std::optional<MapCodeOutcome> mapCode;
+  /// What the columns point into: the numbers a conversion writes (at most
+  /// six), and the quadrangle's name.
+  std::array<char, 6 * kNumberTextMax> numberTexts;
   std::string quadName;
 
   void clear() noexcept;

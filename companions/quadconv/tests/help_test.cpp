@@ -1,0 +1,73 @@
+// --help and the manual page say what the windows' input rules are: the
+// number check's message and the limit warnings.  Both come from the
+// core's tables (the help by construction, the manual page by this test),
+// so a rule changed in the core cannot leave either behind.
+
+#include "Cli.hpp"
+#include "Conversions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace quadloc;
+using namespace quadloc::quadconv;
+
+namespace {
+
+/// The pieces one after another.  (Chains of operator+ trip a false
+/// -Wrestrict of GCC 12.)
+template <class... Pieces>
+std::string join(const Pieces&... pieces) {
+  std::string s;
+  (s.append(std::string_view(pieces)), ...);
+  return s;
+}
+
+std::string manualPage() {
+  std::ifstream in(QUADCONV_MAN_PAGE, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// The no-fill block (.nf to .fi) after \p after in \p page.
+std::string noFillBlockAfter(const std::string& page, const std::string& after) {
+  const std::size_t at = page.find(after);
+  if (at == std::string::npos) return join("(no \"", after, "\")");
+  const std::size_t start = page.find(".nf\n", at);
+  const std::size_t end = page.find(".fi\n", start);
+  if (start == std::string::npos || end == std::string::npos) return "(no .nf block)";
+  return page.substr(start + 4, end - start - 4);
+}
+
+TEST(HelpAndManualPage, ListTheCoresLimitWarnings) {
+  const std::string page = manualPage();
+  ASSERT_FALSE(page.empty()) << "cannot read " << QUADCONV_MAN_PAGE;
+  const std::string table = limitWarningTable("");
+
+  // Every limit of the core's rules is in the table, with its field.
+  for (const ConversionInfo& conv : conversions()) {
+    for (const FieldInfo& f : conv.fields) {
+      if (!f.rule.limit) continue;
+      SCOPED_TRACE(join(conv.name, " ", f.name));
+      const std::string line = join("\"", f.rule.limitWarning, "\"");
+      const std::size_t at = table.find(line);
+      ASSERT_NE(at, std::string::npos) << table;
+      const std::string rest = table.substr(at, table.find('\n', at) - at);
+      EXPECT_NE(rest.find(std::string(conv.name)), std::string::npos) << rest;
+      EXPECT_NE(rest.find(join(": ", f.name, " above ", numberText(*f.rule.limit))), std::string::npos) << rest;
+    }
+  }
+
+  EXPECT_EQ(noFillBlockAfter(page, "limit warnings go to standard error"), table);
+  EXPECT_NE(std::string(helpText()).find(limitWarningTable("      ")), std::string::npos);
+
+  EXPECT_NE(page.find(join("\"", kEnterANumber, "\"")), std::string::npos);
+  EXPECT_NE(page.find(join(kEnterANumber, ": SOUTH")), std::string::npos);
+  EXPECT_NE(std::string(helpText()).find(join("\"", kEnterANumber, ": \"")), std::string::npos);
+}
+
+}  // namespace
