@@ -1,5 +1,7 @@
 #include "Escape.hpp"
 
+#include "Utf8.hpp"
+
 #include <algorithm>
 
 namespace quadloc::quadconv {
@@ -7,24 +9,6 @@ namespace quadloc::quadconv {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
-
-/// Length of the well-formed UTF-8 sequence of two or more bytes at the
-/// start of \p s (Unicode, table 3-7: no overlong forms, no surrogates,
-/// nothing above U+10FFFF), or 0 when it does not start with one.
-std::size_t sequenceLength(const unsigned char* s, std::size_t n) noexcept {
-  const unsigned char b0 = s[0];
-  auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-    return i < n && s[i] >= lo && s[i] <= hi;
-  };
-  if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
-  if (b0 == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
-  if ((b0 >= 0xE1 && b0 <= 0xEC) || b0 == 0xEE || b0 == 0xEF) return cont(1) && cont(2) ? 3 : 0;
-  if (b0 == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-  if (b0 == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-  if (b0 >= 0xF1 && b0 <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
-  if (b0 == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-  return 0;
-}
 
 char* putHexByte(char* p, unsigned char b) noexcept {
   *p++ = '\\';
@@ -89,7 +73,7 @@ char* writeEscapedSlow(char* p, std::string_view text, bool doubleQuotes) noexce
       ++i;
       continue;
     }
-    const std::size_t len = sequenceLength(s + i, n - i);
+    const std::size_t len = utf8::decode(s + i, n - i).length;
     if (len == 0) {
       p = putHexByte(p, b);  // not well-formed UTF-8: the byte itself
       ++i;

@@ -1,5 +1,7 @@
 #include "quads_csv.hpp"
 
+#include "Utf8.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -135,50 +137,18 @@ bool decodeName(std::string_view s, std::u16string& out, std::string& reason) {
   out.clear();
   std::size_t i = 0;
   while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0;
-    std::size_t len = 0;
-    if (b0 < 0x80) {
-      cp = b0;
-      len = 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-      cp = b0 & 0x1F;
-      len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      cp = b0 & 0x0F;
-      len = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      cp = b0 & 0x07;
-      len = 4;
-    } else {
+    const utf8::Sequence q = utf8::decode(s, i);
+    if (q.length == 0) {
       reason = "the name is not valid UTF-8 (byte " + std::to_string(i + 1) + ")";
       return false;
     }
-    if (i + len > s.size()) {
-      reason = "the name is not valid UTF-8 (byte " + std::to_string(i + 1) + ")";
-      return false;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xC0) != 0x80) {
-        reason = "the name is not valid UTF-8 (byte " + std::to_string(i + 1) + ")";
-        return false;
-      }
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      reason = "the name is not valid UTF-8 (byte " + std::to_string(i + 1) + ")";
-      return false;
-    }
-    if (cp > 0xFFFF) {
-      reason = "the name has the character " + hexCodePoint(cp) +
+    if (q.codePoint > 0xFFFF) {
+      reason = "the name has the character " + hexCodePoint(q.codePoint) +
                ", beyond U+FFFF, which a Jet text field cannot hold";
       return false;
     }
-    out.push_back(static_cast<char16_t>(cp));
-    i += len;
+    out.push_back(static_cast<char16_t>(q.codePoint));
+    i += q.length;
   }
   return true;
 }
