@@ -32,7 +32,7 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
     const std::string text = zemCodeText.toStdString();
     const LookupKeyOutcome key = parseLookupKey(text);
     if (!key.ok()) {
-      windows.dialogs().message(fromUtf8(key.message(path)));
+      windows.dialogs().message(fromUtf8(messageFor(key.error(), path)));
       return;
     }
     const QuadLookupOutcome found = [&] {
@@ -41,7 +41,7 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
       // meanwhile and the user's input waits for this handler to end.  The
       // worker gets its own copies: the lookup shares nothing with the windows.
       return runWhileResponsive(
-          [code = key.key(), path, engine] { return lookupQuadrangleName(code, path, engine); });
+          [code = key.value(), path, engine] { return lookupQuadrangleName(code, path, engine); });
     }();
     if (!found.ok()) {
       windows.dialogs().message(fromUtf8(found.message()));

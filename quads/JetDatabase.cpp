@@ -49,6 +49,9 @@ std::string firstLine(const std::string& text) {
   return isValidUtf8(line) ? line : std::string();
 }
 
+/// The kind of an error the reader reports.  Its codes belong to its
+/// output format, numbered for good; its wrong use and its own shortages
+/// are failures of the reader as a whole.
 DbErrorKind fromReader(reader_format::ReaderErrorKind kind) {
   using K = reader_format::ReaderErrorKind;
   switch (kind) {

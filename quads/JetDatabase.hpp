@@ -14,9 +14,11 @@
 /// key columns are whole numbers (Byte, Integer, Long Integer) can be made
 /// current.
 ///
-/// Opening and reading return [[nodiscard]] outcomes; nothing here throws
-/// except std::bad_alloc.
+/// Opening and reading return [[nodiscard]] outcomes (LookupOutcome.hpp);
+/// nothing here throws except std::bad_alloc.
 
+#include "LookupFailure.hpp"
+#include "LookupOutcome.hpp"
 #include "ReaderOutput.hpp"
 #include "ReaderProcess.hpp"
 
@@ -25,75 +27,17 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace quadloc::db {
 
-/// What went wrong, in kinds a caller can turn into its own message.
-enum class DbErrorKind {
-  FileMissing,        ///< no file at the path
-  WorkingFolderGone,  ///< a relative path, and the working folder it starts from was deleted
-  NotReadable,        ///< the file exists but cannot be read (or is not a regular file)
-  FileChanging,       ///< the file changed while it was read (a copy still going on)
-  FileTooLarge,       ///< the file is larger than the reader takes in
-  NotJetFile,         ///< the file is not a Jet database
-  Damaged,            ///< a Jet file that cannot be read as one
-  TableMissing,       ///< no table of that name
-  IndexMissing,       ///< no index of that name on the table
-  FieldMissing,       ///< no field of that name in the table
-  IndexNotSupported,  ///< the index has a key column that is not a whole number
-  NoCurrentIndex,     ///< Seek without a current index
-  NoCurrentRecord,    ///< at EOF: no record to read or move from
-  ReaderNotStarted,   ///< the reader program could not be started
-  ReaderCrashed,      ///< the reader died of a signal
-  ReaderTimedOut,     ///< the reader did not finish within the time limit
-  ReaderFailed,       ///< the reader exited with a failure it did not explain
-  ReaderBadOutput,    ///< the reader's output was malformed
-  TableTooLarge,      ///< the table is larger than the reader's limits
-};
-
-struct DbError {
-  DbErrorKind kind;
-  std::string detail;  ///< what was found, for the user; may be empty
-};
-
-/// Success or a DbError.  No default: every status says which it is.
-class [[nodiscard]] DbStatus {
- public:
-  static DbStatus success() { return DbStatus(); }
-  static DbStatus failure(DbErrorKind kind, std::string detail = {}) {
-    DbStatus s;
-    s.ok_ = false;
-    s.error_ = {kind, std::move(detail)};
-    return s;
-  }
-  [[nodiscard]] bool ok() const noexcept { return ok_; }
-  /// \pre !ok()
-  [[nodiscard]] const DbError& error() const noexcept { return error_; }
-
- private:
-  DbStatus() = default;
-  bool ok_ = true;
-  DbError error_{DbErrorKind::Damaged, {}};
-};
-
-/// A value or a DbError.
+/// The layer speaks the lookup's one vocabulary (LookupFailure.hpp) and
+/// gives its one outcome record; these are its names for them.
+using DbErrorKind = LookupFailure;
+using DbError = LookupError;
 template <class T>
-class [[nodiscard]] DbResult {
- public:
-  DbResult(T value) : v_(std::move(value)) {}
-  DbResult(DbError error) : v_(std::move(error)) {}
-  [[nodiscard]] bool ok() const noexcept { return v_.index() == 0; }
-  /// \pre ok()
-  [[nodiscard]] T& value() noexcept { return std::get<0>(v_); }
-  [[nodiscard]] const T& value() const noexcept { return std::get<0>(v_); }
-  /// \pre !ok()
-  [[nodiscard]] const DbError& error() const noexcept { return std::get<1>(v_); }
-
- private:
-  std::variant<T, DbError> v_;
-};
+using DbResult = LookupOutcome<T>;
+using DbStatus = LookupOutcome<void>;
 
 /// How the engine reaches and bounds its reader.
 struct EngineSettings {

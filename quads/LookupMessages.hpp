@@ -1,7 +1,7 @@
 #pragma once
 /// \file LookupMessages.hpp
-/// \brief The exact texts the quadrangle lookup shows.  The windows and the
-/// tests use these constants, never copies of the words.
+/// \brief The exact texts the quadrangle lookup shows, and messageFor, the
+/// one place that turns a LookupError into the text the user sees.
 ///
 /// A failure reads
 ///     "The quadrangle database <path> could not be read: <what>."
@@ -9,6 +9,8 @@
 ///     "The quadrangle database <path> could not be read: <what> (<detail>)."
 /// and a key that cannot be searched for reads
 ///     "The quadrangle database <path> was not searched: <what>."
+
+#include "LookupFailure.hpp"
 
 #include <string>
 #include <string_view>
@@ -74,5 +76,20 @@ inline constexpr std::string_view kKeyNotWholeEnd = " is not a whole number";
   m.append(path).append(kDatabaseNotSearched).append(what).append(".");
   return m;
 }
+
+/// The whole text the user sees for \p error met on the database at
+/// \p databasePath: "... was not searched: ..." for a key, "... could not be
+/// read: ..." for the rest, with the detail where it helps.
+[[nodiscard]] std::string messageFor(const LookupError& error, std::string_view databasePath);
+
+/// The kind whose message \p kind is shown with: a damaged file is told as
+/// one that is not a Jet file, and a field, index or record the layer did
+/// not have where the lookup had already checked for it as a failure of
+/// the reader.  Every other kind is told as itself.
+[[nodiscard]] LookupFailure toldAs(LookupFailure kind) noexcept;
+
+/// A short fixed name of \p kind ("not a Jet file", "damaged", "reader
+/// timed out" ...), for reports that count failures by kind.
+[[nodiscard]] const char* failureName(LookupFailure kind) noexcept;
 
 }  // namespace quadloc

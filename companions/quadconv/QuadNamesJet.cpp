@@ -25,12 +25,12 @@ class NameTable final : public QuadNameSource {
   bool nameFor(std::string_view zemCodeText, std::string& name, std::string& why) const override {
     const LookupKeyOutcome key = parseLookupKey(zemCodeText);
     if (!key.ok()) {
-      why = key.message(path_);
+      why = messageFor(key.error(), path_);
       return false;
     }
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key.key(),
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key.value(),
                                      [](const auto& e, std::int32_t k) { return e.first < k; });
-    if (it == entries_.end() || it->first != key.key()) {
+    if (it == entries_.end() || it->first != key.value()) {
       why.assign(kNotAValidKvQuad).append(" (no record with ZEM map code ").append(zemCodeText).append(")");
       return false;
     }
@@ -48,9 +48,9 @@ class NameTable final : public QuadNameSource {
 bool quadNamesAvailable() noexcept { return true; }
 
 QuadNamesOpening openQuadNames(const std::string& path) {
-  QuadsTableOutcome opened = openQuadsTable(path);
-  if (!opened.ok()) return {nullptr, opened.failure().message()};
-  db::Recordset& rs = opened.table();
+  LookupOutcome<db::Recordset> opened = openQuadsTable(path);
+  if (!opened.ok()) return {nullptr, messageFor(opened.error(), path)};
+  db::Recordset& rs = opened.value();
 
   // Every record in index order; a record without a whole-number code can
   // never match a key.
@@ -58,16 +58,16 @@ QuadNamesOpening openQuadNames(const std::string& path) {
   entries.reserve(rs.recordCount());
   while (!rs.eof()) {
     const db::DbResult<db::ValueView> code = rs.field("Code");
-    if (!code.ok()) return {nullptr, databaseErrorMessage(code.error(), path)};
+    if (!code.ok()) return {nullptr, messageFor(code.error(), path)};
     if (code.value().kind == db::ValueKind::Integer) {
       const db::DbResult<db::ValueView> name = rs.field("Quadrangle");
-      if (!name.ok()) return {nullptr, databaseErrorMessage(name.error(), path)};
+      if (!name.ok()) return {nullptr, messageFor(name.error(), path)};
       const db::ValueView& v = name.value();
       std::string text;
       if (v.kind == db::ValueKind::Text) text.assign(v.text);
       entries.emplace_back(code.value().number, std::move(text));
     }
-    if (const db::DbStatus s = rs.moveNext(); !s.ok()) return {nullptr, databaseErrorMessage(s.error(), path)};
+    if (const db::DbStatus s = rs.moveNext(); !s.ok()) return {nullptr, messageFor(s.error(), path)};
   }
 
   // Keep, for each code, the last record in index order: the name the

@@ -38,8 +38,8 @@ constexpr std::string_view kDataPath = "/data/Quads2.Mdb";
 
 KeyReading readKey(std::string_view text) {
   const LookupKeyOutcome k = parseLookupKey(text);
-  if (k.ok()) return {k.key(), {}};
-  return {std::nullopt, k.message(kDataPath)};
+  if (k.ok()) return {k.value(), {}};
+  return {std::nullopt, messageFor(k.error(), kDataPath)};
 }
 
 TEST(LookupKey, textsBecomeKeysOrRefusals) {

@@ -12,6 +12,7 @@
 #include "Judge.hpp"
 
 #include "JetDatabase.hpp"
+#include "LookupMessages.hpp"
 #include "QuadLookup.hpp"
 
 #include <cstdint>
@@ -33,53 +34,29 @@ struct LayerRead {
   bool seekFound = false;
 };
 
-/// A short name for each kind of database error.  No default: a kind added
-/// to the layer is a compile error here, the one place to name it.
-[[nodiscard]] inline const char* dbErrorName(db::DbErrorKind k) {
-  using K = db::DbErrorKind;
-  switch (k) {
-    case K::FileMissing: return "file missing";
-    case K::WorkingFolderGone: return "working folder gone";
-    case K::FileChanging: return "file changing";
-    case K::FileTooLarge: return "file too large";
-    case K::NotReadable: return "not readable";
-    case K::NotJetFile: return "not a Jet file";
-    case K::Damaged: return "damaged";
-    case K::TableMissing: return "table missing";
-    case K::IndexMissing: return "index missing";
-    case K::FieldMissing: return "field missing";
-    case K::IndexNotSupported: return "index not over whole numbers";
-    case K::NoCurrentIndex: return "no current index";
-    case K::NoCurrentRecord: return "no current record";
-    case K::ReaderNotStarted: return "reader not started";
-    case K::ReaderCrashed: return "reader crashed";
-    case K::ReaderTimedOut: return "reader timed out";
-    case K::ReaderFailed: return "reader failed";
-    case K::ReaderBadOutput: return "reader gave bad output";
-    case K::TableTooLarge: return "table too large";
-  }
-  return "unknown";
-}
-
 namespace layer_detail {
 
-inline LayerRead failed(const db::DbError& e) {
-  using K = db::DbErrorKind;
+/// A failed read, its line made by \p failureText.
+inline LayerRead failedRead(const LookupError& e, std::string failureText) {
+  using K = LookupFailure;
   LayerRead r;
   r.end = e.kind == K::ReaderCrashed ? ReadEnd::Crashed : e.kind == K::ReaderTimedOut ? ReadEnd::TimedOut : ReadEnd::Failure;
-  r.failure = maskNumbers(std::string(dbErrorName(e.kind)) + (e.detail.empty() ? "" : " (" + e.detail + ")"));
+  r.failure = std::move(failureText);
   r.tableMissing = e.kind == K::TableMissing;
   return r;
 }
 
-inline LayerRead failed(const QuadLookupOutcome& f, const std::string& path) {
-  LayerRead r;
-  r.end = f.failure() == LookupFailure::ReaderCrashed    ? ReadEnd::Crashed
-          : f.failure() == LookupFailure::ReaderTimedOut ? ReadEnd::TimedOut
-                                                         : ReadEnd::Failure;
-  r.failure = stableFailure(f.message(), path);
-  r.tableMissing = f.failure() == LookupFailure::TableMissing;
-  return r;
+/// Named by its kind's short name and the layer's detail: a read of a
+/// table other than "Quads" has no lookup message.
+inline LayerRead failed(const LookupError& e) {
+  std::string text(failureName(e.kind));
+  if (!e.detail.empty()) text.append(" (").append(e.detail).append(")");
+  return failedRead(e, maskNumbers(text));
+}
+
+/// Named by the stable part of the message the user would see.
+inline LayerRead failed(const LookupError& e, const std::string& path) {
+  return failedRead(e, stableFailure(messageFor(e, path), path));
 }
 
 inline Cell cellOf(const db::ValueView& v) {
@@ -103,7 +80,7 @@ inline Cell cellOf(const db::ValueView& v) {
     r.seekFound = found.seekFound();
     return r;
   }
-  return layer_detail::failed(found, path);
+  return layer_detail::failed(found.error(), path);
 }
 
 /// Table "Quads" read whole as the lookup reads it (openQuadsTable, then a
@@ -111,14 +88,10 @@ inline Cell cellOf(const db::ValueView& v) {
 /// names in that order.
 [[nodiscard]] inline LayerRead readQuads(const std::string& path, const db::EngineSettings& engine) {
   using namespace db;
-  QuadsTableOutcome opened = openQuadsTable(path, engine);
-  if (!opened.ok()) return layer_detail::failed(opened.failure(), path);
-  Recordset& rs = opened.table();
-  auto dbFailed = [&](const DbError& e) {
-    LayerRead r = layer_detail::failed(e);
-    r.failure = stableFailure(databaseErrorMessage(e, path), path);
-    return r;
-  };
+  LookupOutcome<Recordset> opened = openQuadsTable(path, engine);
+  if (!opened.ok()) return layer_detail::failed(opened.error(), path);
+  Recordset& rs = opened.value();
+  auto dbFailed = [&](const LookupError& e) { return layer_detail::failed(e, path); };
   LayerRead r;
   while (!rs.eof()) {
     const DbResult<ValueView> code = rs.field("Code");
