@@ -119,13 +119,8 @@ void writeText(QLineEdit& field, const QString& text) {
   }
 }
 
-NumberCheck::NumberCheck(QLineEdit& field, Dialogs& dialogs, std::optional<double> limit,
-                         QString limitMessage)
-    : QObject(&field),
-      field_(field),
-      dialogs_(dialogs),
-      limit_(limit),
-      limitMessage_(std::move(limitMessage)) {
+NumberCheck::NumberCheck(QLineEdit& field, Dialogs& dialogs, const FieldRule& rule)
+    : QObject(&field), field_(field), dialogs_(dialogs), rule_(rule) {
   connect(&field_, &QLineEdit::textChanged, this, &NumberCheck::run);
 }
 
@@ -136,11 +131,11 @@ void NumberCheck::run() {
   running_ = true;
   std::optional<double> value = numberValue(field_.text().toStdString());
   while (!value) {
-    writeText(field_, dialogs_.input(QString::fromLatin1(kEnterANumber)));
+    writeText(field_, dialogs_.input(toQString(kEnterANumber)));
     value = numberValue(field_.text().toStdString());
   }
-  if (limit_ && *value > *limit_) {
-    dialogs_.message(limitMessage_);
+  if (overLimit(rule_, *value)) {
+    dialogs_.message(toQString(rule_.limitWarning));
   }
   running_ = false;
 }

@@ -10,18 +10,19 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
+#include <string_view>
 #include <vector>
+
+#include "InputRules.hpp"
 
 namespace quadloc::ui {
 
 class Dialogs;
 
-/// The input box of the number check.
-inline constexpr const char* kEnterANumber = "Enter a number";
-/// The limit messages of the code and section fields of Form2 and Form3.
-inline constexpr const char* kCodeFiveDigits = "Code May Only be Five Digits Long!";
-inline constexpr const char* kSectionNine = "Section Number May Not Exceed Nine (9)!";
+/// A text of the core as the toolkit's text.
+[[nodiscard]] inline QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 /// A push button that Enter and Return press while it has the focus, as
 /// Space does.  (Qt presses a focused button on Enter only inside dialogs.)
@@ -42,28 +43,26 @@ void writeText(QLineEdit& field, const QString& text);
 
 /// The number check of one input field: after every change of its text
 /// (typed, pasted, cut or written by the program) the text must read as a
-/// number by quadloc::numberValue.  While it does not, the input box "Enter
-/// a number" asks again and its answer replaces the whole text (Cancel gives
-/// the empty text, which asks again).  A number greater than the limit then
-/// brings the limit message once; the text stays as it is.
+/// number by quadloc::numberValue.  While it does not, the input box
+/// kEnterANumber asks again and its answer replaces the whole text (Cancel
+/// gives the empty text, which asks again).  A number over the field rule's
+/// limit then brings the rule's limit warning once; the text stays as it is.
 ///
 /// Writing the answer back is a change too, but it runs no second, nested
 /// check: the running check tests the answer itself, so a stubborn user
 /// never piles up boxes or stack frames.
 class NumberCheck final : public QObject {
  public:
-  /// Watches \p field (and is owned by it).  \p limit: a value greater than
-  /// it brings \p limitMessage; no limit when empty.
-  NumberCheck(QLineEdit& field, Dialogs& dialogs, std::optional<double> limit = std::nullopt,
-              QString limitMessage = {});
+  /// Watches \p field (and is owned by it) under \p rule, which must
+  /// outlive it (the core's tables are static).
+  NumberCheck(QLineEdit& field, Dialogs& dialogs, const FieldRule& rule);
 
  private:
   void run();
 
   QLineEdit& field_;
   Dialogs& dialogs_;
-  std::optional<double> limit_;
-  QString limitMessage_;
+  const FieldRule& rule_;
   bool running_ = false;
 };
 

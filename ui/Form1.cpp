@@ -18,14 +18,19 @@ constexpr ControlDesign kControls[] = {
     {"Command5", Kind::Button,    "EXIT PROGRAM",                                  1800, 4800,  4215,  495, kLightYellow, kButtonFont,  Align::Centre, 5},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::OpenFeet, "Command1"},   {Role::OpenInches, "Command2"}, {Role::OpenLatLong, "Command3"},
+    {Role::OpenMapCodes, "Command4"}, {Role::Exit, "Command5"},
+};
+
 }  // namespace
 
-Form1::Form1(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  onClick("Command1", [this] { this->windows().menuChoice(kId, FormId::Form2); });
-  onClick("Command2", [this] { this->windows().menuChoice(kId, FormId::Form3); });
-  onClick("Command3", [this] { this->windows().menuChoice(kId, FormId::Form4); });
-  onClick("Command4", [this] { this->windows().menuChoice(kId, FormId::Form5); });
-  onClick("Command5", [this] { this->windows().endProgram(); });
+Form1::Form1(WindowManager& windows) : FormBase(windows, {kId, kWindow, kControls, kRoles}) {
+  onClick(button(Role::OpenFeet), [this] { this->windows().menuChoice(kId, FormId::Form2); });
+  onClick(button(Role::OpenInches), [this] { this->windows().menuChoice(kId, FormId::Form3); });
+  onClick(button(Role::OpenLatLong), [this] { this->windows().menuChoice(kId, FormId::Form4); });
+  onClick(button(Role::OpenMapCodes), [this] { this->windows().menuChoice(kId, FormId::Form5); });
+  onClick(button(Role::Exit), [this] { this->windows().endProgram(); });
 }
 
 }  // namespace quadloc::ui

@@ -1,9 +1,6 @@
 #include "Form12.hpp"
 
-#include <QLabel>
-
 #include "Controls.hpp"
-#include "WindowManager.hpp"
 
 namespace quadloc::ui {
 
@@ -31,25 +28,23 @@ constexpr ControlDesign kControls[] = {
     {"Command4", Kind::Button,      "New",                  2160, 4560,   975,  495, kStandard, kButtonFont,  Align::Centre, 4},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::LatDegrees, "Text1"}, {Role::LatMinutes, "Text3"}, {Role::LatSeconds, "Text5"},
+    {Role::LonDegrees, "Text2"}, {Role::LonMinutes, "Text4"}, {Role::LonSeconds, "Text6"},
+    {Role::LatitudeLabel, "Label2"},
+    {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"}, {Role::New, "Command4"},
+};
+
+constexpr FormId kReturnHides[] = {FormId::Form2, FormId::Form3, FormId::Form12};
+
+constexpr ResultSpec kSpec{{FormId::Form12, kWindow, kControls, kRoles}, FormId::Form2, kReturnHides, kLatLongResults};
+
 }  // namespace
 
-Form12::Form12(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  onClick("Command3", [this] { this->windows().dismiss(kId); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  onClick("Command2", [this] {
-    this->windows().returnToMenu({FormId::Form2, FormId::Form3, kId});
-  });
-  onClick("Command4", [this] { this->windows().startAfresh(kId, FormId::Form2); });
+Form12::Form12(WindowManager& windows) : ResultForm(windows, kSpec) {
   // The window is only ever hidden, so the new caption stays for the run.
-  onEvent(control("Label2"), QEvent::MouseButtonRelease,
-          [this] { static_cast<QLabel&>(control("Label2")).setText(QStringLiteral("Latitude: ")); });
-}
-
-void Form12::writeResults(const std::array<std::string, 6>& texts) {
-  const char* names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    writeText(field(names[i]), QString::fromStdString(texts[i]));
-  }
+  QLabel& latitude = label(Role::LatitudeLabel);
+  onEvent(latitude, QEvent::MouseButtonRelease, [&latitude] { latitude.setText(QStringLiteral("Latitude: ")); });
 }
 
 }  // namespace quadloc::ui

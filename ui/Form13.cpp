@@ -1,8 +1,5 @@
 #include "Form13.hpp"
 
-#include "Controls.hpp"
-#include "WindowManager.hpp"
-
 namespace quadloc::ui {
 
 namespace {
@@ -18,15 +15,12 @@ constexpr ControlDesign kControls[] = {
     {"Command4", Kind::Button,      "New",                   1680, 2400,   975,  615, kStandard, kButtonFont,  Align::Centre, 4},
 };
 
+constexpr FormId kReturnHides[] = {FormId::Form7, FormId::Form13};
+
+constexpr ResultSpec kSpec{{FormId::Form13, kWindow, kControls, kMapCodeResultRoles}, FormId::Form7, kReturnHides, kMapCodeResult};
+
 }  // namespace
 
-Form13::Form13(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  onClick("Command3", [this] { this->windows().dismiss(kId); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  onClick("Command2", [this] { this->windows().returnToMenu({FormId::Form7, kId}); });
-  onClick("Command4", [this] { this->windows().startAfresh(kId, FormId::Form7); });
-}
-
-void Form13::writeResult(const QString& text) { writeText(field("Text1"), text); }
+Form13::Form13(WindowManager& windows) : ResultForm(windows, kSpec) {}
 
 }  // namespace quadloc::ui

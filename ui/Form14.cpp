@@ -1,8 +1,5 @@
 #include "Form14.hpp"
 
-#include "Controls.hpp"
-#include "WindowManager.hpp"
-
 namespace quadloc::ui {
 
 namespace {
@@ -18,15 +15,12 @@ constexpr ControlDesign kControls[] = {
     {"Command4", Kind::Button,      "New",                   1080, 2280,   975,  615, kStandard, kButtonFont,  Align::Centre, 4},
 };
 
+constexpr FormId kReturnHides[] = {FormId::Form14, FormId::Form6};
+
+constexpr ResultSpec kSpec{{FormId::Form14, kWindow, kControls, kMapCodeResultRoles}, FormId::Form6, kReturnHides, kMapCodeResult};
+
 }  // namespace
 
-Form14::Form14(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  onClick("Command3", [this] { this->windows().dismiss(kId); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  onClick("Command2", [this] { this->windows().returnToMenu({kId, FormId::Form6}); });
-  onClick("Command4", [this] { this->windows().startAfresh(kId, FormId::Form6); });
-}
-
-void Form14::writeResult(const QString& text) { writeText(field("Text1"), text); }
+Form14::Form14(WindowManager& windows) : ResultForm(windows, kSpec) {}
 
 }  // namespace quadloc::ui

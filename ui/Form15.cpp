@@ -24,27 +24,34 @@ constexpr ControlDesign kControls[] = {
     {"Command1", Kind::Button,      "   Exit Program",       2160, 4560,   975,  615, kStandard, kButtonFont,  Align::Centre, 4},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::WqLine, "Text1"}, {Role::ZemLine, "Text2"}, {Role::SectionLine, "Text5"},
+    {Role::SouthLine, "Text3"}, {Role::WestLine, "Text4"}, {Role::LookupCode, "Text6"},
+    {Role::Ok, "Command3"}, {Role::New, "Command4"}, {Role::Return, "Command2"}, {Role::Exit, "Command1"},
+};
+
+/// In the order the conversion's lines are written.
+constexpr Role kLines[] = {Role::WqLine, Role::ZemLine, Role::SouthLine, Role::WestLine, Role::SectionLine};
+
+constexpr FormId kReturnHides[] = {FormId::Form15, FormId::Form4};
+
+constexpr ResultSpec kSpec{{FormId::Form15, kWindow, kControls, kRoles}, FormId::Form4, kReturnHides, kLines};
+
 }  // namespace
 
-Form15::Form15(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  onClick("Command3", [this] { this->windows().dismiss(kId); });
-  onClick("Command4", [this] { this->windows().startAfresh(kId, FormId::Form4); });
-  onClick("Command2", [this] { this->windows().returnToMenu({kId, FormId::Form4}); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  // The WQ and the ZEM line both look up the quad whose code is in Text6.
-  for (const char* line : {"Text1", "Text2"}) {
-    onEvent(control(line), QEvent::MouseButtonDblClick,
-            [this] { this->windows().lookupQuad(field("Text6").text()); });
+Form15::Form15(WindowManager& windows)
+    : ResultForm(windows, kSpec), lookupCode_(textField(Role::LookupCode, Kind::HiddenField)) {
+  // The WQ and the ZEM line both look up the quad whose code is in the hidden field.
+  for (Role line : {Role::WqLine, Role::ZemLine}) {
+    onEvent(resultField(line), QEvent::MouseButtonDblClick,
+            [this] { this->windows().lookupQuad(lookupCode_.text()); });
   }
 }
 
 void Form15::writeResults(const OffsetsOutcome& outcome) {
-  writeText(field("Text1"), QString::fromStdString(outcome.wqLine));
-  writeText(field("Text2"), QString::fromStdString(outcome.zemLine));
-  writeText(field("Text3"), QString::fromStdString(outcome.feetSouthLine));
-  writeText(field("Text4"), QString::fromStdString(outcome.feetWestLine));
-  writeText(field("Text5"), QString::fromStdString(outcome.sectionLine));
-  writeText(field("Text6"), QString::fromStdString(outcome.zemCodeText));
+  ResultForm::writeResults({outcome.wqLine, outcome.zemLine, outcome.feetSouthLine, outcome.feetWestLine,
+                            outcome.sectionLine});
+  writeText(lookupCode_, QString::fromStdString(outcome.zemCodeText));
 }
 
 }  // namespace quadloc::ui

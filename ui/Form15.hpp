@@ -5,7 +5,7 @@
 /// on its own line, and the bare ZEM map code in a hidden field for the
 /// quadrangle lookup.
 
-#include "FormBase.hpp"
+#include "ResultForm.hpp"
 
 namespace quadloc {
 struct OffsetsOutcome;
@@ -13,7 +13,7 @@ struct OffsetsOutcome;
 
 namespace quadloc::ui {
 
-class Form15 final : public FormBase {
+class Form15 final : public ResultForm {
  public:
   static constexpr FormId kId = FormId::Form15;
   explicit Form15(WindowManager& windows);
@@ -22,6 +22,9 @@ class Form15 final : public FormBase {
   /// south line, Text4 the feet west line, Text5 the section line, Text6
   /// (hidden) the bare ZEM map code.
   void writeResults(const OffsetsOutcome& outcome);
+
+ private:
+  QLineEdit& lookupCode_;
 };
 
 }  // namespace quadloc::ui

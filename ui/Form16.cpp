@@ -1,8 +1,5 @@
 #include "Form16.hpp"
 
-#include "Controls.hpp"
-#include "WindowManager.hpp"
-
 namespace quadloc::ui {
 
 namespace {
@@ -29,20 +26,18 @@ constexpr ControlDesign kControls[] = {
     {"Command3", Kind::Button,      "OK",                   3600, 4440,  1095,  495, kStandard, kButtonFont,  Align::Centre, 4},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::LatDegrees, "Text1"}, {Role::LatMinutes, "Text3"}, {Role::LatSeconds, "Text5"},
+    {Role::LonDegrees, "Text2"}, {Role::LonMinutes, "Text4"}, {Role::LonSeconds, "Text6"},
+    {Role::New, "Command4"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"}, {Role::Ok, "Command3"},
+};
+
+constexpr FormId kReturnHides[] = {FormId::Form3, FormId::Form16};
+
+constexpr ResultSpec kSpec{{FormId::Form16, kWindow, kControls, kRoles}, FormId::Form3, kReturnHides, kLatLongResults};
+
 }  // namespace
 
-Form16::Form16(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  onClick("Command3", [this] { this->windows().dismiss(kId); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  onClick("Command2", [this] { this->windows().returnToMenu({FormId::Form3, kId}); });
-  onClick("Command4", [this] { this->windows().startAfresh(kId, FormId::Form3); });
-}
-
-void Form16::writeResults(const std::array<std::string, 6>& texts) {
-  const char* names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    writeText(field(names[i]), QString::fromStdString(texts[i]));
-  }
-}
+Form16::Form16(WindowManager& windows) : ResultForm(windows, kSpec) {}
 
 }  // namespace quadloc::ui

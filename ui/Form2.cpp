@@ -2,9 +2,6 @@
 
 #include "Controls.hpp"
 #include "Dialogs.hpp"
-#include "Form12.hpp"
-#include "OffsetsToLatLong.hpp"
-#include "WindowManager.hpp"
 
 namespace quadloc::ui {
 
@@ -28,53 +25,23 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button,    "Return to Mainmenu",                  2760, 4320,  1095,  495, kStandard,    kButtonFont,  Align::Centre, 7},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::Code, "Text1"}, {Role::Section, "Text2"}, {Role::South, "Text3"}, {Role::West, "Text4"},
+    {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
+};
+
+constexpr InputSpec kSpec{{FormId::Form2, kWindow, kControls, kRoles}, ConversionId::Feet, FormId::Form12, true};
+
 }  // namespace
 
-Form2::Form2(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  // Text1 ZEM map code, Text2 section, Text3 feet south, Text4 feet west.
-  new NumberCheck(field("Text1"), dialogs(), 99999, QString::fromLatin1(kCodeFiveDigits));
-  new NumberCheck(field("Text2"), dialogs(), 9, QString::fromLatin1(kSectionNine));
-  new NumberCheck(field("Text3"), dialogs());
-  new NumberCheck(field("Text4"), dialogs());
-  installEnterWalk({&control("Text1"), &control("Text2"), &control("Text3"), &control("Text4"),
-                    &control("Command3")});
+Form2::Form2(WindowManager& windows) : InputForm(windows, kSpec) {
   // A reminder on a click into the section field before the code is typed.
-  onEvent(control("Text2"), QEvent::MouseButtonRelease, [this] {
-    if (field("Text1").text().isEmpty()) {
-      dialogs().message(QStringLiteral("ZEM Map Code Must Be Entered Above!"));
+  QLineEdit& code = inputField(Role::Code);
+  onEvent(inputField(Role::Section), QEvent::MouseButtonRelease, [this, &code] {
+    if (code.text().isEmpty()) {
+      dialogs().message(toQString(kCodeFirstReminder));
     }
   });
-
-  onClick("Command3", [this] { convert(); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  onClick("Command2", [this] { this->windows().returnToMenu({kId}); });
-
-  // Creation step: the window starts with its four fields emptied, in order.
-  for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
-    writeText(field(name), QString());
-  }
-}
-
-void Form2::convert() {
-  const LatLongOutcome outcome =
-      feetToLatLong(field("Text1").text().toStdString(), field("Text2").text().toStdString(),
-                    field("Text3").text().toStdString(), field("Text4").text().toStdString());
-  // Empty distances come back as "0", south first, whatever the outcome.
-  writeText(field("Text3"), QString::fromStdString(outcome.southText));
-  writeText(field("Text4"), QString::fromStdString(outcome.westText));
-  if (!outcome.accepted) {
-    dialogs().message(QString::fromStdString(outcome.message));
-    switch (outcome.focusField) {
-      case OffsetField::Code: field("Text1").setFocus(); break;
-      case OffsetField::Section: field("Text2").setFocus(); break;
-      case OffsetField::South: field("Text3").setFocus(); break;
-      case OffsetField::West: field("Text4").setFocus(); break;
-      case OffsetField::None: break;
-    }
-    return;
-  }
-  windows().form<Form12>().writeResults(outcome.resultTexts);
-  windows().show(FormId::Form12);
 }
 
 }  // namespace quadloc::ui

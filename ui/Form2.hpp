@@ -3,17 +3,14 @@
 /// \brief The feet input window: a ZEM map code, a section and the feet south
 /// and west of the section's north-east corner; "OK" fills Form12.
 
-#include "FormBase.hpp"
+#include "InputForm.hpp"
 
 namespace quadloc::ui {
 
-class Form2 final : public FormBase {
+class Form2 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form2;
   explicit Form2(WindowManager& windows);
-
- private:
-  void convert();
 };
 
 }  // namespace quadloc::ui

@@ -1,11 +1,5 @@
 #include "Form3.hpp"
 
-#include "Controls.hpp"
-#include "Dialogs.hpp"
-#include "Form16.hpp"
-#include "OffsetsToLatLong.hpp"
-#include "WindowManager.hpp"
-
 namespace quadloc::ui {
 
 namespace {
@@ -28,47 +22,15 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button, " Return to Mainmenu",                         3000, 4680,  1095,  615, kStandard, kButtonFont,  Align::Centre, 7},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::Code, "Text3"}, {Role::Section, "Text4"}, {Role::South, "Text1"}, {Role::West, "Text2"},
+    {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
+};
+
+constexpr InputSpec kSpec{{FormId::Form3, kWindow, kControls, kRoles}, ConversionId::Inches, FormId::Form16, true};
+
 }  // namespace
 
-Form3::Form3(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  // Text3 ZEM map code, Text4 section, Text1 inches south, Text2 inches west.
-  new NumberCheck(field("Text3"), dialogs(), 99999, QString::fromLatin1(kCodeFiveDigits));
-  new NumberCheck(field("Text4"), dialogs(), 9, QString::fromLatin1(kSectionNine));
-  new NumberCheck(field("Text1"), dialogs());
-  new NumberCheck(field("Text2"), dialogs());
-  installEnterWalk({&control("Text3"), &control("Text4"), &control("Text1"), &control("Text2"),
-                    &control("Command3")});
-
-  onClick("Command3", [this] { convert(); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  onClick("Command2", [this] { this->windows().returnToMenu({kId}); });
-
-  // Creation step: the window starts with its four fields emptied, in order.
-  for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
-    writeText(field(name), QString());
-  }
-}
-
-void Form3::convert() {
-  const LatLongOutcome outcome =
-      inchesToLatLong(field("Text3").text().toStdString(), field("Text4").text().toStdString(),
-                      field("Text1").text().toStdString(), field("Text2").text().toStdString());
-  // Empty distances come back as "0", south first, whatever the outcome.
-  writeText(field("Text1"), QString::fromStdString(outcome.southText));
-  writeText(field("Text2"), QString::fromStdString(outcome.westText));
-  if (!outcome.accepted) {
-    dialogs().message(QString::fromStdString(outcome.message));
-    switch (outcome.focusField) {
-      case OffsetField::Code: field("Text3").setFocus(); break;
-      case OffsetField::Section: field("Text4").setFocus(); break;
-      case OffsetField::South: field("Text1").setFocus(); break;
-      case OffsetField::West: field("Text2").setFocus(); break;
-      case OffsetField::None: break;
-    }
-    return;
-  }
-  windows().form<Form16>().writeResults(outcome.resultTexts);
-  windows().show(FormId::Form16);
-}
+Form3::Form3(WindowManager& windows) : InputForm(windows, kSpec) {}
 
 }  // namespace quadloc::ui

@@ -3,17 +3,14 @@
 /// \brief The map-inches input window: a ZEM map code, a section and the inches south
 /// and west of the section's north-east corner, measured on the map; "OK" fills Form16.
 
-#include "FormBase.hpp"
+#include "InputForm.hpp"
 
 namespace quadloc::ui {
 
-class Form3 final : public FormBase {
+class Form3 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form3;
   explicit Form3(WindowManager& windows);
-
- private:
-  void convert();
 };
 
 }  // namespace quadloc::ui

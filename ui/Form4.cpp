@@ -1,11 +1,5 @@
 #include "Form4.hpp"
 
-#include "Controls.hpp"
-#include "Dialogs.hpp"
-#include "Form15.hpp"
-#include "LatLongToOffsets.hpp"
-#include "WindowManager.hpp"
-
 namespace quadloc::ui {
 
 namespace {
@@ -31,43 +25,16 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button, " Return to Mainmenu",                   3360, 4080,  1095,  615, kStandard, kButtonFont,  Align::Centre, 9},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::LatDegrees, "Text1"}, {Role::LatMinutes, "Text4"}, {Role::LatSeconds, "Text5"},
+    {Role::LonDegrees, "Text2"}, {Role::LonMinutes, "Text3"}, {Role::LonSeconds, "Text6"},
+    {Role::Ok, "Command3"},      {Role::Exit, "Command1"},    {Role::Return, "Command2"},
+};
+
+constexpr InputSpec kSpec{{FormId::Form4, kWindow, kControls, kRoles}, ConversionId::LatLong, FormId::Form15, false};
+
 }  // namespace
 
-Form4::Form4(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  // Latitude degrees, minutes, seconds, then longitude degrees, minutes, seconds.
-  installEnterWalk({&control("Text1"), &control("Text4"), &control("Text5"), &control("Text2"),
-                    &control("Text3"), &control("Text6"), &control("Command3")});
-
-  onClick("Command3", [this] { convert(); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  onClick("Command2", [this] { this->windows().returnToMenu({kId}); });
-}
-
-void Form4::convert() {
-  for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"}) {
-    if (field(name).text().isEmpty()) {
-      writeText(field(name), QStringLiteral("0"));
-    }
-  }
-  const OffsetsOutcome outcome = latLongToOffsets(
-      field("Text1").text().toStdString(), field("Text4").text().toStdString(),
-      field("Text5").text().toStdString(), field("Text2").text().toStdString(),
-      field("Text3").text().toStdString(), field("Text6").text().toStdString());
-  if (!outcome.accepted) {
-    dialogs().message(QString::fromStdString(outcome.message));
-    switch (outcome.focusField) {
-      case AngleField::LatDegrees: field("Text1").setFocus(); break;
-      case AngleField::LatMinutes: field("Text4").setFocus(); break;
-      case AngleField::LatSeconds: field("Text5").setFocus(); break;
-      case AngleField::LonDegrees: field("Text2").setFocus(); break;
-      case AngleField::LonMinutes: field("Text3").setFocus(); break;
-      case AngleField::LonSeconds: field("Text6").setFocus(); break;
-      case AngleField::None: break;
-    }
-    return;
-  }
-  windows().form<Form15>().writeResults(outcome);
-  windows().show(FormId::Form15);
-}
+Form4::Form4(WindowManager& windows) : InputForm(windows, kSpec) {}
 
 }  // namespace quadloc::ui

@@ -4,17 +4,14 @@
 /// of a latitude and a longitude; "OK" fills Form15.  Its fields take any
 /// text while typing; the conversion judges them at "OK".
 
-#include "FormBase.hpp"
+#include "InputForm.hpp"
 
 namespace quadloc::ui {
 
-class Form4 final : public FormBase {
+class Form4 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form4;
   explicit Form4(WindowManager& windows);
-
- private:
-  void convert();
 };
 
 }  // namespace quadloc::ui

@@ -17,13 +17,17 @@ constexpr ControlDesign kControls[] = {
     {"Command4", Kind::Button, "Exit Program",                         1680, 3960,  3135,  495, kStandard, kButtonFont,  Align::Centre, 4},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::OpenWq, "Command1"}, {Role::OpenZem, "Command2"}, {Role::Return, "Command3"}, {Role::Exit, "Command4"},
+};
+
 }  // namespace
 
-Form5::Form5(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  onClick("Command1", [this] { this->windows().menuChoice(kId, FormId::Form6); });
-  onClick("Command2", [this] { this->windows().menuChoice(kId, FormId::Form7); });
-  onClick("Command3", [this] { this->windows().menuChoice(kId, FormId::Form1); });
-  onClick("Command4", [this] { this->windows().endProgram(); });
+Form5::Form5(WindowManager& windows) : FormBase(windows, {kId, kWindow, kControls, kRoles}) {
+  onClick(button(Role::OpenWq), [this] { this->windows().menuChoice(kId, FormId::Form6); });
+  onClick(button(Role::OpenZem), [this] { this->windows().menuChoice(kId, FormId::Form7); });
+  onClick(button(Role::Return), [this] { this->windows().menuChoice(kId, FormId::Form1); });
+  onClick(button(Role::Exit), [this] { this->windows().endProgram(); });
 }
 
 }  // namespace quadloc::ui

@@ -2,17 +2,14 @@
 /// \file Form6.hpp
 /// \brief The WQ map number input window; "OK" fills Form14.
 
-#include "FormBase.hpp"
+#include "InputForm.hpp"
 
 namespace quadloc::ui {
 
-class Form6 final : public FormBase {
+class Form6 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form6;
   explicit Form6(WindowManager& windows);
-
- private:
-  void convert();
 };
 
 }  // namespace quadloc::ui

@@ -1,11 +1,5 @@
 #include "Form7.hpp"
 
-#include "Controls.hpp"
-#include "Dialogs.hpp"
-#include "Form13.hpp"
-#include "MapCodeConversion.hpp"
-#include "WindowManager.hpp"
-
 namespace quadloc::ui {
 
 namespace {
@@ -22,28 +16,14 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button, "Return to Mainmenu",                         2640, 2880,  1095,  495, kStandard, kButtonFont,  Align::Centre, 4},
 };
 
+constexpr RoleBinding kRoles[] = {
+    {Role::Code, "Text1"}, {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
+};
+
+constexpr InputSpec kSpec{{FormId::Form7, kWindow, kControls, kRoles}, ConversionId::Zem, FormId::Form13, false};
+
 }  // namespace
 
-Form7::Form7(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  new NumberCheck(field("Text1"), dialogs(), 9999, QStringLiteral("Re-Enter (4 Digit Maximum)"));
-  installEnterWalk({&control("Text1"), &control("Command3")});
-
-  onClick("Command3", [this] { convert(); });
-  onClick("Command1", [this] { this->windows().endProgram(); });
-  onClick("Command2", [this] { this->windows().returnToMenu({kId}); });
-}
-
-void Form7::convert() {
-  const MapCodeOutcome outcome = convertZemCode(field("Text1").text().toStdString());
-  if (!outcome.accepted) {
-    dialogs().message(QString::fromStdString(outcome.message));
-    if (outcome.refocus) {
-      field("Text1").setFocus();
-    }
-    return;
-  }
-  windows().form<Form13>().writeResult(QString::fromStdString(outcome.resultText));
-  windows().show(FormId::Form13);
-}
+Form7::Form7(WindowManager& windows) : InputForm(windows, kSpec) {}
 
 }  // namespace quadloc::ui

@@ -17,14 +17,17 @@ constexpr ControlDesign kControls[] = {
     {"Data1",    Kind::DataBar,  "Data1",             1680, 3600,  2535,  855, kStandard,    kButtonFont, Align::Left,   0},
 };
 
+constexpr RoleBinding kRoles[] = {{Role::QuadName, "Text1"}, {Role::Ok, "Command1"}};
+
 }  // namespace
 
-Form8::Form8(WindowManager& windows) : FormBase(windows, kId, kWindow, kControls) {
-  onClick("Command1", [this] { this->windows().dismiss(kId); });
+Form8::Form8(WindowManager& windows)
+    : FormBase(windows, {kId, kWindow, kControls, kRoles}), name_(textField(Role::QuadName, Kind::TabField)) {
+  onClick(button(Role::Ok), [this] { this->windows().dismiss(kId); });
 }
 
-void Form8::writeName(const QString& name) { writeText(field("Text1"), name); }
+void Form8::writeName(const QString& name) { writeText(name_, name); }
 
-QString Form8::name() const { return field("Text1").text(); }
+QString Form8::name() const { return name_.text(); }
 
 }  // namespace quadloc::ui

@@ -14,6 +14,9 @@ class Form8 final : public FormBase {
   /// Writes \p name into Text1.
   void writeName(const QString& name);
   [[nodiscard]] QString name() const;
+
+ private:
+  QLineEdit& name_;
 };
 
 }  // namespace quadloc::ui

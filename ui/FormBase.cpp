@@ -4,7 +4,10 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "Controls.hpp"
@@ -105,22 +108,66 @@ QString formName(FormId id) {
   return QString::fromLatin1(kNames[static_cast<int>(id)]);
 }
 
-FormBase::FormBase(WindowManager& windows, FormId id, const WindowDesign& design,
-                   std::span<const ControlDesign> controls)
-    : QWidget(nullptr), windows_(windows), id_(id), design_(design), controls_(controls) {
-  setObjectName(formName(id));
-  setWindowTitle(QString::fromLatin1(design.caption));
-  if (design.icon) {
+namespace {
+
+[[noreturn]] void wrongTable(const FormSpec& spec, Role role, const char* what, const char* name) {
+  std::string text = formName(spec.id).toStdString();
+  text.append(": role ").append(roleName(role)).append(" ").append(what);
+  if (name != nullptr) {
+    text.append(" \"").append(name).append("\"");
+  }
+  throw std::logic_error(text);
+}
+
+int rowNamed(std::span<const ControlDesign> controls, const char* name) {
+  for (std::size_t row = 0; row < controls.size(); ++row) {
+    if (std::strcmp(controls[row].name, name) == 0) {
+      return static_cast<int>(row);
+    }
+  }
+  return -1;
+}
+
+template <typename Widget>
+Widget& as(QWidget& widget) {
+  // The kind was checked against the design; the cast is the last guard.
+  auto* typed = qobject_cast<Widget*>(&widget);
+  if (typed == nullptr) {
+    std::string text = widget.objectName().toStdString();
+    text.append(" is not the widget its kind makes");
+    throw std::logic_error(text);
+  }
+  return *typed;
+}
+
+}  // namespace
+
+const char* roleName(Role role) {
+  static constexpr const char* kNames[kRoleCount] = {
+      "Code",       "Section",    "South",       "West",      "LatDegrees", "LatMinutes",
+      "LatSeconds", "LonDegrees", "LonMinutes",  "LonSeconds", "WqLine",    "ZemLine",
+      "SectionLine", "SouthLine", "WestLine",    "LookupCode", "Result",    "QuadName",
+      "LatitudeLabel", "Ok",      "New",         "Return",    "Exit",       "OpenFeet",
+      "OpenInches", "OpenLatLong", "OpenMapCodes", "OpenWq",  "OpenZem"};
+  return kNames[static_cast<int>(role)];
+}
+
+FormBase::FormBase(WindowManager& windows, const FormSpec& spec)
+    : QWidget(nullptr), windows_(windows), spec_(spec) {
+  setObjectName(formName(spec.id));
+  setWindowTitle(QString::fromLatin1(spec.window.caption));
+  if (spec.window.icon) {
     setWindowIcon(windows.icon());
   }
   QPalette colours = palette();
   colours.setColor(QPalette::Window, colour(kNavy));
   setPalette(colours);
   setAutoFillBackground(true);
-  setGeometry(pixels(design.left), pixels(design.top), pixels(design.width),
-              pixels(design.height));
+  setGeometry(pixels(spec.window.left), pixels(spec.window.top), pixels(spec.window.width),
+              pixels(spec.window.height));
 
-  for (const ControlDesign& row : controls) {
+  widgets_.reserve(spec.controls.size());
+  for (const ControlDesign& row : spec.controls) {
     QWidget* widget = makeControl(row, this);
     widget->setObjectName(QString::fromLatin1(row.name));
     widget->setFont(makeFont(row.font));
@@ -131,45 +178,110 @@ FormBase::FormBase(WindowManager& windows, FormId id, const WindowDesign& design
       widget->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width),
                           pixels(row.height));
     }
+    widgets_.push_back(widget);
   }
 
-  const QStringList order = tabOrder();
-  for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-    QWidget::setTabOrder(&control(order[i].toLatin1().constData()),
-                         &control(order[i + 1].toLatin1().constData()));
+  const std::vector<QWidget*> stops = tabStops();
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+    QWidget::setTabOrder(stops[i], stops[i + 1]);
+  }
+
+  rowOfRole_.fill(-1);
+  std::vector<bool> hasRole(spec.controls.size(), false);
+  for (const RoleBinding& binding : spec.roles) {
+    const int row = rowNamed(spec.controls, binding.control);
+    if (row < 0) {
+      wrongTable(spec, binding.role, "names no control of the design:", binding.control);
+    }
+    int& slot = rowOfRole_[static_cast<std::size_t>(binding.role)];
+    if (slot >= 0) {
+      wrongTable(spec, binding.role, "is bound twice, the second time to", binding.control);
+    }
+    if (hasRole[static_cast<std::size_t>(row)]) {
+      wrongTable(spec, binding.role, "is bound to a control that has a role already:",
+                 binding.control);
+    }
+    slot = row;
+    hasRole[static_cast<std::size_t>(row)] = true;
   }
 }
 
-QStringList FormBase::tabOrder() const {
-  std::vector<const ControlDesign*> stops;
-  for (const ControlDesign& row : controls_) {
-    if (row.tab > 0) {
-      stops.push_back(&row);
+std::vector<QWidget*> FormBase::tabStops() const {
+  std::vector<std::size_t> rows;
+  for (std::size_t row = 0; row < spec_.controls.size(); ++row) {
+    if (spec_.controls[row].tab > 0) {
+      rows.push_back(row);
     }
   }
-  std::sort(stops.begin(), stops.end(),
-            [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
+  std::stable_sort(rows.begin(), rows.end(), [this](std::size_t a, std::size_t b) {
+    return spec_.controls[a].tab < spec_.controls[b].tab;
+  });
+  std::vector<QWidget*> stops;
+  for (std::size_t row : rows) {
+    stops.push_back(widgets_[row]);
+  }
+  return stops;
+}
+
+QStringList FormBase::tabOrder() const {
   QStringList names;
-  for (const ControlDesign* row : stops) {
-    names.append(QString::fromLatin1(row->name));
+  for (const QWidget* stop : tabStops()) {
+    names.append(stop->objectName());
   }
   return names;
 }
 
 QWidget& FormBase::control(const char* name) const {
-  auto* found = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-  Q_ASSERT(found != nullptr);
-  return *found;
+  const int row = rowNamed(spec_.controls, name);
+  if (row < 0) {
+    std::string text = objectName().toStdString();
+    text.append(" has no control \"").append(name).append("\"");
+    throw std::logic_error(text);
+  }
+  return *widgets_[static_cast<std::size_t>(row)];
 }
 
 QLineEdit& FormBase::field(const char* name) const {
-  return static_cast<QLineEdit&>(control(name));
+  auto* found = qobject_cast<QLineEdit*>(&control(name));
+  if (found == nullptr) {
+    std::string text = objectName().toStdString();
+    text.append(".").append(name).append(" is no text field");
+    throw std::logic_error(text);
+  }
+  return *found;
+}
+
+QWidget& FormBase::bound(Role role, std::span<const Kind> kinds) const {
+  const int row = rowOfRole_[static_cast<std::size_t>(role)];
+  if (row < 0) {
+    wrongTable(spec_, role, "is missing from the role table", nullptr);
+  }
+  const ControlDesign& design = spec_.controls[static_cast<std::size_t>(row)];
+  if (std::find(kinds.begin(), kinds.end(), design.kind) == kinds.end()) {
+    wrongTable(spec_, role, "is bound to a control of the wrong kind:", design.name);
+  }
+  return *widgets_[static_cast<std::size_t>(row)];
+}
+
+QLineEdit& FormBase::textField(Role role, Kind kind) const {
+  const Kind kinds[] = {kind};
+  return as<QLineEdit>(bound(role, kinds));
+}
+
+QAbstractButton& FormBase::button(Role role) const {
+  constexpr Kind kinds[] = {Kind::Button};
+  return as<QAbstractButton>(bound(role, kinds));
+}
+
+QLabel& FormBase::label(Role role) const {
+  constexpr Kind kinds[] = {Kind::Label, Kind::AutoLabel};
+  return as<QLabel>(bound(role, kinds));
 }
 
 void FormBase::focusFirstControl() {
-  const QStringList order = tabOrder();
-  if (!order.isEmpty()) {
-    control(order.front().toLatin1().constData()).setFocus(Qt::OtherFocusReason);
+  const std::vector<QWidget*> stops = tabStops();
+  if (!stops.empty()) {
+    stops.front()->setFocus(Qt::OtherFocusReason);
   }
 }
 

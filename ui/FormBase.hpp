@@ -1,14 +1,19 @@
 #pragma once
 /// \file FormBase.hpp
 /// \brief What every window has in common: it builds itself from its design
-/// table, gives the focus to its first control when first shown, and tells
-/// the window manager when the user closes it by its close box.
+/// table, binds its role table to the controls it built, gives the focus to
+/// its first control when first shown, and tells the window manager when the
+/// user closes it by its close box.
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <span>
+#include <vector>
 
 #include "FormDesign.hpp"
 #include "FormId.hpp"
@@ -20,19 +25,28 @@ class WindowManager;
 
 /// A top-level window built from its design.  Every control gets its name
 /// as objectName, so tests and accessibility tools find it.
+///
+/// A role table that names no control of the design, binds a role twice or
+/// gives one control two roles, and a window that asks for a role its table
+/// leaves out or that is bound to a control of another kind, throw
+/// std::logic_error from the constructor, in every build: a wrong table is
+/// found the first time the window is built, never by a click that reaches
+/// the wrong control.
 class FormBase : public QWidget {
  public:
-  FormBase(WindowManager& windows, FormId id, const WindowDesign& design,
-           std::span<const ControlDesign> controls);
+  FormBase(WindowManager& windows, const FormSpec& spec);
 
-  [[nodiscard]] FormId id() const { return id_; }
-  [[nodiscard]] const WindowDesign& design() const { return design_; }
-  [[nodiscard]] std::span<const ControlDesign> controlDesigns() const { return controls_; }
+  [[nodiscard]] FormId id() const { return spec_.id; }
+  [[nodiscard]] const FormSpec& spec() const { return spec_; }
+  [[nodiscard]] const WindowDesign& design() const { return spec_.window; }
+  [[nodiscard]] std::span<const ControlDesign> controlDesigns() const { return spec_.controls; }
 
   /// The names of the controls that take the focus by Tab, in tab order.
   [[nodiscard]] QStringList tabOrder() const;
 
-  /// The control called \p name; the design guarantees it exists.
+  /// The control called \p name, for tests and tools that reach a control
+  /// by name; throws std::logic_error when there is none (or, for field, it
+  /// is no text field).  The windows themselves go by role.
   [[nodiscard]] QWidget& control(const char* name) const;
   [[nodiscard]] QLineEdit& field(const char* name) const;
 
@@ -43,32 +57,38 @@ class FormBase : public QWidget {
   void markShown() { shownBefore_ = true; }
 
  protected:
+  /// The control with \p role, which must be a text field of \p kind (a
+  /// button, a label); throws std::logic_error otherwise.  Windows take
+  /// them in their constructors, so a missing role fails the building.
+  [[nodiscard]] QLineEdit& textField(Role role, Kind kind) const;
+  [[nodiscard]] QLineEdit& inputField(Role role) const { return textField(role, Kind::Field); }
+  [[nodiscard]] QLineEdit& resultField(Role role) const { return textField(role, Kind::ResultField); }
+  [[nodiscard]] QAbstractButton& button(Role role) const;
+  [[nodiscard]] QLabel& label(Role role) const;
+
   /// The close box: the window is discarded, as closing a window usually
   /// does (see WindowManager::closedByUser).
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
-  /// Connects button \p name's click to \p action.
+  /// Connects \p button's click to \p action.
   template <typename Action>
-  void onClick(const char* name, Action action);
+  void onClick(QAbstractButton& button, Action action) {
+    QObject::connect(&button, &QAbstractButton::clicked, this, action);
+  }
 
   [[nodiscard]] WindowManager& windows() const { return windows_; }
   [[nodiscard]] Dialogs& dialogs() const;
 
  private:
+  [[nodiscard]] QWidget& bound(Role role, std::span<const Kind> kinds) const;
+  [[nodiscard]] std::vector<QWidget*> tabStops() const;
+
   WindowManager& windows_;
-  FormId id_;
-  const WindowDesign& design_;
-  std::span<const ControlDesign> controls_;
+  FormSpec spec_;
+  std::vector<QWidget*> widgets_;          ///< one per row of the design, in its order
+  std::array<int, kRoleCount> rowOfRole_;  ///< row of the design, -1 for none
   bool shownBefore_ = false;
 };
 
 }  // namespace quadloc::ui
-
-#include <QAbstractButton>
-
-template <typename Action>
-void quadloc::ui::FormBase::onClick(const char* name, Action action) {
-  QObject::connect(static_cast<QAbstractButton*>(&control(name)), &QAbstractButton::clicked, this,
-                   action);
-}

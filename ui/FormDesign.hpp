@@ -2,7 +2,12 @@
 /// \file FormDesign.hpp
 /// \brief The vocabulary of the windows' design tables: one row per control,
 /// positions and sizes in twips (1440 to the inch), colours as red, green,
-/// blue.  Each window unit holds its own table in these terms.
+/// blue; and of their role tables, which say once what each control is for.
+/// Each window unit holds its own tables in these terms.
+
+#include <span>
+
+#include "FormId.hpp"
 
 namespace quadloc::ui {
 
@@ -70,6 +75,63 @@ struct WindowDesign {
   int width;   ///< twips
   int height;  ///< twips
   bool icon;   ///< carries the program's icon in its title bar
+};
+
+/// What a control is for in its window.  The window's code reaches its
+/// controls by role only; the role table binds each role to a control's name
+/// once, and the window checks the binding when it is built.
+enum class Role {
+  // Fields typed into, and the same quantities in the result windows.
+  Code,        ///< a ZEM map code or a WQ map number
+  Section,     ///< a section number
+  South,       ///< the distance south (feet or map inches)
+  West,        ///< the distance west
+  LatDegrees,
+  LatMinutes,
+  LatSeconds,
+  LonDegrees,
+  LonMinutes,
+  LonSeconds,
+  // The lines of the offsets results.
+  WqLine,
+  ZemLine,
+  SectionLine,
+  SouthLine,
+  WestLine,
+  LookupCode,  ///< the bare ZEM map code that the quadrangle lookup reads
+  // Other fields and labels.
+  Result,         ///< the one result line of a map-code result window
+  QuadName,       ///< the quadrangle's name
+  LatitudeLabel,  ///< the caption beside the latitude results
+  // Buttons.
+  Ok,
+  New,
+  Return,  ///< back to the main menu
+  Exit,    ///< ends the program
+  OpenFeet,
+  OpenInches,
+  OpenLatLong,
+  OpenMapCodes,
+  OpenWq,
+  OpenZem,
+};
+inline constexpr int kRoleCount = static_cast<int>(Role::OpenZem) + 1;
+
+/// The role's name, for the message of a wrong role table.
+[[nodiscard]] const char* roleName(Role role);
+
+/// One row of a role table: \p control is the name of a row of the design.
+struct RoleBinding {
+  Role role;
+  const char* control;
+};
+
+/// Everything a window is built from.
+struct FormSpec {
+  FormId id;
+  WindowDesign window;
+  std::span<const ControlDesign> controls;
+  std::span<const RoleBinding> roles;
 };
 
 /// Twips to device-independent pixels: 1440 twips an inch, 96 pixels an

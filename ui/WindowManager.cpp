@@ -1,8 +1,10 @@
 #include "WindowManager.hpp"
 
 #include <QFont>
+#include <QtGlobal>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "Dialogs.hpp"
@@ -101,7 +103,7 @@ void WindowManager::menuChoice(FormId menu, FormId chosen) {
   show(chosen);
 }
 
-void WindowManager::returnToMenu(std::initializer_list<FormId> windows) {
+void WindowManager::returnToMenu(std::span<const FormId> windows) {
   for (FormId id : windows) {
     hide(id);
   }
@@ -123,7 +125,14 @@ void WindowManager::startAfresh(FormId resultWindow, FormId inputWindow) {
 FormBase& WindowManager::window(FormId id) {
   std::unique_ptr<FormBase>& form = forms_[slot(id)];
   if (!form) {
-    form = create(*this, id);
+    try {
+      form = create(*this, id);
+    } catch (const std::logic_error& wrongTable) {
+      // A programming error, found the first time the window is built; the
+      // windows are often built inside a click handler, which the toolkit
+      // lets no exception leave, so stop here, the same way in every build.
+      qFatal("%s", wrongTable.what());
+    }
   }
   return *form;
 }

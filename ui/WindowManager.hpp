@@ -10,8 +10,8 @@
 
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "FormId.hpp"
@@ -56,7 +56,7 @@ class WindowManager {
   void menuChoice(FormId menu, FormId chosen);
   /// "Return to Mainmenu": hide each of \p windows in the order given, then
   /// show Form1.
-  void returnToMenu(std::initializer_list<FormId> windows);
+  void returnToMenu(std::span<const FormId> windows);
   /// "OK" on a result window or Form8: hide that window only.  The window
   /// that was in front before it (its input window, as a rule) gets the
   /// focus back, so the user can go on at once.
@@ -67,7 +67,9 @@ class WindowManager {
 
   // --- Windows ------------------------------------------------------------
 
-  /// The window, created (not shown) if it does not exist yet.
+  /// The window, created (not shown) if it does not exist yet.  A window
+  /// whose tables do not fit its code stops the program here with a message
+  /// naming the window, the role and the control.
   [[nodiscard]] FormBase& window(FormId id);
   /// The window as its own class, e.g. form<Form12>(); created if needed.
   template <typename Form>

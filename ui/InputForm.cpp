@@ -1,0 +1,139 @@
+#include "InputForm.hpp"
+
+#include <algorithm>
+
+#include "Controls.hpp"
+#include "Dialogs.hpp"
+#include "Form15.hpp"
+#include "LatLongToOffsets.hpp"
+#include "MapCodeConversion.hpp"
+#include "OffsetsToLatLong.hpp"
+#include "ResultForm.hpp"
+#include "WindowManager.hpp"
+
+namespace quadloc::ui {
+
+namespace {
+
+constexpr Role kDistanceFields[] = {Role::Code, Role::Section, Role::South, Role::West};
+constexpr Role kAngleFields[] = {Role::LatDegrees, Role::LatMinutes, Role::LatSeconds,
+                                 Role::LonDegrees, Role::LonMinutes, Role::LonSeconds};
+constexpr Role kCodeField[] = {Role::Code};
+
+/// The field a refusal names: OffsetField and AngleField count the fields
+/// from 1 in the order of the parameters, None is 0.
+template <typename FieldEnum>
+int fieldIndex(FieldEnum field) {
+  return static_cast<int>(field) - 1;
+}
+
+}  // namespace
+
+std::span<const Role> InputForm::fieldRoles(ConversionId conversion) {
+  switch (conversion) {
+    case ConversionId::Feet:
+    case ConversionId::Inches: return kDistanceFields;
+    case ConversionId::LatLong: return kAngleFields;
+    case ConversionId::Zem:
+    case ConversionId::Wq: break;
+  }
+  return kCodeField;
+}
+
+InputForm::InputForm(WindowManager& windows, const InputSpec& spec) : FormBase(windows, spec.form), spec_(spec) {
+  for (Role role : fieldRoles(spec_.conversion)) {
+    fields_.push_back(&inputField(role));
+  }
+  QAbstractButton& okButton = button(Role::Ok);
+  QAbstractButton& exitButton = button(Role::Exit);
+  QAbstractButton& returnButton = button(Role::Return);
+
+  const std::span<const FieldRule> rules = inputRules(spec_.conversion);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (rules[i].numberCheck) {
+      new NumberCheck(*fields_[i], dialogs(), rules[i]);
+    }
+  }
+  std::vector<QWidget*> walk(fields_.begin(), fields_.end());
+  walk.push_back(&okButton);
+  installEnterWalk(walk);
+
+  onClick(okButton, [this] { ok(); });
+  onClick(exitButton, [this] { this->windows().endProgram(); });
+  onClick(returnButton, [this] {
+    const FormId self = id();
+    this->windows().returnToMenu({&self, 1});
+  });
+
+  if (spec.emptiesFieldsWhenCreated) {
+    // In the order of the fields' names, as the window has always done it.
+    std::vector<QLineEdit*> byName = fields_;
+    std::sort(byName.begin(), byName.end(),
+              [](const QLineEdit* a, const QLineEdit* b) { return a->objectName() < b->objectName(); });
+    for (QLineEdit* field : byName) {
+      writeText(*field, QString());
+    }
+  }
+}
+
+std::string InputForm::text(std::size_t field) const { return fields_[field]->text().toStdString(); }
+
+template <typename Results>
+Results& InputForm::results() const {
+  return dynamic_cast<Results&>(windows().window(spec_.results));
+}
+
+void InputForm::ok() {
+  // Empty fields that count as "0" get it before the conversion reads them;
+  // each write is a change like any other and runs the field's check.
+  const std::span<const FieldRule> rules = inputRules(spec_.conversion);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i]->text().isEmpty()) {
+      writeText(*fields_[i], toQString(filledText(rules[i], {})));
+    }
+  }
+  convert();
+}
+
+void InputForm::convert() {
+  switch (spec_.conversion) {
+    case ConversionId::Feet:
+    case ConversionId::Inches: {
+      const auto conversion = spec_.conversion == ConversionId::Feet ? &feetToLatLong : &inchesToLatLong;
+      const LatLongOutcome outcome = conversion(text(0), text(1), text(2), text(3));
+      if (!outcome.accepted) {
+        return refuse(outcome.message, fieldIndex(outcome.focusField));
+      }
+      results<ResultForm>().writeResults(outcome.resultTexts);
+      break;
+    }
+    case ConversionId::LatLong: {
+      const OffsetsOutcome outcome = latLongToOffsets(text(0), text(1), text(2), text(3), text(4), text(5));
+      if (!outcome.accepted) {
+        return refuse(outcome.message, fieldIndex(outcome.focusField));
+      }
+      results<Form15>().writeResults(outcome);
+      break;
+    }
+    case ConversionId::Zem:
+    case ConversionId::Wq: {
+      const auto conversion = spec_.conversion == ConversionId::Zem ? &convertZemCode : &convertWqNumber;
+      const MapCodeOutcome outcome = conversion(text(0));
+      if (!outcome.accepted) {
+        return refuse(outcome.message, outcome.refocus ? 0 : -1);
+      }
+      results<ResultForm>().writeResults({&outcome.resultText, 1});
+      break;
+    }
+  }
+  windows().show(spec_.results);
+}
+
+void InputForm::refuse(std::string_view message, int focus) {
+  dialogs().message(toQString(message));
+  if (focus >= 0 && static_cast<std::size_t>(focus) < fields_.size()) {
+    fields_[static_cast<std::size_t>(focus)]->setFocus();
+  }
+}
+
+}  // namespace quadloc::ui
