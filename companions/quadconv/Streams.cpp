@@ -54,13 +54,6 @@ bool InputFile::open(const std::string& path, std::string& why) {
   return true;
 }
 
-std::ptrdiff_t StringSource::read(char* buffer, std::size_t size) {
-  const std::size_t n = std::min({size, chunk_, text_.size()});
-  text_.copy(buffer, n);
-  text_.remove_prefix(n);
-  return static_cast<std::ptrdiff_t>(n);
-}
-
 bool OutputBuffer::flush() {
   if (!failed_ && used_ > 0 && !sink_.write(buffer_.data(), used_)) failed_ = true;
   used_ = 0;

@@ -4,6 +4,8 @@
 /// behind small interfaces (files and the standard streams in the program,
 /// strings in the tests), and a fixed-size output buffer.
 
+#include "ByteSource.hpp"
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -12,15 +14,10 @@
 
 namespace quadloc::quadconv {
 
-/// Where bytes come from.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  /// Reads up to \p size bytes into \p buffer.  Returns the number read,
-  /// 0 at the end, or -1 on an error (then error() says what happened).
-  virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
-  [[nodiscard]] virtual std::string error() const = 0;
-};
+// The source interface and the string source are shared with the other
+// readers of CSV (ByteSource.hpp).
+using quadloc::ByteSource;
+using quadloc::StringSource;
 
 /// Where bytes go.
 class ByteSink {
@@ -68,19 +65,6 @@ class InputFile {
 
  private:
   int fd_ = -1;
-};
-
-/// A string read piece by piece (tests give it a small chunk size to cut
-/// records across reads).  The text must outlive the source.
-class StringSource final : public ByteSource {
- public:
-  explicit StringSource(std::string_view text, std::size_t chunk = 1 << 16) : text_(text), chunk_(chunk) {}
-  std::ptrdiff_t read(char* buffer, std::size_t size) override;
-  [[nodiscard]] std::string error() const override { return {}; }
-
- private:
-  std::string_view text_;
-  std::size_t chunk_;
 };
 
 /// Appends to a string.

@@ -1,5 +1,6 @@
 #include "quads_csv.hpp"
 
+#include "CsvReader.hpp"
 #include "Utf8.hpp"
 
 #include <cstdint>
@@ -9,93 +10,6 @@
 
 namespace quadloc::jet {
 namespace {
-
-struct Record {
-  std::size_t line = 0;
-  std::vector<std::string> fields;
-  std::string problem;  // a quoting fault; the record is refused
-  bool blank = false;   // no characters between its line ends
-};
-
-// Splits the text into records. Returns false (with the last record holding
-// the problem) when a quoted field runs to the end of the text, since no
-// later line can then be told apart from the field.
-bool splitRecords(std::string_view s, std::vector<Record>& out) {
-  std::size_t i = 0;
-  std::size_t line = 1;
-  const std::size_t n = s.size();
-  auto atLineEnd = [&](std::size_t k) { return k < n && (s[k] == '\n' || s[k] == '\r'); };
-  // Consumes one line end at k, counting it; returns the index after it.
-  auto eatLineEnd = [&](std::size_t k) {
-    if (s[k] == '\r' && k + 1 < n && s[k + 1] == '\n') ++k;
-    ++line;
-    return k + 1;
-  };
-  while (i < n) {
-    Record rec;
-    rec.line = line;
-    if (atLineEnd(i)) {
-      rec.blank = true;
-      rec.fields.emplace_back();
-      i = eatLineEnd(i);
-      out.push_back(std::move(rec));
-      continue;
-    }
-    bool endOfRecord = false;
-    while (!endOfRecord) {
-      std::string field;
-      if (i < n && s[i] == '"') {
-        const std::size_t openLine = line;
-        ++i;
-        bool closed = false;
-        while (i < n) {
-          if (s[i] == '"') {
-            if (i + 1 < n && s[i + 1] == '"') {
-              field += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            closed = true;
-            break;
-          }
-          if (s[i] == '\r' || s[i] == '\n') {
-            const bool crlf = s[i] == '\r' && i + 1 < n && s[i + 1] == '\n';
-            field += crlf ? "\r\n" : std::string(1, s[i]);
-            i = eatLineEnd(i);
-            continue;
-          }
-          field += s[i++];
-        }
-        if (!closed) {
-          rec.problem = "unbalanced quotes: the quoted field opened on line " + std::to_string(openLine) +
-                        " is never closed";
-          out.push_back(std::move(rec));
-          return false;
-        }
-        if (i < n && s[i] != ',' && !atLineEnd(i) && rec.problem.empty()) {
-          rec.problem = "text after the closing quote of a quoted field";
-        }
-        // Skip to the next separator so the record's other fields still count.
-        while (i < n && s[i] != ',' && !atLineEnd(i)) ++i;
-      } else {
-        while (i < n && s[i] != ',' && !atLineEnd(i)) {
-          if (s[i] == '"' && rec.problem.empty()) rec.problem = "a quote inside an unquoted field";
-          field += s[i++];
-        }
-      }
-      rec.fields.push_back(std::move(field));
-      if (i < n && s[i] == ',') {
-        ++i;
-        continue;
-      }
-      endOfRecord = true;
-      if (i < n) i = eatLineEnd(i);
-    }
-    out.push_back(std::move(rec));
-  }
-  return true;
-}
 
 std::string_view trimBlanks(std::string_view v) {
   while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
@@ -153,38 +67,49 @@ bool decodeName(std::string_view s, std::u16string& out, std::string& reason) {
   return true;
 }
 
+// What quadsdb says of a record the CSV reader refuses.
+std::string quotingProblem(const csv::CsvRecord& rec) {
+  switch (rec.problem) {
+    case csv::CsvProblem::UnclosedQuote:
+      return "unbalanced quotes: the quoted field opened on line " + std::to_string(rec.openQuoteLine) +
+             " is never closed";
+    case csv::CsvProblem::QuoteInUnquotedField: return "a quote inside an unquoted field";
+    case csv::CsvProblem::TextAfterClosingQuote: return "text after the closing quote of a quoted field";
+    default: return std::string(csv::describe(rec.problem));
+  }
+}
+
 }  // namespace
 
 QuadsCsv readQuadsCsv(std::string_view text) {
   QuadsCsv out;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<Record> records;
-  (void)splitRecords(text, records);
-  std::size_t header = 0;
-  while (header < records.size() && records[header].blank) ++header;
-  if (header == records.size()) {
-    out.problems.push_back({1, "the file is empty; a header line (code,quadrangle) is expected first"});
-    return out;
-  }
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    Record& rec = records[r];
-    if (!rec.problem.empty()) {
-      out.problems.push_back({rec.line, rec.problem});
+  // The whole list is in memory already: a limit of its size lets no
+  // record be too long, and a quoted name may hold line breaks.
+  StringSource source(text);
+  csv::CsvReader reader(source, text.size(), csv::QuotedLineBreaks::Kept);
+  csv::CsvRecord rec;
+  bool sawHeader = false;
+  while (reader.next(rec) == csv::CsvReader::Next::Record) {
+    if (rec.problem == csv::CsvProblem::EmptyLine) continue;  // lines with no characters at all
+    if (rec.problem != csv::CsvProblem::None) {
+      sawHeader = true;
+      out.problems.push_back({static_cast<std::size_t>(rec.line), quotingProblem(rec)});
       continue;
     }
-    if (r < header) continue;
-    if (r == header) {
+    if (!sawHeader) {
+      sawHeader = true;
       // A first line that is a record would be dropped as the header.
       bool range = false;
       if (parseCode(trimBlanks(rec.fields[0]), range) || range) {
-        out.problems.push_back({rec.line, "this looks like a data row, but the first line must be the header "
-                                          "(code,quadrangle)"});
+        out.problems.push_back({static_cast<std::size_t>(rec.line),
+                                "this looks like a data row, but the first line must be the header "
+                                "(code,quadrangle)"});
       }
       continue;
     }
-    if (rec.blank) continue;
-    if (rec.fields.size() < 2) {
-      out.problems.push_back({rec.line, "missing the name column (a record needs a code and a name)"});
+    const std::size_t line = static_cast<std::size_t>(rec.line);
+    if (rec.fieldCount < 2) {
+      out.problems.push_back({line, "missing the name column (a record needs a code and a name)"});
       continue;
     }
     QuadRow row;
@@ -193,25 +118,26 @@ QuadsCsv readQuadsCsv(std::string_view text) {
       bool range = false;
       row.code = parseCode(code, range);
       if (!row.code) {
-        out.problems.push_back({rec.line, range ? "the code " + std::string(code) +
-                                                      " is outside the 32-bit range -2147483648 to 2147483647"
-                                                : "the code \"" + std::string(code) + "\" is not a whole number"});
+        out.problems.push_back({line, range ? "the code " + std::string(code) +
+                                                  " is outside the 32-bit range -2147483648 to 2147483647"
+                                            : "the code \"" + std::string(code) + "\" is not a whole number"});
         continue;
       }
     }
     std::string reason;
     if (!decodeName(rec.fields[1], row.name, reason)) {
-      out.problems.push_back({rec.line, reason});
+      out.problems.push_back({line, reason});
       continue;
     }
     if (row.name.size() > kMaxNameUnits) {
-      out.problems.push_back({rec.line, "the name has " + std::to_string(row.name.size()) +
-                                            " characters; a Text (255) field holds at most 255"});
+      out.problems.push_back({line, "the name has " + std::to_string(row.name.size()) +
+                                        " characters; a Text (255) field holds at most 255"});
       continue;
     }
     out.rows.push_back(std::move(row));
-    out.lines.push_back(rec.line);
+    out.lines.push_back(line);
   }
+  if (!sawHeader) out.problems.push_back({1, "the file is empty; a header line (code,quadrangle) is expected first"});
   return out;
 }
 

@@ -1,0 +1,73 @@
+// The shared CSV reader with quoted line breaks kept (the rule of lists whose
+// names may span lines): where each record ends, what it holds, and which
+// line a fault is told on, the same whether the input comes whole or a byte
+// at a time.  The default rule is tested through the batch converter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CsvReader.hpp"
+
+namespace {
+
+using quadloc::StringSource;
+using quadloc::csv::CsvProblem;
+using quadloc::csv::CsvReader;
+using quadloc::csv::CsvRecord;
+using quadloc::csv::QuotedLineBreaks;
+
+struct Got {
+  std::uint64_t line;
+  CsvProblem problem;
+  std::vector<std::string> fields;
+  std::uint64_t openQuoteLine = 0;
+  bool operator==(const Got&) const = default;
+};
+
+std::vector<Got> readAll(const std::string& text, std::size_t chunk) {
+  StringSource source(text, chunk);
+  CsvReader reader(source, 1 << 10, QuotedLineBreaks::Kept);
+  CsvRecord r;
+  std::vector<Got> out;
+  while (reader.next(r) == CsvReader::Next::Record) {
+    Got g{r.line, r.problem, {}, r.problem == CsvProblem::UnclosedQuote ? r.openQuoteLine : 0};
+    for (std::size_t i = 0; i < r.keptCount(); ++i) g.fields.emplace_back(r.fields[i]);
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+struct Case {
+  const char* label;
+  std::string text;
+  std::vector<Got> records;
+};
+
+TEST(CsvReaderKept, QuotedLineBreaksStayInTheirField) {
+  using P = CsvProblem;
+  const std::vector<Case> cases = {
+      {"LF inside quotes", "1,\"a\nb\"\n2,c\n", {{1, P::None, {"1", "a\nb"}}, {3, P::None, {"2", "c"}}}},
+      {"CR LF kept whole, lone CR kept", "\"a\r\nb\rc\",x\r\n", {{1, P::None, {"a\r\nb\rc", "x"}}}},
+      {"a quoted field opens on a later line", "1,\"a\nb\",\"c\nd\",e\nz\n",
+       {{1, P::None, {"1", "a\nb", "c\nd", "e"}}, {4, P::None, {"z"}}}},
+      {"empty lines inside quotes are text", "\"\n\n\"\n\n", {{1, P::None, {"\n\n"}}, {4, P::EmptyLine, {}}}},
+      {"never closed: told where it opened", "x\n1,\"a\nb\",\"c\nd\n", {{1, P::None, {"x"}}, {2, P::UnclosedQuote, {}, 3}}},
+      // A fault does not end the record: a later quoted field still carries
+      // its line break, so the next record starts after it.
+      {"text after a closing quote, record goes on", "\"a\"b,\"c\nd\"\ne\n",
+       {{1, P::TextAfterClosingQuote, {}}, {3, P::None, {"e"}}}},
+      {"quote in an unquoted field, record goes on", "a\"b,\"c\nd\"\ne\n",
+       {{1, P::QuoteInUnquotedField, {}}, {3, P::None, {"e"}}}},
+      {"an open quote outweighs an earlier fault", "a\"b,\"c\n", {{1, P::UnclosedQuote, {}, 1}}},
+      {"skipped text after a closing quote hides its quotes", "\"a\"b\"c\nd\n",
+       {{1, P::TextAfterClosingQuote, {}}, {2, P::None, {"d"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(readAll(c.text, 1 << 16), c.records);
+    EXPECT_EQ(readAll(c.text, 1), c.records) << "read a byte at a time";
+  }
+}
+
+}  // namespace
