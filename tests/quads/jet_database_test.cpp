@@ -4,6 +4,7 @@
 // NoMatch for absent keys.  Then the layer on damaged files and on files
 // that are not databases at all.
 
+#include "CsvReader.hpp"
 #include "JetDatabase.hpp"
 #include "ReaderProcess.hpp"
 #include "test_support.hpp"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quadloc::db {
@@ -42,42 +44,20 @@ std::optional<std::string> asText(const ValueView& v) {
 /// mdb-export's CSV: quoted texts with doubled quotes, line breaks kept
 /// inside quotes, an empty unquoted field for a null.  The header is dropped.
 std::vector<TextRow> parseExport(const std::string& csv) {
+  StringSource source(csv);
+  csv::CsvReader reader(source, csv.size(), csv::QuotedLineBreaks::Kept);
+  csv::CsvRecord r;
   std::vector<TextRow> rows;
-  TextRow row;
-  std::string field;
-  bool quoted = false;
-  bool wasQuoted = false;
   bool header = true;
-  auto endField = [&] {
-    row.push_back(field.empty() ? std::nullopt : std::optional<std::string>(field));
-    field.clear();
-    wasQuoted = false;
-  };
-  for (std::size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = wasQuoted = true;
-    } else if (c == ',') {
-      endField();
-    } else if (c == '\n') {
-      endField();
-      if (!header) rows.push_back(row);
-      header = false;
-      row.clear();
-    } else {
-      field += c;
-    }
+  while (reader.next(r) == csv::CsvReader::Next::Record) {
+    EXPECT_EQ(r.problem, csv::CsvProblem::None) << "mdb-export line " << r.line;
+    EXPECT_EQ(r.keptCount(), r.fieldCount) << "mdb-export line " << r.line << " has more columns than are read";
+    if (std::exchange(header, false)) continue;
+    TextRow row;
+    for (std::size_t i = 0; i < r.keptCount(); ++i)
+      row.push_back(r.fields[i].empty() ? std::nullopt : std::optional<std::string>(r.fields[i]));
+    rows.push_back(std::move(row));
   }
-  (void)wasQuoted;
   return rows;
 }
 
