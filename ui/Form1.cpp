@@ -25,7 +25,8 @@ constexpr RoleBinding kRoles[] = {
 
 }  // namespace
 
-Form1::Form1(WindowManager& windows) : FormBase(windows, {kId, kWindow, kControls, kRoles}) {
+Form1::Form1(WindowManager& windows, std::span<const RoleBinding> roles)
+    : FormBase(windows, {kId, kWindow, kControls, kRoles}, roles) {
   onClick(button(Role::OpenFeet), [this] { this->windows().menuChoice(kId, FormId::Form2); });
   onClick(button(Role::OpenInches), [this] { this->windows().menuChoice(kId, FormId::Form3); });
   onClick(button(Role::OpenLatLong), [this] { this->windows().menuChoice(kId, FormId::Form4); });

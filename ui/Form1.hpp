@@ -9,7 +9,8 @@ namespace quadloc::ui {
 class Form1 final : public FormBase {
  public:
   static constexpr FormId kId = FormId::Form1;
-  explicit Form1(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form1(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

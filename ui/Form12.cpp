@@ -41,7 +41,7 @@ constexpr ResultSpec kSpec{{FormId::Form12, kWindow, kControls, kRoles}, FormId:
 
 }  // namespace
 
-Form12::Form12(WindowManager& windows) : ResultForm(windows, kSpec) {
+Form12::Form12(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kSpec, roles) {
   // The window is only ever hidden, so the new caption stays for the run.
   QLabel& latitude = label(Role::LatitudeLabel);
   onEvent(latitude, QEvent::MouseButtonRelease, [&latitude] { latitude.setText(QStringLiteral("Latitude: ")); });

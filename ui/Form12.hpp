@@ -10,7 +10,8 @@ namespace quadloc::ui {
 class Form12 final : public ResultForm {
  public:
   static constexpr FormId kId = FormId::Form12;
-  explicit Form12(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form12(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

@@ -9,7 +9,8 @@ namespace quadloc::ui {
 class Form13 final : public ResultForm {
  public:
   static constexpr FormId kId = FormId::Form13;
-  explicit Form13(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form13(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

@@ -9,7 +9,8 @@ namespace quadloc::ui {
 class Form14 final : public ResultForm {
  public:
   static constexpr FormId kId = FormId::Form14;
-  explicit Form14(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form14(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

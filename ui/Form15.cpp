@@ -39,8 +39,8 @@ constexpr ResultSpec kSpec{{FormId::Form15, kWindow, kControls, kRoles}, FormId:
 
 }  // namespace
 
-Form15::Form15(WindowManager& windows)
-    : ResultForm(windows, kSpec), lookupCode_(textField(Role::LookupCode, Kind::HiddenField)) {
+Form15::Form15(WindowManager& windows, std::span<const RoleBinding> roles)
+    : ResultForm(windows, kSpec, roles), lookupCode_(textField(Role::LookupCode, Kind::HiddenField)) {
   // The WQ and the ZEM line both look up the quad whose code is in the hidden field.
   for (Role line : {Role::WqLine, Role::ZemLine}) {
     onEvent(resultField(line), QEvent::MouseButtonDblClick,

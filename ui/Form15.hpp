@@ -16,7 +16,8 @@ namespace quadloc::ui {
 class Form15 final : public ResultForm {
  public:
   static constexpr FormId kId = FormId::Form15;
-  explicit Form15(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form15(WindowManager& windows, std::span<const RoleBinding> roles = {});
 
   /// Writes, in order: Text1 the WQ line, Text2 the ZEM line, Text3 the feet
   /// south line, Text4 the feet west line, Text5 the section line, Text6

@@ -38,6 +38,6 @@ constexpr ResultSpec kSpec{{FormId::Form16, kWindow, kControls, kRoles}, FormId:
 
 }  // namespace
 
-Form16::Form16(WindowManager& windows) : ResultForm(windows, kSpec) {}
+Form16::Form16(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kSpec, roles) {}
 
 }  // namespace quadloc::ui

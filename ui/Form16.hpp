@@ -10,7 +10,8 @@ namespace quadloc::ui {
 class Form16 final : public ResultForm {
  public:
   static constexpr FormId kId = FormId::Form16;
-  explicit Form16(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form16(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

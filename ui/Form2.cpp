@@ -34,7 +34,7 @@ constexpr InputSpec kSpec{{FormId::Form2, kWindow, kControls, kRoles}, Conversio
 
 }  // namespace
 
-Form2::Form2(WindowManager& windows) : InputForm(windows, kSpec) {
+Form2::Form2(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {
   // A reminder on a click into the section field before the code is typed.
   QLineEdit& code = inputField(Role::Code);
   onEvent(inputField(Role::Section), QEvent::MouseButtonRelease, [this, &code] {

@@ -10,7 +10,8 @@ namespace quadloc::ui {
 class Form2 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form2;
-  explicit Form2(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form2(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

@@ -31,6 +31,6 @@ constexpr InputSpec kSpec{{FormId::Form3, kWindow, kControls, kRoles}, Conversio
 
 }  // namespace
 
-Form3::Form3(WindowManager& windows) : InputForm(windows, kSpec) {}
+Form3::Form3(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {}
 
 }  // namespace quadloc::ui

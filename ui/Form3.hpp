@@ -10,7 +10,8 @@ namespace quadloc::ui {
 class Form3 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form3;
-  explicit Form3(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form3(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

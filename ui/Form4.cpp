@@ -35,6 +35,6 @@ constexpr InputSpec kSpec{{FormId::Form4, kWindow, kControls, kRoles}, Conversio
 
 }  // namespace
 
-Form4::Form4(WindowManager& windows) : InputForm(windows, kSpec) {}
+Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {}
 
 }  // namespace quadloc::ui

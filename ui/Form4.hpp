@@ -11,7 +11,8 @@ namespace quadloc::ui {
 class Form4 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form4;
-  explicit Form4(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form4(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

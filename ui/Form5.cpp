@@ -23,7 +23,8 @@ constexpr RoleBinding kRoles[] = {
 
 }  // namespace
 
-Form5::Form5(WindowManager& windows) : FormBase(windows, {kId, kWindow, kControls, kRoles}) {
+Form5::Form5(WindowManager& windows, std::span<const RoleBinding> roles)
+    : FormBase(windows, {kId, kWindow, kControls, kRoles}, roles) {
   onClick(button(Role::OpenWq), [this] { this->windows().menuChoice(kId, FormId::Form6); });
   onClick(button(Role::OpenZem), [this] { this->windows().menuChoice(kId, FormId::Form7); });
   onClick(button(Role::Return), [this] { this->windows().menuChoice(kId, FormId::Form1); });

@@ -9,7 +9,8 @@ namespace quadloc::ui {
 class Form5 final : public FormBase {
  public:
   static constexpr FormId kId = FormId::Form5;
-  explicit Form5(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form5(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

@@ -24,6 +24,6 @@ constexpr InputSpec kSpec{{FormId::Form6, kWindow, kControls, kRoles}, Conversio
 
 }  // namespace
 
-Form6::Form6(WindowManager& windows) : InputForm(windows, kSpec) {}
+Form6::Form6(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {}
 
 }  // namespace quadloc::ui

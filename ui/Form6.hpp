@@ -9,7 +9,8 @@ namespace quadloc::ui {
 class Form6 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form6;
-  explicit Form6(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form6(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

@@ -24,6 +24,6 @@ constexpr InputSpec kSpec{{FormId::Form7, kWindow, kControls, kRoles}, Conversio
 
 }  // namespace
 
-Form7::Form7(WindowManager& windows) : InputForm(windows, kSpec) {}
+Form7::Form7(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {}
 
 }  // namespace quadloc::ui

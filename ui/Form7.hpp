@@ -9,7 +9,8 @@ namespace quadloc::ui {
 class Form7 final : public InputForm {
  public:
   static constexpr FormId kId = FormId::Form7;
-  explicit Form7(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form7(WindowManager& windows, std::span<const RoleBinding> roles = {});
 };
 
 }  // namespace quadloc::ui

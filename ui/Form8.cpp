@@ -21,8 +21,8 @@ constexpr RoleBinding kRoles[] = {{Role::QuadName, "Text1"}, {Role::Ok, "Command
 
 }  // namespace
 
-Form8::Form8(WindowManager& windows)
-    : FormBase(windows, {kId, kWindow, kControls, kRoles}), name_(textField(Role::QuadName, Kind::TabField)) {
+Form8::Form8(WindowManager& windows, std::span<const RoleBinding> roles)
+    : FormBase(windows, {kId, kWindow, kControls, kRoles}, roles), name_(textField(Role::QuadName, Kind::TabField)) {
   onClick(button(Role::Ok), [this] { this->windows().dismiss(kId); });
 }
 

@@ -9,7 +9,8 @@ namespace quadloc::ui {
 class Form8 final : public FormBase {
  public:
   static constexpr FormId kId = FormId::Form8;
-  explicit Form8(WindowManager& windows);
+  /// \p roles: see FormBase.
+  explicit Form8(WindowManager& windows, std::span<const RoleBinding> roles = {});
 
   /// Writes \p name into Text1.
   void writeName(const QString& name);

@@ -152,8 +152,12 @@ const char* roleName(Role role) {
   return kNames[static_cast<int>(role)];
 }
 
-FormBase::FormBase(WindowManager& windows, const FormSpec& spec)
-    : QWidget(nullptr), windows_(windows), spec_(spec) {
+FormBase::FormBase(WindowManager& windows, const FormSpec& ownSpec, std::span<const RoleBinding> roles)
+    : QWidget(nullptr), windows_(windows), spec_(ownSpec) {
+  if (!roles.empty()) {
+    spec_.roles = roles;
+  }
+  const FormSpec& spec = spec_;
   setObjectName(formName(spec.id));
   setWindowTitle(QString::fromLatin1(spec.window.caption));
   if (spec.window.icon) {
@@ -260,6 +264,7 @@ QWidget& FormBase::bound(Role role, std::span<const Kind> kinds) const {
   if (std::find(kinds.begin(), kinds.end(), design.kind) == kinds.end()) {
     wrongTable(spec_, role, "is bound to a control of the wrong kind:", design.name);
   }
+  taken_[static_cast<std::size_t>(role)] = true;
   return *widgets_[static_cast<std::size_t>(row)];
 }
 
@@ -276,6 +281,14 @@ QAbstractButton& FormBase::button(Role role) const {
 QLabel& FormBase::label(Role role) const {
   constexpr Kind kinds[] = {Kind::Label, Kind::AutoLabel};
   return as<QLabel>(bound(role, kinds));
+}
+
+void FormBase::requireEveryRoleTaken() const {
+  for (const RoleBinding& binding : spec_.roles) {
+    if (!taken_[static_cast<std::size_t>(binding.role)]) {
+      wrongTable(spec_, binding.role, "is bound, but the window has no use for it:", binding.control);
+    }
+  }
 }
 
 void FormBase::focusFirstControl() {

@@ -31,10 +31,13 @@ class WindowManager;
 /// leaves out or that is bound to a control of another kind, throw
 /// std::logic_error from the constructor, in every build: a wrong table is
 /// found the first time the window is built, never by a click that reaches
-/// the wrong control.
+/// the wrong control.  Windows take every role in their constructors, so
+/// makeForm also refuses a binding that the window never took.
 class FormBase : public QWidget {
  public:
-  FormBase(WindowManager& windows, const FormSpec& spec);
+  /// \p roles, when not empty, stands in for the spec's own role table: a
+  /// test builds a real window from a broken table that way.
+  FormBase(WindowManager& windows, const FormSpec& spec, std::span<const RoleBinding> roles = {});
 
   [[nodiscard]] FormId id() const { return spec_.id; }
   [[nodiscard]] const FormSpec& spec() const { return spec_; }
@@ -55,6 +58,10 @@ class FormBase : public QWidget {
   void focusFirstControl();
   [[nodiscard]] bool shownBefore() const { return shownBefore_; }
   void markShown() { shownBefore_ = true; }
+
+  /// Throws std::logic_error when a binding of the role table was never
+  /// taken by the window: a role the window has no use for.
+  void requireEveryRoleTaken() const;
 
  protected:
   /// The control with \p role, which must be a text field of \p kind (a
@@ -88,6 +95,7 @@ class FormBase : public QWidget {
   FormSpec spec_;
   std::vector<QWidget*> widgets_;          ///< one per row of the design, in its order
   std::array<int, kRoleCount> rowOfRole_;  ///< row of the design, -1 for none
+  mutable std::array<bool, kRoleCount> taken_{};
   bool shownBefore_ = false;
 };
 

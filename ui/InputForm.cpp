@@ -40,7 +40,8 @@ std::span<const Role> InputForm::fieldRoles(ConversionId conversion) {
   return kCodeField;
 }
 
-InputForm::InputForm(WindowManager& windows, const InputSpec& spec) : FormBase(windows, spec.form), spec_(spec) {
+InputForm::InputForm(WindowManager& windows, const InputSpec& spec, std::span<const RoleBinding> roles)
+    : FormBase(windows, spec.form, roles), spec_(spec) {
   for (Role role : fieldRoles(spec_.conversion)) {
     fields_.push_back(&inputField(role));
   }

@@ -33,10 +33,9 @@ class InputForm : public FormBase {
   /// parameters, which is also the Enter walk's.
   [[nodiscard]] static std::span<const Role> fieldRoles(ConversionId conversion);
 
-  /// Throws std::logic_error when the tables do not fit (see FormBase).
-  InputForm(WindowManager& windows, const InputSpec& spec);
-
-  [[nodiscard]] const InputSpec& inputSpec() const { return spec_; }
+  /// Throws std::logic_error when the tables do not fit (see FormBase, also
+  /// for \p roles).
+  InputForm(WindowManager& windows, const InputSpec& spec, std::span<const RoleBinding> roles = {});
 
  private:
   void ok();

@@ -7,7 +7,8 @@
 
 namespace quadloc::ui {
 
-ResultForm::ResultForm(WindowManager& windows, const ResultSpec& spec) : FormBase(windows, spec.form), spec_(spec) {
+ResultForm::ResultForm(WindowManager& windows, const ResultSpec& spec, std::span<const RoleBinding> roles)
+    : FormBase(windows, spec.form, roles) {
   for (Role role : spec.results) {
     results_.push_back(&resultField(role));
   }

@@ -41,9 +41,9 @@ inline constexpr RoleBinding kMapCodeResultRoles[] = {
 class ResultForm : public FormBase {
  public:
   /// Throws std::logic_error when the tables do not fit (see FormBase).
-  ResultForm(WindowManager& windows, const ResultSpec& spec);
-
-  [[nodiscard]] const ResultSpec& resultSpec() const { return spec_; }
+  /// Throws std::logic_error when the tables do not fit (see FormBase, also
+  /// for \p roles).
+  ResultForm(WindowManager& windows, const ResultSpec& spec, std::span<const RoleBinding> roles = {});
 
   /// Writes \p texts into the result fields, one each, in order.
   void writeResults(std::span<const std::string> texts);
@@ -52,7 +52,6 @@ class ResultForm : public FormBase {
   }
 
  private:
-  ResultSpec spec_;
   std::vector<QLineEdit*> results_;
 };
 

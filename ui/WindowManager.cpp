@@ -29,26 +29,32 @@ namespace {
 
 std::size_t slot(FormId id) { return static_cast<std::size_t>(id); }
 
-std::unique_ptr<FormBase> create(WindowManager& windows, FormId id) {
+std::unique_ptr<FormBase> construct(WindowManager& windows, FormId id, std::span<const RoleBinding> roles) {
   switch (id) {
-    case FormId::Form1: return std::make_unique<Form1>(windows);
-    case FormId::Form2: return std::make_unique<Form2>(windows);
-    case FormId::Form3: return std::make_unique<Form3>(windows);
-    case FormId::Form4: return std::make_unique<Form4>(windows);
-    case FormId::Form5: return std::make_unique<Form5>(windows);
-    case FormId::Form6: return std::make_unique<Form6>(windows);
-    case FormId::Form7: return std::make_unique<Form7>(windows);
-    case FormId::Form8: return std::make_unique<Form8>(windows);
-    case FormId::Form12: return std::make_unique<Form12>(windows);
-    case FormId::Form13: return std::make_unique<Form13>(windows);
-    case FormId::Form14: return std::make_unique<Form14>(windows);
-    case FormId::Form15: return std::make_unique<Form15>(windows);
-    case FormId::Form16: return std::make_unique<Form16>(windows);
+    case FormId::Form1: return std::make_unique<Form1>(windows, roles);
+    case FormId::Form2: return std::make_unique<Form2>(windows, roles);
+    case FormId::Form3: return std::make_unique<Form3>(windows, roles);
+    case FormId::Form4: return std::make_unique<Form4>(windows, roles);
+    case FormId::Form5: return std::make_unique<Form5>(windows, roles);
+    case FormId::Form6: return std::make_unique<Form6>(windows, roles);
+    case FormId::Form7: return std::make_unique<Form7>(windows, roles);
+    case FormId::Form8: return std::make_unique<Form8>(windows, roles);
+    case FormId::Form12: return std::make_unique<Form12>(windows, roles);
+    case FormId::Form13: return std::make_unique<Form13>(windows, roles);
+    case FormId::Form14: return std::make_unique<Form14>(windows, roles);
+    case FormId::Form15: return std::make_unique<Form15>(windows, roles);
+    case FormId::Form16: return std::make_unique<Form16>(windows, roles);
   }
   return nullptr;
 }
 
 }  // namespace
+
+std::unique_ptr<FormBase> makeForm(WindowManager& windows, FormId id, std::span<const RoleBinding> roles) {
+  std::unique_ptr<FormBase> form = construct(windows, id, roles);
+  form->requireEveryRoleTaken();
+  return form;
+}
 
 WindowManager::WindowManager(Dialogs& dialogs) : dialogs_(dialogs) {
   // The fonts are asked for by name.  Where they are missing, the faces cut
@@ -126,7 +132,7 @@ FormBase& WindowManager::window(FormId id) {
   std::unique_ptr<FormBase>& form = forms_[slot(id)];
   if (!form) {
     try {
-      form = create(*this, id);
+      form = makeForm(*this, id);
     } catch (const std::logic_error& wrongTable) {
       // A programming error, found the first time the window is built; the
       // windows are often built inside a click handler, which the toolkit

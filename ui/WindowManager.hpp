@@ -20,6 +20,7 @@ namespace quadloc::ui {
 
 class Dialogs;
 class FormBase;
+struct RoleBinding;
 
 /// Called with the text of Form15.Text6 (the bare ZEM map code) when the
 /// user double-clicks the WQ or ZEM line of Form15.
@@ -120,5 +121,11 @@ class WindowManager {
   QIcon icon_;
   bool ended_ = false;
 };
+
+/// Builds window \p id, not shown and not held by \p windows, from its
+/// tables; \p roles, when not empty, from that role table instead.  Throws
+/// std::logic_error when the tables do not fit the window (see FormBase).
+[[nodiscard]] std::unique_ptr<FormBase> makeForm(WindowManager& windows, FormId id,
+                                                 std::span<const RoleBinding> roles = {});
 
 }  // namespace quadloc::ui

@@ -1,7 +1,8 @@
 // The role tables: a window whose role table does not fit its design or its
 // code fails its building with a message that names the window, the role and
 // the control, in the Release build that the suite runs as much as in Debug.
-// Each row takes a real window's tables, which build, and breaks one binding.
+// Each row takes a real window's role table, with which the window builds,
+// and breaks one binding.
 #include <QTest>
 
 #include <functional>
@@ -9,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "InputForm.hpp"
-#include "ResultForm.hpp"
 #include "UiTestSupport.hpp"
 
 using namespace quadloc::ui;
@@ -20,30 +19,11 @@ namespace {
 
 using Bindings = std::vector<RoleBinding>;
 
-/// Builds the window kind of \p id from its real tables with the role
-/// table replaced by \p roles.
-void buildWith(WindowManager& windows, FormId id, const Bindings& roles) {
-  FormBase& real = windows.window(id);
-  if (auto* input = dynamic_cast<InputForm*>(&real)) {
-    InputSpec spec = input->inputSpec();
-    spec.form.roles = roles;
-    InputForm built(windows, spec);
-  } else if (auto* result = dynamic_cast<ResultForm*>(&real)) {
-    ResultSpec spec = result->resultSpec();
-    spec.form.roles = roles;
-    ResultForm built(windows, spec);
-  } else {
-    FormSpec spec = real.spec();
-    spec.roles = roles;
-    FormBase built(windows, spec);
-  }
-}
-
-/// The message of the std::logic_error that building throws, or "" when it
-/// builds.
+/// The message of the std::logic_error that building window \p id from its
+/// own tables, with \p roles for its role table, throws; "" when it builds.
 QString failure(WindowManager& windows, FormId id, const Bindings& roles) {
   try {
-    buildWith(windows, id, roles);
+    const std::unique_ptr<FormBase> built = makeForm(windows, id, roles);
   } catch (const std::logic_error& error) {
     return QString::fromStdString(error.what());
   }
@@ -111,6 +91,9 @@ void RoleTableTest::aBrokenTableFailsTheBuilding_data() {
            bindingOf(r, Role::Ok).control = "Text1";
          })
       << "Form6: role Code is bound to a control of the wrong kind: \"Command3\"";
+  QTest::newRow("the name field on its label")
+      << FormId::Form8 << Break([](Bindings& r) { bindingOf(r, Role::QuadName).control = "Label1"; })
+      << "Form8: role QuadName is bound to a control of the wrong kind: \"Label1\"";
   QTest::newRow("a result line on the hidden field")
       << FormId::Form15 << Break([](Bindings& r) {
            bindingOf(r, Role::SectionLine).control = "Text6";
@@ -121,6 +104,12 @@ void RoleTableTest::aBrokenTableFailsTheBuilding_data() {
                                     << "Form4: role LonMinutes is missing from the role table";
   QTest::newRow("the New button missing") << FormId::Form13 << Break([](Bindings& r) { drop(r, Role::New); })
                                           << "Form13: role New is missing from the role table";
+  QTest::newRow("the lookup's hidden code missing")
+      << FormId::Form15 << Break([](Bindings& r) { drop(r, Role::LookupCode); })
+      << "Form15: role LookupCode is missing from the role table";
+  QTest::newRow("a role the window has no use for")
+      << FormId::Form16 << Break([](Bindings& r) { r.push_back({Role::LatitudeLabel, "Label2"}); })
+      << "Form16: role LatitudeLabel is bound, but the window has no use for it: \"Label2\"";
   QTest::newRow("one role bound twice")
       << FormId::Form7 << Break([](Bindings& r) { r.push_back({Role::Code, "Text1"}); })
       << "Form7: role Code is bound twice, the second time to \"Text1\"";
