@@ -1,53 +1,242 @@
 // Time per call of each conversion, from the field texts as typed to the
-// result texts the windows show.
+// result texts, three ways:
+//   labelled  the outcome the windows take (labelled lines as std::string),
+//   bare      the core's bare values (…Values), written with writeNumberText
+//             and writeSecondsText into a buffer, as quadconv does,
+//   floor     the same arithmetic between std::from_chars and std::to_chars
+//             (bench/floor/Floor.hpp).
+// After the usual table, one line per conversion sets the three side by
+// side: medians of nine repetitions run in random order, unless the command
+// line asks otherwise.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Floor.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
+#include "Numbers.hpp"
 #include "OffsetsToLatLong.hpp"
 
 namespace {
 
-void convertZemCodeBench(benchmark::State& state) {
-  for (auto _ : state) {
-    auto o = quadloc::convertZemCode("4512");
-    benchmark::DoNotOptimize(o);
-  }
-}
-BENCHMARK(convertZemCodeBench)->Name("convertZemCode");
+using quadloc::kNumberTextMax;
 
-void convertWqNumberBench(benchmark::State& state) {
-  for (auto _ : state) {
-    auto o = quadloc::convertWqNumber("22074");
-    benchmark::DoNotOptimize(o);
-  }
-}
-BENCHMARK(convertWqNumberBench)->Name("convertWqNumber");
+// The worked examples of the windows.
+constexpr std::string_view kFeet[] = {"1015", "5", "1000", "2000"};
+constexpr std::string_view kInches[] = {"1015", "5", "0.5", "1"};
+constexpr std::string_view kLatLong[] = {"41", "52", "40", "77", "4", "50"};
+constexpr std::string_view kZem[] = {"4512"};
+constexpr std::string_view kWq[] = {"22074"};
 
-void feetToLatLongBench(benchmark::State& state) {
-  for (auto _ : state) {
-    auto o = quadloc::feetToLatLong("1015", "5", "1000", "2000");
-    benchmark::DoNotOptimize(o);
+/// The texts, hidden from the optimiser so that no call is folded away.
+template <std::size_t N>
+std::array<std::string_view, N> opaque(const std::string_view (&texts)[N]) {
+  std::array<std::string_view, N> t;
+  for (std::size_t i = 0; i < N; ++i) {
+    t[i] = texts[i];
+    benchmark::DoNotOptimize(t[i]);
   }
+  return t;
 }
-BENCHMARK(feetToLatLongBench)->Name("feetToLatLong");
 
-void inchesToLatLongBench(benchmark::State& state) {
-  for (auto _ : state) {
-    auto o = quadloc::inchesToLatLong("1015", "5", "0.5", "1");
-    benchmark::DoNotOptimize(o);
-  }
+char* writePoint(char* p, const quadloc::LatLongPoint& pt) {
+  p = quadloc::writeNumberText(p, pt.latitude.degrees);
+  p = quadloc::writeNumberText(p, pt.latitude.minutes);
+  p = quadloc::writeSecondsText(p, pt.latitude.seconds);
+  p = quadloc::writeNumberText(p, pt.longitude.degrees);
+  p = quadloc::writeNumberText(p, pt.longitude.minutes);
+  return quadloc::writeSecondsText(p, pt.longitude.seconds);
 }
-BENCHMARK(inchesToLatLongBench)->Name("inchesToLatLong");
 
-void latLongToOffsetsBench(benchmark::State& state) {
+// labelled
+
+void labelledFeet(benchmark::State& state) {
+  const auto t = opaque(kFeet);
   for (auto _ : state) {
-    auto o = quadloc::latLongToOffsets("41", "52", "40", "77", "4", "50");
+    auto o = quadloc::feetToLatLong(t[0], t[1], t[2], t[3]);
     benchmark::DoNotOptimize(o);
   }
 }
-BENCHMARK(latLongToOffsetsBench)->Name("latLongToOffsets");
+BENCHMARK(labelledFeet)->Name("feetToLatLong/labelled");
+
+void labelledInches(benchmark::State& state) {
+  const auto t = opaque(kInches);
+  for (auto _ : state) {
+    auto o = quadloc::inchesToLatLong(t[0], t[1], t[2], t[3]);
+    benchmark::DoNotOptimize(o);
+  }
+}
+BENCHMARK(labelledInches)->Name("inchesToLatLong/labelled");
+
+void labelledLatLong(benchmark::State& state) {
+  const auto t = opaque(kLatLong);
+  for (auto _ : state) {
+    auto o = quadloc::latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]);
+    benchmark::DoNotOptimize(o);
+  }
+}
+BENCHMARK(labelledLatLong)->Name("latLongToOffsets/labelled");
+
+void labelledZem(benchmark::State& state) {
+  const auto t = opaque(kZem);
+  for (auto _ : state) {
+    auto o = quadloc::convertZemCode(t[0]);
+    benchmark::DoNotOptimize(o);
+  }
+}
+BENCHMARK(labelledZem)->Name("convertZemCode/labelled");
+
+void labelledWq(benchmark::State& state) {
+  const auto t = opaque(kWq);
+  for (auto _ : state) {
+    auto o = quadloc::convertWqNumber(t[0]);
+    benchmark::DoNotOptimize(o);
+  }
+}
+BENCHMARK(labelledWq)->Name("convertWqNumber/labelled");
+
+// bare
+
+template <quadloc::LatLongValues (*Values)(std::string_view, std::string_view, std::string_view, std::string_view) noexcept>
+void bareLatLongOf(benchmark::State& state, const std::string_view (&texts)[4]) {
+  const auto t = opaque(texts);
+  std::array<char, 6 * kNumberTextMax> room;
+  for (auto _ : state) {
+    const quadloc::LatLongValues v = Values(t[0], t[1], t[2], t[3]);
+    char* end = v.accepted ? writePoint(room.data(), v.point) : room.data();
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+  }
+}
+
+void bareFeet(benchmark::State& s) { bareLatLongOf<quadloc::feetToLatLongValues>(s, kFeet); }
+void bareInches(benchmark::State& s) { bareLatLongOf<quadloc::inchesToLatLongValues>(s, kInches); }
+BENCHMARK(bareFeet)->Name("feetToLatLong/bare");
+BENCHMARK(bareInches)->Name("inchesToLatLong/bare");
+
+void bareLatLong(benchmark::State& state) {
+  const auto t = opaque(kLatLong);
+  std::array<char, 5 * kNumberTextMax> room;
+  for (auto _ : state) {
+    const quadloc::OffsetsValues v = quadloc::latLongToOffsetsValues(t[0], t[1], t[2], t[3], t[4], t[5]);
+    char* p = room.data();
+    if (v.accepted) {
+      p = quadloc::writeNumberText(p, v.offsets.wqNumber);
+      p = quadloc::writeNumberText(p, v.offsets.zemCode);
+      p = quadloc::writeNumberText(p, v.offsets.section);
+      if (v.offsets.feetSouth) p = quadloc::writeNumberText(p, *v.offsets.feetSouth);
+      p = quadloc::writeNumberText(p, v.offsets.feetWest);
+    }
+    benchmark::DoNotOptimize(p);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(bareLatLong)->Name("latLongToOffsets/bare");
+
+/// A map-code conversion: the one number it writes (the other half of the
+/// result is the typed text).
+template <quadloc::MapCodeValues (*Values)(std::string_view) noexcept, double quadloc::MapCodeValues::*Written>
+void bareMapCode(benchmark::State& state, const std::string_view (&texts)[1]) {
+  const auto t = opaque(texts);
+  std::array<char, kNumberTextMax> room;
+  for (auto _ : state) {
+    const quadloc::MapCodeValues v = Values(t[0]);
+    char* end = v.accepted ? quadloc::writeNumberText(room.data(), v.*Written) : room.data();
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+  }
+}
+
+void bareZem(benchmark::State& s) { bareMapCode<quadloc::convertZemCodeValues, &quadloc::MapCodeValues::wq>(s, kZem); }
+void bareWq(benchmark::State& s) { bareMapCode<quadloc::convertWqNumberValues, &quadloc::MapCodeValues::zem>(s, kWq); }
+BENCHMARK(bareZem)->Name("convertZemCode/bare");
+BENCHMARK(bareWq)->Name("convertWqNumber/bare");
+
+// floor
+
+template <bool (*Convert)(const std::string_view*, char*, floorbench::Cells&), std::size_t N>
+void floorOf(benchmark::State& state, const std::string_view (&texts)[N]) {
+  const auto t = opaque(texts);
+  std::array<char, floorbench::kRoom> room;
+  floorbench::Cells cells;
+  for (auto _ : state) {
+    const bool ok = Convert(t.data(), room.data(), cells);
+    benchmark::DoNotOptimize(ok);
+    benchmark::ClobberMemory();
+  }
+}
+
+void floorFeet(benchmark::State& s) { floorOf<floorbench::feet>(s, kFeet); }
+void floorInches(benchmark::State& s) { floorOf<floorbench::inches>(s, kInches); }
+void floorLatLong(benchmark::State& s) { floorOf<floorbench::latLong>(s, kLatLong); }
+void floorZem(benchmark::State& s) { floorOf<floorbench::zem>(s, kZem); }
+void floorWq(benchmark::State& s) { floorOf<floorbench::wq>(s, kWq); }
+BENCHMARK(floorFeet)->Name("feetToLatLong/floor");
+BENCHMARK(floorInches)->Name("inchesToLatLong/floor");
+BENCHMARK(floorLatLong)->Name("latLongToOffsets/floor");
+BENCHMARK(floorZem)->Name("convertZemCode/floor");
+BENCHMARK(floorWq)->Name("convertWqNumber/floor");
+
+/// The console table, then the three ways of each conversion side by side.
+class SideBySide : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      // Single runs, or the median of repetitions.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
+      const std::string name = r.run_name.function_name;
+      const std::size_t slash = name.find('/');
+      if (slash == std::string::npos) continue;
+      times_[name.substr(0, slash)][name.substr(slash + 1)] = r.GetAdjustedCPUTime();
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-18s %12s %12s %12s %16s %16s\n", "CPU ns per call", "labelled", "bare", "floor", "labelled/floor",
+                "bare/floor");
+    for (const auto& [conversion, t] : times_) {
+      const auto get = [&t](const char* way) {
+        const auto it = t.find(way);
+        return it == t.end() ? 0.0 : it->second;
+      };
+      const double labelled = get("labelled"), bare = get("bare"), floor = get("floor");
+      std::printf("%-18s %12.1f %12.1f %12.1f %16.2f %16.2f\n", conversion.c_str(), labelled, bare, floor,
+                  floor > 0 ? labelled / floor : 0.0, floor > 0 ? bare / floor : 0.0);
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> times_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // On a shared machine the three ways must meet the same load: by default
+  // nine repetitions in random order, medians reported.  Flags given on the
+  // command line come later and win.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=9";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SideBySide reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

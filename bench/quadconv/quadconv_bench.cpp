@@ -4,7 +4,12 @@
 // and reports rows per second and the child's peak resident memory.  A run
 // with a tenth of the rows shows whether memory grows with the input.
 //
-//   bench_quadconv [--rows N] [--repeat K] [--exe PATH] [--dir DIR]
+// Beside it, run by turns on the same file, quadconv_floor does the same
+// rows with the core's arithmetic and nothing else (from_chars, to_chars,
+// a split at commas); the ratio of the medians is quadconv's cost over that
+// floor.
+//
+//   bench_quadconv [--rows N] [--repeat K] [--exe PATH] [--floor PATH] [--dir DIR]
 
 #include <algorithm>
 #include <chrono>
@@ -115,20 +120,22 @@ int main(int argc, char** argv) {
   long rows = 1000000;
   int repeat = 3;
   std::string exe = QUADCONV_EXE;
+  std::string floorExe = QUADCONV_FLOOR_EXE;
   std::string dir = "/tmp";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--rows") rows = std::atol(argv[i + 1]);
     else if (a == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--exe") exe = argv[i + 1];
+    else if (a == "--floor") floorExe = argv[i + 1];
     else if (a == "--dir") dir = argv[i + 1];
     else {
-      std::fprintf(stderr, "usage: bench_quadconv [--rows N] [--repeat K] [--exe PATH] [--dir DIR]\n");
+      std::fprintf(stderr, "usage: bench_quadconv [--rows N] [--repeat K] [--exe PATH] [--floor PATH] [--dir DIR]\n");
       return 2;
     }
   }
 
-  std::printf("quadconv batch benchmark: %s\n", exe.c_str());
+  std::printf("quadconv batch benchmark: %s\nfloor: %s\n", exe.c_str(), floorExe.c_str());
   for (const long n : {rows / 10, rows}) {
     const std::string input = dir + "/quadconv-bench-" + std::to_string(getpid()) + ".csv";
     const std::string output = input + ".out";
@@ -136,34 +143,53 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", input.c_str());
       return 2;
     }
-    std::vector<Measure> runs;
-    for (int k = 0; k < repeat; ++k) runs.push_back(runOnce(exe, input, output));
-    long lines = 0, refused = 0;
-    const bool counted = countOutput(output, lines, refused);
+    // By turns, so that a change in the machine's load falls on both.
+    std::vector<Measure> runs[2];
+    bool checked[2] = {false, false};
+    for (int k = 0; k < repeat; ++k) {
+      for (int which = 0; which < 2; ++which) {
+        runs[which].push_back(runOnce(which == 0 ? exe : floorExe, input, output));
+        if (!checked[which]) {
+          long lines = 0, refused = 0;
+          if (!countOutput(output, lines, refused) || lines != n + 1 || refused != n / 100) {
+            std::fprintf(stderr, "unexpected output of %s: %ld lines (want %ld), %ld refused (want %ld)\n",
+                         which == 0 ? "quadconv" : "the floor", lines, n + 1, refused, n / 100);
+            return 1;
+          }
+          checked[which] = true;
+        }
+      }
+    }
     std::remove(input.c_str());
     std::remove(output.c_str());
 
-    for (const Measure& m : runs) {
-      // 1 when the batch holds its refused rows (one in a hundred), else 0.
-      if (!m.ok || m.exitStatus != (n >= 100 ? 1 : 0)) {
-        std::fprintf(stderr, "quadconv did not run as expected (exit status %d)\n", m.exitStatus);
-        return 1;
+    double medianCpu[2] = {};
+    double medianWall[2] = {};
+    for (int which = 0; which < 2; ++which) {
+      std::vector<Measure>& r = runs[which];
+      for (const Measure& m : r) {
+        // 1 when the batch holds its refused rows (one in a hundred), else 0.
+        if (!m.ok || m.exitStatus != (n >= 100 ? 1 : 0)) {
+          std::fprintf(stderr, "%s did not run as expected (exit status %d)\n", which == 0 ? "quadconv" : "the floor",
+                       m.exitStatus);
+          return 1;
+        }
       }
+      long peak = 0;
+      for (const Measure& m : r) peak = std::max(peak, m.peakKiB);
+      std::sort(r.begin(), r.end(), [](const Measure& a, const Measure& b) { return a.cpuSeconds < b.cpuSeconds; });
+      medianCpu[which] = r[r.size() / 2].cpuSeconds;
+      const double bestCpu = r.front().cpuSeconds;
+      std::sort(r.begin(), r.end(), [](const Measure& a, const Measure& b) { return a.wallSeconds < b.wallSeconds; });
+      medianWall[which] = r[r.size() / 2].wallSeconds;
+      std::printf("%9ld rows %-8s: median %.3f s CPU (%.0f rows/s), best %.3f s CPU (%.0f rows/s); median %.3f s wall "
+                  "(%.0f rows/s); peak resident memory %ld KiB (%.2f MiB) over %d runs\n",
+                  n, which == 0 ? "quadconv" : "floor", medianCpu[which], static_cast<double>(n) / medianCpu[which],
+                  bestCpu, static_cast<double>(n) / bestCpu, medianWall[which],
+                  static_cast<double>(n) / medianWall[which], peak, static_cast<double>(peak) / 1024.0, repeat);
     }
-    if (!counted || lines != n + 1 || refused != n / 100) {
-      std::fprintf(stderr, "unexpected output: %ld lines (want %ld), %ld refused (want %ld)\n", lines, n + 1, refused, n / 100);
-      return 1;
-    }
-    std::sort(runs.begin(), runs.end(), [](const Measure& a, const Measure& b) { return a.wallSeconds < b.wallSeconds; });
-    const Measure& best = runs.front();
-    const Measure& median = runs[runs.size() / 2];
-    long peak = 0;
-    for (const Measure& m : runs) peak = std::max(peak, m.peakKiB);
-    std::printf("%9ld rows: best %.3f s wall (%.0f rows/s), %.3f s CPU (%.0f rows/s on one core); "
-                "median %.3f s wall (%.0f rows/s); peak resident memory %ld KiB (%.2f MiB) over %d runs\n",
-                n, best.wallSeconds, static_cast<double>(n) / best.wallSeconds, best.cpuSeconds,
-                static_cast<double>(n) / best.cpuSeconds, median.wallSeconds, static_cast<double>(n) / median.wallSeconds,
-                peak, static_cast<double>(peak) / 1024.0, repeat);
+    std::printf("%9ld rows: quadconv / floor = %.2f (median CPU), %.2f (median wall)\n", n, medianCpu[0] / medianCpu[1],
+                medianWall[0] / medianWall[1]);
   }
   return 0;
 }
