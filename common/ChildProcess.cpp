@@ -1,5 +1,7 @@
 #include "ChildProcess.hpp"
 
+#include "FileDescriptor.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -20,24 +22,6 @@ namespace quadloc::process {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-/// Owns one file descriptor.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  [[nodiscard]] int get() const noexcept { return fd_; }
-  void reset(int fd = -1) noexcept {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 /// A pipe whose ends are close-on-exec and above the standard descriptors,
 /// so that dup2 onto 0, 1 or 2 in the child always makes a fresh descriptor;

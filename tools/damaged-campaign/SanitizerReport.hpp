@@ -15,6 +15,20 @@
 
 namespace quadloc::campaign {
 
+/// Whether this build runs under AddressSanitizer, so that each reader run
+/// leaves a report to read.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 /// Whose code a fault is in.
 enum class Owner { None, Libmdb, Ours, Unknown };
 

@@ -113,6 +113,17 @@ inline std::vector<Source> listSources(const std::string& toolMade, const std::s
   return std::nullopt;
 }
 
+/// Prepares every source; false, with a message on standard error, when
+/// one cannot serve.
+inline bool prepareAll(std::vector<Source>& sources, const db::EngineSettings& engine) {
+  for (Source& s : sources)
+    if (const auto problem = prepareSource(s, engine)) {
+      std::cerr << "quadloc-damaged-campaign: the source " << s.path << " cannot be used: " << *problem << "\n";
+      return false;
+    }
+  return true;
+}
+
 /// Mutant \p index of the campaign with \p seed, made from source \p si of
 /// \p all.  Generation 1 is the first campaign's (classic damage only).
 inline Mutant mutantOf(const std::vector<Source>& all, std::size_t si, std::uint64_t seed, std::uint64_t index,

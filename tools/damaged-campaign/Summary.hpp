@@ -17,9 +17,17 @@
 
 namespace quadloc::campaign {
 
+/// The reads of a mutant: the lookup and a whole read of table "Quads"
+/// of a tool-made one; the lookup and a whole read of its own table of an
+/// Access-made one.
+inline constexpr char kToolMadeLookup[] = "tool-made lookup";
+inline constexpr char kToolMadeTable[] = "tool-made table";
+inline constexpr char kAccessMadeLookup[] = "access-made lookup";
+inline constexpr char kAccessMadeTable[] = "access-made table";
+
 /// Columns of the counts table, one per kind of run.
 inline const std::vector<std::string>& runColumns() {
-  static const std::vector<std::string> columns{"tool-made lookup", "tool-made table", "access-made lookup", "access-made table"};
+  static const std::vector<std::string> columns{kToolMadeLookup, kToolMadeTable, kAccessMadeLookup, kAccessMadeTable};
   return columns;
 }
 
@@ -55,8 +63,8 @@ struct MutantOutcome {
   /// Adds one run's result.
   void add(const std::string& run, Verdict v, std::uint64_t wrong, std::uint64_t lost) {
     verdict = std::max(verdict, v);
-    if (run == "tool-made table") wrongNames += wrong, lostNames += lost;
-    else if (run == "access-made table") wrongValues += wrong, lostRows += lost;
+    if (run == kToolMadeTable) wrongNames += wrong, lostNames += lost;
+    else if (run == kAccessMadeTable) wrongValues += wrong, lostRows += lost;
     else wrongLookups += wrong, lostLookups += lost;
   }
 };
