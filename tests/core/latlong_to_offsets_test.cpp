@@ -33,6 +33,9 @@ TEST(LatLongToOffsets, WorkedExamples) {
       {"bound 0.0416666666 below 1/24", {"40", "10", "0", "77", "2", "30"}, "8151", "1729", "8", "0", "0"},
       {"quad row 21", {"39", "45", "0", "77", "3", "0"}, "10151", "2129", "2", "", "2342"},
       {"quad row 20", {"39", "45", "1", "77", "3", "0"}, "9152", "2029", "8", "15076", "2342"},
+      // An empty field counts as 0, as the window writes it.
+      {"every field empty", {"", "", "", "", "", ""}, "172231", "34545", "3", "", "0"},
+      {"empty minutes and seconds", {"41", "", "40", "77", "4", ""}, "4152", "1029", "8", "11132", "6899"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
