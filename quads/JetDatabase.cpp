@@ -1,5 +1,7 @@
 #include "JetDatabase.hpp"
 
+#include "JetFormatFacts.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,7 +206,7 @@ DbResult<Database> Workspace::openDatabase(const std::string& path) const {
     return DbError{DbErrorKind::NotReadable, std::strerror(e)};
   }
   struct stat st {};
-  unsigned char head[20] = {};
+  unsigned char head[jetformat::kSignatureBytes] = {};
   bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ssize_t got = 0;
   if (regular) {
@@ -218,9 +220,7 @@ DbResult<Database> Workspace::openDatabase(const std::string& path) const {
   ::close(fd);
   if (!regular) return DbError{DbErrorKind::NotReadable, "it is not a regular file"};
   if (got == 0) return DbError{DbErrorKind::NotJetFile, "the file is empty"};
-  static constexpr unsigned char kStart[4] = {0, 1, 0, 0};
-  const bool jet = got == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kStart, 4) == 0 &&
-                   (std::memcmp(head + 4, "Standard Jet DB", 16) == 0 || std::memcmp(head + 4, "Standard ACE DB", 16) == 0);
+  const bool jet = got == static_cast<ssize_t>(sizeof head) && jetformat::hasJetSignature(head);
   if (!jet) return DbError{DbErrorKind::NotJetFile, "it does not begin with a Jet database header"};
   return Database(path, settings_);
 }

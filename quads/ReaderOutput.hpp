@@ -9,6 +9,7 @@
 /// error report, or a description of what is malformed.
 
 #include "ReaderFormat.hpp"
+#include "Utf8.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -129,7 +130,8 @@ class [[nodiscard]] ParsedOutput {
 /// Parses one whole stream of the reader's output.
 ParsedOutput parseReaderOutput(std::span<const unsigned char> bytes, const ParseLimits& limits = {});
 
-/// True when \p s is well-formed UTF-8 (no overlongs, no surrogates).
-[[nodiscard]] bool isValidUtf8(std::string_view s) noexcept;
+/// True when \p s is well-formed UTF-8 (no overlongs, no surrogates): the
+/// project's one test of it.
+[[nodiscard]] inline bool isValidUtf8(std::string_view s) noexcept { return utf8::isValid(s); }
 
 }  // namespace quadloc::db
