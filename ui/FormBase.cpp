@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -143,12 +144,13 @@ Widget& as(QWidget& widget) {
 }  // namespace
 
 const char* roleName(Role role) {
-  static constexpr const char* kNames[kRoleCount] = {
+  static constexpr const char* kNames[] = {
       "Code",       "Section",    "South",       "West",      "LatDegrees", "LatMinutes",
       "LatSeconds", "LonDegrees", "LonMinutes",  "LonSeconds", "WqLine",    "ZemLine",
       "SectionLine", "SouthLine", "WestLine",    "LookupCode", "Result",    "QuadName",
       "LatitudeLabel", "Ok",      "New",         "Return",    "Exit",       "OpenFeet",
       "OpenInches", "OpenLatLong", "OpenMapCodes", "OpenWq",  "OpenZem"};
+  static_assert(static_cast<int>(std::size(kNames)) == kRoleCount, "a name for every role, in the order of Role");
   return kNames[static_cast<int>(role)];
 }
 
