@@ -80,12 +80,12 @@ Recordset::Recordset(TableData data) : data_(std::move(data)), order_(data_.rowC
 DbStatus Recordset::setIndex(std::string_view name) {
   const auto& all = data_.indexes();
   const auto it = std::find_if(all.begin(), all.end(), [&](const IndexInfo& i) { return sameName(i.name, name); });
-  if (it == all.end()) return DbStatus::failure(DbErrorKind::IndexMissing, std::string(name));
+  if (it == all.end()) return DbStatus::failed(DbErrorKind::IndexMissing, std::string(name));
   // A foreign-key stub has no keys of its own; it cannot order anything.
-  if (it->keys.empty()) return DbStatus::failure(DbErrorKind::IndexNotSupported, it->name);
+  if (it->keys.empty()) return DbStatus::failed(DbErrorKind::IndexNotSupported, it->name);
   for (const IndexKeyInfo& key : it->keys)
     if (!data_.columns()[key.column].integer)
-      return DbStatus::failure(DbErrorKind::IndexNotSupported, data_.columns()[key.column].name);
+      return DbStatus::failed(DbErrorKind::IndexNotSupported, data_.columns()[key.column].name);
 
   std::vector<std::uint32_t> order(data_.rowCount());
   std::iota(order.begin(), order.end(), 0u);
@@ -124,13 +124,13 @@ const ColumnInfo* Recordset::column(std::string_view name) const noexcept {
 std::string fieldTypeName(std::uint8_t type) { return reader_format::fieldTypeName(type); }
 
 DbStatus Recordset::moveNext() {
-  if (eof()) return DbStatus::failure(DbErrorKind::NoCurrentRecord);
+  if (eof()) return DbStatus::failed(DbErrorKind::NoCurrentRecord);
   ++position_;
   return DbStatus::success();
 }
 
 DbStatus Recordset::seek(SeekComparison comparison, std::int32_t key) {
-  if (current_ == kNoIndex) return DbStatus::failure(DbErrorKind::NoCurrentIndex);
+  if (current_ == kNoIndex) return DbStatus::failed(DbErrorKind::NoCurrentIndex);
   (void)comparison;  // only Equal exists
   const IndexKeyInfo first = data_.indexes()[current_].keys.front();
   const ValueView wanted{ValueKind::Integer, key, {}};

@@ -19,7 +19,7 @@ class [[nodiscard]] LookupOutcome {
  public:
   LookupOutcome(T value) : v_(std::move(value)) {}
   LookupOutcome(LookupError error) : v_(std::move(error)) {}
-  static LookupOutcome failure(LookupFailure kind, std::string detail = {}) {
+  static LookupOutcome failed(LookupFailure kind, std::string detail = {}) {
     return LookupError{kind, std::move(detail)};
   }
 
@@ -40,7 +40,7 @@ class [[nodiscard]] LookupOutcome<void> {
  public:
   LookupOutcome(LookupError error) : error_(std::move(error)) {}
   static LookupOutcome success() { return LookupOutcome(); }
-  static LookupOutcome failure(LookupFailure kind, std::string detail = {}) {
+  static LookupOutcome failed(LookupFailure kind, std::string detail = {}) {
     return LookupError{kind, std::move(detail)};
   }
 

@@ -19,7 +19,7 @@ const std::vector<std::string>& QuadLookupOutcome::names() const noexcept {
 }
 
 LookupKeyOutcome parseLookupKey(std::string_view text) {
-  auto refused = [&](LookupFailure why) { return LookupKeyOutcome::failure(why, std::string(text)); };
+  auto refused = [&](LookupFailure why) { return LookupKeyOutcome::failed(why, std::string(text)); };
   std::size_t b = 0;
   std::size_t e = text.size();
   while (b < e && isBlank(text[b])) ++b;
@@ -60,16 +60,16 @@ LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, const
   // would be shown as a quad's name.  A code of another type is named
   // before its index, whose trouble would only follow from it.
   const db::ColumnInfo* code = rs.column("Code");
-  if (code != nullptr && !code->integer) return Failure::failure(LookupFailure::CodeFieldType, db::fieldTypeName(code->type));
+  if (code != nullptr && !code->integer) return Failure::failed(LookupFailure::CodeFieldType, db::fieldTypeName(code->type));
   if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return s.error();
 
   // Both fields must exist even when no record would be read, so an empty
   // table without them is reported too.
   const db::ColumnInfo* name = rs.column("Quadrangle");
-  if (code == nullptr) return Failure::failure(LookupFailure::CodeFieldMissing);
-  if (name == nullptr) return Failure::failure(LookupFailure::NameFieldMissing);
+  if (code == nullptr) return Failure::failed(LookupFailure::CodeFieldMissing);
+  if (name == nullptr) return Failure::failed(LookupFailure::NameFieldMissing);
   if (name->type != db::kTypeText && name->type != db::kTypeMemo)
-    return Failure::failure(LookupFailure::NameFieldType, db::fieldTypeName(name->type));
+    return Failure::failed(LookupFailure::NameFieldType, db::fieldTypeName(name->type));
   return std::move(rs);
 }
 
