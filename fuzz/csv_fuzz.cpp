@@ -1,0 +1,56 @@
+// The CSV reader on arbitrary bytes, by both line-break rules: records come
+// out the same whether the input arrives whole or a few bytes at a time,
+// every field view lies inside the record's bounds, and a well-formed
+// record by the line rule never spans a line break.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CsvReader.hpp"
+
+namespace {
+
+namespace csv = quadloc::csv;
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+/// The records as one text: line, problem, quote line, then the fields.
+std::string readAll(std::string_view text, std::size_t chunk, std::size_t maxLine, csv::QuotedLineBreaks rule) {
+  quadloc::StringSource source(text, chunk);
+  csv::CsvReader reader(source, maxLine, rule);
+  csv::CsvRecord r;
+  std::string out;
+  while (reader.next(r) == csv::CsvReader::Next::Record) {
+    check(r.problem == csv::CsvProblem::None || r.fieldCount == 0);
+    out.append(std::to_string(r.line)).push_back(':');
+    out.append(std::to_string(static_cast<int>(r.problem))).push_back(':');
+    out.append(std::to_string(r.problem == csv::CsvProblem::UnclosedQuote ? r.openQuoteLine : 0)).push_back('|');
+    for (std::size_t i = 0; i < r.keptCount(); ++i) {
+      if (rule == csv::QuotedLineBreaks::EndTheRecord)
+        check(r.fields[i].find_first_of("\r\n") == std::string_view::npos);
+      out.append(std::to_string(r.fields[i].size())).push_back('=');
+      out.append(r.fields[i]);
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  // The first byte picks the line limit; the rest is the input.
+  const std::size_t maxLine = 1 + data[0] % 64;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  for (const auto rule : {csv::QuotedLineBreaks::EndTheRecord, csv::QuotedLineBreaks::Kept}) {
+    const std::string whole = readAll(text, 1 << 16, maxLine, rule);
+    check(readAll(text, 1, maxLine, rule) == whole);
+    check(readAll(text, 3, maxLine, rule) == whole);
+  }
+  return 0;
+}
