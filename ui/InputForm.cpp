@@ -1,5 +1,7 @@
 #include "InputForm.hpp"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 #include "Controls.hpp"
@@ -81,7 +83,14 @@ std::string InputForm::text(std::size_t field) const { return fields_[field]->te
 
 template <typename Results>
 Results& InputForm::results() const {
-  return dynamic_cast<Results&>(windows().window(spec_.results));
+  auto* shown = dynamic_cast<Results*>(&windows().window(spec_.results));
+  if (shown == nullptr) {
+    // A wrong table again, met at the first "OK" (the results window is
+    // built only then): stop, as the window manager does for the others.
+    qFatal("%s: the results window %s is not one that this conversion writes", qPrintable(objectName()),
+           qPrintable(formName(spec_.results)));
+  }
+  return *shown;
 }
 
 void InputForm::ok() {

@@ -1,6 +1,6 @@
 #include "ResultForm.hpp"
 
-#include <stdexcept>
+#include <QtGlobal>
 
 #include "Controls.hpp"
 #include "WindowManager.hpp"
@@ -20,7 +20,9 @@ ResultForm::ResultForm(WindowManager& windows, const ResultSpec& spec, std::span
 
 void ResultForm::writeResults(std::span<const std::string> texts) {
   if (texts.size() != results_.size()) {
-    throw std::logic_error(objectName().toStdString().append(": the number of results does not fit"));
+    // The conversion and the window's table disagree; called from a click
+    // handler, so stop here rather than throw through the toolkit.
+    qFatal("%s: %zu results for %zu fields", qPrintable(objectName()), texts.size(), results_.size());
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
     writeText(*results_[i], QString::fromStdString(texts[i]));
