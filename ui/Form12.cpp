@@ -37,11 +37,11 @@ constexpr RoleBinding kRoles[] = {
 
 constexpr FormId kReturnHides[] = {FormId::Form2, FormId::Form3, FormId::Form12};
 
-constexpr ResultSpec kSpec{{FormId::Form12, kWindow, kControls, kRoles}, FormId::Form2, kReturnHides, kLatLongResults};
+constexpr ResultTables kTables{{FormId::Form12, kWindow, kControls, kRoles}, FormId::Form2, kReturnHides, kLatLongResults};
 
 }  // namespace
 
-Form12::Form12(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kSpec, roles) {
+Form12::Form12(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kTables, roles) {
   // The window is only ever hidden, so the new caption stays for the run.
   QLabel& latitude = label(Role::LatitudeLabel);
   onEvent(latitude, QEvent::MouseButtonRelease, [&latitude] { latitude.setText(QStringLiteral("Latitude: ")); });

@@ -17,11 +17,11 @@ constexpr ControlDesign kControls[] = {
 
 constexpr FormId kReturnHides[] = {FormId::Form7, FormId::Form13};
 
-constexpr ResultSpec kSpec{{FormId::Form13, kWindow, kControls, kMapCodeResultRoles},
+constexpr ResultTables kTables{{FormId::Form13, kWindow, kControls, kMapCodeResultRoles},
                            FormId::Form7, kReturnHides, kMapCodeResult};
 
 }  // namespace
 
-Form13::Form13(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kSpec, roles) {}
+Form13::Form13(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kTables, roles) {}
 
 }  // namespace quadloc::ui

@@ -17,11 +17,11 @@ constexpr ControlDesign kControls[] = {
 
 constexpr FormId kReturnHides[] = {FormId::Form14, FormId::Form6};
 
-constexpr ResultSpec kSpec{{FormId::Form14, kWindow, kControls, kMapCodeResultRoles},
+constexpr ResultTables kTables{{FormId::Form14, kWindow, kControls, kMapCodeResultRoles},
                            FormId::Form6, kReturnHides, kMapCodeResult};
 
 }  // namespace
 
-Form14::Form14(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kSpec, roles) {}
+Form14::Form14(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kTables, roles) {}
 
 }  // namespace quadloc::ui

@@ -35,12 +35,12 @@ constexpr Role kLines[] = {Role::WqLine, Role::ZemLine, Role::SouthLine, Role::W
 
 constexpr FormId kReturnHides[] = {FormId::Form15, FormId::Form4};
 
-constexpr ResultSpec kSpec{{FormId::Form15, kWindow, kControls, kRoles}, FormId::Form4, kReturnHides, kLines};
+constexpr ResultTables kTables{{FormId::Form15, kWindow, kControls, kRoles}, FormId::Form4, kReturnHides, kLines};
 
 }  // namespace
 
 Form15::Form15(WindowManager& windows, std::span<const RoleBinding> roles)
-    : ResultForm(windows, kSpec, roles), lookupCode_(textField(Role::LookupCode, Kind::HiddenField)) {
+    : ResultForm(windows, kTables, roles), lookupCode_(textField(Role::LookupCode, Kind::HiddenField)) {
   // The WQ and the ZEM line both look up the quad whose code is in the hidden field.
   for (Role line : {Role::WqLine, Role::ZemLine}) {
     onEvent(resultField(line), QEvent::MouseButtonDblClick,

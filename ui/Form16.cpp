@@ -34,10 +34,10 @@ constexpr RoleBinding kRoles[] = {
 
 constexpr FormId kReturnHides[] = {FormId::Form3, FormId::Form16};
 
-constexpr ResultSpec kSpec{{FormId::Form16, kWindow, kControls, kRoles}, FormId::Form3, kReturnHides, kLatLongResults};
+constexpr ResultTables kTables{{FormId::Form16, kWindow, kControls, kRoles}, FormId::Form3, kReturnHides, kLatLongResults};
 
 }  // namespace
 
-Form16::Form16(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kSpec, roles) {}
+Form16::Form16(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kTables, roles) {}
 
 }  // namespace quadloc::ui

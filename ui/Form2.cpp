@@ -30,11 +30,11 @@ constexpr RoleBinding kRoles[] = {
     {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
 };
 
-constexpr InputSpec kSpec{{FormId::Form2, kWindow, kControls, kRoles}, ConversionId::Feet, FormId::Form12, true};
+constexpr InputTables kTables{{FormId::Form2, kWindow, kControls, kRoles}, ConversionId::Feet, FormId::Form12, true};
 
 }  // namespace
 
-Form2::Form2(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {
+Form2::Form2(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kTables, roles) {
   // A reminder on a click into the section field before the code is typed.
   QLineEdit& code = inputField(Role::Code);
   onEvent(inputField(Role::Section), QEvent::MouseButtonRelease, [this, &code] {

@@ -27,10 +27,10 @@ constexpr RoleBinding kRoles[] = {
     {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
 };
 
-constexpr InputSpec kSpec{{FormId::Form3, kWindow, kControls, kRoles}, ConversionId::Inches, FormId::Form16, true};
+constexpr InputTables kTables{{FormId::Form3, kWindow, kControls, kRoles}, ConversionId::Inches, FormId::Form16, true};
 
 }  // namespace
 
-Form3::Form3(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {}
+Form3::Form3(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kTables, roles) {}
 
 }  // namespace quadloc::ui

@@ -31,10 +31,10 @@ constexpr RoleBinding kRoles[] = {
     {Role::Ok, "Command3"},      {Role::Exit, "Command1"},    {Role::Return, "Command2"},
 };
 
-constexpr InputSpec kSpec{{FormId::Form4, kWindow, kControls, kRoles}, ConversionId::LatLong, FormId::Form15, false};
+constexpr InputTables kTables{{FormId::Form4, kWindow, kControls, kRoles}, ConversionId::LatLong, FormId::Form15, false};
 
 }  // namespace
 
-Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {}
+Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kTables, roles) {}
 
 }  // namespace quadloc::ui

@@ -20,10 +20,10 @@ constexpr RoleBinding kRoles[] = {
     {Role::Code, "Text1"}, {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
 };
 
-constexpr InputSpec kSpec{{FormId::Form6, kWindow, kControls, kRoles}, ConversionId::Wq, FormId::Form14, false};
+constexpr InputTables kTables{{FormId::Form6, kWindow, kControls, kRoles}, ConversionId::Wq, FormId::Form14, false};
 
 }  // namespace
 
-Form6::Form6(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {}
+Form6::Form6(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kTables, roles) {}
 
 }  // namespace quadloc::ui

@@ -20,10 +20,10 @@ constexpr RoleBinding kRoles[] = {
     {Role::Code, "Text1"}, {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
 };
 
-constexpr InputSpec kSpec{{FormId::Form7, kWindow, kControls, kRoles}, ConversionId::Zem, FormId::Form13, false};
+constexpr InputTables kTables{{FormId::Form7, kWindow, kControls, kRoles}, ConversionId::Zem, FormId::Form13, false};
 
 }  // namespace
 
-Form7::Form7(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kSpec, roles) {}
+Form7::Form7(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kTables, roles) {}
 
 }  // namespace quadloc::ui

@@ -111,8 +111,8 @@ QString formName(FormId id) {
 
 namespace {
 
-[[noreturn]] void wrongTable(const FormSpec& spec, Role role, const char* what, const char* name) {
-  std::string text = formName(spec.id).toStdString();
+[[noreturn]] void wrongTable(const FormTables& tables, Role role, const char* what, const char* name) {
+  std::string text = formName(tables.id).toStdString();
   text.append(": role ").append(roleName(role)).append(" ").append(what);
   if (name != nullptr) {
     text.append(" \"").append(name).append("\"");
@@ -154,26 +154,26 @@ const char* roleName(Role role) {
   return kNames[static_cast<int>(role)];
 }
 
-FormBase::FormBase(WindowManager& windows, const FormSpec& ownSpec, std::span<const RoleBinding> roles)
-    : QWidget(nullptr), windows_(windows), spec_(ownSpec) {
+FormBase::FormBase(WindowManager& windows, const FormTables& own, std::span<const RoleBinding> roles)
+    : QWidget(nullptr), windows_(windows), tables_(own) {
   if (!roles.empty()) {
-    spec_.roles = roles;
+    tables_.roles = roles;
   }
-  const FormSpec& spec = spec_;
-  setObjectName(formName(spec.id));
-  setWindowTitle(QString::fromLatin1(spec.window.caption));
-  if (spec.window.icon) {
+  const FormTables& tables = tables_;
+  setObjectName(formName(tables.id));
+  setWindowTitle(QString::fromLatin1(tables.window.caption));
+  if (tables.window.icon) {
     setWindowIcon(windows.icon());
   }
   QPalette colours = palette();
   colours.setColor(QPalette::Window, colour(kNavy));
   setPalette(colours);
   setAutoFillBackground(true);
-  setGeometry(pixels(spec.window.left), pixels(spec.window.top), pixels(spec.window.width),
-              pixels(spec.window.height));
+  setGeometry(pixels(tables.window.left), pixels(tables.window.top), pixels(tables.window.width),
+              pixels(tables.window.height));
 
-  widgets_.reserve(spec.controls.size());
-  for (const ControlDesign& row : spec.controls) {
+  widgets_.reserve(tables.controls.size());
+  for (const ControlDesign& row : tables.controls) {
     QWidget* widget = makeControl(row, this);
     widget->setObjectName(QString::fromLatin1(row.name));
     widget->setFont(makeFont(row.font));
@@ -193,18 +193,18 @@ FormBase::FormBase(WindowManager& windows, const FormSpec& ownSpec, std::span<co
   }
 
   rowOfRole_.fill(-1);
-  std::vector<bool> hasRole(spec.controls.size(), false);
-  for (const RoleBinding& binding : spec.roles) {
-    const int row = rowNamed(spec.controls, binding.control);
+  std::vector<bool> hasRole(tables.controls.size(), false);
+  for (const RoleBinding& binding : tables.roles) {
+    const int row = rowNamed(tables.controls, binding.control);
     if (row < 0) {
-      wrongTable(spec, binding.role, "names no control of the design:", binding.control);
+      wrongTable(tables, binding.role, "names no control of the design:", binding.control);
     }
     int& slot = rowOfRole_[static_cast<std::size_t>(binding.role)];
     if (slot >= 0) {
-      wrongTable(spec, binding.role, "is bound twice, the second time to", binding.control);
+      wrongTable(tables, binding.role, "is bound twice, the second time to", binding.control);
     }
     if (hasRole[static_cast<std::size_t>(row)]) {
-      wrongTable(spec, binding.role, "is bound to a control that has a role already:",
+      wrongTable(tables, binding.role, "is bound to a control that has a role already:",
                  binding.control);
     }
     slot = row;
@@ -214,13 +214,13 @@ FormBase::FormBase(WindowManager& windows, const FormSpec& ownSpec, std::span<co
 
 std::vector<QWidget*> FormBase::tabStops() const {
   std::vector<std::size_t> rows;
-  for (std::size_t row = 0; row < spec_.controls.size(); ++row) {
-    if (spec_.controls[row].tab > 0) {
+  for (std::size_t row = 0; row < tables_.controls.size(); ++row) {
+    if (tables_.controls[row].tab > 0) {
       rows.push_back(row);
     }
   }
   std::stable_sort(rows.begin(), rows.end(), [this](std::size_t a, std::size_t b) {
-    return spec_.controls[a].tab < spec_.controls[b].tab;
+    return tables_.controls[a].tab < tables_.controls[b].tab;
   });
   std::vector<QWidget*> stops;
   for (std::size_t row : rows) {
@@ -238,7 +238,7 @@ QStringList FormBase::tabOrder() const {
 }
 
 QWidget& FormBase::control(const char* name) const {
-  const int row = rowNamed(spec_.controls, name);
+  const int row = rowNamed(tables_.controls, name);
   if (row < 0) {
     std::string text = objectName().toStdString();
     text.append(" has no control \"").append(name).append("\"");
@@ -260,11 +260,11 @@ QLineEdit& FormBase::field(const char* name) const {
 QWidget& FormBase::bound(Role role, std::span<const Kind> kinds) const {
   const int row = rowOfRole_[static_cast<std::size_t>(role)];
   if (row < 0) {
-    wrongTable(spec_, role, "is missing from the role table", nullptr);
+    wrongTable(tables_, role, "is missing from the role table", nullptr);
   }
-  const ControlDesign& design = spec_.controls[static_cast<std::size_t>(row)];
+  const ControlDesign& design = tables_.controls[static_cast<std::size_t>(row)];
   if (std::find(kinds.begin(), kinds.end(), design.kind) == kinds.end()) {
-    wrongTable(spec_, role, "is bound to a control of the wrong kind:", design.name);
+    wrongTable(tables_, role, "is bound to a control of the wrong kind:", design.name);
   }
   taken_[static_cast<std::size_t>(role)] = true;
   return *widgets_[static_cast<std::size_t>(row)];
@@ -286,9 +286,9 @@ QLabel& FormBase::label(Role role) const {
 }
 
 void FormBase::requireEveryRoleTaken() const {
-  for (const RoleBinding& binding : spec_.roles) {
+  for (const RoleBinding& binding : tables_.roles) {
     if (!taken_[static_cast<std::size_t>(binding.role)]) {
-      wrongTable(spec_, binding.role, "is bound, but the window has no use for it:", binding.control);
+      wrongTable(tables_, binding.role, "is bound, but the window has no use for it:", binding.control);
     }
   }
 }

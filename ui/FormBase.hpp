@@ -35,14 +35,14 @@ class WindowManager;
 /// makeForm also refuses a binding that the window never took.
 class FormBase : public QWidget {
  public:
-  /// \p roles, when not empty, stands in for the spec's own role table: a
+  /// \p roles, when not empty, stands in for the window's own role table: a
   /// test builds a real window from a broken table that way.
-  FormBase(WindowManager& windows, const FormSpec& spec, std::span<const RoleBinding> roles = {});
+  FormBase(WindowManager& windows, const FormTables& tables, std::span<const RoleBinding> roles = {});
 
-  [[nodiscard]] FormId id() const { return spec_.id; }
-  [[nodiscard]] const FormSpec& spec() const { return spec_; }
-  [[nodiscard]] const WindowDesign& design() const { return spec_.window; }
-  [[nodiscard]] std::span<const ControlDesign> controlDesigns() const { return spec_.controls; }
+  [[nodiscard]] FormId id() const { return tables_.id; }
+  [[nodiscard]] const FormTables& tables() const { return tables_; }
+  [[nodiscard]] const WindowDesign& design() const { return tables_.window; }
+  [[nodiscard]] std::span<const ControlDesign> controlDesigns() const { return tables_.controls; }
 
   /// The names of the controls that take the focus by Tab, in tab order.
   [[nodiscard]] QStringList tabOrder() const;
@@ -92,7 +92,7 @@ class FormBase : public QWidget {
   [[nodiscard]] std::vector<QWidget*> tabStops() const;
 
   WindowManager& windows_;
-  FormSpec spec_;
+  FormTables tables_;
   std::vector<QWidget*> widgets_;          ///< one per row of the design, in its order
   std::array<int, kRoleCount> rowOfRole_;  ///< row of the design, -1 for none
   mutable std::array<bool, kRoleCount> taken_{};

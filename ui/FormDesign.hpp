@@ -127,7 +127,7 @@ struct RoleBinding {
 };
 
 /// Everything a window is built from.
-struct FormSpec {
+struct FormTables {
   FormId id;
   WindowDesign window;
   std::span<const ControlDesign> controls;

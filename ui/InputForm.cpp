@@ -42,16 +42,16 @@ std::span<const Role> InputForm::fieldRoles(ConversionId conversion) {
   return kCodeField;
 }
 
-InputForm::InputForm(WindowManager& windows, const InputSpec& spec, std::span<const RoleBinding> roles)
-    : FormBase(windows, spec.form, roles), spec_(spec) {
-  for (Role role : fieldRoles(spec_.conversion)) {
+InputForm::InputForm(WindowManager& windows, const InputTables& tables, std::span<const RoleBinding> roles)
+    : FormBase(windows, tables.form, roles), tables_(tables) {
+  for (Role role : fieldRoles(tables_.conversion)) {
     fields_.push_back(&inputField(role));
   }
   QAbstractButton& okButton = button(Role::Ok);
   QAbstractButton& exitButton = button(Role::Exit);
   QAbstractButton& returnButton = button(Role::Return);
 
-  const std::span<const FieldRule> rules = inputRules(spec_.conversion);
+  const std::span<const FieldRule> rules = inputRules(tables_.conversion);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (rules[i].numberCheck) {
       new NumberCheck(*fields_[i], dialogs(), rules[i]);
@@ -68,7 +68,7 @@ InputForm::InputForm(WindowManager& windows, const InputSpec& spec, std::span<co
     this->windows().returnToMenu({&self, 1});
   });
 
-  if (spec.emptiesFieldsWhenCreated) {
+  if (tables.emptiesFieldsWhenCreated) {
     // In the order of the fields' names, as the window has always done it.
     std::vector<QLineEdit*> byName = fields_;
     std::sort(byName.begin(), byName.end(),
@@ -83,12 +83,12 @@ std::string InputForm::text(std::size_t field) const { return fields_[field]->te
 
 template <typename Results>
 Results& InputForm::results() const {
-  auto* shown = dynamic_cast<Results*>(&windows().window(spec_.results));
+  auto* shown = dynamic_cast<Results*>(&windows().window(tables_.results));
   if (shown == nullptr) {
     // A wrong table again, met at the first "OK" (the results window is
     // built only then): stop, as the window manager does for the others.
     qFatal("%s: the results window %s is not one that this conversion writes", qPrintable(objectName()),
-           qPrintable(formName(spec_.results)));
+           qPrintable(formName(tables_.results)));
   }
   return *shown;
 }
@@ -96,7 +96,7 @@ Results& InputForm::results() const {
 void InputForm::ok() {
   // Empty fields that count as "0" get it before the conversion reads them;
   // each write is a change like any other and runs the field's check.
-  const std::span<const FieldRule> rules = inputRules(spec_.conversion);
+  const std::span<const FieldRule> rules = inputRules(tables_.conversion);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (fields_[i]->text().isEmpty()) {
       writeText(*fields_[i], toQString(filledText(rules[i], {})));
@@ -106,10 +106,10 @@ void InputForm::ok() {
 }
 
 void InputForm::convert() {
-  switch (spec_.conversion) {
+  switch (tables_.conversion) {
     case ConversionId::Feet:
     case ConversionId::Inches: {
-      const auto conversion = spec_.conversion == ConversionId::Feet ? &feetToLatLong : &inchesToLatLong;
+      const auto conversion = tables_.conversion == ConversionId::Feet ? &feetToLatLong : &inchesToLatLong;
       const LatLongOutcome outcome = conversion(text(0), text(1), text(2), text(3));
       if (!outcome.accepted) {
         return refuse(outcome.message, fieldIndex(outcome.focusField));
@@ -127,7 +127,7 @@ void InputForm::convert() {
     }
     case ConversionId::Zem:
     case ConversionId::Wq: {
-      const auto conversion = spec_.conversion == ConversionId::Zem ? &convertZemCode : &convertWqNumber;
+      const auto conversion = tables_.conversion == ConversionId::Zem ? &convertZemCode : &convertWqNumber;
       const MapCodeOutcome outcome = conversion(text(0));
       if (!outcome.accepted) {
         return refuse(outcome.message, outcome.refocus ? 0 : -1);
@@ -136,7 +136,7 @@ void InputForm::convert() {
       break;
     }
   }
-  windows().show(spec_.results);
+  windows().show(tables_.results);
 }
 
 void InputForm::refuse(std::string_view message, int focus) {

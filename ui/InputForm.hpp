@@ -17,8 +17,8 @@
 namespace quadloc::ui {
 
 /// An input window's tables.
-struct InputSpec {
-  FormSpec form;
+struct InputTables {
+  FormTables form;
   /// The conversion "OK" runs; its rules (InputRules.hpp) are the fields'.
   ConversionId conversion;
   /// Where "OK" writes the results.
@@ -35,7 +35,7 @@ class InputForm : public FormBase {
 
   /// Throws std::logic_error when the tables do not fit (see FormBase, also
   /// for \p roles).
-  InputForm(WindowManager& windows, const InputSpec& spec, std::span<const RoleBinding> roles = {});
+  InputForm(WindowManager& windows, const InputTables& tables, std::span<const RoleBinding> roles = {});
 
  private:
   void ok();
@@ -47,7 +47,7 @@ class InputForm : public FormBase {
   template <typename Results>
   [[nodiscard]] Results& results() const;
 
-  InputSpec spec_;
+  InputTables tables_;
   std::vector<QLineEdit*> fields_;  ///< in the order of fieldRoles
 };
 

@@ -7,14 +7,14 @@
 
 namespace quadloc::ui {
 
-ResultForm::ResultForm(WindowManager& windows, const ResultSpec& spec, std::span<const RoleBinding> roles)
-    : FormBase(windows, spec.form, roles) {
-  for (Role role : spec.results) {
+ResultForm::ResultForm(WindowManager& windows, const ResultTables& tables, std::span<const RoleBinding> roles)
+    : FormBase(windows, tables.form, roles) {
+  for (Role role : tables.results) {
     results_.push_back(&resultField(role));
   }
   onClick(button(Role::Ok), [this] { this->windows().dismiss(id()); });
-  onClick(button(Role::New), [this, input = spec.input] { this->windows().startAfresh(id(), input); });
-  onClick(button(Role::Return), [this, hides = spec.returnHides] { this->windows().returnToMenu(hides); });
+  onClick(button(Role::New), [this, input = tables.input] { this->windows().startAfresh(id(), input); });
+  onClick(button(Role::Return), [this, hides = tables.returnHides] { this->windows().returnToMenu(hides); });
   onClick(button(Role::Exit), [this] { this->windows().endProgram(); });
 }
 

@@ -15,8 +15,8 @@
 namespace quadloc::ui {
 
 /// A result window's tables.
-struct ResultSpec {
-  FormSpec form;
+struct ResultTables {
+  FormTables form;
   /// The window whose "OK" fills this one; "New" reopens it empty.
   FormId input;
   /// What the return button hides, in this order, before the main menu shows.
@@ -40,10 +40,9 @@ inline constexpr RoleBinding kMapCodeResultRoles[] = {
 
 class ResultForm : public FormBase {
  public:
-  /// Throws std::logic_error when the tables do not fit (see FormBase).
   /// Throws std::logic_error when the tables do not fit (see FormBase, also
   /// for \p roles).
-  ResultForm(WindowManager& windows, const ResultSpec& spec, std::span<const RoleBinding> roles = {});
+  ResultForm(WindowManager& windows, const ResultTables& tables, std::span<const RoleBinding> roles = {});
 
   /// Writes \p texts into the result fields, one each, in order.
   void writeResults(std::span<const std::string> texts);

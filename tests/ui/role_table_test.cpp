@@ -31,7 +31,7 @@ QString failure(WindowManager& windows, FormId id, const Bindings& roles) {
 }
 
 Bindings realRoles(WindowManager& windows, FormId id) {
-  const std::span<const RoleBinding> roles = windows.window(id).spec().roles;
+  const std::span<const RoleBinding> roles = windows.window(id).tables().roles;
   return Bindings(roles.begin(), roles.end());
 }
 
