@@ -302,15 +302,14 @@ struct IndexDef {
 
 std::uint32_t mapPointer(std::uint32_t page, std::uint8_t row) { return (page << 8) | row; }
 
-Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::vector<ColumnDef>& cols,
-                   const Layout& l, const std::vector<IndexDef>& indexes, std::uint32_t usageMap,
-                   std::uint32_t freeMap) {
-  Bytes d;
+// The fixed part of a definition, up to the free-space map pointer.
+void addDefinitionHead(Bytes& d, std::uint8_t tableType, std::uint32_t rowCount, const std::vector<ColumnDef>& cols,
+                       const Layout& l, std::size_t indexCount, std::uint32_t usageMap, std::uint32_t freeMap) {
   add8(d, jf::kPageTableDefinition);
   add8(d, 0x01);
-  add16(d, 0);  // free space, set below
+  add16(d, 0);  // free space, set at the end
   add32(d, 0);  // no further definition page
-  add32(d, 0);  // definition length, set below
+  add32(d, 0);  // definition length, set at the end
   add32(d, kTableMagic);
   add32(d, rowCount);
   add32(d, 0);  // next autonumber
@@ -320,61 +319,76 @@ Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::ve
   add16(d, static_cast<std::uint16_t>(cols.size()));  // most columns a row has
   add16(d, l.varCount);
   add16(d, static_cast<std::uint16_t>(cols.size()));
-  add32(d, static_cast<std::uint32_t>(indexes.size()));  // logical indexes
-  add32(d, static_cast<std::uint32_t>(indexes.size()));  // real indexes
+  add32(d, static_cast<std::uint32_t>(indexCount));  // logical indexes
+  add32(d, static_cast<std::uint32_t>(indexCount));  // real indexes
   add32(d, usageMap);
   add32(d, freeMap);
+}
 
+// One 25-byte column entry.
+void addColumnEntry(Bytes& d, const ColumnDef& c) {
+  add8(d, c.type);
+  add32(d, kTableMagic);
+  add16(d, c.number);
+  add16(d, c.varIndex);
+  add16(d, c.number);
+  add16(d, kSortGeneral);  // the sort order, stated for every column as Access does
+  add16(d, 0);
+  add8(d, static_cast<std::uint8_t>((c.fixed ? jf::kColumnFixed : 0) | jf::kColumnNullable));
+  add8(d, c.text ? 0x01 : 0x00);  // text may be stored compressed
+  add32(d, 0);
+  add16(d, c.fixedOffset);
+  add16(d, c.length);
+}
+
+// One 52-byte real index: its one column ascending, its usage map and root.
+void addRealIndex(Bytes& d, const IndexDef& ix) {
+  add32(d, kIndexMagic);
+  for (int slot = 0; slot < 10; ++slot) {
+    if (slot == 0) {
+      add16(d, ix.column);
+      add8(d, 0x01);  // ascending
+    } else {
+      add16(d, 0xFFFF);
+      add8(d, 0x00);
+    }
+  }
+  add32(d, ix.usageMap);
+  add32(d, ix.rootPage);
+  add32(d, 0);
+  add8(d, 0x80);  // normal: not unique, nulls indexed
+  for (int k = 0; k < 5; ++k) add8(d, 0);
+}
+
+// One 28-byte logical index, numbered as its real index.
+void addLogicalIndex(Bytes& d, std::uint32_t number) {
+  add32(d, kTableMagic);
+  add32(d, number);  // index number
+  add32(d, number);  // its real index
+  add8(d, 0);
+  add32(d, 0xFFFFFFFF);  // no related index
+  add32(d, 0);
+  // Access-made files have 04 04 here for indexes that are not foreign keys.
+  add8(d, 0x04);
+  add8(d, 0x04);
+  add8(d, 0);  // normal index, not a primary key
+  add32(d, 0);
+}
+
+Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::vector<ColumnDef>& cols,
+                   const Layout& l, const std::vector<IndexDef>& indexes, std::uint32_t usageMap,
+                   std::uint32_t freeMap) {
+  Bytes d;
+  addDefinitionHead(d, tableType, rowCount, cols, l, indexes.size(), usageMap, freeMap);
   for (std::size_t i = 0; i < indexes.size(); ++i) {
     add32(d, 0);
     add32(d, rowCount);
     add32(d, 0);
   }
-  for (const ColumnDef& c : cols) {
-    add8(d, c.type);
-    add32(d, kTableMagic);
-    add16(d, c.number);
-    add16(d, c.varIndex);
-    add16(d, c.number);
-    add16(d, kSortGeneral);  // the sort order, stated for every column as Access does
-    add16(d, 0);
-    add8(d, static_cast<std::uint8_t>((c.fixed ? jf::kColumnFixed : 0) | jf::kColumnNullable));
-    add8(d, c.text ? 0x01 : 0x00);  // text may be stored compressed
-    add32(d, 0);
-    add16(d, c.fixedOffset);
-    add16(d, c.length);
-  }
+  for (const ColumnDef& c : cols) addColumnEntry(d, c);
   for (const ColumnDef& c : cols) addName(d, c.name);
-  for (const IndexDef& ix : indexes) {
-    add32(d, kIndexMagic);
-    for (int slot = 0; slot < 10; ++slot) {
-      if (slot == 0) {
-        add16(d, ix.column);
-        add8(d, 0x01);  // ascending
-      } else {
-        add16(d, 0xFFFF);
-        add8(d, 0x00);
-      }
-    }
-    add32(d, ix.usageMap);
-    add32(d, ix.rootPage);
-    add32(d, 0);
-    add8(d, 0x80);  // normal: not unique, nulls indexed
-    for (int k = 0; k < 5; ++k) add8(d, 0);
-  }
-  for (std::size_t i = 0; i < indexes.size(); ++i) {
-    add32(d, kTableMagic);
-    add32(d, static_cast<std::uint32_t>(i));  // index number
-    add32(d, static_cast<std::uint32_t>(i));  // its real index
-    add8(d, 0);
-    add32(d, 0xFFFFFFFF);  // no related index
-    add32(d, 0);
-    // Access-made files have 04 04 here for indexes that are not foreign keys.
-    add8(d, 0x04);
-    add8(d, 0x04);
-    add8(d, 0);  // normal index, not a primary key
-    add32(d, 0);
-  }
+  for (const IndexDef& ix : indexes) addRealIndex(d, ix);
+  for (std::size_t i = 0; i < indexes.size(); ++i) addLogicalIndex(d, static_cast<std::uint32_t>(i));
   for (const IndexDef& ix : indexes) addName(d, ix.name);
   add16(d, 0xFFFF);
 
