@@ -83,9 +83,10 @@ inline constexpr std::string_view kKeyNotWholeEnd = " is not a whole number";
 [[nodiscard]] std::string messageFor(const LookupError& error, std::string_view databasePath);
 
 /// The kind whose message \p kind is shown with: a damaged file is told as
-/// one that is not a Jet file, and a field, index or record the layer did
-/// not have where the lookup had already checked for it as a failure of
-/// the reader.  Every other kind is told as itself.
+/// one that is not a Jet file, and a step the layer refuses after the
+/// lookup's own checks (a field it lacks, a seek without an index, a read
+/// past the last record) as a failure of the reader.  Every other kind is
+/// told as itself.
 [[nodiscard]] LookupFailure toldAs(LookupFailure kind) noexcept;
 
 /// A short fixed name of \p kind ("not a Jet file", "damaged", "reader
