@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "Controls.hpp"
 #include "Dialogs.hpp"
@@ -43,15 +44,18 @@ std::span<const Role> InputForm::fieldRoles(ConversionId conversion) {
 }
 
 InputForm::InputForm(WindowManager& windows, const InputTables& tables, std::span<const RoleBinding> roles)
-    : FormBase(windows, tables.form, roles), tables_(tables) {
-  for (Role role : fieldRoles(tables_.conversion)) {
+    : FormBase(windows, tables.form, roles), input_(tables) {
+  for (Role role : fieldRoles(input_.conversion)) {
     fields_.push_back(&inputField(role));
   }
   QAbstractButton& okButton = button(Role::Ok);
   QAbstractButton& exitButton = button(Role::Exit);
   QAbstractButton& returnButton = button(Role::Return);
 
-  const std::span<const FieldRule> rules = inputRules(tables_.conversion);
+  const std::span<const FieldRule> rules = inputRules(input_.conversion);
+  if (rules.size() != fields_.size()) {
+    throw std::logic_error(objectName().toStdString().append(": the conversion's rules do not fit its fields"));
+  }
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (rules[i].numberCheck) {
       new NumberCheck(*fields_[i], dialogs(), rules[i]);
@@ -83,12 +87,12 @@ std::string InputForm::text(std::size_t field) const { return fields_[field]->te
 
 template <typename Results>
 Results& InputForm::results() const {
-  auto* shown = dynamic_cast<Results*>(&windows().window(tables_.results));
+  auto* shown = dynamic_cast<Results*>(&windows().window(input_.results));
   if (shown == nullptr) {
     // A wrong table again, met at the first "OK" (the results window is
     // built only then): stop, as the window manager does for the others.
     qFatal("%s: the results window %s is not one that this conversion writes", qPrintable(objectName()),
-           qPrintable(formName(tables_.results)));
+           qPrintable(formName(input_.results)));
   }
   return *shown;
 }
@@ -96,7 +100,7 @@ Results& InputForm::results() const {
 void InputForm::ok() {
   // Empty fields that count as "0" get it before the conversion reads them;
   // each write is a change like any other and runs the field's check.
-  const std::span<const FieldRule> rules = inputRules(tables_.conversion);
+  const std::span<const FieldRule> rules = inputRules(input_.conversion);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (fields_[i]->text().isEmpty()) {
       writeText(*fields_[i], toQString(filledText(rules[i], {})));
@@ -106,10 +110,10 @@ void InputForm::ok() {
 }
 
 void InputForm::convert() {
-  switch (tables_.conversion) {
+  switch (input_.conversion) {
     case ConversionId::Feet:
     case ConversionId::Inches: {
-      const auto conversion = tables_.conversion == ConversionId::Feet ? &feetToLatLong : &inchesToLatLong;
+      const auto conversion = input_.conversion == ConversionId::Feet ? &feetToLatLong : &inchesToLatLong;
       const LatLongOutcome outcome = conversion(text(0), text(1), text(2), text(3));
       if (!outcome.accepted) {
         return refuse(outcome.message, fieldIndex(outcome.focusField));
@@ -127,7 +131,7 @@ void InputForm::convert() {
     }
     case ConversionId::Zem:
     case ConversionId::Wq: {
-      const auto conversion = tables_.conversion == ConversionId::Zem ? &convertZemCode : &convertWqNumber;
+      const auto conversion = input_.conversion == ConversionId::Zem ? &convertZemCode : &convertWqNumber;
       const MapCodeOutcome outcome = conversion(text(0));
       if (!outcome.accepted) {
         return refuse(outcome.message, outcome.refocus ? 0 : -1);
@@ -136,7 +140,7 @@ void InputForm::convert() {
       break;
     }
   }
-  windows().show(tables_.results);
+  windows().show(input_.results);
 }
 
 void InputForm::refuse(std::string_view message, int focus) {

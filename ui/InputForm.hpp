@@ -47,7 +47,7 @@ class InputForm : public FormBase {
   template <typename Results>
   [[nodiscard]] Results& results() const;
 
-  InputTables tables_;
+  InputTables input_;
   std::vector<QLineEdit*> fields_;  ///< in the order of fieldRoles
 };
 
