@@ -2,7 +2,8 @@
 /// \file Utf8.hpp
 /// \brief The one test of whether bytes are well-formed UTF-8, for every
 /// place that reads text from outside: a CSV list, a name read from a
-/// database file, a line of a batch.
+/// database file, a line of a batch; and the one way to write a character
+/// as UTF-8.
 ///
 /// Well-formed means as Unicode defines it (table 3-7 of the standard): no
 /// overlong forms, no surrogates (U+D800..U+DFFF), nothing above U+10FFFF.
@@ -71,6 +72,26 @@ struct Sequence {
     i += q.length;
   }
   return true;
+}
+
+/// Appends code point \p cp (U+0000..U+10FFFF, not a surrogate) to \p out
+/// as UTF-8, in 1 to 4 bytes.
+inline void append(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
 }
 
 /// Appends \p s to \p out with each byte that does not start a well-formed

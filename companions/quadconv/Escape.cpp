@@ -25,19 +25,6 @@ int hexValue(char c) noexcept {
   return -1;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 }  // namespace
 
 namespace escape_detail {
@@ -171,7 +158,7 @@ bool unescape(std::string_view escaped, std::string& original) {
           cp = cp * 16 + static_cast<std::uint32_t>(v);
         }
         if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-        appendUtf8(original, cp);
+        utf8::append(original, cp);
         i += 4;
         break;
       }

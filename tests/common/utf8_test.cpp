@@ -1,5 +1,6 @@
 // The one UTF-8 check: where each well-formed sequence ends, and every kind
-// of ill-formed start it must refuse, at the edges of the ranges.
+// of ill-formed start it must refuse, at the edges of the ranges; and the
+// encoder that writes a code point back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,8 @@ struct DecodeCase {
   char32_t codePoint;
 };
 
+// Each well-formed row also pins the encoder: the code point written back
+// gives the row's first sequence.
 TEST(Utf8, DecodesTheFirstSequenceOrRefusesIt) {
   const std::vector<DecodeCase> cases = {
       {"ASCII NUL", std::string(1, '\0'), 1, 0x00},
@@ -53,6 +56,9 @@ TEST(Utf8, DecodesTheFirstSequenceOrRefusesIt) {
     EXPECT_EQ(q.length, c.length);
     if (c.length != 0) {
       EXPECT_EQ(q.codePoint, c.codePoint);
+      std::string written;
+      quadloc::utf8::append(written, c.codePoint);
+      EXPECT_EQ(written, c.bytes.substr(0, c.length));
     }
   }
 }

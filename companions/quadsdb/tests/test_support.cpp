@@ -1,6 +1,7 @@
 #include "test_support.hpp"
 
 #include "ChildProcess.hpp"
+#include "Utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,19 +55,7 @@ bool haveProgram(const std::string& name) {
 
 std::string toUtf8(const std::u16string& s) {
   std::string out;
-  for (char16_t c : s) {
-    const auto u = static_cast<std::uint32_t>(c);
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
+  for (char16_t c : s) quadloc::utf8::append(out, c);
   return out;
 }
 
