@@ -49,6 +49,9 @@ class Output {
   std::size_t used_ = 0;
 };
 
+/// The floor reads the benchmark's short rows only; longer lines end it.
+constexpr std::size_t kMaxLine = 4096;
+
 /// One row: its cells echoed, then the conversion's results or a refusal.
 void convertRow(std::string_view line, Output& out, bool& anyRefused) {
   std::array<std::string_view, 7> f{};
@@ -111,6 +114,10 @@ int main(int argc, char** argv) {
       const void* nl = std::memchr(buf.data() + start, '\n', have - start);
       if (!nl) break;
       const auto end = static_cast<std::size_t>(static_cast<const char*>(nl) - buf.data());
+      if (end - start > kMaxLine) {
+        std::fprintf(stderr, "quadconv_floor: a line longer than %zu bytes\n", kMaxLine);
+        return 2;
+      }
       if (header) header = false;
       else convertRow(std::string_view(buf.data() + start, end - start), out, anyRefused);
       start = end + 1;
@@ -118,6 +125,10 @@ int main(int argc, char** argv) {
     std::memmove(buf.data(), buf.data() + start, have - start);
     have -= start;
     if (n == 0) break;
+    if (have == buf.size()) {
+      std::fprintf(stderr, "quadconv_floor: a line longer than %zu bytes\n", kMaxLine);
+      return 2;
+    }
   }
   ::close(fd);
   return anyRefused ? 1 : 0;
