@@ -110,8 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         endsPlain(o.sectionLine, "Section #: ") && plain(o.zemCodeText) && !o.zemCodeText.empty());
 
   // The program's own round trip, on points of the grid's quad rows 1 to 20.
-  const double lat = dms(*quadloc::numberValue(f[0]), *quadloc::numberValue(f[1]), *quadloc::numberValue(f[2]));
-  const double lon = dms(*quadloc::numberValue(f[3]), *quadloc::numberValue(f[4]), *quadloc::numberValue(f[5]));
+  // An empty angle field counts as "0", by the same rule the conversion reads.
+  const auto value = [&f](std::size_t i) { return *quadloc::numberValue(quadloc::filledText(quadloc::kLatLongRules[i], f[i])); };
+  const double lat = dms(value(0), value(1), value(2));
+  const double lon = dms(value(3), value(4), value(5));
   if (lat > 39.751 && lat < 42.249 && lon > 74.501 && lon < 80.749 && o.offsets.feetSouth) {
     const quadloc::LatLongOutcome back = quadloc::feetToLatLong(
         o.zemCodeText, quadloc::numberText(o.offsets.section), quadloc::numberText(*o.offsets.feetSouth),
