@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -116,12 +115,45 @@ std::string section(const std::string& text, const std::string& name) {
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-/// Every match of the first group of \p pattern in \p text.
-std::set<std::string> allMatches(const std::string& text, const std::string& pattern) {
+/// The lines of \p text, without their line breaks.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+/// The options listed in \p text as lines "<indent>-x, --name ...", as
+/// "-x, --name".
+std::set<std::string> optionsListed(const std::string& text, const std::string& indent) {
   std::set<std::string> found;
-  const std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-    found.insert((*it)[1].str());
+  for (const std::string& line : linesOf(text)) {
+    if (line.compare(0, indent.size(), indent) != 0) continue;
+    const std::string rest = line.substr(indent.size());
+    if (rest.size() < 6 || rest[0] != '-' || rest.compare(2, 4, ", --") != 0) continue;
+    found.insert(rest.substr(0, rest.find(' ', 6)));
+  }
+  return found;
+}
+
+/// The statuses of a sentence "<lead> 0 ..., 1 ..., 2 ...." in \p text:
+/// the digit that starts each of its comma-separated parts.
+std::set<std::string> statusesAfter(const std::string& text, const std::string& lead) {
+  std::set<std::string> found;
+  const std::size_t at = text.find(lead);
+  if (at == std::string::npos) return found;
+  const std::size_t end = text.find('.', at);
+  std::string sentence = text.substr(at + lead.size(), end == std::string::npos ? std::string::npos : end - at - lead.size());
+  for (std::size_t part = 0; part < sentence.size();) {
+    while (part < sentence.size() && sentence[part] == ' ') ++part;
+    if (part < sentence.size() && sentence[part] >= '0' && sentence[part] <= '9') found.insert(sentence.substr(part, 1));
+    const std::size_t comma = sentence.find(',', part);
+    part = comma == std::string::npos ? sentence.size() : comma + 1;
+  }
   return found;
 }
 
@@ -145,17 +177,17 @@ class QuadsdbDocuments : public ::testing::Test {
 };
 
 TEST_F(QuadsdbDocuments, OptionsAndExitStatusesAreTheSame) {
-  const std::string option = R"((-[A-Za-z], --[a-z-]+))";
-  const std::set<std::string> helpOptions = allMatches(help_, join("\n  ", option));
+  const std::set<std::string> helpOptions = optionsListed(help_, "  ");
   EXPECT_FALSE(helpOptions.empty()) << help_;
-  EXPECT_EQ(allMatches(section(manual_, "OPTIONS"), join("\n", option)), helpOptions);
+  EXPECT_EQ(optionsListed(section(manual_, "OPTIONS"), ""), helpOptions);
 
-  const std::size_t exit = help_.find("Exit status:");
-  ASSERT_NE(exit, std::string::npos) << help_;
-  const std::set<std::string> helpStatuses = allMatches(help_.substr(exit), R"([:,] (\d) )");
-  EXPECT_EQ(helpStatuses, (std::set<std::string>{"0", "1", "2"}));
-  EXPECT_EQ(allMatches(section(manual_, "EXIT STATUS"), R"(\n(\d)\n)"), helpStatuses);
-  EXPECT_EQ(allMatches(readme_, R"((?:with|,) (\d) (?:when|for))"), helpStatuses);
+  const std::set<std::string> helpStatuses = statusesAfter(help_, "Exit status:");
+  EXPECT_EQ(helpStatuses, (std::set<std::string>{"0", "1", "2"})) << help_;
+  std::set<std::string> manualStatuses;
+  for (const std::string& line : linesOf(section(manual_, "EXIT STATUS")))
+    if (line.size() == 1 && line[0] >= '0' && line[0] <= '9') manualStatuses.insert(line);
+  EXPECT_EQ(manualStatuses, helpStatuses);
+  EXPECT_EQ(statusesAfter(normalized(readme_), "exits with"), helpStatuses);
 }
 
 TEST_F(QuadsdbDocuments, TellTheSameRules) {

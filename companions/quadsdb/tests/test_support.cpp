@@ -33,7 +33,9 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
   options.limits.timeLimit = std::chrono::minutes(5);
   options.limits.maxOutputBytes = std::size_t{1} << 30;
   options.errorBytes = std::size_t{1} << 30;
-  if (input) options.input = *input;
+  // Made whole and moved in: assigning *input into the empty optional trips
+  // a false -Wmaybe-uninitialized of GCC 12 in the sanitizer build.
+  options.input = input ? std::optional<std::string>(*input) : std::nullopt;
   const process::Run run = process::run(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), options);
   if (run.end == process::End::Exited) r.exitCode = run.exitCode;
   r.out.assign(run.output.begin(), run.output.end());
