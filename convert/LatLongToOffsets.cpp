@@ -130,11 +130,12 @@ OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view la
   out.accepted = true;
   out.offsets = o;
   out.zemCodeText = numberText(o.zemCode);
-  out.wqLine = labelledLine(ResultLabel::WqMapNumber, numberText(o.wqNumber));
+  out.wqLine = labelledLine(ResultLabel::WqMapNumber, o.wqNumber);
   out.zemLine = labelledLine(ResultLabel::ZemMapCode, out.zemCodeText);
-  out.feetSouthLine = labelledLine(ResultLabel::FeetSouth, o.feetSouth ? numberText(*o.feetSouth) : std::string());
-  out.feetWestLine = labelledLine(ResultLabel::FeetWest, numberText(o.feetWest));
-  out.sectionLine = labelledLine(ResultLabel::Section, numberText(o.section));
+  out.feetSouthLine = o.feetSouth ? labelledLine(ResultLabel::FeetSouth, *o.feetSouth)
+                                  : labelledLine(ResultLabel::FeetSouth, std::string_view());
+  out.feetWestLine = labelledLine(ResultLabel::FeetWest, o.feetWest);
+  out.sectionLine = labelledLine(ResultLabel::Section, o.section);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "MapCodeConversion.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "MapGrid.hpp"
@@ -44,12 +45,16 @@ MapCodeValues convertWqNumberValues(std::string_view text) noexcept {
 
 MapCodeOutcome convertZemCode(std::string_view text) {
   const MapCodeValues v = convertZemCodeValues(text);
-  return outcomeOf(v, v.accepted ? numberText(v.wq) : std::string(), text);
+  std::array<char, kNumberTextMax> wq;  // only what is written is read
+  const char* end = v.accepted ? writeNumberText(wq.data(), v.wq) : wq.data();
+  return outcomeOf(v, std::string_view(wq.data(), static_cast<std::size_t>(end - wq.data())), text);
 }
 
 MapCodeOutcome convertWqNumber(std::string_view text) {
   const MapCodeValues v = convertWqNumberValues(text);
-  return outcomeOf(v, text, v.accepted ? numberText(v.zem) : std::string());
+  std::array<char, kNumberTextMax> zem;  // only what is written is read
+  const char* end = v.accepted ? writeNumberText(zem.data(), v.zem) : zem.data();
+  return outcomeOf(v, text, std::string_view(zem.data(), static_cast<std::size_t>(end - zem.data())));
 }
 
 }  // namespace quadloc

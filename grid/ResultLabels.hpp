@@ -35,6 +35,9 @@ inline constexpr std::string_view kMapCodeGap = "          ";
 /// labelOf(\p label) + \p value.
 [[nodiscard]] std::string labelledLine(ResultLabel label, std::string_view value);
 
+/// labelOf(\p label) + numberText(\p value), made in one piece.
+[[nodiscard]] std::string labelledLine(ResultLabel label, double value);
+
 /// The one line of the map-code results windows: "WQ Code: " + \p wqText +
 /// kMapCodeGap + "ZEM Code: " + \p zemText.
 [[nodiscard]] std::string mapCodeLine(std::string_view wqText, std::string_view zemText);
