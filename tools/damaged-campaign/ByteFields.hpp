@@ -4,6 +4,7 @@
 /// them (bytes past the end are left alone), values worth trying in them,
 /// and how an edit is written down in a mutant's recipe.
 
+#include "JetFormatFacts.hpp"
 #include "Rng.hpp"
 
 #include <cstddef>
@@ -36,7 +37,9 @@ inline std::uint32_t widthMask(unsigned width) { return width >= 4 ? 0xFFFFFFFFu
 
 /// Page size of a Jet file by its version byte (0x14 of page 0).
 inline std::size_t jetPageSize(const std::vector<unsigned char>& b) {
-  return b.size() > 0x14 && b[0x14] == 0 ? 2048 : 4096;
+  return b.size() > jetformat::kVersionOffset && b[jetformat::kVersionOffset] == jetformat::kVersionJet3
+             ? jetformat::kJet3PageSize
+             : jetformat::kJet4PageSize;
 }
 
 /// A value worth trying in a field of \p width bytes that now holds \p old.

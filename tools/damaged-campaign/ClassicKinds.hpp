@@ -116,7 +116,7 @@ inline std::string classicStep(std::vector<unsigned char>& b, const std::vector<
                                std::string& what) {
   using namespace classic_detail;
   const std::size_t ps = jetPageSize(original);
-  const bool jet3 = ps == 2048;
+  const bool jet3 = ps == jetformat::kJet3PageSize;
   const std::size_t pages = (b.size() + ps - 1) / ps;
   auto pageBytes = [&](std::size_t p) { return std::min(ps, b.size() - std::min(b.size(), p * ps)); };
   auto note = [&](const std::string& s) { what = s; };
@@ -216,8 +216,8 @@ inline std::string classicStep(std::vector<unsigned char>& b, const std::vector<
     if (b.size() < 0x98) return {};
     if (rng.chance(30)) {
       const unsigned char versions[] = {0, 1, 2, 3, 4, 5, 0x80, 0xFF};
-      b[0x14] = versions[rng.below(sizeof versions)];
-      note("version byte=" + hex(b[0x14]));
+      b[jetformat::kVersionOffset] = versions[rng.below(sizeof versions)];
+      note("version byte=" + hex(b[jetformat::kVersionOffset]));
       return "classic: file header";
     } else {
       const std::size_t at = 0x15 + static_cast<std::size_t>(rng.below(0x98 - 0x15));

@@ -24,6 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "JetFormatFacts.hpp"
+#include "Utf8.hpp"
+
 namespace quadloc::campaign::jet {
 
 inline constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -39,7 +42,7 @@ struct Span {
 /// Where the fields of each page kind lie in one Jet version.
 struct Format {
   bool jet3 = false;
-  std::size_t pageSize = 4096;
+  std::size_t pageSize = jetformat::kJet4PageSize;
   // Data page.
   std::size_t rowCountAt = 12;
   // Table definition.
@@ -67,7 +70,7 @@ struct Format {
   Format f;
   if (!jet3) return f;
   f.jet3 = true;
-  f.pageSize = 2048;
+  f.pageSize = jetformat::kJet3PageSize;
   f.rowCountAt = 8;
   f.defRowCountAt = 12, f.defVarColumnsAt = 23, f.defColumnsAt = 25, f.defLogicalAt = 27, f.defRealAt = 31;
   f.defUsageMapAt = 35, f.defFreeMapAt = 39, f.defSectionsAt = 43;
@@ -81,10 +84,13 @@ struct Format {
 }
 
 /// Page kinds by their first byte.
-inline constexpr unsigned char kPageData = 0x01, kPageDefinition = 0x02, kPageNode = 0x03, kPageLeaf = 0x04;
+inline constexpr unsigned char kPageData = jetformat::kPageData, kPageDefinition = jetformat::kPageTableDefinition,
+                               kPageNode = jetformat::kPageIndexNode, kPageLeaf = jetformat::kPageIndexLeaf;
 
 /// Column types that matter here.
-inline constexpr unsigned kTypeInteger = 0x03, kTypeLong = 0x04, kTypeText = 0x0A, kTypeOle = 0x0B, kTypeMemo = 0x0C;
+inline constexpr unsigned kTypeInteger = jetformat::kTypeInteger, kTypeLong = jetformat::kTypeLong,
+                          kTypeText = jetformat::kTypeText, kTypeOle = jetformat::kTypeOle,
+                          kTypeMemo = jetformat::kTypeMemo;
 
 struct Column {
   std::string name;
@@ -235,18 +241,7 @@ class Reader {
   bool bad_ = false;
 };
 
-inline void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
+inline void appendUtf8(std::string& out, std::uint32_t cp) { utf8::append(out, static_cast<char32_t>(cp)); }
 
 /// A stored text as UTF-8: Jet3 bytes as Latin-1 (enough for names), Jet4
 /// UCS-2LE, or Jet4's compressed form (FF FE, then one byte per character
@@ -624,7 +619,7 @@ inline std::vector<Span> FileStructure::textValues() const {
     s.problem = "the file is too short";
     return s;
   }
-  s.format = formatFor(file[0x14] == 0);
+  s.format = formatFor(file[jetformat::kVersionOffset] == jetformat::kVersionJet3);
   Mapper m(file, s.format);
   s.pages = m.pageCount();
   for (std::size_t p = 0; p < s.pages; ++p) s.pageTypes.push_back(file[p * s.format.pageSize]);
