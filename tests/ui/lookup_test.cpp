@@ -40,8 +40,6 @@ const Point kJacksonSummit = {"41", "52", "40", "77", "4", "50"};   // ZEM 329
 const Point kHarrisburgWest = {"40", "20", "0", "76", "58", "0"};   // ZEM 1630
 const Point kFarOffTheGrid = {"-100000000", "0", "0", "77", "0", "0"};  // a code beyond 32 bits
 
-QString quoted(const std::string& s) { return QString::fromStdString(s); }
-
 }  // namespace
 
 class LookupTest : public QObject {
@@ -197,10 +195,10 @@ void LookupTest::troubleIsToldAndChangesNothing_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("what");
   const QString shared = QStringLiteral(QUADLOC_SHARED_DIR);
-  QTest::newRow("missing file") << fixture("no-such-file.mdb") << quoted(std::string(quadloc::lookup_text::kFileMissing));
-  QTest::newRow("a text file") << fixture("quads-1.csv") << quoted(std::string(quadloc::lookup_text::kNotJetFile));
+  QTest::newRow("missing file") << fixture("no-such-file.mdb") << QStringLiteral("there is no such file");
+  QTest::newRow("a text file") << fixture("quads-1.csv") << QStringLiteral("it is not a Jet (Access) database file, or it is damaged");
   QTest::newRow("not a quads database") << shared + QStringLiteral("/fixtures/access-made/indexTestV2000.mdb")
-                                        << quoted(std::string(quadloc::lookup_text::kTableMissing));
+                                        << QStringLiteral("it has no table \"Quads\"");
   QTest::newRow("libmdb would crash") << shared + QStringLiteral("/fixtures/damaged/crash-usage-map-small.mdb")
                                       << QString();
   QTest::newRow("libmdb would loop") << shared + QStringLiteral("/fixtures/damaged/loop-catalog-props-jet4.mdb")
@@ -273,7 +271,7 @@ void LookupTest::damageInTheRealDatabaseIsTold() {
     QVERIFY(convert(kJacksonSummit));
     session_->dialogs.expectMessageStartingWith(QStringLiteral("The quadrangle database ") + damaged +
                                                 QStringLiteral(" could not be read: ") +
-                                                quoted(std::string(quadloc::lookup_text::kNotJetFile)));
+                                                QStringLiteral("it is not a Jet (Access) database file, or it is damaged"));
     doubleClick("Text2");
     QVERIFY2(session_->dialogs.allShown(), recipe.label.c_str());
     QVERIFY2(session_->dialogs.messages.last().contains(QString::fromStdString(recipe.told)),

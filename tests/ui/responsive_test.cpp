@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "LookupMessages.hpp"
 #include "QuadNameLookup.hpp"
 #include "Responsive.hpp"
 #include "UiTestSupport.hpp"
@@ -353,7 +352,7 @@ void ResponsiveTest::theLookupsWindowOutlivesACloseRequest() {
   QVERIFY(asked);
   QVERIFY(form15AtTheMessage);
   QVERIFY(windows.existing(FormId::Form15) != nullptr);
-  QVERIFY(session.dialogs.messages.last().contains(QString::fromUtf8(quadloc::lookup_text::kReaderTimedOut.data())));
+  QVERIFY(session.dialogs.messages.last().contains(QStringLiteral("the database reader took too long and was stopped")));
   // Then the request is carried out: the window is discarded, as by its close box.
   QTRY_VERIFY(windows.existing(FormId::Form15) == nullptr);
   QVERIFY(session.dialogs.allShown());
@@ -516,7 +515,7 @@ void ResponsiveTest::aLookupAtTheTimeLimitUnderX() {
         windows.existing(FormId::Form15) == nullptr ? "discarded" : "still there");
 
   QVERIFY2(lookupMs >= 4900, "the lookup did not take the time limit");
-  QVERIFY(session.dialogs.messages.last().contains(QString::fromUtf8(quadloc::lookup_text::kReaderTimedOut.data())));
+  QVERIFY(session.dialogs.messages.last().contains(QStringLiteral("the database reader took too long and was stopped")));
   // (1) Form15 redrawn all along, and the screen never left stale.
   // The bound is the Release build's; under the sanitizers every paint
   // costs several times as much, and that build is there for memory faults.
