@@ -216,8 +216,8 @@ Run run(const std::string& program, const std::vector<std::string>& args, const 
     if (errOpen && fds[1].revents != 0) {
       const ssize_t got = ::read(errRead.get(), buf, sizeof buf);
       if (got > 0) {
-        const std::size_t keep =
-            std::min(options.errorBytes - std::min(options.errorBytes, run.errorOutput.size()), static_cast<std::size_t>(got));
+        const std::size_t keep = std::min(options.errorBytes - std::min(options.errorBytes, run.errorOutput.size()),
+                                          static_cast<std::size_t>(got));
         run.errorOutput.append(reinterpret_cast<const char*>(buf), keep);
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         errOpen = false;

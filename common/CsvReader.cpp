@@ -10,12 +10,10 @@ std::string_view describe(CsvProblem p) noexcept {
   switch (p) {
     case CsvProblem::None: return "no problem";
     case CsvProblem::EmptyLine: return "empty line";
-    case CsvProblem::UnclosedQuote:
-      return "unbalanced quotes: a quoted field is not closed before the end of the line";
+    case CsvProblem::UnclosedQuote: return "unbalanced quotes: a quoted field is not closed before the end of the line";
     case CsvProblem::QuoteInUnquotedField:
       return "unbalanced quotes: a quote inside a field that does not start with one";
-    case CsvProblem::TextAfterClosingQuote:
-      return "unbalanced quotes: text after the closing quote of a field";
+    case CsvProblem::TextAfterClosingQuote: return "unbalanced quotes: text after the closing quote of a field";
     case CsvProblem::TooLong: return "line too long";
   }
   return "unreadable line";
@@ -68,7 +66,8 @@ std::size_t CsvReader::findLineEnd(std::size_t from) const noexcept {
       const std::uint64_t x = w ^ (kOnes * '\n');
       const std::uint64_t y = w ^ (kOnes * '\r');
       const std::uint64_t t = ((x - kOnes) & ~x & kHigh) | ((y - kOnes) & ~y & kHigh);
-      if (t != 0) return static_cast<std::size_t>(p - buffer_.data()) + static_cast<std::size_t>(std::countr_zero(t) / 8);
+      if (t != 0)
+        return static_cast<std::size_t>(p - buffer_.data()) + static_cast<std::size_t>(std::countr_zero(t) / 8);
       p += 8;
     }
   }

@@ -28,11 +28,11 @@ namespace quadloc::csv {
 /// What is wrong with a line that is not a well-formed record.
 enum class CsvProblem {
   None,
-  EmptyLine,             ///< a line with no characters at all
-  UnclosedQuote,         ///< a quoted field still open at the end of the line (of the input, with Kept)
-  QuoteInUnquotedField,  ///< a '"' inside a field that does not start with one
-  TextAfterClosingQuote, ///< characters between a closing quote and the next ','
-  TooLong,               ///< the line (the record, with Kept) is longer than the reader's limit
+  EmptyLine,              ///< a line with no characters at all
+  UnclosedQuote,          ///< a quoted field still open at the end of the line (of the input, with Kept)
+  QuoteInUnquotedField,   ///< a '"' inside a field that does not start with one
+  TextAfterClosingQuote,  ///< characters between a closing quote and the next ','
+  TooLong,                ///< the line (the record, with Kept) is longer than the reader's limit
 };
 
 /// A description of \p p for a message, e.g. "unbalanced quotes: ...".
@@ -58,9 +58,7 @@ struct CsvRecord {
   std::array<std::string_view, kKeptFields> fields{};
   bool nonEmptyBeyondKept = false;
 
-  [[nodiscard]] std::size_t keptCount() const noexcept {
-    return fieldCount < kKeptFields ? fieldCount : kKeptFields;
-  }
+  [[nodiscard]] std::size_t keptCount() const noexcept { return fieldCount < kKeptFields ? fieldCount : kKeptFields; }
 };
 
 /// Reads records from a source with a fixed buffer that holds at least one

@@ -46,9 +46,9 @@ inline constexpr std::size_t kJet4MaskedBytes = 128;
 inline constexpr std::array<std::uint8_t, 4> kHeaderMaskKey{0xC7, 0xDA, 0x39, 0x6B};
 
 /// Jet4 header fields inside the masked bytes (plain values once unmasked).
-inline constexpr std::size_t kCodePageOffset = 0x3C;      ///< u16 code page of Jet3 text, e.g. 1252
-inline constexpr std::size_t kDatabaseKeyOffset = 0x3E;   ///< u32; 0 = the pages after page 0 are plain
-inline constexpr std::size_t kPasswordOffset = 0x42;      ///< kPasswordBytes of password area
+inline constexpr std::size_t kCodePageOffset = 0x3C;     ///< u16 code page of Jet3 text, e.g. 1252
+inline constexpr std::size_t kDatabaseKeyOffset = 0x3E;  ///< u32; 0 = the pages after page 0 are plain
+inline constexpr std::size_t kPasswordOffset = 0x42;     ///< kPasswordBytes of password area
 inline constexpr std::size_t kPasswordBytes = 40;
 inline constexpr std::size_t kSortOrderOffset = 0x6E;     ///< u16 sort order, then u16 sort version
 inline constexpr std::size_t kCreationDateOffset = 0x72;  ///< double, days since 1899-12-30
@@ -86,16 +86,16 @@ inline constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
 struct JetLayout {
   bool jet3;
   std::size_t pageSize;
-  std::size_t rowCountOffset;      ///< data page: u16 row count, then u16 row offsets
-  std::size_t usageMapOffset;      ///< table definition: u32 usage map pointer (page << 8 | row)
-  std::size_t freeMapOffset;       ///< table definition: u32 free-space map pointer
-  std::size_t tableRowCountOffset; ///< table definition: u32 number of rows
-  std::size_t indexPrevOffset;     ///< index page: u32 previous page
-  std::size_t indexNextOffset;     ///< index page: u32 next page
-  std::size_t indexTailOffset;     ///< index node page: u32 last child
-  std::size_t indexPrefixOffset;   ///< index page: u8 bytes every entry after the first shares with it
-  std::size_t indexMaskOffset;     ///< index page: bitmask marking the end of each entry
-  std::size_t indexEntriesOffset;  ///< index page: first entry
+  std::size_t rowCountOffset;       ///< data page: u16 row count, then u16 row offsets
+  std::size_t usageMapOffset;       ///< table definition: u32 usage map pointer (page << 8 | row)
+  std::size_t freeMapOffset;        ///< table definition: u32 free-space map pointer
+  std::size_t tableRowCountOffset;  ///< table definition: u32 number of rows
+  std::size_t indexPrevOffset;      ///< index page: u32 previous page
+  std::size_t indexNextOffset;      ///< index page: u32 next page
+  std::size_t indexTailOffset;      ///< index node page: u32 last child
+  std::size_t indexPrefixOffset;    ///< index page: u8 bytes every entry after the first shares with it
+  std::size_t indexMaskOffset;      ///< index page: bitmask marking the end of each entry
+  std::size_t indexEntriesOffset;   ///< index page: first entry
 };
 
 /// The layout for the version byte at 0x14 of page 0 (0 is Jet3).

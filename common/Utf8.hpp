@@ -17,8 +17,8 @@ namespace quadloc::utf8 {
 
 /// One character read from the start of some bytes.
 struct Sequence {
-  std::size_t length = 0;   ///< its bytes, 1 to 4; 0 when the bytes do not start with a well-formed sequence
-  char32_t codePoint = 0;   ///< U+0000..U+10FFFF when length > 0
+  std::size_t length = 0;  ///< its bytes, 1 to 4; 0 when the bytes do not start with a well-formed sequence
+  char32_t codePoint = 0;  ///< U+0000..U+10FFFF when length > 0
 };
 
 /// The well-formed sequence at the start of \p s[0, n), or length 0 when

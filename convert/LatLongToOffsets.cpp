@@ -14,29 +14,35 @@ namespace {
 // just below the multiples of 1/24, apart from 0.125; 0 where nothing is
 // added (adding 0 leaves an edge exactly as it was).  They differ from the row thresholds on purpose: a point just on a
 // section's north edge measures -1 foot, which is then written as 0.
+// clang-format off
 constexpr double kSectionSouthEdge[4][3] = {
     {0.125, 0.166666666666666, 0.208333333333333},  // 1 north-east
     {0, 0.041666666666666, 0.083333333333333},      // 2 south-east
     {0, 0.041666666666666, 0.083333333333333},      // 3 south-west
     {0.125, 0.166666666666666, 0.208333333333333},  // 4 north-west
 };
+// clang-format on
 
 // A section's east edge west of its block's east edge, by quadrant and
 // column band (0 east, 1 middle, 2 west).  The same literals as the column
 // thresholds, so a longitude past a threshold is never east of its edge.
+// clang-format off
 constexpr double kSectionEastEdge[4][3] = {
     {0, 0.0416666666, 0.0833333333},        // 1 north-east
     {0, 0.0416666666, 0.0833333333},        // 2 south-east
     {0.125, 0.1666666666, 0.2083333333},    // 3 south-west
     {0.125, 0.1666666666, 0.2083333333},    // 4 north-west
 };
+// clang-format on
 
 // Section number by row band (rows) and column band (columns).
+// clang-format off
 constexpr double kSectionByBands[3][3] = {
     {9, 8, 7},  // row band 0 (south): column band 0 east, 1 middle, 2 west
     {6, 5, 4},  // row band 1 (middle)
     {3, 2, 1},  // row band 2 (north)
 };
+// clang-format on
 
 }  // namespace
 
@@ -116,10 +122,10 @@ OffsetsValues latLongToOffsetsValues(std::string_view latDegrees, std::string_vi
   return {true, {}, AngleField::None, o};
 }
 
-OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes,
-                                std::string_view latSeconds, std::string_view lonDegrees,
-                                std::string_view lonMinutes, std::string_view lonSeconds) {
-  const OffsetsValues v = latLongToOffsetsValues(latDegrees, latMinutes, latSeconds, lonDegrees, lonMinutes, lonSeconds);
+OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes, std::string_view latSeconds,
+                                std::string_view lonDegrees, std::string_view lonMinutes, std::string_view lonSeconds) {
+  const OffsetsValues v =
+      latLongToOffsetsValues(latDegrees, latMinutes, latSeconds, lonDegrees, lonMinutes, lonSeconds);
   OffsetsOutcome out;
   if (!v.accepted) {
     out.message = std::string(v.message);

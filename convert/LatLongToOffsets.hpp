@@ -78,8 +78,7 @@ struct [[nodiscard]] OffsetsOutcome {
 /// A point on a block, quad or section boundary belongs to the cell south
 /// or west of it, with offset 0.  Refuses a text that is not a number (blanks
 /// only included), naming the field, and a result that is not finite.
-OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes,
-                                std::string_view latSeconds, std::string_view lonDegrees,
-                                std::string_view lonMinutes, std::string_view lonSeconds);
+OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes, std::string_view latSeconds,
+                                std::string_view lonDegrees, std::string_view lonMinutes, std::string_view lonSeconds);
 
 }  // namespace quadloc

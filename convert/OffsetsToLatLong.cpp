@@ -43,6 +43,7 @@ struct SectionOffset {
 // program's own truncations of 1/24, 1/12, 1/6 and 5/24 and differ between
 // the columns and within them; they are not to be replaced by fractions.
 using enum SectionTest;
+// clang-format off
 constexpr SectionOffset kSectionOffsetTable[] = {
     {1, SouthRow,     Adds::Lat, 0.125,              0.125},
     {1, MiddleRow,    Adds::Lat, 0.166666666666666,  0.166666},
@@ -65,6 +66,7 @@ constexpr SectionOffset kSectionOffsetTable[] = {
     {2, MiddleColumn, Adds::Lon, 0.0416666666666667, 0.0416666666},
     {2, WestColumn,   Adds::Lon, 0.0833333333333333, 0.0833333333},
 };
+// clang-format on
 
 enum class Unit { Feet, Inches };
 
@@ -99,9 +101,7 @@ Dms splitAndCarry(double a, double nudge) {
   return out;
 }
 
-bool finite(const Dms& d) {
-  return std::isfinite(d.degrees) && std::isfinite(d.minutes) && std::isfinite(d.seconds);
-}
+bool finite(const Dms& d) { return std::isfinite(d.degrees) && std::isfinite(d.minutes) && std::isfinite(d.seconds); }
 
 LatLongPoint latLongOf(Unit unit, double code, double section, double south, double west) noexcept {
   const UnitConstants k = constantsFor(unit);
@@ -137,8 +137,8 @@ LatLongPoint latLongOf(Unit unit, double code, double section, double south, dou
   return {splitAndCarry(lat, k.latNudge), splitAndCarry(lon, k.lonNudge)};
 }
 
-LatLongValues valuesOf(Unit unit, std::string_view codeText, std::string_view sectionText,
-                       std::string_view southText, std::string_view westText) noexcept {
+LatLongValues valuesOf(Unit unit, std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                       std::string_view westText) noexcept {
   const std::span<const FieldRule> rules = constantsFor(unit).rules;
   const auto refuse = [](std::string_view message, OffsetField focus) {
     return LatLongValues{false, message, focus, {}};
@@ -161,8 +161,8 @@ LatLongValues valuesOf(Unit unit, std::string_view codeText, std::string_view se
   return {true, {}, OffsetField::None, point};
 }
 
-LatLongOutcome outcomeOf(Unit unit, std::string_view codeText, std::string_view sectionText,
-                         std::string_view southText, std::string_view westText) {
+LatLongOutcome outcomeOf(Unit unit, std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                         std::string_view westText) {
   const std::span<const FieldRule> rules = constantsFor(unit).rules;
   const LatLongValues v = valuesOf(unit, codeText, sectionText, southText, westText);
   LatLongOutcome out;
@@ -195,23 +195,23 @@ LatLongPoint latLongOfInches(double code, double section, double south, double w
   return latLongOf(Unit::Inches, code, section, south, west);
 }
 
-LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view sectionText,
-                                  std::string_view southText, std::string_view westText) noexcept {
+LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                                  std::string_view westText) noexcept {
   return valuesOf(Unit::Feet, codeText, sectionText, southText, westText);
 }
 
-LatLongValues inchesToLatLongValues(std::string_view codeText, std::string_view sectionText,
-                                    std::string_view southText, std::string_view westText) noexcept {
+LatLongValues inchesToLatLongValues(std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                                    std::string_view westText) noexcept {
   return valuesOf(Unit::Inches, codeText, sectionText, southText, westText);
 }
 
-LatLongOutcome feetToLatLong(std::string_view codeText, std::string_view sectionText,
-                             std::string_view southText, std::string_view westText) {
+LatLongOutcome feetToLatLong(std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                             std::string_view westText) {
   return outcomeOf(Unit::Feet, codeText, sectionText, southText, westText);
 }
 
-LatLongOutcome inchesToLatLong(std::string_view codeText, std::string_view sectionText,
-                               std::string_view southText, std::string_view westText) {
+LatLongOutcome inchesToLatLong(std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                               std::string_view westText) {
   return outcomeOf(Unit::Inches, codeText, sectionText, southText, westText);
 }
 

@@ -50,12 +50,12 @@ struct [[nodiscard]] LatLongValues {
 
 /// feetToLatLong without its texts: the entry checks of kFeetRules (an
 /// empty distance counts as "0") and the point.  No allocation.
-LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view sectionText,
-                                  std::string_view southText, std::string_view westText) noexcept;
+LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                                  std::string_view westText) noexcept;
 
 /// inchesToLatLong without its texts (kInchesRules).
-LatLongValues inchesToLatLongValues(std::string_view codeText, std::string_view sectionText,
-                                    std::string_view southText, std::string_view westText) noexcept;
+LatLongValues inchesToLatLongValues(std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                                    std::string_view westText) noexcept;
 
 /// The outcome of feetToLatLong and inchesToLatLong.
 struct [[nodiscard]] LatLongOutcome {
@@ -88,12 +88,12 @@ struct [[nodiscard]] LatLongOutcome {
 /// number is converted: negative or large distances, sections outside 1 to
 /// 9, codes off the grid.  Quad rows of 21 and more have no height, so the
 /// south distance counts as 0 there.
-LatLongOutcome feetToLatLong(std::string_view codeText, std::string_view sectionText,
-                             std::string_view southText, std::string_view westText);
+LatLongOutcome feetToLatLong(std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                             std::string_view westText);
 
 /// As feetToLatLong with the distances in inches measured on the map, and
 /// this conversion's own literals and rounding nudges.
-LatLongOutcome inchesToLatLong(std::string_view codeText, std::string_view sectionText,
-                               std::string_view southText, std::string_view westText);
+LatLongOutcome inchesToLatLong(std::string_view codeText, std::string_view sectionText, std::string_view southText,
+                               std::string_view westText);
 
 }  // namespace quadloc

@@ -35,19 +35,25 @@ bool endsPlain(std::string_view line, std::string_view label) {
 }
 
 bool knownMessage(std::string_view m) {
-  static const std::string_view fixed[] = {
-      quadloc::kZemMustBeEntered, quadloc::kWqFourDigitMinimum, quadloc::kWqInvalidLastDigit,
-      quadloc::kZemNotANumber, quadloc::kWqNotANumber, quadloc::kMapCodeOutOfRange,
-      quadloc::kCodeAndSectionMustBeEntered, quadloc::kCodeMustBeEntered, quadloc::kSectionMustBeEntered,
-      quadloc::kLatLongOutOfRange, quadloc::kOffsetsOutOfRange};
+  static const std::string_view fixed[] = {quadloc::kZemMustBeEntered,
+                                           quadloc::kWqFourDigitMinimum,
+                                           quadloc::kWqInvalidLastDigit,
+                                           quadloc::kZemNotANumber,
+                                           quadloc::kWqNotANumber,
+                                           quadloc::kMapCodeOutOfRange,
+                                           quadloc::kCodeAndSectionMustBeEntered,
+                                           quadloc::kCodeMustBeEntered,
+                                           quadloc::kSectionMustBeEntered,
+                                           quadloc::kLatLongOutOfRange,
+                                           quadloc::kOffsetsOutOfRange};
   for (std::string_view f : fixed) {
     if (m == f) return true;
   }
   constexpr std::string_view suffix = " must be a number.";
-  static const std::string_view fields[] = {
-      "ZEM Map #", "Section #", "Feet South", "Feet West", "Inches South", "Inches West",
-      "Latitude Degrees", "Latitude Minutes", "Latitude Seconds",
-      "Longitude Degrees", "Longitude Minutes", "Longitude Seconds"};
+  static const std::string_view fields[] = {"ZEM Map #",         "Section #",         "Feet South",
+                                            "Feet West",         "Inches South",      "Inches West",
+                                            "Latitude Degrees",  "Latitude Minutes",  "Latitude Seconds",
+                                            "Longitude Degrees", "Longitude Minutes", "Longitude Seconds"};
   for (std::string_view f : fields) {
     if (m.size() == f.size() + suffix.size() && m.substr(0, f.size()) == f && m.substr(f.size()) == suffix) return true;
   }
@@ -111,13 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The program's own round trip, on points of the grid's quad rows 1 to 20.
   // An empty angle field counts as "0", by the same rule the conversion reads.
-  const auto value = [&f](std::size_t i) { return *quadloc::numberValue(quadloc::filledText(quadloc::kLatLongRules[i], f[i])); };
+  const auto value = [&f](std::size_t i) {
+    return *quadloc::numberValue(quadloc::filledText(quadloc::kLatLongRules[i], f[i]));
+  };
   const double lat = dms(value(0), value(1), value(2));
   const double lon = dms(value(3), value(4), value(5));
   if (lat > 39.751 && lat < 42.249 && lon > 74.501 && lon < 80.749 && o.offsets.feetSouth) {
-    const quadloc::LatLongOutcome back = quadloc::feetToLatLong(
-        o.zemCodeText, quadloc::numberText(o.offsets.section), quadloc::numberText(*o.offsets.feetSouth),
-        quadloc::numberText(o.offsets.feetWest));
+    const quadloc::LatLongOutcome back =
+        quadloc::feetToLatLong(o.zemCodeText, quadloc::numberText(o.offsets.section),
+                               quadloc::numberText(*o.offsets.feetSouth), quadloc::numberText(o.offsets.feetWest));
     check(back.accepted);
     const double feetPerDegree = 60 / 7.5 * 22.77 * 2000;
     check(std::abs(back.latitude.decimalDegrees() - lat) * feetPerDegree <= 3);

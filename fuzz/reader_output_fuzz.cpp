@@ -43,15 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       break;
     }
-    case Status::ReaderError:
-      check(parsed.detail().size() <= quadloc::reader_format::kMaxDetailBytes);
-      break;
+    case Status::ReaderError: check(parsed.detail().size() <= quadloc::reader_format::kMaxDetailBytes); break;
     case Status::Malformed:
-    case Status::TooLarge:
-      check(!parsed.detail().empty());
-      break;
-    default:
-      check(false);
+    case Status::TooLarge: check(!parsed.detail().empty()); break;
+    default: check(false);
   }
   return 0;
 }

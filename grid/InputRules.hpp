@@ -36,8 +36,7 @@ inline constexpr std::string_view kWqFiveDigitMaximum = "Re-Enter (5 Digit Maxim
 inline constexpr std::string_view kCodeFirstReminder = "ZEM Map Code Must Be Entered Above!";
 
 /// Refusals of feet and inches, tested in this order.
-inline constexpr std::string_view kCodeAndSectionMustBeEntered =
-    "ZEM Map Number and Section Number Must Be Entered";
+inline constexpr std::string_view kCodeAndSectionMustBeEntered = "ZEM Map Number and Section Number Must Be Entered";
 inline constexpr std::string_view kCodeMustBeEntered = "ZEM Map Number Must Be Entered";
 inline constexpr std::string_view kSectionMustBeEntered = "Section Number Must Be Entered";
 
@@ -86,27 +85,46 @@ struct FieldRule {
 /// refused with kCodeAndSectionMustBeEntered instead of the code's own
 /// refusal.
 inline constexpr FieldRule kFeetRules[] = {
-    {.caption = "ZEM Map #", .notANumber = "ZEM Map # must be a number.", .numberCheck = true, .limit = 99999,
-     .limitWarning = kCodeFiveDigits, .emptyRefusal = kCodeMustBeEntered},
-    {.caption = "Section #", .notANumber = "Section # must be a number.", .numberCheck = true, .limit = 9,
-     .limitWarning = kSectionNine, .emptyRefusal = kSectionMustBeEntered},
-    {.caption = "Feet South", .notANumber = "Feet South must be a number.", .numberCheck = true, .emptyBecomesZero = true},
-    {.caption = "Feet West", .notANumber = "Feet West must be a number.", .numberCheck = true, .emptyBecomesZero = true},
+    {.caption = "ZEM Map #",
+     .notANumber = "ZEM Map # must be a number.",
+     .numberCheck = true,
+     .limit = 99999,
+     .limitWarning = kCodeFiveDigits,
+     .emptyRefusal = kCodeMustBeEntered},
+    {.caption = "Section #",
+     .notANumber = "Section # must be a number.",
+     .numberCheck = true,
+     .limit = 9,
+     .limitWarning = kSectionNine,
+     .emptyRefusal = kSectionMustBeEntered},
+    {.caption = "Feet South",
+     .notANumber = "Feet South must be a number.",
+     .numberCheck = true,
+     .emptyBecomesZero = true},
+    {.caption = "Feet West",
+     .notANumber = "Feet West must be a number.",
+     .numberCheck = true,
+     .emptyBecomesZero = true},
 };
 
 /// Inches: as feet, the distances in inches on the map.
 inline constexpr FieldRule kInchesRules[] = {
     kFeetRules[0],
     kFeetRules[1],
-    {.caption = "Inches South", .notANumber = "Inches South must be a number.", .numberCheck = true,
+    {.caption = "Inches South",
+     .notANumber = "Inches South must be a number.",
+     .numberCheck = true,
      .emptyBecomesZero = true},
-    {.caption = "Inches West", .notANumber = "Inches West must be a number.", .numberCheck = true,
+    {.caption = "Inches West",
+     .notANumber = "Inches West must be a number.",
+     .numberCheck = true,
      .emptyBecomesZero = true},
 };
 
 /// Latitude/longitude: degrees, minutes, seconds of the latitude, then of
 /// the longitude (latLongToOffsets's parameters, AngleField's order).  The
 /// window checks nothing while typing; every empty field counts as "0".
+// clang-format off
 inline constexpr FieldRule kLatLongRules[] = {
     {.caption = "Latitude Degrees", .notANumber = "Latitude Degrees must be a number.", .emptyBecomesZero = true},
     {.caption = "Latitude Minutes", .notANumber = "Latitude Minutes must be a number.", .emptyBecomesZero = true},
@@ -115,18 +133,28 @@ inline constexpr FieldRule kLatLongRules[] = {
     {.caption = "Longitude Minutes", .notANumber = "Longitude Minutes must be a number.", .emptyBecomesZero = true},
     {.caption = "Longitude Seconds", .notANumber = "Longitude Seconds must be a number.", .emptyBecomesZero = true},
 };
+// clang-format on
 
 /// ZEM map code to WQ map number: the one code field.
 inline constexpr FieldRule kZemRules[] = {
-    {.caption = "ZEM Map Code", .notANumber = kZemNotANumber, .numberCheck = true, .limit = 9999,
-     .limitWarning = kZemFourDigitMaximum, .emptyRefusal = kZemMustBeEntered},
+    {.caption = "ZEM Map Code",
+     .notANumber = kZemNotANumber,
+     .numberCheck = true,
+     .limit = 9999,
+     .limitWarning = kZemFourDigitMaximum,
+     .emptyRefusal = kZemMustBeEntered},
 };
 
 /// WQ map number to ZEM map code: the one number field.  An empty text is
 /// refused as a number below the minimum.
 inline constexpr FieldRule kWqRules[] = {
-    {.caption = "WQ Map Code", .notANumber = kWqNotANumber, .numberCheck = true, .limit = 99999,
-     .limitWarning = kWqFiveDigitMaximum, .emptyRefusal = kWqFourDigitMinimum, .minimum = 1000,
+    {.caption = "WQ Map Code",
+     .notANumber = kWqNotANumber,
+     .numberCheck = true,
+     .limit = 99999,
+     .limitWarning = kWqFiveDigitMaximum,
+     .emptyRefusal = kWqFourDigitMinimum,
+     .minimum = 1000,
      .belowMinimum = kWqFourDigitMinimum},
 };
 

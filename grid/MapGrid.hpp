@@ -62,9 +62,7 @@ struct Dms {
   double seconds = 0;
 
   /// (degrees + minutes / 60) + seconds / 3600, summed in that order.
-  [[nodiscard]] double decimalDegrees() const noexcept {
-    return (degrees + minutes / 60) + seconds / 3600;
-  }
+  [[nodiscard]] double decimalDegrees() const noexcept { return (degrees + minutes / 60) + seconds / 3600; }
 };
 
 /// The north-south height of a quad on the paper map, in map inches, by its

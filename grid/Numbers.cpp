@@ -75,9 +75,8 @@ std::optional<double> numberValue(std::string_view text) noexcept {
   if (m == 0) return negative ? -0.0 : 0.0;
   // With at most 15 digits and |k| <= 22 both m and 10^|k| are exact
   // doubles, and one multiplication or division rounds correctly.
-  constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const long long k = scale + exponent;
   if (mDigits <= 15 && k >= -22 && k <= 22) {
     const auto whole = static_cast<double>(m);

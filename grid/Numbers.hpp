@@ -28,9 +28,7 @@ namespace quadloc {
 [[nodiscard]] std::optional<double> numberValue(std::string_view text) noexcept;
 
 /// True when numberValue(\p text) has a value.
-[[nodiscard]] inline bool isNumber(std::string_view text) noexcept {
-  return numberValue(text).has_value();
-}
+[[nodiscard]] inline bool isNumber(std::string_view text) noexcept { return numberValue(text).has_value(); }
 
 /// Writes \p x as plain decimal text, rounded to 15 significant digits:
 /// no exponent, no grouping, no leading '+', no leading zeros before a

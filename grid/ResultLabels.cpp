@@ -27,9 +27,9 @@ std::string labelledLine(ResultLabel label, std::string_view value) { return joi
 std::string labelledLine(ResultLabel label, double value) {
   const std::string_view l = labelOf(label);
   std::array<char, 16 + kNumberTextMax> buf;  // only what is written is read
-  static_assert(std::max({kResultLabels[0].size(), kResultLabels[1].size(), kResultLabels[2].size(),
-                          kResultLabels[3].size(), kResultLabels[4].size(), kResultLabels[5].size(),
-                          kResultLabels[6].size()}) <= 16);
+  static_assert(
+      std::max({kResultLabels[0].size(), kResultLabels[1].size(), kResultLabels[2].size(), kResultLabels[3].size(),
+                kResultLabels[4].size(), kResultLabels[5].size(), kResultLabels[6].size()}) <= 16);
   std::copy(l.begin(), l.end(), buf.begin());
   return std::string(buf.data(), writeNumberText(buf.data() + l.size(), value));
 }

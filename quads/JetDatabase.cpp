@@ -164,23 +164,20 @@ DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetTyp
       if (const std::string said = firstLine(run.errorOutput); !said.empty()) detail += "; " + said;
       return DbError{DbErrorKind::ReaderCrashed, detail};
     }
-    case RunEnd::Exited:
-      break;
+    case RunEnd::Exited: break;
   }
 
   ParseLimits parseLimits = settings_.parseLimits;
   parseLimits.maxBytes = std::min(parseLimits.maxBytes, settings_.limits.maxOutputBytes);
   ParsedOutput parsed = parseReaderOutput(run.output, parseLimits);
   switch (parsed.status()) {
-    case ParsedOutput::Status::ReaderError:
-      return DbError{fromReader(parsed.errorKind()), parsed.detail()};
+    case ParsedOutput::Status::ReaderError: return DbError{fromReader(parsed.errorKind()), parsed.detail()};
     case ParsedOutput::Status::Table:
-      if (run.exitCode != 0) return DbError{DbErrorKind::ReaderFailed, "it exited with status " + std::to_string(run.exitCode)};
+      if (run.exitCode != 0)
+        return DbError{DbErrorKind::ReaderFailed, "it exited with status " + std::to_string(run.exitCode)};
       return Recordset(parsed.takeData());
-    case ParsedOutput::Status::TooLarge:
-      return DbError{DbErrorKind::TableTooLarge, parsed.detail()};
-    case ParsedOutput::Status::Malformed:
-      break;
+    case ParsedOutput::Status::TooLarge: return DbError{DbErrorKind::TableTooLarge, parsed.detail()};
+    case ParsedOutput::Status::Malformed: break;
   }
   if (run.exitCode != 0) {
     std::string detail = "it exited with status " + std::to_string(run.exitCode);

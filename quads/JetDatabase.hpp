@@ -136,7 +136,8 @@ class Database {
 
   /// Reads table \p table into a table-type recordset positioned on its
   /// first record.
-  [[nodiscard]] DbResult<Recordset> openRecordset(std::string_view table, RecordsetType type = RecordsetType::Table) const;
+  [[nodiscard]] DbResult<Recordset> openRecordset(std::string_view table,
+                                                  RecordsetType type = RecordsetType::Table) const;
 
   [[nodiscard]] const std::string& path() const noexcept { return path_; }
 

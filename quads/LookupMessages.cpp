@@ -36,8 +36,10 @@ Wording wordingOf(LookupFailure kind) noexcept {
     case K::TableTooLarge: return {"table too large", kind, t::kTableTooLarge};
     case K::CodeFieldMissing: return {"field Code missing", kind, t::kCodeFieldMissing, {}, D::LeftOut};
     case K::NameFieldMissing: return {"field Quadrangle missing", kind, t::kNameFieldMissing, {}, D::LeftOut};
-    case K::CodeFieldType: return {"field Code not whole numbers", kind, t::kCodeFieldTypeStart, t::kCodeFieldTypeEnd, D::InWhat};
-    case K::NameFieldType: return {"field Quadrangle not text", kind, t::kNameFieldTypeStart, t::kNameFieldTypeEnd, D::InWhat};
+    case K::CodeFieldType:
+      return {"field Code not whole numbers", kind, t::kCodeFieldTypeStart, t::kCodeFieldTypeEnd, D::InWhat};
+    case K::NameFieldType:
+      return {"field Quadrangle not text", kind, t::kNameFieldTypeStart, t::kNameFieldTypeEnd, D::InWhat};
     case K::NoCurrentIndex: return {"no current index", K::ReaderFailed, t::kReaderFailed};
     case K::NoCurrentRecord: return {"no current record", K::ReaderFailed, t::kReaderFailed};
     case K::ReaderNotStarted: return {"reader not started", kind, t::kReaderNotStarted};
@@ -45,7 +47,8 @@ Wording wordingOf(LookupFailure kind) noexcept {
     case K::ReaderTimedOut: return {"reader timed out", kind, t::kReaderTimedOut};
     case K::ReaderFailed: return {"reader failed", kind, t::kReaderFailed};
     case K::ReaderBadOutput: return {"reader gave bad output", kind, t::kReaderBadOutput};
-    case K::KeyOutOfRange: return {"key out of range", kind, t::kKeyOutOfRangeStart, t::kKeyOutOfRangeEnd, D::InWhat, true};
+    case K::KeyOutOfRange:
+      return {"key out of range", kind, t::kKeyOutOfRangeStart, t::kKeyOutOfRangeEnd, D::InWhat, true};
     case K::KeyNotWhole: return {"key not whole", kind, t::kKeyNotWholeStart, t::kKeyNotWholeEnd, D::InWhat, true};
   }
   return {"unknown", LookupFailure::ReaderFailed, t::kReaderFailed};
@@ -56,9 +59,9 @@ Wording wordingOf(LookupFailure kind) noexcept {
 std::string messageFor(const LookupError& error, std::string_view databasePath) {
   const Wording w = wordingOf(error.kind);
   if (w.detail != Wording::Detail::InWhat)
-    return databaseCouldNotBeRead(databasePath, w.what,
-                                  w.detail == Wording::Detail::InParentheses ? std::string_view(error.detail)
-                                                                             : std::string_view());
+    return databaseCouldNotBeRead(
+        databasePath, w.what,
+        w.detail == Wording::Detail::InParentheses ? std::string_view(error.detail) : std::string_view());
   std::string what(w.what);
   what.append(error.detail).append(w.whatEnd);
   return w.search ? databaseNotSearched(databasePath, what) : databaseCouldNotBeRead(databasePath, what);

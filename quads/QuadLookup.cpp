@@ -60,7 +60,8 @@ LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, const
   // would be shown as a quad's name.  A code of another type is named
   // before its index, whose trouble would only follow from it.
   const db::ColumnInfo* code = rs.column("Code");
-  if (code != nullptr && !code->integer) return Failure::failed(LookupFailure::CodeFieldType, db::fieldTypeName(code->type));
+  if (code != nullptr && !code->integer)
+    return Failure::failed(LookupFailure::CodeFieldType, db::fieldTypeName(code->type));
   if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return s.error();
 
   // Both fields must exist even when no record would be read, so an empty

@@ -78,15 +78,15 @@ inline constexpr std::size_t kMaxDetailBytes = 4096;
 /// Why the reader could not deliver the table.  Values are part of the
 /// format; never renumber them.
 enum class ReaderErrorKind : std::uint8_t {
-  Usage = 1,         ///< wrong arguments (not an absolute path, no table name)
-  FileMissing = 2,   ///< no file at the path
-  NotReadable = 3,   ///< the file exists but cannot be opened for reading
-  NotJetFile = 4,    ///< not a Jet database file at all
-  Damaged = 5,       ///< a Jet file whose catalog, table or pages are broken
-  TableMissing = 6,  ///< the file has no table of that name
-  Internal = 7,      ///< the reader itself ran out of something
-  Changing = 8,      ///< the file kept changing while it was read (a copy not yet complete)
-  FileTooLarge = 9,  ///< the file is larger than the reader takes in
+  Usage = 1,             ///< wrong arguments (not an absolute path, no table name)
+  FileMissing = 2,       ///< no file at the path
+  NotReadable = 3,       ///< the file exists but cannot be opened for reading
+  NotJetFile = 4,        ///< not a Jet database file at all
+  Damaged = 5,           ///< a Jet file whose catalog, table or pages are broken
+  TableMissing = 6,      ///< the file has no table of that name
+  Internal = 7,          ///< the reader itself ran out of something
+  Changing = 8,          ///< the file kept changing while it was read (a copy not yet complete)
+  FileTooLarge = 9,      ///< the file is larger than the reader takes in
   NoWorkingFolder = 10,  ///< a relative path, and the working folder it starts from was deleted
 };
 

@@ -18,7 +18,8 @@ class TableBuilder {
   void nullValue() { t_.cells_.push_back({ValueKind::Null, 0, 0, 0}); }
   void integerValue(std::int32_t v) { t_.cells_.push_back({ValueKind::Integer, v, 0, 0}); }
   void textValue(std::string_view s) {
-    t_.cells_.push_back({ValueKind::Text, 0, static_cast<std::uint32_t>(t_.text_.size()), static_cast<std::uint32_t>(s.size())});
+    t_.cells_.push_back(
+        {ValueKind::Text, 0, static_cast<std::uint32_t>(t_.text_.size()), static_cast<std::uint32_t>(s.size())});
     t_.text_.append(s);
   }
   [[nodiscard]] std::size_t rows() const { return t_.places_.size(); }
@@ -143,8 +144,7 @@ class Parser {
           if (!c.atEnd()) return ParsedOutput::malformed("bytes follow the end record");
           return ParsedOutput::table(std::move(table));
         }
-        default:
-          return ParsedOutput::malformed("a record of unknown kind");
+        default: return ParsedOutput::malformed("a record of unknown kind");
       }
     }
     return ParsedOutput::malformed("it ends before the end record");
@@ -210,8 +210,7 @@ class Parser {
         build.integerValue(static_cast<std::int32_t>(raw));
       } else if (tag == fmt::kValueText && !col.integer) {
         std::string_view s;
-        if (!p.str(s, std::numeric_limits<std::uint32_t>::max()) || !isValidUtf8(s))
-          return "a text value is malformed";
+        if (!p.str(s, std::numeric_limits<std::uint32_t>::max()) || !isValidUtf8(s)) return "a text value is malformed";
         build.textValue(s);
       } else {
         return "a value does not fit its column";

@@ -65,7 +65,8 @@ class TableData {
   /// \pre row < rowCount(), column < columns().size()
   [[nodiscard]] ValueView value(std::size_t row, std::size_t column) const noexcept {
     const Cell& c = cells_[row * columns_.size() + column];
-    return {c.kind, c.number, c.kind == ValueKind::Text ? std::string_view(text_).substr(c.offset, c.length) : std::string_view()};
+    return {c.kind, c.number,
+            c.kind == ValueKind::Text ? std::string_view(text_).substr(c.offset, c.length) : std::string_view()};
   }
 
  private:

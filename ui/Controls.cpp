@@ -18,9 +18,7 @@ namespace quadloc::ui {
 
 namespace {
 
-bool isEnter(const QKeyEvent& key) {
-  return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-}
+bool isEnter(const QKeyEvent& key) { return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter; }
 
 /// Swallows Enter in one field and moves the focus to the next control.
 class EnterWalk final : public QObject {
@@ -103,8 +101,8 @@ void Button::paintEvent(QPaintEvent* /*event*/) {
   option.text.clear();
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
   const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-  painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
-                       caption, QPalette::ButtonText);
+  painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(), caption,
+                       QPalette::ButtonText);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);

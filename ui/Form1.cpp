@@ -8,6 +8,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"LAT/LONG CONVERSION PROGRAM  (4/20/99 Version)", 1995, 1515, 7770, 5940, true};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind             caption                                          left   top   width height colour        font          align          tab
     {"Label1",   Kind::AutoLabel, "LATITUDE/LONGITUDE vs USGS TOPO MAP LOCATION",   480,  360,  6660,  405, kYellow,      serif(12),    Align::Centre, 0},
@@ -17,9 +18,10 @@ constexpr ControlDesign kControls[] = {
     {"Command4", Kind::Button,    "CONVERT MAP CODES",                             1800, 3840,  4215,  495, kLightYellow, kButtonFont,  Align::Centre, 4},
     {"Command5", Kind::Button,    "EXIT PROGRAM",                                  1800, 4800,  4215,  495, kLightYellow, kButtonFont,  Align::Centre, 5},
 };
+// clang-format on
 
 constexpr RoleBinding kRoles[] = {
-    {Role::OpenFeet, "Command1"},   {Role::OpenInches, "Command2"}, {Role::OpenLatLong, "Command3"},
+    {Role::OpenFeet, "Command1"},     {Role::OpenInches, "Command2"}, {Role::OpenLatLong, "Command3"},
     {Role::OpenMapCodes, "Command4"}, {Role::Exit, "Command5"},
 };
 

@@ -8,6 +8,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"Lat/Long Conversion Results", 2595, 1500, 6690, 5985, false};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind               caption                 left   top   width height colour     font          align          tab
     {"Label1",   Kind::Label,       "Latitude/Longitude",   1560,  840,  3495,  375, kYellow,   serif(15.75), Align::Centre, 0},
@@ -27,17 +28,21 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button,      "Return to Mainmenu",   3600, 3720,  1095,  495, kStandard, kButtonFont,  Align::Centre, 3},
     {"Command4", Kind::Button,      "New",                  2160, 4560,   975,  495, kStandard, kButtonFont,  Align::Centre, 4},
 };
+// clang-format on
 
+// clang-format off
 constexpr RoleBinding kRoles[] = {
     {Role::LatDegrees, "Text1"}, {Role::LatMinutes, "Text3"}, {Role::LatSeconds, "Text5"},
     {Role::LonDegrees, "Text2"}, {Role::LonMinutes, "Text4"}, {Role::LonSeconds, "Text6"},
     {Role::LatitudeLabel, "Label2"},
     {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"}, {Role::New, "Command4"},
 };
+// clang-format on
 
 constexpr FormId kReturnHides[] = {FormId::Form2, FormId::Form3, FormId::Form12};
 
-constexpr ResultTables kTables{{FormId::Form12, kWindow, kControls, kRoles}, FormId::Form2, kReturnHides, kLatLongResults};
+constexpr ResultTables kTables{
+    {FormId::Form12, kWindow, kControls, kRoles}, FormId::Form2, kReturnHides, kLatLongResults};
 
 }  // namespace
 

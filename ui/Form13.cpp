@@ -6,6 +6,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"ZEM to WQ Map Code Conversion Results", 3210, 2805, 5490, 3390, false};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind               caption                  left   top   width height colour     font          align          tab
     {"Text1",    Kind::ResultField, "",                      1080,  480,  3375,  495, kYellow,   serif(9.75),  Align::Centre, 0},
@@ -14,11 +15,12 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button,      " Return to Mainmenu",   3000, 1560,  1095,  615, kStandard, kButtonFont,  Align::Centre, 3},
     {"Command4", Kind::Button,      "New",                   1680, 2400,   975,  615, kStandard, kButtonFont,  Align::Centre, 4},
 };
+// clang-format on
 
 constexpr FormId kReturnHides[] = {FormId::Form7, FormId::Form13};
 
-constexpr ResultTables kTables{{FormId::Form13, kWindow, kControls, kMapCodeResultRoles},
-                           FormId::Form7, kReturnHides, kMapCodeResult};
+constexpr ResultTables kTables{
+    {FormId::Form13, kWindow, kControls, kMapCodeResultRoles}, FormId::Form7, kReturnHides, kMapCodeResult};
 
 }  // namespace
 

@@ -6,6 +6,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"WQ to ZEM Map Code Conversion REsults", 4065, 2865, 4620, 3570, false};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind               caption                  left   top   width height colour     font          align          tab
     {"Text1",    Kind::ResultField, "",                       720,  360,  3255,  495, kYellow,   serif(9.75),  Align::Centre, 0},
@@ -14,11 +15,12 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button,      " Return to Mainmenu",   2400, 1320,  1095,  615, kStandard, kButtonFont,  Align::Centre, 3},
     {"Command4", Kind::Button,      "New",                   1080, 2280,   975,  615, kStandard, kButtonFont,  Align::Centre, 4},
 };
+// clang-format on
 
 constexpr FormId kReturnHides[] = {FormId::Form14, FormId::Form6};
 
-constexpr ResultTables kTables{{FormId::Form14, kWindow, kControls, kMapCodeResultRoles},
-                           FormId::Form6, kReturnHides, kMapCodeResult};
+constexpr ResultTables kTables{
+    {FormId::Form14, kWindow, kControls, kMapCodeResultRoles}, FormId::Form6, kReturnHides, kMapCodeResult};
 
 }  // namespace
 

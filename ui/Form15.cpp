@@ -10,6 +10,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"Lat/Long to Footage Offsets Conversion Results", 2595, 1545, 6690, 6690, false};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind               caption                  left   top   width height colour     font          align          tab
     {"Text1",    Kind::ResultField, "",                      2280,  360,  2055,  495, kYellow,   serif(9.75),  Align::Centre, 0},
@@ -23,12 +24,15 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button,      " Return to Mainmenu",   3480, 4560,   975,  615, kStandard, kButtonFont,  Align::Centre, 3},
     {"Command1", Kind::Button,      "   Exit Program",       2160, 4560,   975,  615, kStandard, kButtonFont,  Align::Centre, 4},
 };
+// clang-format on
 
+// clang-format off
 constexpr RoleBinding kRoles[] = {
     {Role::WqLine, "Text1"}, {Role::ZemLine, "Text2"}, {Role::SectionLine, "Text5"},
     {Role::SouthLine, "Text3"}, {Role::WestLine, "Text4"}, {Role::LookupCode, "Text6"},
     {Role::Ok, "Command3"}, {Role::New, "Command4"}, {Role::Return, "Command2"}, {Role::Exit, "Command1"},
 };
+// clang-format on
 
 /// In the order the conversion's lines are written.
 constexpr Role kLines[] = {Role::WqLine, Role::ZemLine, Role::SouthLine, Role::WestLine, Role::SectionLine};
@@ -43,14 +47,13 @@ Form15::Form15(WindowManager& windows, std::span<const RoleBinding> roles)
     : ResultForm(windows, kTables, roles), lookupCode_(textField(Role::LookupCode, Kind::HiddenField)) {
   // The WQ and the ZEM line both look up the quad whose code is in the hidden field.
   for (Role line : {Role::WqLine, Role::ZemLine}) {
-    onEvent(resultField(line), QEvent::MouseButtonDblClick,
-            [this] { this->windows().lookupQuad(lookupCode_.text()); });
+    onEvent(resultField(line), QEvent::MouseButtonDblClick, [this] { this->windows().lookupQuad(lookupCode_.text()); });
   }
 }
 
 void Form15::writeResults(const OffsetsOutcome& outcome) {
-  ResultForm::writeResults({outcome.wqLine, outcome.zemLine, outcome.feetSouthLine, outcome.feetWestLine,
-                            outcome.sectionLine});
+  ResultForm::writeResults(
+      {outcome.wqLine, outcome.zemLine, outcome.feetSouthLine, outcome.feetWestLine, outcome.sectionLine});
   writeText(lookupCode_, QString::fromStdString(outcome.zemCodeText));
 }
 

@@ -6,6 +6,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"Feet to Lat/Long Conversion Results", 2595, 1575, 6690, 5940, false};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind               caption                 left   top   width height colour     font          align          tab
     {"Label1",   Kind::Label,       "Latitude/Longitude",   1560,  720,  3495,  375, kYellow,   serif(15.75), Align::Centre, 0},
@@ -25,16 +26,20 @@ constexpr ControlDesign kControls[] = {
     {"Command2", Kind::Button,      "Return to Mainmenu",   3600, 3600,  1095,  495, kStandard, kButtonFont,  Align::Centre, 3},
     {"Command3", Kind::Button,      "OK",                   3600, 4440,  1095,  495, kStandard, kButtonFont,  Align::Centre, 4},
 };
+// clang-format on
 
+// clang-format off
 constexpr RoleBinding kRoles[] = {
     {Role::LatDegrees, "Text1"}, {Role::LatMinutes, "Text3"}, {Role::LatSeconds, "Text5"},
     {Role::LonDegrees, "Text2"}, {Role::LonMinutes, "Text4"}, {Role::LonSeconds, "Text6"},
     {Role::New, "Command4"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"}, {Role::Ok, "Command3"},
 };
+// clang-format on
 
 constexpr FormId kReturnHides[] = {FormId::Form3, FormId::Form16};
 
-constexpr ResultTables kTables{{FormId::Form16, kWindow, kControls, kRoles}, FormId::Form3, kReturnHides, kLatLongResults};
+constexpr ResultTables kTables{
+    {FormId::Form16, kWindow, kControls, kRoles}, FormId::Form3, kReturnHides, kLatLongResults};
 
 }  // namespace
 

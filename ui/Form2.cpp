@@ -9,6 +9,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"Feet to Lat Long Conversion", 2595, 1740, 6690, 5940, true};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind             caption                                left   top   width height colour        font          align          tab
     {"Label1",   Kind::AutoLabel, "Convert Feet to Latitude/Longitude",  1395,  480,  3945,  315, kLightYellow, serif(14.25), Align::Centre, 0},
@@ -24,9 +25,10 @@ constexpr ControlDesign kControls[] = {
     {"Command1", Kind::Button,    "Exit",                                1200, 4320,   975,  495, kStandard,    kButtonFont,  Align::Centre, 6},
     {"Command2", Kind::Button,    "Return to Mainmenu",                  2760, 4320,  1095,  495, kStandard,    kButtonFont,  Align::Centre, 7},
 };
+// clang-format on
 
 constexpr RoleBinding kRoles[] = {
-    {Role::Code, "Text1"}, {Role::Section, "Text2"}, {Role::South, "Text3"}, {Role::West, "Text4"},
+    {Role::Code, "Text1"},  {Role::Section, "Text2"}, {Role::South, "Text3"},     {Role::West, "Text4"},
     {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
 };
 

@@ -6,6 +6,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"Inches to Lat/Long Conversion", 2580, 1650, 6690, 5940, true};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind          caption                                        left   top   width height colour     font          align          tab
     {"Label2",   Kind::Label,  "Convert From Inches to Latitude/Longitude",   1080,  840,  5055,  375, kYellow,   serif(14.25), Align::Centre, 0},
@@ -21,9 +22,10 @@ constexpr ControlDesign kControls[] = {
     {"Command1", Kind::Button, "   Exit Program",                             1680, 4680,   975,  615, kStandard, kButtonFont,  Align::Centre, 6},
     {"Command2", Kind::Button, " Return to Mainmenu",                         3000, 4680,  1095,  615, kStandard, kButtonFont,  Align::Centre, 7},
 };
+// clang-format on
 
 constexpr RoleBinding kRoles[] = {
-    {Role::Code, "Text3"}, {Role::Section, "Text4"}, {Role::South, "Text1"}, {Role::West, "Text2"},
+    {Role::Code, "Text3"},  {Role::Section, "Text4"}, {Role::South, "Text1"},     {Role::West, "Text2"},
     {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
 };
 

@@ -6,6 +6,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"Lat/Long to Footage Conversion", 1875, 1560, 7740, 5940, true};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind          caption                                  left   top   width height colour     font          align          tab
     {"Label1",   Kind::Label,  "Convert Lat/Long to Footage Offsets",   2040,  480,  3615,  615, kYellow,   serif(14.25), Align::Centre, 0},
@@ -24,14 +25,18 @@ constexpr ControlDesign kControls[] = {
     {"Command1", Kind::Button, "   Exit Program",                       2040, 4080,   975,  615, kStandard, kButtonFont,  Align::Centre, 8},
     {"Command2", Kind::Button, " Return to Mainmenu",                   3360, 4080,  1095,  615, kStandard, kButtonFont,  Align::Centre, 9},
 };
+// clang-format on
 
+// clang-format off
 constexpr RoleBinding kRoles[] = {
     {Role::LatDegrees, "Text1"}, {Role::LatMinutes, "Text4"}, {Role::LatSeconds, "Text5"},
     {Role::LonDegrees, "Text2"}, {Role::LonMinutes, "Text3"}, {Role::LonSeconds, "Text6"},
     {Role::Ok, "Command3"},      {Role::Exit, "Command1"},    {Role::Return, "Command2"},
 };
+// clang-format on
 
-constexpr InputTables kTables{{FormId::Form4, kWindow, kControls, kRoles}, ConversionId::LatLong, FormId::Form15, false};
+constexpr InputTables kTables{
+    {FormId::Form4, kWindow, kControls, kRoles}, ConversionId::LatLong, FormId::Form15, false};
 
 }  // namespace
 

@@ -8,6 +8,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"Map Code Conversions", 2505, 1575, 6690, 5940, true};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind          caption                                 left   top   width height colour     font          align          tab
     {"Label1",   Kind::Label,  "Conversion of WQ and ZEM Map Codes",   1320,  360,  3855,  735, kYellow,   serif(14.25), Align::Centre, 0},
@@ -16,9 +17,13 @@ constexpr ControlDesign kControls[] = {
     {"Command3", Kind::Button, "Return to MainMenu",                   1680, 3120,  3135,  495, kStandard, kButtonFont,  Align::Centre, 3},
     {"Command4", Kind::Button, "Exit Program",                         1680, 3960,  3135,  495, kStandard, kButtonFont,  Align::Centre, 4},
 };
+// clang-format on
 
 constexpr RoleBinding kRoles[] = {
-    {Role::OpenWq, "Command1"}, {Role::OpenZem, "Command2"}, {Role::Return, "Command3"}, {Role::Exit, "Command4"},
+    {Role::OpenWq, "Command1"},
+    {Role::OpenZem, "Command2"},
+    {Role::Return, "Command3"},
+    {Role::Exit, "Command4"},
 };
 
 }  // namespace

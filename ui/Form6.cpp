@@ -6,6 +6,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"WQ to ZEM Map Code Conversion", 2475, 1590, 6690, 5940, true};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind          caption                                       left   top   width height colour     font          align          tab
     {"Label1",   Kind::Label,  "Convert From WQ Map Code to ZEM Map Code",   1320, 1320,  4095,  735, kYellow,   serif(14.25), Align::Centre, 0},
@@ -15,9 +16,13 @@ constexpr ControlDesign kControls[] = {
     {"Command1", Kind::Button, "   Exit Program",                            1440, 3840,   975,  495, kStandard, kButtonFont,  Align::Centre, 3},
     {"Command2", Kind::Button, "Return to Mainmenu",                         2760, 3840,  1095,  495, kStandard, kButtonFont,  Align::Centre, 4},
 };
+// clang-format on
 
 constexpr RoleBinding kRoles[] = {
-    {Role::Code, "Text1"}, {Role::Ok, "Command3"}, {Role::Exit, "Command1"}, {Role::Return, "Command2"},
+    {Role::Code, "Text1"},
+    {Role::Ok, "Command3"},
+    {Role::Exit, "Command1"},
+    {Role::Return, "Command2"},
 };
 
 constexpr InputTables kTables{{FormId::Form6, kWindow, kControls, kRoles}, ConversionId::Wq, FormId::Form14, false};

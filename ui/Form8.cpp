@@ -9,6 +9,7 @@ namespace {
 
 constexpr WindowDesign kWindow{"Quadrangle Name", 3150, 2190, 5910, 4740, false};
 
+// clang-format off
 constexpr ControlDesign kControls[] = {
     // name       kind            caption              left   top   width height colour        font         align          tab
     {"Label1",   Kind::Label,    "Quadrangle Name:",   720, 1560,  1575,  255, kLightYellow, kButtonFont, Align::Centre, 0},
@@ -16,6 +17,7 @@ constexpr ControlDesign kControls[] = {
     {"Command1", Kind::Button,   "OK",                2520, 2640,  1215,  615, kStandard,    kButtonFont, Align::Centre, 2},
     {"Data1",    Kind::DataBar,  "Data1",             1680, 3600,  2535,  855, kStandard,    kButtonFont, Align::Left,   0},
 };
+// clang-format on
 
 constexpr RoleBinding kRoles[] = {{Role::QuadName, "Text1"}, {Role::Ok, "Command1"}};
 

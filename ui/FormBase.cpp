@@ -51,9 +51,7 @@ QWidget* makeField(const ControlDesign& design, QWidget* parent) {
   colours.setColor(QPalette::Text, Qt::black);
   field->setPalette(colours);
   switch (design.kind) {
-    case Kind::Field:
-      field->setFocusPolicy(Qt::StrongFocus);
-      break;
+    case Kind::Field: field->setFocusPolicy(Qt::StrongFocus); break;
     case Kind::TabField:
       field->setReadOnly(true);
       field->setFocusPolicy(Qt::StrongFocus);
@@ -85,17 +83,13 @@ QWidget* makeButton(const ControlDesign& design, QWidget* parent) {
 QWidget* makeControl(const ControlDesign& design, QWidget* parent) {
   switch (design.kind) {
     case Kind::Label:
-    case Kind::AutoLabel:
-      return makeLabel(design, parent);
+    case Kind::AutoLabel: return makeLabel(design, parent);
     case Kind::Field:
     case Kind::ResultField:
     case Kind::TabField:
-    case Kind::HiddenField:
-      return makeField(design, parent);
-    case Kind::Button:
-      return makeButton(design, parent);
-    case Kind::DataBar:
-      return new DataBar(QString::fromLatin1(design.caption), parent);
+    case Kind::HiddenField: return makeField(design, parent);
+    case Kind::Button: return makeButton(design, parent);
+    case Kind::DataBar: return new DataBar(QString::fromLatin1(design.caption), parent);
   }
   return nullptr;
 }
@@ -103,9 +97,8 @@ QWidget* makeControl(const ControlDesign& design, QWidget* parent) {
 }  // namespace
 
 QString formName(FormId id) {
-  static constexpr const char* kNames[] = {"Form1", "Form2",  "Form3",  "Form4",  "Form5",
-                                           "Form6", "Form7",  "Form8",  "Form12", "Form13",
-                                           "Form14", "Form15", "Form16"};
+  static constexpr const char* kNames[] = {"Form1", "Form2",  "Form3",  "Form4",  "Form5",  "Form6", "Form7",
+                                           "Form8", "Form12", "Form13", "Form14", "Form15", "Form16"};
   return QString::fromLatin1(kNames[static_cast<int>(id)]);
 }
 
@@ -145,11 +138,10 @@ Widget& as(QWidget& widget) {
 
 const char* roleName(Role role) {
   static constexpr const char* kNames[] = {
-      "Code",       "Section",    "South",       "West",      "LatDegrees", "LatMinutes",
-      "LatSeconds", "LonDegrees", "LonMinutes",  "LonSeconds", "WqLine",    "ZemLine",
-      "SectionLine", "SouthLine", "WestLine",    "LookupCode", "Result",    "QuadName",
-      "LatitudeLabel", "Ok",      "New",         "Return",    "Exit",       "OpenFeet",
-      "OpenInches", "OpenLatLong", "OpenMapCodes", "OpenWq",  "OpenZem"};
+      "Code",       "Section",     "South",         "West",    "LatDegrees",  "LatMinutes", "LatSeconds", "LonDegrees",
+      "LonMinutes", "LonSeconds",  "WqLine",        "ZemLine", "SectionLine", "SouthLine",  "WestLine",   "LookupCode",
+      "Result",     "QuadName",    "LatitudeLabel", "Ok",      "New",         "Return",     "Exit",       "OpenFeet",
+      "OpenInches", "OpenLatLong", "OpenMapCodes",  "OpenWq",  "OpenZem"};
   static_assert(static_cast<int>(std::size(kNames)) == kRoleCount, "a name for every role, in the order of Role");
   return kNames[static_cast<int>(role)];
 }
@@ -181,8 +173,7 @@ FormBase::FormBase(WindowManager& windows, const FormTables& own, std::span<cons
       widget->move(pixels(row.left), pixels(row.top));
       widget->adjustSize();  // sizes itself to its caption
     } else {
-      widget->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width),
-                          pixels(row.height));
+      widget->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
     }
     widgets_.push_back(widget);
   }
@@ -204,8 +195,7 @@ FormBase::FormBase(WindowManager& windows, const FormTables& own, std::span<cons
       wrongTable(tables, binding.role, "is bound twice, the second time to", binding.control);
     }
     if (hasRole[static_cast<std::size_t>(row)]) {
-      wrongTable(tables, binding.role, "is bound to a control that has a role already:",
-                 binding.control);
+      wrongTable(tables, binding.role, "is bound to a control that has a role already:", binding.control);
     }
     slot = row;
     hasRole[static_cast<std::size_t>(row)] = true;
@@ -219,9 +209,8 @@ std::vector<QWidget*> FormBase::tabStops() const {
       rows.push_back(row);
     }
   }
-  std::stable_sort(rows.begin(), rows.end(), [this](std::size_t a, std::size_t b) {
-    return tables_.controls[a].tab < tables_.controls[b].tab;
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [this](std::size_t a, std::size_t b) { return tables_.controls[a].tab < tables_.controls[b].tab; });
   std::vector<QWidget*> stops;
   for (std::size_t row : rows) {
     stops.push_back(widgets_[row]);

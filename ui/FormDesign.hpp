@@ -53,7 +53,7 @@ enum class Align { Left, Centre };
 
 /// One control of a window's design.
 struct ControlDesign {
-  const char* name;     ///< the control's name, also its objectName
+  const char* name;  ///< the control's name, also its objectName
   Kind kind;
   const char* caption;  ///< caption of a label, button or bar; "" for fields
   int left;             ///< twips, from the inner area's left edge
@@ -62,8 +62,8 @@ struct ControlDesign {
   int height;           ///< twips
   Rgb colour;           ///< background of a label or field, face of a button
   FontDesign font;
-  Align align;          ///< alignment of a field's text (labels are always centred)
-  int tab;              ///< place in the tab order, from 1; 0 for none
+  Align align;  ///< alignment of a field's text (labels are always centred)
+  int tab;      ///< place in the tab order, from 1; 0 for none
 };
 
 /// A window's own design.  The position is that of the inner area's
@@ -82,10 +82,10 @@ struct WindowDesign {
 /// once, and the window checks the binding when it is built.
 enum class Role {
   // Fields typed into, and the same quantities in the result windows.
-  Code,        ///< a ZEM map code or a WQ map number
-  Section,     ///< a section number
-  South,       ///< the distance south (feet or map inches)
-  West,        ///< the distance west
+  Code,     ///< a ZEM map code or a WQ map number
+  Section,  ///< a section number
+  South,    ///< the distance south (feet or map inches)
+  West,     ///< the distance west
   LatDegrees,
   LatMinutes,
   LatSeconds,

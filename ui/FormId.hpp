@@ -25,9 +25,8 @@ enum class FormId {
 };
 
 inline constexpr std::array kAllForms = {
-    FormId::Form1, FormId::Form2,  FormId::Form3,  FormId::Form4,  FormId::Form5,
-    FormId::Form6, FormId::Form7,  FormId::Form8,  FormId::Form12, FormId::Form13,
-    FormId::Form14, FormId::Form15, FormId::Form16,
+    FormId::Form1, FormId::Form2,  FormId::Form3,  FormId::Form4,  FormId::Form5,  FormId::Form6,  FormId::Form7,
+    FormId::Form8, FormId::Form12, FormId::Form13, FormId::Form14, FormId::Form15, FormId::Form16,
 };
 
 /// "Form1" ... "Form16", also the window's objectName.

@@ -104,7 +104,8 @@ BENCHMARK(labelledWq)->Name("convertWqNumber/labelled");
 
 // bare
 
-template <quadloc::LatLongValues (*Values)(std::string_view, std::string_view, std::string_view, std::string_view) noexcept>
+template <quadloc::LatLongValues (*Values)(std::string_view, std::string_view, std::string_view,
+                                           std::string_view) noexcept>
 void bareLatLongOf(benchmark::State& state, const std::string_view (&texts)[4]) {
   const auto t = opaque(texts);
   std::array<char, 6 * kNumberTextMax> room;

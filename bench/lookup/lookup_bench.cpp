@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   };
   std::vector<Db> dbs;
   // An empty table shows what starting the reader costs by itself.
-  if (writeDatabase(dir / "quads-0.mdb", {})) dbs.push_back({"0 rows (start-up cost)", dir / "quads-0.mdb", 329, false});
+  if (writeDatabase(dir / "quads-0.mdb", {}))
+    dbs.push_back({"0 rows (start-up cost)", dir / "quads-0.mdb", 329, false});
 
   const fs::path csvPath = fs::path(QUADLOC_SHARED_DIR) / "data" / "quads-grid-region.csv";
   std::ifstream in(csvPath, std::ios::binary);
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr, "note: %s not found; the 1,089-row case is left out\n", csvPath.c_str());
   }
-  if (writeDatabase(dir / "quads-9801.mdb", gridRows())) dbs.push_back({"9,801 rows (99 x 99 grid)", dir / "quads-9801.mdb", 5050, true});
+  if (writeDatabase(dir / "quads-9801.mdb", gridRows()))
+    dbs.push_back({"9,801 rows (99 x 99 grid)", dir / "quads-9801.mdb", 5050, true});
 
   quadloc::db::EngineSettings engine;  // the reader beside this program, default limits
   const std::string reader = quadloc::db::readerBesideProgram();
@@ -108,7 +110,8 @@ int main(int argc, char** argv) {
     // One warm-up of each, so the file and both programs are in the page cache.
     const quadloc::QuadLookupOutcome warm = quadloc::lookupQuadrangleName(db.key, db.file.string(), engine);
     if (!warm.ok() || warm.seekFound() != db.keyPresent) {
-      std::fprintf(stderr, "lookup failed on %s: %s\n", db.file.c_str(), warm.ok() ? "wrong search result" : warm.message().c_str());
+      std::fprintf(stderr, "lookup failed on %s: %s\n", db.file.c_str(),
+                   warm.ok() ? "wrong search result" : warm.message().c_str());
       status = 1;
       continue;
     }
@@ -127,11 +130,18 @@ int main(int argc, char** argv) {
       };
       auto theirs = [&] {
         exportRun.push_back(timeMs([&] {
-          const quadloc::db::ReaderRun r = quadloc::db::runReaderProcess(mdbExport, {db.file.string(), "Quads"}, limits);
+          const quadloc::db::ReaderRun r =
+              quadloc::db::runReaderProcess(mdbExport, {db.file.string(), "Quads"}, limits);
           if (r.end != quadloc::db::RunEnd::Exited || r.exitCode != 0) std::abort();
         }));
       };
-      if (i % 2 == 0) { ours(); theirs(); } else { theirs(); ours(); }
+      if (i % 2 == 0) {
+        ours();
+        theirs();
+      } else {
+        theirs();
+        ours();
+      }
       readerOnly.push_back(timeMs([&] {
         quadloc::db::ReaderRun r = quadloc::db::runReaderProcess(reader, {db.file.string(), "Quads"}, limits);
         bytes = std::move(r.output);
@@ -142,8 +152,8 @@ int main(int argc, char** argv) {
       }));
     }
     const double ratio = medianMs(lookup) / medianMs(exportRun);
-    std::printf("%-28s %10.2f %10.2f %7.2fx %12.2f %12.3f\n", db.label.c_str(), medianMs(lookup), medianMs(exportRun), ratio,
-                medianMs(readerOnly), medianMs(parseOnly));
+    std::printf("%-28s %10.2f %10.2f %7.2fx %12.2f %12.3f\n", db.label.c_str(), medianMs(lookup), medianMs(exportRun),
+                ratio, medianMs(readerOnly), medianMs(parseOnly));
   }
   std::printf("goal: lookup <= 1.20x mdb-export\n");
   std::error_code ec;

@@ -52,10 +52,13 @@ bool writeRows(const std::string& path, long rows) {
     const int code = r.in(1, 20) * 100 + r.in(0, 48);
     switch (i % 5) {
       case 0: std::fprintf(f, "feet,%d,%d,%d,%d\n", code, r.in(1, 9), r.in(0, 5000), r.in(0, 5000)); break;
-      case 1: std::fprintf(f, "inches,%d,%d,%d.%02d,%d.%02d\n", code, r.in(1, 9), r.in(0, 2), r.in(0, 99), r.in(0, 2), r.in(0, 99)); break;
+      case 1:
+        std::fprintf(f, "inches,%d,%d,%d.%02d,%d.%02d\n", code, r.in(1, 9), r.in(0, 2), r.in(0, 99), r.in(0, 2),
+                     r.in(0, 99));
+        break;
       case 2:
-        std::fprintf(f, "latlong,%d,%d,%d.%d,%d,%d,%d.%d\n", r.in(39, 42), r.in(0, 59), r.in(0, 59), r.in(0, 9), r.in(75, 80),
-                     r.in(0, 59), r.in(0, 59), r.in(0, 9));
+        std::fprintf(f, "latlong,%d,%d,%d.%d,%d,%d,%d.%d\n", r.in(39, 42), r.in(0, 59), r.in(0, 59), r.in(0, 9),
+                     r.in(75, 80), r.in(0, 59), r.in(0, 59), r.in(0, 9));
         break;
       case 3: std::fprintf(f, "zem,%d\n", code); break;
       default: std::fprintf(f, "wq,%d\n", r.in(1, 20) * 1000 + r.in(1, 24) * 10 + r.in(1, 4)); break;
@@ -182,11 +185,12 @@ int main(int argc, char** argv) {
       const double bestCpu = r.front().cpuSeconds;
       std::sort(r.begin(), r.end(), [](const Measure& a, const Measure& b) { return a.wallSeconds < b.wallSeconds; });
       medianWall[which] = r[r.size() / 2].wallSeconds;
-      std::printf("%9ld rows %-8s: median %.3f s CPU (%.0f rows/s), best %.3f s CPU (%.0f rows/s); median %.3f s wall "
-                  "(%.0f rows/s); peak resident memory %ld KiB (%.2f MiB) over %d runs\n",
-                  n, which == 0 ? "quadconv" : "floor", medianCpu[which], static_cast<double>(n) / medianCpu[which],
-                  bestCpu, static_cast<double>(n) / bestCpu, medianWall[which],
-                  static_cast<double>(n) / medianWall[which], peak, static_cast<double>(peak) / 1024.0, repeat);
+      std::printf(
+          "%9ld rows %-8s: median %.3f s CPU (%.0f rows/s), best %.3f s CPU (%.0f rows/s); median %.3f s wall "
+          "(%.0f rows/s); peak resident memory %ld KiB (%.2f MiB) over %d runs\n",
+          n, which == 0 ? "quadconv" : "floor", medianCpu[which], static_cast<double>(n) / medianCpu[which], bestCpu,
+          static_cast<double>(n) / bestCpu, medianWall[which], static_cast<double>(n) / medianWall[which], peak,
+          static_cast<double>(peak) / 1024.0, repeat);
     }
     std::printf("%9ld rows: quadconv / floor = %.2f (median CPU), %.2f (median wall)\n", n, medianCpu[0] / medianCpu[1],
                 medianWall[0] / medianWall[1]);

@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Output out;
-  out.put("conversion,field1,field2,field3,field4,field5,field6,status,message,"
-          "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west\n");
+  out.put(
+      "conversion,field1,field2,field3,field4,field5,field6,status,message,"
+      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west\n");
   std::array<char, 1 << 16> buf;
   std::size_t have = 0;
   bool header = true;

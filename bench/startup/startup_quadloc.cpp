@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "ExposeWatch.hpp"
+#include "FormBase.hpp"
 #include "Program.hpp"
 #include "WindowManager.hpp"
-#include "FormBase.hpp"
 
 int main(int /*argc*/, char** argv) {
   int argc = 1;

@@ -66,7 +66,8 @@ constexpr std::string_view kHelpMiddle = R"HELP(: " and the field's name (a numb
   around it allowed).  The windows' limit warnings go to standard error and
   do not stop the conversion:
 )HELP";
-constexpr std::string_view kHelpTail = R"HELP(  Options end at the conversion's name: every argument after it is a field,
+constexpr std::string_view kHelpTail =
+    R"HELP(  Options end at the conversion's name: every argument after it is a field,
   so negative numbers need nothing special.  "--" also ends the options.
 
 Output:
@@ -307,8 +308,8 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
   }
   const std::span<const std::string_view> fields = o.positional.subspan(1);
   if (fields.size() != conv->fields.size()) {
-    err.line(conv->name, " takes ", std::to_string(conv->fields.size()), conv->fields.size() == 1 ? " field, " : " fields, ",
-             std::to_string(fields.size()),
+    err.line(conv->name, " takes ", std::to_string(conv->fields.size()),
+             conv->fields.size() == 1 ? " field, " : " fields, ", std::to_string(fields.size()),
              " given; usage: ", usageOf(*conv), " (options go before the conversion's name)");
     return kExitUnusable;
   }
@@ -359,7 +360,8 @@ class Batch {
   bool isHeader(const CsvRecord& rec) {
     if (rec.problem == CsvProblem::None && rec.fieldCount > 0 && findConversion(rec.fields[0])) {
       line_ = rec.line;
-      err_.line("warning: ", where(), "the first row names a conversion, so the file has no header row; it is converted");
+      err_.line("warning: ", where(),
+                "the first row names a conversion, so the file has no header row; it is converted");
       return false;
     }
     if (rec.problem != CsvProblem::None) {
@@ -375,7 +377,8 @@ class Batch {
     ++rows_;
     if (rec.problem != CsvProblem::None) {
       message_.assign(where()).append(describe(rec.problem));
-      if (rec.problem == CsvProblem::TooLong) message_.append(" (over ").append(std::to_string(maxLine_)).append(" bytes)");
+      if (rec.problem == CsvProblem::TooLong)
+        message_.append(" (over ").append(std::to_string(maxLine_)).append(" bytes)");
       write(rec, false);
       return;
     }
@@ -519,7 +522,8 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
     if (n == CsvReader::Next::End) break;
     if (n == CsvReader::Next::ReadError) {
       out.flush();
-      err.line("error reading ", inputName, ": ", reader.readError(), "; the rows after the last one written were not converted");
+      err.line("error reading ", inputName, ": ", reader.readError(),
+               "; the rows after the last one written were not converted");
       return kExitUnusable;
     }
     if (first) {

@@ -6,18 +6,23 @@ namespace quadloc::quadconv {
 
 namespace {
 
+// clang-format off
 constexpr FieldInfo kFeetFields[] = {
     {"CODE", "ZEM map code", kFeetRules[0]},
     {"SECTION", "section number, 1 to 9", kFeetRules[1]},
     {"SOUTH", "feet south of the section's north edge", kFeetRules[2]},
     {"WEST", "feet west of the section's east edge", kFeetRules[3]},
 };
+// clang-format on
+// clang-format off
 constexpr FieldInfo kInchesFields[] = {
     {"CODE", "ZEM map code", kInchesRules[0]},
     {"SECTION", "section number, 1 to 9", kInchesRules[1]},
     {"SOUTH", "map inches south of the section's north edge", kInchesRules[2]},
     {"WEST", "map inches west of the section's east edge", kInchesRules[3]},
 };
+// clang-format on
+// clang-format off
 constexpr FieldInfo kLatLongFields[] = {
     {"LATDEG", "latitude degrees (north)", kLatLongRules[0]},
     {"LATMIN", "latitude minutes", kLatLongRules[1]},
@@ -26,6 +31,7 @@ constexpr FieldInfo kLatLongFields[] = {
     {"LONMIN", "longitude minutes", kLatLongRules[4]},
     {"LONSEC", "longitude seconds", kLatLongRules[5]},
 };
+// clang-format on
 constexpr FieldInfo kZemFields[] = {
     {"CODE", "ZEM map code", kZemRules[0]},
 };
@@ -33,6 +39,7 @@ constexpr FieldInfo kWqFields[] = {
     {"NUMBER", "WQ map number", kWqRules[0]},
 };
 
+// clang-format off
 constexpr ConversionInfo kConversions[] = {
     {Conversion::Feet, "feet", kFeetFields, "feet on the ground to latitude and longitude"},
     {Conversion::Inches, "inches", kInchesFields, "inches on the map to latitude and longitude"},
@@ -40,16 +47,17 @@ constexpr ConversionInfo kConversions[] = {
     {Conversion::Zem, "zem", kZemFields, "ZEM map code to WQ map number"},
     {Conversion::Wq, "wq", kWqFields, "WQ map number to ZEM map code"},
 };
+// clang-format on
 
 constexpr std::string_view kColumnNames[kColumnCount] = {
-    "lat_deg", "lat_min", "lat_sec", "lon_deg", "lon_min", "lon_sec",
-    "wq", "zem", "section", "feet_south", "feet_west", "quadrangle",
+    "lat_deg", "lat_min", "lat_sec", "lon_deg",    "lon_min",   "lon_sec",
+    "wq",      "zem",     "section", "feet_south", "feet_west", "quadrangle",
 };
 
 constexpr Column kLatLongResultColumns[] = {Column::LatDeg, Column::LatMin, Column::LatSec,
                                             Column::LonDeg, Column::LonMin, Column::LonSec};
-constexpr Column kOffsetsColumns[] = {Column::Wq, Column::Zem, Column::Section, Column::FeetSouth,
-                                      Column::FeetWest, Column::Quadrangle};
+constexpr Column kOffsetsColumns[] = {Column::Wq,        Column::Zem,      Column::Section,
+                                      Column::FeetSouth, Column::FeetWest, Column::Quadrangle};
 constexpr Column kCodeColumns[] = {Column::Wq, Column::Zem};
 
 std::string_view& col(RowResult& r, Column c) { return r.columns[static_cast<std::size_t>(c)]; }
@@ -217,12 +225,8 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
   // run the check when the conversion refused: a row that converts holds
   // numbers only.  That reads each field once on the common path.
   switch (id) {
-    case Conversion::Feet:
-      takeLatLong(feetToLatLongValues(fields[0], fields[1], fields[2], fields[3]), out);
-      break;
-    case Conversion::Inches:
-      takeLatLong(inchesToLatLongValues(fields[0], fields[1], fields[2], fields[3]), out);
-      break;
+    case Conversion::Feet: takeLatLong(feetToLatLongValues(fields[0], fields[1], fields[2], fields[3]), out); break;
+    case Conversion::Inches: takeLatLong(inchesToLatLongValues(fields[0], fields[1], fields[2], fields[3]), out); break;
     case Conversion::Zem: takeMapCode(convertZemCodeValues(fields[0]), id, fields[0], out); break;
     case Conversion::Wq: takeMapCode(convertWqNumberValues(fields[0]), id, fields[0], out); break;
     case Conversion::LatLong: convertLatLong(fields, out, quads); break;

@@ -58,10 +58,18 @@ inline constexpr std::size_t kMaxFields = 6;
 /// The result columns of every conversion, in one fixed order: a batch of
 /// mixed conversions writes them all, each row filling its own.
 enum class Column : std::size_t {
-  LatDeg, LatMin, LatSec, LonDeg, LonMin, LonSec,  // feet, inches
-  Wq, Zem,                                         // latlong, zem, wq
-  Section, FeetSouth, FeetWest,                    // latlong
-  Quadrangle,                                      // latlong with --quads
+  LatDeg,
+  LatMin,
+  LatSec,
+  LonDeg,
+  LonMin,
+  LonSec,  // feet, inches
+  Wq,
+  Zem,  // latlong, zem, wq
+  Section,
+  FeetSouth,
+  FeetWest,    // latlong
+  Quadrangle,  // latlong with --quads
   Count
 };
 inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::Count);

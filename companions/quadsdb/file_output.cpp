@@ -41,8 +41,7 @@ WriteOutcome writeFileAtomically(const std::filesystem::path& target, std::span<
                                  bool replace) {
   WriteOutcome out;
   std::error_code ec;
-  if (!replace && std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found &&
-      !ec) {
+  if (!replace && std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found && !ec) {
     out.error = quoted(target) + " already exists; use --force to replace it";
     return out;
   }

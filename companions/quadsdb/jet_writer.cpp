@@ -375,9 +375,8 @@ void addLogicalIndex(Bytes& d, std::uint32_t number) {
   add32(d, 0);
 }
 
-Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::vector<ColumnDef>& cols,
-                   const Layout& l, const std::vector<IndexDef>& indexes, std::uint32_t usageMap,
-                   std::uint32_t freeMap) {
+Bytes tableDefPage(std::uint8_t tableType, std::uint32_t rowCount, const std::vector<ColumnDef>& cols, const Layout& l,
+                   const std::vector<IndexDef>& indexes, std::uint32_t usageMap, std::uint32_t freeMap) {
   Bytes d;
   addDefinitionHead(d, tableType, rowCount, cols, l, indexes.size(), usageMap, freeMap);
   for (std::size_t i = 0; i < indexes.size(); ++i) {
@@ -495,7 +494,8 @@ bool validUtf16(std::u16string_view s) {
 // Why the rows cannot be stored, or nothing when they can.
 std::optional<std::string> rowProblem(std::span<const QuadRow> rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].name.size() > kMaxNameUnits) return "row " + std::to_string(i + 1) + ": name longer than 255 characters";
+    if (rows[i].name.size() > kMaxNameUnits)
+      return "row " + std::to_string(i + 1) + ": name longer than 255 characters";
     if (!validUtf16(rows[i].name)) return "row " + std::to_string(i + 1) + ": name has a character beyond U+FFFF";
   }
   return std::nullopt;
@@ -508,7 +508,8 @@ std::vector<ColumnDef> quadsColumns(NameField nameField) {
   const bool memo = nameField == NameField::Memo;
   return {
       {u"Code", jf::kTypeLong, true, 4, false},
-      {u"Quadrangle", memo ? jf::kTypeMemo : jf::kTypeText, false, static_cast<std::uint16_t>(memo ? 0 : 2 * kMaxNameUnits), true},
+      {u"Quadrangle", memo ? jf::kTypeMemo : jf::kTypeText, false,
+       static_cast<std::uint16_t>(memo ? 0 : 2 * kMaxNameUnits), true},
   };
 }
 
@@ -659,6 +660,7 @@ Bytes globalMapPage() {
 // ---- the catalog MSysObjects ------------------------------------------------
 
 std::vector<ColumnDef> catalogColumns() {
+  // clang-format off
   return {
       {u"Id", jf::kTypeLong, true, 4, false},
       {u"ParentId", jf::kTypeLong, true, 4, false},
@@ -669,6 +671,7 @@ std::vector<ColumnDef> catalogColumns() {
       {u"Flags", jf::kTypeLong, true, 4, false},
       {u"LvProp", jf::kTypeOle, false, 0, false},
   };
+  // clang-format on
 }
 
 // The catalog's rows: the "Tables" container, MSysObjects itself and "Quads".
@@ -677,10 +680,10 @@ Bytes catalogDataPage(double when) {
   const Layout layout = layoutColumns(cols);
   auto catalogRow = [&](std::uint32_t id, std::uint32_t parent, std::u16string_view name, std::int16_t type,
                         std::uint32_t flags) {
-    return encodeRow(cols, layout,
-                     {longCell(static_cast<std::int32_t>(id)), longCell(static_cast<std::int32_t>(parent)),
-                      textCell(name), integerCell(type), dateCell(when), dateCell(when),
-                      longCell(static_cast<std::int32_t>(flags)), Cell{}});
+    return encodeRow(
+        cols, layout,
+        {longCell(static_cast<std::int32_t>(id)), longCell(static_cast<std::int32_t>(parent)), textCell(name),
+         integerCell(type), dateCell(when), dateCell(when), longCell(static_cast<std::int32_t>(flags)), Cell{}});
   };
   DataPageBuilder page(kCatalogDefPage);
   (void)page.add(catalogRow(kTablesContainerId, kRootContainerId, u"Tables", kObjectContainer, 0));

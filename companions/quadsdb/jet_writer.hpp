@@ -47,11 +47,11 @@ struct RowPlace {
 /// The finished file, or why it could not be made.
 struct [[nodiscard]] BuildOutcome {
   bool ok = false;
-  std::string error;                 ///< set when !ok
-  std::vector<std::uint8_t> bytes;   ///< the whole file when ok
-  std::vector<RowPlace> places;      ///< one per input row, in input order
-  std::uint32_t dataPages = 0;       ///< number of data pages of "Quads"
-  std::uint32_t indexPages = 0;      ///< leaf and node pages of the index "Code"
+  std::string error;                ///< set when !ok
+  std::vector<std::uint8_t> bytes;  ///< the whole file when ok
+  std::vector<RowPlace> places;     ///< one per input row, in input order
+  std::uint32_t dataPages = 0;      ///< number of data pages of "Quads"
+  std::uint32_t indexPages = 0;     ///< leaf and node pages of the index "Code"
   std::uint32_t indexRootPage = 0;
 };
 

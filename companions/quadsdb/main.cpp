@@ -45,7 +45,8 @@ void printUsage(std::ostream& os) {
 }
 
 int usageError(const std::string& msg) {
-  std::cerr << kProgram << ": " << msg << "\n" << "Try 'quadsdb --help' for more information.\n";
+  std::cerr << kProgram << ": " << msg << "\n"
+            << "Try 'quadsdb --help' for more information.\n";
   return 2;
 }
 
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     std::cerr << kProgram << ": " << written.error << "\n";
     return 1;
   }
-  std::cout << kProgram << ": wrote " << csv.rows.size() << (csv.rows.size() == 1 ? " record" : " records")
-            << " to \"" << mdbPath << "\"\n";
+  std::cout << kProgram << ": wrote " << csv.rows.size() << (csv.rows.size() == 1 ? " record" : " records") << " to \""
+            << mdbPath << "\"\n";
   return 0;
 }

@@ -118,9 +118,9 @@ QuadsCsv readQuadsCsv(std::string_view text) {
       bool range = false;
       row.code = parseCode(code, range);
       if (!row.code) {
-        out.problems.push_back({line, range ? "the code " + std::string(code) +
-                                                  " is outside the 32-bit range -2147483648 to 2147483647"
-                                            : "the code \"" + std::string(code) + "\" is not a whole number"});
+        out.problems.push_back(
+            {line, range ? "the code " + std::string(code) + " is outside the 32-bit range -2147483648 to 2147483647"
+                         : "the code \"" + std::string(code) + "\" is not a whole number"});
         continue;
       }
     }

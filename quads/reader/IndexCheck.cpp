@@ -31,7 +31,9 @@ struct ShortEntry {
 
 struct LongEntry {
   std::string bytes;
-  static LongEntry of(const unsigned char* b, std::size_t n) { return {std::string(reinterpret_cast<const char*>(b), n)}; }
+  static LongEntry of(const unsigned char* b, std::size_t n) {
+    return {std::string(reinterpret_cast<const char*>(b), n)};
+  }
   auto operator<=>(const LongEntry&) const = default;
 };
 
@@ -117,7 +119,8 @@ class TreeWalk {
       const std::size_t kept = any ? prefix : 0;
       if (!any && prefix > end - start) return false;
       if (kept + (end - start) > sizeof e.b) return false;
-      std::copy(p.begin() + static_cast<std::ptrdiff_t>(start), p.begin() + static_cast<std::ptrdiff_t>(end), e.b + kept);
+      std::copy(p.begin() + static_cast<std::ptrdiff_t>(start), p.begin() + static_cast<std::ptrdiff_t>(end),
+                e.b + kept);
       e.n = kept + (end - start);
       any = true;
       if (!each(e.b, e.n)) return true;
@@ -207,14 +210,14 @@ std::optional<std::string> compare(const PageSource& file, const JetLayout& layo
 }  // namespace
 
 bool canCheckIndex(std::span<const IndexKeyShape> keys) noexcept {
-  return !keys.empty() &&
-         std::all_of(keys.begin(), keys.end(), [](const IndexKeyShape& k) { return k.type == jetformat::kTypeInteger || k.type == jetformat::kTypeLong; });
+  return !keys.empty() && std::all_of(keys.begin(), keys.end(), [](const IndexKeyShape& k) {
+    return k.type == jetformat::kTypeInteger || k.type == jetformat::kTypeLong;
+  });
 }
 
 std::optional<std::string> checkIndex(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
                                       const IndexShape& index, std::span<const RowSlot> rows,
-                                      std::span<const std::optional<std::int32_t>> keyValues,
-                                      const std::string& what) {
+                                      std::span<const std::optional<std::int32_t>> keyValues, const std::string& what) {
   const std::string name = "the index \"" + index.name + "\" of " + what;
   // Five bytes a key column at most, four for the place.
   const std::size_t longest = 5 * index.keys.size() + 4;

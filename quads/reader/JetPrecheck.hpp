@@ -35,8 +35,8 @@ inline std::optional<std::string> checkUsageMap(const PageSource& pages, const J
   // Row offsets as libmdb reads them: the row runs from its own offset to
   // the previous row's offset (or the end of the page for row 0).
   const std::uint32_t start = le16(page, rco + 2 + 2 * mapRow);
-  const std::uint32_t end = mapRow == 0 ? static_cast<std::uint32_t>(layout.pageSize)
-                                        : (le16(page, rco + 2 * mapRow) & kRowOffsetMask);
+  const std::uint32_t end =
+      mapRow == 0 ? static_cast<std::uint32_t>(layout.pageSize) : (le16(page, rco + 2 * mapRow) & kRowOffsetMask);
   if ((start & 0xE000) != 0 || start >= end || end > layout.pageSize)
     return "the usage map of " + what + " is empty or out of place";
   const std::uint32_t length = end - start;
@@ -57,7 +57,8 @@ inline std::optional<std::string> checkUsageMap(const PageSource& pages, const J
 /// \p pageSize bounds values whose conversion reads libmdb's page buffer.
 /// \return what is wrong, or nothing when libmdb can walk the block.
 inline std::optional<std::string> checkPropertyBlock(std::span<const unsigned char> b, std::size_t pageSize) {
-  if (b.size() < 4 || !(b[3] == 0 && ((b[0] == 'K' && b[1] == 'K' && b[2] == 'D') || (b[0] == 'M' && b[1] == 'R' && b[2] == '2'))))
+  if (b.size() < 4 ||
+      !(b[3] == 0 && ((b[0] == 'K' && b[1] == 'K' && b[2] == 'D') || (b[0] == 'M' && b[1] == 'R' && b[2] == '2'))))
     return std::nullopt;
   std::size_t names = 0;
   bool haveNames = false;
@@ -99,13 +100,26 @@ inline std::optional<std::string> checkPropertyBlock(std::span<const unsigned ch
         std::size_t width = 0;
         bool fromPage = false;
         switch (valueType) {
-          case 0x01: case 0x02: width = 1; break;                  // yes/no, byte
-          case 0x03: width = 2; break;                              // integer
-          case 0x04: case 0x06: case 0x12: width = 4; break;        // long, single, complex
-          case 0x07: width = 8; break;                              // double
-          case 0x05: case 0x08: width = 8; fromPage = true; break;  // currency, date
-          case 0x0F: width = 16; fromPage = true; break;            // replication id
-          case 0x10: width = 17; fromPage = true; break;            // decimal
+          case 0x01:
+          case 0x02: width = 1; break;  // yes/no, byte
+          case 0x03: width = 2; break;  // integer
+          case 0x04:
+          case 0x06:
+          case 0x12: width = 4; break;  // long, single, complex
+          case 0x07: width = 8; break;  // double
+          case 0x05:
+          case 0x08:
+            width = 8;
+            fromPage = true;
+            break;  // currency, date
+          case 0x0F:
+            width = 16;
+            fromPage = true;
+            break;  // replication id
+          case 0x10:
+            width = 17;
+            fromPage = true;
+            break;  // decimal
           default: break;
         }
         if (width > n - p - 8) return "a property value is shorter than its type";

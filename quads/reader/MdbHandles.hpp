@@ -31,9 +31,7 @@ class File {
   /// never locked).  The caller passes an absolute path and has removed
   /// $MDBPATH, so libmdb cannot look the name up elsewhere.
   /// \return an empty File (!isOpen()) when libmdb refuses the file.
-  static File open(const std::string& absolutePath) {
-    return File(mdb_open(absolutePath.c_str(), MDB_NOFLAGS));
-  }
+  static File open(const std::string& absolutePath) { return File(mdb_open(absolutePath.c_str(), MDB_NOFLAGS)); }
 
   /// Opens the file held in \p bytes, read-only.  libmdb reads the bytes
   /// where they are, so they must outlive the File.
@@ -53,9 +51,7 @@ class File {
 
   /// Reads the catalog of tables, once.  Later lookups by name reuse it;
   /// re-reading it would free the entries that open tables point to.
-  [[nodiscard]] bool readTableCatalog() noexcept {
-    return mdb_read_catalog(handle_, MDB_TABLE) != nullptr;
-  }
+  [[nodiscard]] bool readTableCatalog() noexcept { return mdb_read_catalog(handle_, MDB_TABLE) != nullptr; }
 
   /// The property blocks (column LvProp) of the catalog's table rows, read
   /// as mdb_read_catalog reads them, so that they can be checked before
@@ -74,9 +70,10 @@ class File {
     std::vector<char> props(handle_->bind_size + 1, '\0');
     int propsLength = 0;
     int propsColumn = -1;
-    bool ok = mdb_read_columns(def) != nullptr &&
-              mdb_bind_column_by_name(def, const_cast<gchar*>("Type"), type.data(), nullptr) != -1 &&
-              (propsColumn = mdb_bind_column_by_name(def, const_cast<gchar*>("LvProp"), props.data(), &propsLength)) != -1;
+    bool ok =
+        mdb_read_columns(def) != nullptr &&
+        mdb_bind_column_by_name(def, const_cast<gchar*>("Type"), type.data(), nullptr) != -1 &&
+        (propsColumn = mdb_bind_column_by_name(def, const_cast<gchar*>("LvProp"), props.data(), &propsLength)) != -1;
     if (ok) {
       auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, propsColumn - 1));
       mdb_rewind_table(def);
@@ -105,9 +102,7 @@ class File {
   [[nodiscard]] std::size_t bindSize() const noexcept { return handle_->bind_size; }
 
   /// Size of a page in this file's format (2048 Jet3, 4096 Jet4).
-  [[nodiscard]] std::size_t pageSize() const noexcept {
-    return static_cast<std::size_t>(handle_->fmt->pg_size);
-  }
+  [[nodiscard]] std::size_t pageSize() const noexcept { return static_cast<std::size_t>(handle_->fmt->pg_size); }
 
   /// The page libmdb holds in memory (the current data page after a fetch).
   [[nodiscard]] const unsigned char* pageBuffer() const noexcept { return handle_->pg_buf; }
@@ -139,7 +134,6 @@ class File {
 
   MdbHandle* handle_;
 };
-
 
 /// One index key column: 1-based column number as libmdb gives it.
 struct IndexKey {
@@ -211,11 +205,10 @@ class Table {
     if (def_->indices == nullptr) return out;
     for (guint i = 0; i < def_->indices->len; ++i) {
       auto* idx = static_cast<MdbIndex*>(g_ptr_array_index(def_->indices, i));
-      IndexDefinition d{std::string(idx->name, strnlen(idx->name, sizeof idx->name)),
-                        idx->index_type, idx->flags, idx->first_pg, {}};
+      IndexDefinition d{
+          std::string(idx->name, strnlen(idx->name, sizeof idx->name)), idx->index_type, idx->flags, idx->first_pg, {}};
       const unsigned n = idx->num_keys < MDB_MAX_IDX_COLS ? idx->num_keys : MDB_MAX_IDX_COLS;
-      for (unsigned k = 0; k < n; ++k)
-        d.keys.push_back({idx->key_col_num[k], idx->key_col_order[k] == MDB_DESC});
+      for (unsigned k = 0; k < n; ++k) d.keys.push_back({idx->key_col_num[k], idx->key_col_order[k] == MDB_DESC});
       out.push_back(std::move(d));
     }
     return out;
@@ -242,9 +235,7 @@ class Table {
 
   /// Data page and row of the current row.
   [[nodiscard]] std::uint32_t currentPage() const noexcept { return def_->cur_phys_pg; }
-  [[nodiscard]] std::uint32_t currentRow() const noexcept {
-    return def_->cur_row == 0 ? 0 : def_->cur_row - 1;
-  }
+  [[nodiscard]] std::uint32_t currentRow() const noexcept { return def_->cur_row == 0 ? 0 : def_->cur_row - 1; }
 
  private:
   explicit Table(MdbTableDef* def) noexcept : def_(def) {}

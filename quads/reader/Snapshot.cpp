@@ -105,7 +105,8 @@ Snapshot takeSnapshot(const std::string& path, const SnapshotLimits& limits) {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
       const int e = errno;
-      if (e == ENOENT || e == ENOTDIR) s.problem = workingFolderGone(path) ? SnapshotProblem::WorkingDirGone : SnapshotProblem::Missing;
+      if (e == ENOENT || e == ENOTDIR)
+        s.problem = workingFolderGone(path) ? SnapshotProblem::WorkingDirGone : SnapshotProblem::Missing;
       else {
         s.problem = SnapshotProblem::NotReadable;
         s.detail = std::strerror(e);

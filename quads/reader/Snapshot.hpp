@@ -21,12 +21,12 @@ namespace quadloc::reader {
 /// Why no snapshot was taken.
 enum class SnapshotProblem {
   None,
-  Missing,          ///< no file at the path
-  WorkingDirGone,   ///< a relative path, and the working folder it starts from was deleted
-  NotReadable,      ///< it exists but cannot be opened or read; see detail
-  NotRegular,       ///< a folder, a device, a pipe ...
-  TooLarge,         ///< larger than the snapshot limit
-  Changing,         ///< its content kept changing while it was read
+  Missing,         ///< no file at the path
+  WorkingDirGone,  ///< a relative path, and the working folder it starts from was deleted
+  NotReadable,     ///< it exists but cannot be opened or read; see detail
+  NotRegular,      ///< a folder, a device, a pipe ...
+  TooLarge,        ///< larger than the snapshot limit
+  Changing,        ///< its content kept changing while it was read
 };
 
 struct SnapshotLimits {

@@ -28,8 +28,8 @@ std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout&
     return map + " is missing";
   const std::uint32_t raw = le16(p, rco + 2 + 2 * mapRow);
   const std::uint32_t start = raw & kRowOffsetMask;
-  const std::uint32_t end = mapRow == 0 ? static_cast<std::uint32_t>(layout.pageSize)
-                                        : (le16(p, rco + 2 * mapRow) & kRowOffsetMask);
+  const std::uint32_t end =
+      mapRow == 0 ? static_cast<std::uint32_t>(layout.pageSize) : (le16(p, rco + 2 * mapRow) & kRowOffsetMask);
   if ((raw & ~std::uint32_t{kRowOffsetMask}) != 0 || start < rco + 2 + 2 * rows || start + 5 > end ||
       end > layout.pageSize)
     return map + " is empty or out of place";
@@ -216,7 +216,8 @@ std::optional<std::vector<ColumnShape>> storedColumns(const PageSource& file, co
 }
 
 std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns,
-                                        const std::string& what, const std::optional<std::vector<ColumnShape>>& stored) {
+                                        const std::string& what,
+                                        const std::optional<std::vector<ColumnShape>>& stored) {
   if (stored && stored->size() != columns.size())
     return "the definition of " + what + " holds " + std::to_string(stored->size()) + " columns where " +
            std::to_string(columns.size()) + " were read";
@@ -229,13 +230,15 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
     const std::string type = reader_format::fieldTypeName(static_cast<unsigned>(c.type));
     if (width < 0) return col + " is of an " + type + " type";
     namespace jf = jetformat;
-    const bool variable = c.type == jf::kTypeBinary || c.type == jf::kTypeText || c.type == jf::kTypeOle || c.type == jf::kTypeMemo;
+    const bool variable =
+        c.type == jf::kTypeBinary || c.type == jf::kTypeText || c.type == jf::kTypeOle || c.type == jf::kTypeMemo;
     if (c.fixed == variable)
       return col + " is of type " + type + " but stored as " + (c.fixed ? "fixed" : "variable") + "-length";
     if (c.number < 0 || !numbers.insert(c.number).second) return col + " shares its column number with another";
     int size = c.size;
     if (stored) {
-      const auto it = std::find_if(stored->begin(), stored->end(), [&](const ColumnShape& s) { return s.number == c.number; });
+      const auto it =
+          std::find_if(stored->begin(), stored->end(), [&](const ColumnShape& s) { return s.number == c.number; });
       if (it == stored->end() || it->type != c.type || it->fixed != c.fixed ||
           (c.fixed ? it->fixedOffset != c.fixedOffset : it->varIndex != c.varIndex))
         return col + " is not stored as it was read";
@@ -245,7 +248,8 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
       // Yes/No keeps its value in the null mask and takes no room; Access
       // still gives it a width of 1.
       if (c.type == jf::kTypeYesNo ? size > 1 : size != width)
-        return col + " is " + std::to_string(size) + " bytes wide, not the " + std::to_string(width) + " of type " + type;
+        return col + " is " + std::to_string(size) + " bytes wide, not the " + std::to_string(width) + " of type " +
+               type;
       if (width > 0) fixedParts.emplace_back(c.fixedOffset, c.fixedOffset + width);
     } else if ((c.type == jf::kTypeOle || c.type == jf::kTypeMemo) && size != 0) {
       // Memo and OLE values live behind a pointer; their columns have no width.
@@ -278,7 +282,8 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
   if (length < countSize + 1) return whereText() + " is too short for a row";
   const int columnCount = layout.jet3 ? bytes[0] : static_cast<int>(le16(bytes, 0));
   const int maskSize = (columnCount + 7) / 8;
-  if (countSize + maskSize > length) return whereText() + " is too short for its " + std::to_string(columnCount) + " columns";
+  if (countSize + maskSize > length)
+    return whereText() + " is too short for its " + std::to_string(columnCount) + " columns";
   const int maskAt = length - maskSize;
 
   // The offsets of the variable-length values, and where the fixed part ends.
@@ -306,7 +311,8 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
     } else {
       if (maskAt - 2 < countSize) return whereText() + " is too short for its variable-length values";
       varCount = static_cast<int>(le16(bytes, maskAt - 2));
-      if (varCount > columnCount || varCount > 255) return whereText() + " has more variable-length values than columns";
+      if (varCount > columnCount || varCount > 255)
+        return whereText() + " has more variable-length values than columns";
       const int eodAt = maskAt - 4 - 2 * varCount;  // where the end-of-data offset is kept
       if (eodAt < countSize) return whereText() + " has more variable-length values than room";
       for (int i = 0; i <= varCount; ++i)
@@ -347,7 +353,8 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
       stored = true;
       valueStart = countSize + c.fixedOffset;
       valueLength = fixedWidth(c.type);
-      if (valueStart + valueLength > fixedLimit) return whereText() + " is too short for its value of \"" + c.name + "\"";
+      if (valueStart + valueLength > fixedLimit)
+        return whereText() + " is too short for its value of \"" + c.name + "\"";
     } else if (!c.fixed && static_cast<int>(c.varIndex) < varCount) {
       stored = true;
       valueStart = offsets[c.varIndex];

@@ -56,12 +56,12 @@ struct [[nodiscard]] TablePagesCheck {
 /// One column as the table definition gives it.
 struct ColumnShape {
   std::string name;
-  int type = 0;            ///< libmdb's type code (0x04 Long Integer, 0x0A Text, 0x0C Memo ...)
-  int number = 0;          ///< position in the row's null mask
-  bool fixed = false;      ///< stored in the fixed part of the row
-  int fixedOffset = 0;     ///< where in the fixed part (after the column count)
-  unsigned varIndex = 0;   ///< which variable-length slot
-  int size = 0;            ///< bytes of a fixed value, most bytes of a variable one
+  int type = 0;           ///< libmdb's type code (0x04 Long Integer, 0x0A Text, 0x0C Memo ...)
+  int number = 0;         ///< position in the row's null mask
+  bool fixed = false;     ///< stored in the fixed part of the row
+  int fixedOffset = 0;    ///< where in the fixed part (after the column count)
+  unsigned varIndex = 0;  ///< which variable-length slot
+  int size = 0;           ///< bytes of a fixed value, most bytes of a variable one
 };
 
 /// The column entries as the table definition's first page stores them, in
@@ -77,9 +77,9 @@ struct ColumnShape {
 /// variable-length columns the definition declares.
 /// When \p stored is given, each column must be stored so too, and its
 /// stored width is the one checked.
-[[nodiscard]] std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns,
-                                                      const std::string& what,
-                                                      const std::optional<std::vector<ColumnShape>>& stored = std::nullopt);
+[[nodiscard]] std::optional<std::string> checkColumns(
+    std::span<const ColumnShape> columns, unsigned varColumns, const std::string& what,
+    const std::optional<std::vector<ColumnShape>>& stored = std::nullopt);
 
 /// Where one value of a row lies on its page.
 struct ValueSpan {

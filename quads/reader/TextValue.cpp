@@ -48,12 +48,14 @@ std::optional<std::string> longValueRow(const PageSource& file, const JetLayout&
   if (p[0] != kPageData || le32(p, 4) != kLongValueOwner) return where + ", which is not a page of long values";
   const std::size_t rco = layout.rowCountOffset;
   const std::uint32_t rows = le16(p, rco);
-  if (slot >= rows || rco + 2 + 2 * std::size_t{rows} > layout.pageSize) return where + ", which the page does not hold";
+  if (slot >= rows || rco + 2 + 2 * std::size_t{rows} > layout.pageSize)
+    return where + ", which the page does not hold";
   const std::uint32_t raw = le16(p, rco + 2 + 2 * slot);
   const std::uint32_t start = raw & kRowOffsetMask;
-  const std::uint32_t end = slot == 0 ? static_cast<std::uint32_t>(layout.pageSize)
-                                      : le16(p, rco + 2 * slot) & kRowOffsetMask;
-  if ((raw & ~std::uint32_t{kRowOffsetMask}) != 0 || start < rco + 2 + 2 * rows || start >= end || end > layout.pageSize)
+  const std::uint32_t end =
+      slot == 0 ? static_cast<std::uint32_t>(layout.pageSize) : le16(p, rco + 2 * slot) & kRowOffsetMask;
+  if ((raw & ~std::uint32_t{kRowOffsetMask}) != 0 || start < rco + 2 + 2 * rows || start >= end ||
+      end > layout.pageSize)
     return where + ", which is deleted or out of place";
   row = p.subspan(start, end - start);
   return std::nullopt;

@@ -67,7 +67,8 @@ class MessageCapture {
         const ssize_t n = ::read(readFd_, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        if (text_.size() < kKeep) text_.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), kKeep - text_.size()));
+        if (text_.size() < kKeep)
+          text_.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), kKeep - text_.size()));
       }
     });
   }
@@ -231,8 +232,7 @@ class Reader {
         return fail(ReaderErrorKind::FileTooLarge,
                     "it is larger than the reader's limit of " +
                         std::to_string(quadloc::reader::SnapshotLimits{}.maxBytes >> 20) + " MiB");
-      case SnapshotProblem::Changing:
-        return fail(ReaderErrorKind::Changing, "the file changed while it was read");
+      case SnapshotProblem::Changing: return fail(ReaderErrorKind::Changing, "the file changed while it was read");
     }
     bytes_ = std::move(s.bytes);
     return std::nullopt;
@@ -266,7 +266,8 @@ class Reader {
     if (columns.empty() || columns.size() > fmt::kMaxColumns)
       return damaged(what + " has an impossible number of columns");
     const unsigned varColumns = table.varColumnCount();
-    if (auto bad = rd::checkColumns(columns, varColumns, what, rd::storedColumns(pages(), layout_, tdef))) return damaged(*bad);
+    if (auto bad = rd::checkColumns(columns, varColumns, what, rd::storedColumns(pages(), layout_, tdef)))
+      return damaged(*bad);
     const auto indexes = table.indexes();
     if (indexes.size() > fmt::kMaxIndexes) return damaged(what + " has an impossible number of indexes");
 
@@ -274,7 +275,8 @@ class Reader {
     out_.u16(static_cast<std::uint16_t>(columns.size()));
     for (const auto& c : columns) {
       std::string name = validUtf8(c.name.data(), c.name.size());
-      if (name.empty() || name.size() > fmt::kMaxNameBytes) return damaged("a column of " + what + " has no valid name");
+      if (name.empty() || name.size() > fmt::kMaxNameBytes)
+        return damaged("a column of " + what + " has no valid name");
       out_.str(name);
       out_.u8(static_cast<std::uint8_t>(c.type));
     }
@@ -309,7 +311,8 @@ class Reader {
       // A foreign-key stub has no tree of its own.
       if (idx.keys.empty()) continue;
       if (rd::canCheckIndex(c.shape.keys)) {
-        if (std::none_of(checked.begin(), checked.end(), [&](const Checked& o) { return o.shape.rootPage == idx.rootPage; }))
+        if (std::none_of(checked.begin(), checked.end(),
+                         [&](const Checked& o) { return o.shape.rootPage == idx.rootPage; }))
           checked.push_back(std::move(c));
       } else if (auto bad = rd::checkIndexRoot(pages(), tdef, c.shape, what)) {
         return damaged(*bad);
@@ -344,8 +347,8 @@ class Reader {
       const rd::RowSlot& slot = layout.rows[next];
       if (table.currentPage() != slot.page || table.currentRow() != slot.slot)
         return damaged("libmdb read row " + std::to_string(table.currentRow()) + " on page " +
-                       std::to_string(table.currentPage()) + " of " + what + " where row " +
-                       std::to_string(slot.slot) + " on page " + std::to_string(slot.page) + " comes next");
+                       std::to_string(table.currentPage()) + " of " + what + " where row " + std::to_string(slot.slot) +
+                       " on page " + std::to_string(slot.page) + " comes next");
       const auto page = source.page(slot.page);
       if (auto bad = rd::crackRow(page, layout_, slot, columns, varColumns, spans, what)) return damaged(*bad);
 
@@ -362,8 +365,9 @@ class Reader {
         const bool libHas = libLength != 0;
         if (columns[i].type != MDB_BOOL &&
             (libHas != (v.present && v.length != 0) || (libHas && (libStart != v.start || libLength != v.length))))
-          return damaged("libmdb and the row's own layout disagree on the value of \"" + columns[i].name + "\" in row " +
-                         std::to_string(slot.slot) + " on page " + std::to_string(slot.page) + " of " + what);
+          return damaged("libmdb and the row's own layout disagree on the value of \"" + columns[i].name +
+                         "\" in row " + std::to_string(slot.slot) + " on page " + std::to_string(slot.page) + " of " +
+                         what);
         if (way[i] == ValueWay::Libmdb) {
           const int n = lengths[i];
           if (n <= 0) {
@@ -384,7 +388,8 @@ class Reader {
           const int width = rd::fixedWidth(columns[i].type);
           if (static_cast<int>(v.length) != width) return damaged("a row of " + what + " holds a malformed number");
           std::uint32_t raw = 0;
-          for (int b = 0; b < width; ++b) raw |= static_cast<std::uint32_t>(stored[static_cast<std::size_t>(b)]) << (8 * b);
+          for (int b = 0; b < width; ++b)
+            raw |= static_cast<std::uint32_t>(stored[static_cast<std::size_t>(b)]) << (8 * b);
           std::int32_t value = static_cast<std::int32_t>(raw);
           if (width == 1) value = static_cast<std::int32_t>(raw & 0xFF);
           else if (width == 2) value = static_cast<std::int16_t>(raw);
@@ -423,7 +428,8 @@ class Reader {
                      " rows of " + what);
 
     for (std::size_t k = 0; k < checked.size(); ++k)
-      if (auto bad = rd::checkIndex(source, layout_, tdef, checked[k].shape, layout.rows, keys[k], what)) return damaged(*bad);
+      if (auto bad = rd::checkIndex(source, layout_, tdef, checked[k].shape, layout.rows, keys[k], what))
+        return damaged(*bad);
 
     // Whatever libmdb said along the way means it did not read everything
     // as it is: a shorter or garbled table must not pass for the real one.
@@ -459,7 +465,9 @@ void dropLibmdbEnvironment() {
 
 int main(int argc, char** argv) {
   // A crash on a damaged file should leave no core file behind.
-  struct rlimit noCore {0, 0};
+  struct rlimit noCore {
+    0, 0
+  };
   ::setrlimit(RLIMIT_CORE, &noCore);
   dropLibmdbEnvironment();
   // The tables of rows, keys and index entries come and go in turn; from

@@ -49,18 +49,24 @@ TEST(CsvReaderKept, QuotedLineBreaksStayInTheirField) {
   const std::vector<Case> cases = {
       {"LF inside quotes", "1,\"a\nb\"\n2,c\n", {{1, P::None, {"1", "a\nb"}}, {3, P::None, {"2", "c"}}}},
       {"CR LF kept whole, lone CR kept", "\"a\r\nb\rc\",x\r\n", {{1, P::None, {"a\r\nb\rc", "x"}}}},
-      {"a quoted field opens on a later line", "1,\"a\nb\",\"c\nd\",e\nz\n",
+      {"a quoted field opens on a later line",
+       "1,\"a\nb\",\"c\nd\",e\nz\n",
+       // clang-format off
        {{1, P::None, {"1", "a\nb", "c\nd", "e"}}, {4, P::None, {"z"}}}},
       {"empty lines inside quotes are text", "\"\n\n\"\n\n", {{1, P::None, {"\n\n"}}, {4, P::EmptyLine, {}}}},
       {"never closed: told where it opened", "x\n1,\"a\nb\",\"c\nd\n", {{1, P::None, {"x"}}, {2, P::UnclosedQuote, {}, 3}}},
+      // clang-format on
       // A fault does not end the record: a later quoted field still carries
       // its line break, so the next record starts after it.
-      {"text after a closing quote, record goes on", "\"a\"b,\"c\nd\"\ne\n",
+      {"text after a closing quote, record goes on",
+       "\"a\"b,\"c\nd\"\ne\n",
        {{1, P::TextAfterClosingQuote, {}}, {3, P::None, {"e"}}}},
-      {"quote in an unquoted field, record goes on", "a\"b,\"c\nd\"\ne\n",
+      {"quote in an unquoted field, record goes on",
+       "a\"b,\"c\nd\"\ne\n",
        {{1, P::QuoteInUnquotedField, {}}, {3, P::None, {"e"}}}},
       {"an open quote outweighs an earlier fault", "a\"b,\"c\n", {{1, P::UnclosedQuote, {}, 1}}},
-      {"skipped text after a closing quote hides its quotes", "\"a\"b\"c\nd\n",
+      {"skipped text after a closing quote hides its quotes",
+       "\"a\"b\"c\nd\n",
        {{1, P::TextAfterClosingQuote, {}}, {2, P::None, {"d"}}}},
   };
   for (const Case& c : cases) {

@@ -23,6 +23,7 @@ struct DecodeCase {
 // Each well-formed row also pins the encoder: the code point written back
 // gives the row's first sequence.
 TEST(Utf8, DecodesTheFirstSequenceOrRefusesIt) {
+  // clang-format off
   const std::vector<DecodeCase> cases = {
       {"ASCII NUL", std::string(1, '\0'), 1, 0x00},
       {"last ASCII", "\x7F", 1, 0x7F},
@@ -50,6 +51,7 @@ TEST(Utf8, DecodesTheFirstSequenceOrRefusesIt) {
       {"last byte not a continuation", "\xF0\x90\x80\x41", 0, 0},
       {"empty", "", 0, 0},
   };
+  // clang-format on
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.label);
     const auto q = decode(c.bytes, 0);
@@ -71,16 +73,20 @@ struct TextCase {
 };
 
 TEST(Utf8, ChecksAndRepairsWholeTexts) {
+  // clang-format off
   const std::vector<TextCase> cases = {
       {"empty", "", true, ""},
       {"mixed scripts", "S\xC3\xA3o \xE6\x9D\xB1\xE4\xBA\xAC", true, "S\xC3\xA3o \xE6\x9D\xB1\xE4\xBA\xAC"},
       {"one bad byte in the middle", "Caf\xE9!", false, "Caf\xEF\xBF\xBD!"},
+      // clang-format off
+      // clang-format on
       // Each byte that does not start a sequence is replaced on its own, so
       // a cut sequence leaves its continuation bytes to be replaced too.
       {"cut sequence before ASCII", "\xE2\x82x", false, "\xEF\xBF\xBD\xEF\xBF\xBDx"},
       {"surrogate as three replacements", "\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"bad at the very end", "ok\xC3", false, "ok\xEF\xBF\xBD"},
   };
+  // clang-format on
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(quadloc::utf8::isValid(c.text), c.valid);

@@ -13,6 +13,7 @@ TEST(MapGrid, ZemToWq) {
     const char* label;
     double zem;
     double wq;
+    // clang-format off
   } cases[] = {
       {"block 0/1 north-west", 100, 14},
       {"block 0/1 north-east", 101, 11},
@@ -27,6 +28,7 @@ TEST(MapGrid, ZemToWq) {
       {"fractional column", 1234.5, 5185.5},
       {"negative code", -1234, -6656},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(zemToWq(c.zem), c.wq);
@@ -38,6 +40,7 @@ TEST(MapGrid, WqToZem) {
     const char* label;
     double wq;
     double zem;
+    // clang-format off
   } cases[] = {
       {"mid grid", 22074, 4512},
       {"mid grid 2", 9152, 2029},
@@ -53,6 +56,7 @@ TEST(MapGrid, WqToZem) {
       {"fractional last digit", 1002.5, 0},
       {"six digits", 123454, 24788},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(wqToZem(c.wq), c.zem);
@@ -70,12 +74,14 @@ TEST(MapGrid, SplitZemAndSplitWq) {
   const struct {
     const char* label;
     double wq, row, col, quadrant;
+    // clang-format off
   } cases[] = {
       {"mid grid", 9152, 9, 15, 2},
       {"block row -1", -968, -1, 3, 2},
       {"block row 0", 14, 0, 1, 4},
       {"five digits", 22074, 22, 7, 4},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const BlockCell b = splitWq(c.wq);
@@ -99,10 +105,22 @@ TEST(MapGrid, EveryCodeRoundTripsAndMatchesTheQuadrantTable) {
     const double C = b.blockCol;
     double row = 0, col = 0;
     switch (static_cast<int>(b.quadrant)) {
-      case 1: row = 2 * R + 1; col = 2 * C - 1; break;
-      case 2: row = 2 * R + 2; col = 2 * C - 1; break;
-      case 3: row = 2 * R + 2; col = 2 * C - 2; break;
-      case 4: row = 2 * R + 1; col = 2 * C - 2; break;
+      case 1:
+        row = 2 * R + 1;
+        col = 2 * C - 1;
+        break;
+      case 2:
+        row = 2 * R + 2;
+        col = 2 * C - 1;
+        break;
+      case 3:
+        row = 2 * R + 2;
+        col = 2 * C - 2;
+        break;
+      case 4:
+        row = 2 * R + 1;
+        col = 2 * C - 2;
+        break;
       default: FAIL() << "quadrant " << b.quadrant << " for code " << code;
     }
     ASSERT_EQ(row, q.quadRow) << code;
@@ -115,6 +133,7 @@ TEST(MapGrid, QuadHeightTableBands) {
     const char* label;
     double row;
     double height;  // 0 for no height
+    // clang-format off
   } cases[] = {
       {"row 0", 0, 22.775}, {"negative row", -7, 22.775}, {"row 4", 4, 22.775},
       {"row 4.5 is in both first bands, first wins", 4.5, 22.775},
@@ -123,6 +142,7 @@ TEST(MapGrid, QuadHeightTableBands) {
       {"row 17", 17, 22.767}, {"row 20", 20, 22.767}, {"row 21", 21, 0},
       {"row 345", 345, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const auto h = QuadHeightTable::heightFor(c.row);

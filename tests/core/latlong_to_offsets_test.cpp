@@ -23,6 +23,7 @@ TEST(LatLongToOffsets, WorkedExamples) {
     const char* label;
     Point p;
     const char *wq, *zem, *section, *feetSouth, *feetWest;  // feetSouth "" = no value
+    // clang-format off
   } cases[] = {
       {"inside a quad", {"41", "52", "40", "77", "4", "50"}, "1151", "329", "8", "14171", "10591"},
       {"south-east quadrant", {"40", "4", "20", "75", "21", "40"}, "8222", "1843", "4", "4047", "7772"},
@@ -37,6 +38,7 @@ TEST(LatLongToOffsets, WorkedExamples) {
       {"every field empty", {"", "", "", "", "", ""}, "172231", "34545", "3", "", "0"},
       {"empty minutes and seconds", {"41", "", "40", "77", "4", ""}, "4152", "1029", "8", "11132", "6899"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const OffsetsOutcome o = run(c.p);
@@ -67,6 +69,7 @@ TEST(LatLongToOffsets, RefusesTextsThatAreNotNumbers) {
     Point p;
     const char* message;
     AngleField focus;
+    // clang-format off
   } cases[] = {
       {"letters in latitude degrees", {"abc", "0", "0", "77", "0", "0"}, "Latitude Degrees must be a number.", AngleField::LatDegrees},
       {"blanks in latitude minutes", {"41", " ", "0", "77", "0", "0"}, "Latitude Minutes must be a number.", AngleField::LatMinutes},
@@ -77,6 +80,7 @@ TEST(LatLongToOffsets, RefusesTextsThatAreNotNumbers) {
       {"first bad field wins", {"41", "x", "0", "y", "0", "0"}, "Latitude Minutes must be a number.", AngleField::LatMinutes},
       {"results past the doubles", {"41", "0", "0", "-1.7e308", "0", "0"}, "The latitude and longitude are too large to convert.", AngleField::None},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const OffsetsOutcome o = run(c.p);

@@ -30,6 +30,7 @@ void check(const Case& c, const MapCodeOutcome& o) {
 }
 
 TEST(ConvertZemCode, ResultLinesAndRefusals) {
+  // clang-format off
   const Case cases[] = {
       {"empty", "", false, "ZEM Map Code Must Be Entered!", true},
       {"typed text kept", "0100", true, "WQ Code: 14" + kTen + "ZEM Code: 0100", false},
@@ -44,10 +45,12 @@ TEST(ConvertZemCode, ResultLinesAndRefusals) {
       {"blanks only", "  ", false, "ZEM Map Code must be a number.", true},
       {"WQ leaves the doubles", "1.7e308", false, "The map code is too large to convert.", true},
   };
+  // clang-format on
   for (const Case& c : cases) check(c, convertZemCode(c.text));
 }
 
 TEST(ConvertWqNumber, ResultLinesAndRefusals) {
+  // clang-format off
   const Case cases[] = {
       {"empty", "", false, "Re-Enter (4 Digit Minimum)", true},
       {"below 1000", "999", false, "Re-Enter (4 Digit Minimum)", true},
@@ -68,6 +71,7 @@ TEST(ConvertWqNumber, ResultLinesAndRefusals) {
       {"last digit 2.5 passes, no quad", "1002.5", true, "WQ Code: 1002.5" + kTen + "ZEM Code: 0", false},
       {"not a number", "x", false, "WQ Map Code must be a number.", true},
   };
+  // clang-format on
   for (const Case& c : cases) check(c, convertWqNumber(c.text));
 }
 

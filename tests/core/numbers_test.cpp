@@ -5,8 +5,8 @@
 
 #include <charconv>
 #include <clocale>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -26,6 +26,7 @@ struct ValueCase {
 };
 
 TEST(NumberValue, ReadsPlainDecimalAndNothingElse) {
+  // clang-format off
   const ValueCase cases[] = {
       {"whole", "1015", true, 1015},
       {"leading zeros", "0100", true, 100},
@@ -68,6 +69,7 @@ TEST(NumberValue, ReadsPlainDecimalAndNothingElse) {
       {"newline inside", "12\n3", false, 0},
       {"double sign", "--5", false, 0},
   };
+  // clang-format on
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.label);
     const auto v = numberValue(c.text);
@@ -101,6 +103,7 @@ TEST(NumberText, WritesPlainDecimalWithFifteenDigits) {
     const char* label;
     double x;
     const char* text;
+    // clang-format off
   } cases[] = {
       {"whole", 22074, "22074"},
       {"negative", -968, "-968"},
@@ -116,6 +119,7 @@ TEST(NumberText, WritesPlainDecimalWithFifteenDigits) {
       {"tiny", 1.5e-20, "0.000000000000000000015"},
       {"negative fraction", -41.875, "-41.875"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(numberText(c.x), c.text);
@@ -193,6 +197,7 @@ TEST(SecondsText, TwoDigitsEachSideAndTiesUp) {
     const char* label;
     double s;
     const char* text;
+    // clang-format off
   } cases[] = {
       {"zero", 0, "00.00"},
       {"below ten gets a zero", 8.9, "08.90"},
@@ -205,6 +210,7 @@ TEST(SecondsText, TwoDigitsEachSideAndTiesUp) {
       {"binary value just below the tie", 0.285, "00.28"},  // 0.28499999999999998
       {"binary value just above the tie", 0.015, "00.01"},  // 0.01499999999999999944
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(secondsText(c.s), c.text);

@@ -23,6 +23,7 @@ TEST(OffsetsToLatLong, WorkedExamples) {
     Op op;
     const char *code, *section, *south, *west;
     Texts texts;  // lat deg, lon deg, lat min, lon min, lat sec, lon sec
+    // clang-format off
   } cases[] = {
       {"feet", Op::Feet, "1015", "5", "1000", "2000", {"41", "78", "4", "47", "50.12", "56.12"}},
       {"inches", Op::Inches, "1015", "5", "0.5", "1", {"41", "78", "4", "47", "50.12", "56.12"}},
@@ -31,6 +32,7 @@ TEST(OffsetsToLatLong, WorkedExamples) {
       {"north-east corner carries longitude", Op::Feet, "1015", "1", "0", "0", {"41", "78", "7", "50", "30.00", "00.00"}},
       {"a mile each way", Op::Feet, "1015", "7", "5280", "5280", {"41", "78", "1", "51", "37.83", "08.90"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);
@@ -45,6 +47,7 @@ TEST(OffsetsToLatLong, EntryChecksInOrderAndTheZeroWriteBack) {
     const char *code, *section, *south, *west;
     const char* message;
     OffsetField focus;
+    // clang-format off
   } cases[] = {
       {"code and section empty", "", "", "", "", "ZEM Map Number and Section Number Must Be Entered", OffsetField::Code},
       {"code empty", "", "5", "1", "1", "ZEM Map Number Must Be Entered", OffsetField::Code},
@@ -54,6 +57,7 @@ TEST(OffsetsToLatLong, EntryChecksInOrderAndTheZeroWriteBack) {
       {"south not a number", "1015", "5", "-", "1", "Feet South must be a number.", OffsetField::South},
       {"west not a number", "1015", "5", "1", "1e999", "Feet West must be a number.", OffsetField::West},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const LatLongOutcome o = feetToLatLong(c.code, c.section, c.south, c.west);
@@ -76,6 +80,7 @@ TEST(OffsetsToLatLong, UnusualNumbersAreConverted) {
     Op op;
     const char *code, *section, *south, *west;
     Texts texts;
+    // clang-format off
   } cases[] = {
       // Quad row 21 has no height: the south distance counts as 0.
       {"quad row 21 ignores the south distance", Op::Feet, "2129", "2", "5000", "0", {"39", "77", "45", "2", "00.00", "30.00"}},
@@ -86,6 +91,7 @@ TEST(OffsetsToLatLong, UnusualNumbersAreConverted) {
       {"code below 100", Op::Feet, "5", "5", "1000", "0", {"42", "80", "19", "2", "50.12", "30.00"}},
       {"negative distances", Op::Feet, "1015", "5", "-1000", "-2000", {"41", "78", "5", "47", "09.88", "03.88"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);
@@ -105,12 +111,14 @@ TEST(OffsetsToLatLong, TheNudgeDecidesTheCarry) {
     std::size_t minutesText;  // index of the minutes text checked
     const char* minutes;
     const char* seconds;
+    // clang-format off
   } cases[] = {
       {"feet latitude 0.003 ft south of a minute", Op::Feet, "5", "0.003", "0", 2, "4", "60.00"},
       {"inches latitude, the same point", Op::Inches, "5", "0.0000015", "0", 2, "5", "00.00"},
       {"feet longitude 0.03 ft east of a minute", Op::Feet, "1", "0", "-0.03", 3, "49", "60.00"},
       {"inches longitude, the same point", Op::Inches, "1", "0", "-0.000015", 3, "50", "00.00"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const LatLongOutcome o = run(c.op, "1015", c.section, c.south, c.west);
@@ -125,11 +133,13 @@ TEST(OffsetsToLatLong, ResultsOutsideTheDoublesAreRefused) {
     const char* label;
     Op op;
     const char *code, *section, *south, *west;
+    // clang-format off
   } cases[] = {
       {"code so large its WQ overflows", Op::Feet, "1.7e308", "5", "0", "0"},
       {"west distance overflows", Op::Inches, "1015", "5", "0", "1e308"},
       {"negative code so large its WQ overflows", Op::Inches, "-1.7e308", "5", "0", "0"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);

@@ -25,7 +25,9 @@ inline constexpr std::uint32_t kCatalogRowsPage = 4;
 inline constexpr std::uint32_t kQuadsDefinition = 5;
 inline constexpr std::uint32_t kFirstDataPage = 6;
 
-inline std::uint32_t get16(const Bytes& b, std::size_t at) { return b[at] | static_cast<std::uint32_t>(b[at + 1]) << 8; }
+inline std::uint32_t get16(const Bytes& b, std::size_t at) {
+  return b[at] | static_cast<std::uint32_t>(b[at + 1]) << 8;
+}
 inline std::uint32_t get32(const Bytes& b, std::size_t at) { return get16(b, at) | get16(b, at + 2) << 16; }
 inline void put16(Bytes& b, std::size_t at, std::uint32_t v) {
   b[at] = static_cast<unsigned char>(v);
@@ -84,7 +86,9 @@ inline std::uint32_t firstIndexPage(const Bytes& b) {
 }
 
 /// Where the usage map of "Quads" starts (its type byte).
-inline std::size_t usageMap(const Bytes& b) { return rowStart(b, kMapsPage, get32(b, kQuadsDefinition * kPage + 55) & 0xFF); }
+inline std::size_t usageMap(const Bytes& b) {
+  return rowStart(b, kMapsPage, get32(b, kQuadsDefinition * kPage + 55) & 0xFF);
+}
 
 struct Recipe {
   std::string label;
@@ -146,7 +150,8 @@ inline std::vector<Recipe> recipes(const Bytes& sound) {
          put16(b, at, get16(b, at) + 1);
        },
        "do not end where the row's offsets begin"},
-      {"a name's null-mask bit cleared", [](Bytes& b) { b[rowEnd(b, first, 7) - 1] &= static_cast<unsigned char>(~0x02u); },
+      {"a name's null-mask bit cleared",
+       [](Bytes& b) { b[rowEnd(b, first, 7) - 1] &= static_cast<unsigned char>(~0x02u); },
        "holds a value of \"Quadrangle\" marked as null"},
       {"a row's code changed", [](Bytes& b) { b[rowStart(b, first, 5) + 2] ^= 0x01; },
        "the index \"Code\" of " + quads + " does not hold the key of row 5 on page " + std::to_string(first)},

@@ -5,17 +5,17 @@
 
 #include "JetDatabase.hpp"
 #include "QuadLookup.hpp"
+#include "damage_recipes.hpp"
 #include "jet_writer.hpp"
 #include "quads_csv.hpp"
-#include "damage_recipes.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fcntl.h>
+#include <atomic>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -38,7 +38,7 @@ struct Region {
 };
 
 const Region* region() {
-  static const Region* made = [] () -> Region* {
+  static const Region* made = []() -> Region* {
     const fs::path csv = test::sharedDir() / "data" / "quads-grid-region.csv";
     if (!fs::exists(csv)) return nullptr;
     const Bytes text = test::readBytes(csv);
@@ -71,7 +71,8 @@ TEST(Damage, everyCaseIsToldAndNoneGivesAWrongOrMissingName) {
     ASSERT_FALSE(out.ok()) << recipe.label << ": the lookup succeeded";
     EXPECT_EQ(out.failure(), LookupFailure::NotJetFile) << recipe.label << ": " << out.message();
     EXPECT_NE(out.message().find(recipe.told), std::string::npos) << recipe.label << ": " << out.message();
-    EXPECT_TRUE(out.message().starts_with(databaseCouldNotBeRead(file.string(), lookup_text::kNotJetFile, "x").substr(0, 80)))
+    EXPECT_TRUE(
+        out.message().starts_with(databaseCouldNotBeRead(file.string(), lookup_text::kNotJetFile, "x").substr(0, 80)))
         << recipe.label << ": " << out.message();
   }
 
@@ -83,7 +84,8 @@ TEST(Damage, everyCaseIsToldAndNoneGivesAWrongOrMissingName) {
 }
 
 /// Writes \p rows as quadsdb does, with "Quadrangle" stored as \p field.
-void writeQuads(const fs::path& file, const std::vector<jet::QuadRow>& rows, jet::NameField field = jet::NameField::Text) {
+void writeQuads(const fs::path& file, const std::vector<jet::QuadRow>& rows,
+                jet::NameField field = jet::NameField::Text) {
   jet::BuildOptions options{45658.0};
   options.nameField = field;
   const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, options);
@@ -95,6 +97,7 @@ TEST(Damage, namesKeepEveryCharacterTheyHold) {
   // quadsdb writes whatever a CSV holds, control characters included; the
   // lookup must give each name whole, not cut at a NUL or replaced.
   using namespace std::string_literals;
+  // clang-format off
   const std::pair<std::u16string, std::string> names[] = {
       {u"Nul\0Byte"s, "Nul\0Byte"s},
       {u"Line\nBreak", "Line\nBreak"},
@@ -104,17 +107,21 @@ TEST(Damage, namesKeepEveryCharacterTheyHold) {
       {u"\0"s, "\0"s},
       {u"Żółw Ærø", "Żółw Ærø"},
   };
+  // clang-format on
   for (const jet::NameField field : {jet::NameField::Text, jet::NameField::Memo}) {
     TempDir dir;
     const fs::path file = dir / "Quads2.Mdb";
     std::vector<jet::QuadRow> rows;
-    for (std::size_t i = 0; i < std::size(names); ++i) rows.push_back({static_cast<std::int32_t>(100 + i), names[i].first});
+    for (std::size_t i = 0; i < std::size(names); ++i)
+      rows.push_back({static_cast<std::int32_t>(100 + i), names[i].first});
     writeQuads(file, rows, field);
     for (std::size_t i = 0; i < std::size(names); ++i) {
-      const QuadLookupOutcome out = lookupQuadrangleName(static_cast<std::int32_t>(100 + i), file.string(), test::engineWith());
+      const QuadLookupOutcome out =
+          lookupQuadrangleName(static_cast<std::int32_t>(100 + i), file.string(), test::engineWith());
       ASSERT_TRUE(out.ok()) << out.message();
       ASSERT_EQ(out.names().size(), 1u);
-      EXPECT_EQ(out.names().front(), names[i].second) << "row " << i << (field == jet::NameField::Memo ? " (memo)" : "");
+      EXPECT_EQ(out.names().front(), names[i].second)
+          << "row " << i << (field == jet::NameField::Memo ? " (memo)" : "");
     }
   }
 }
@@ -132,8 +139,9 @@ TEST(Damage, aMemoThatCannotBeReadIsDamageNotAnEmptyName) {
   const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), test::engineWith());
   ASSERT_FALSE(out.ok());
   EXPECT_EQ(out.failure(), LookupFailure::NotJetFile);
-  EXPECT_NE(out.message().find("a memo kept in its row has another length than it declares (\"Quadrangle\", row 0 on page 6"),
-            std::string::npos)
+  EXPECT_NE(
+      out.message().find("a memo kept in its row has another length than it declares (\"Quadrangle\", row 0 on page 6"),
+      std::string::npos)
       << out.message();
 }
 
@@ -198,8 +206,9 @@ TEST(Damage, aTableLargerThanTheReadersLimitSaysSoWithTheLimit) {
   const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), small);
   ASSERT_FALSE(out.ok());
   EXPECT_EQ(out.failure(), LookupFailure::TableTooLarge);
-  EXPECT_EQ(out.message(), databaseCouldNotBeRead(file.string(), lookup_text::kTableTooLarge,
-                                                  "more than 1000 rows of 2 fields; the reader takes at most 2000 values"));
+  EXPECT_EQ(out.message(),
+            databaseCouldNotBeRead(file.string(), lookup_text::kTableTooLarge,
+                                   "more than 1000 rows of 2 fields; the reader takes at most 2000 values"));
 }
 
 /// Runs \p f with the working folder \p dir, and goes back afterwards.
@@ -238,8 +247,9 @@ TEST(Damage, relativePathsFromDeepAndFromDeletedWorkingFolders) {
     const QuadLookupOutcome out = lookupQuadrangleName(329, "Quads2.Mdb", test::engineWith());
     ASSERT_FALSE(out.ok());
     EXPECT_EQ(out.failure(), LookupFailure::WorkingFolderGone);
-    EXPECT_EQ(out.message(), "The quadrangle database Quads2.Mdb could not be read: the path is relative and the "
-                             "working folder it starts from was deleted.");
+    EXPECT_EQ(out.message(),
+              "The quadrangle database Quads2.Mdb could not be read: the path is relative and the "
+              "working folder it starts from was deleted.");
   });
 }
 

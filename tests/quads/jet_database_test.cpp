@@ -79,6 +79,7 @@ struct TableCase {
 };
 
 const std::vector<TableCase>& accessMadeTables() {
+  // clang-format off
   static const std::vector<TableCase> cases = {
       {"indexTestV1997.mdb", "Table1", 4, {{"id", "id", false}, {"PrimaryKey", "id", false}}},
       {"indexTestV1997.mdb", "Table2", 3, {{"id", "id", false}, {"PrimaryKey", "id", false}}},
@@ -90,6 +91,7 @@ const std::vector<TableCase>& accessMadeTables() {
       {"compIndexTestV2000.mdb", "Table1", 512, {{"CD_AGENTE", "CD_AGENTE", true}}},
       {"testUnicodeCompV2003.mdb", "Table", 8, {{"PrimaryKey", "ID", false}, {"Unicode", "Unicode", false}}},
   };
+  // clang-format on
   return cases;
 }
 
@@ -124,8 +126,8 @@ TEST(JetDatabaseAccessMade, rowsMatchMdbExportAndIndexesAreListed) {
     EXPECT_EQ(ours, theirs) << label;
 
     for (const auto& [name, column, descending] : c.knownIndexes) {
-      const auto it = std::find_if(rs.indexes().begin(), rs.indexes().end(),
-                                   [&](const IndexInfo& i) { return i.name == name; });
+      const auto it =
+          std::find_if(rs.indexes().begin(), rs.indexes().end(), [&](const IndexInfo& i) { return i.name == name; });
       ASSERT_NE(it, rs.indexes().end()) << label << " index " << name;
       ASSERT_EQ(it->keys.size(), 1u) << label << " index " << name;
       EXPECT_EQ(rs.fields()[it->keys[0].column].name, column) << label << " index " << name;
@@ -175,7 +177,9 @@ TEST(JetDatabaseAccessMade, indexesAreWalkedInJetOrderAndSeekFindsEveryKey) {
       EXPECT_EQ(std::set(places.begin(), places.end()).size(), c.rows) << label << ": a record visited twice";
       for (std::size_t i = 1; i < keys.size(); ++i) {
         EXPECT_FALSE(keyBefore(keys[i], keys[i - 1], descending)) << label << " at " << i;
-        if (keys[i] == keys[i - 1]) { EXPECT_LT(places[i - 1], places[i]) << label << " tie at " << i; }
+        if (keys[i] == keys[i - 1]) {
+          EXPECT_LT(places[i - 1], places[i]) << label << " tie at " << i;
+        }
       }
 
       // Seek "=" lands on the first record of each key's run.
@@ -217,7 +221,9 @@ TEST(JetDatabaseAccessMade, theDescendingIndexPutsItsTwoNullsLast) {
       const ValueView v = rs.field("CD_AGENTE").value();
       nulls.push_back(v.kind == ValueKind::Null);
       if (v.kind == ValueKind::Integer) {
-        if (!first) { EXPECT_GE(previous, v.number) << file; }
+        if (!first) {
+          EXPECT_GE(previous, v.number) << file;
+        }
         previous = v.number;
         first = false;
       }
@@ -286,6 +292,7 @@ TEST(JetDatabaseDamaged, damagedFilesGivePreciseFailuresAndStayUnchanged) {
   };
   // libmdb 1.0.0 crashes or loops on each of these files when read the
   // ordinary way; the reader's own checks or its process stop that.
+  // clang-format off
   const Case cases[] = {
       {"crash-usage-map-small.mdb", "Quads", K::Damaged},
       {"crash-usage-map-jet4.mdb", "Table1", K::Damaged},
@@ -296,6 +303,7 @@ TEST(JetDatabaseDamaged, damagedFilesGivePreciseFailuresAndStayUnchanged) {
       {"loop-catalog-props-jet3.mdb", "Table1", K::Damaged},
       {"loop-catalog-props-jet4.mdb", "Table1", K::Damaged},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const fs::path file = test::damagedDir() / c.file;
     const std::uint64_t before = test::fileHash(file);
@@ -319,7 +327,8 @@ TEST(JetDatabaseDamaged, faultsFoundWhileSendingATableArriveAsDamage) {
   };
   const Case cases[] = {
       {"column-name-not-valid.mdb", "a column of table \"Quads\" has no valid name"},
-      {"row-number-malformed.mdb", "column \"Code\" of table \"Quads\" is of type Long Integer but stored as variable-length"},
+      {"row-number-malformed.mdb",
+       "column \"Code\" of table \"Quads\" is of type Long Integer but stored as variable-length"},
   };
   const fs::path corpus = QUADLOC_DAMAGED_CORPUS;
   for (const Case& c : cases) {
@@ -367,6 +376,7 @@ TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
     fs::path file;
     DbErrorKind expected;
   };
+  // clang-format off
   std::vector<Case> cases = {
       {"missing file", dir / "none.mdb", K::FileMissing},
       {"missing folder", dir / "no-folder" / "none.mdb", K::FileMissing},
@@ -374,10 +384,12 @@ TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
       {"text file renamed .mdb", dir / "text.mdb", K::NotJetFile},
       {"a folder", dir / "folder.mdb", K::NotReadable},
   };
+  // clang-format on
   if (fs::is_directory(test::accessMadeDir())) {
     const std::vector<unsigned char> whole = test::readBytes(test::accessMadeDir() / "indexTestV2000.mdb");
     auto cut = [&](const char* name, std::size_t n) {
-      test::writeBytes(dir / name, std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+      test::writeBytes(dir / name,
+                       std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
       return dir / name;
     };
     cases.push_back({"header only", cut("header.mdb", 100), K::NotJetFile});
@@ -414,7 +426,8 @@ TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
   };
   const Case cases[] = {
       // (was a loop until the time limit)
-      {"a property chunk of an Access 97 file", "indexTestV1997.mdb", 0x1AC5C, 0xEF, "a chunk runs past the end of the block"},
+      {"a property chunk of an Access 97 file", "indexTestV1997.mdb", 0x1AC5C, 0xEF,
+       "a chunk runs past the end of the block"},
       // (was a heap-buffer-overflow in mdb_unicode2ascii)
       {"the top byte of a chunk length of an Access 2000 file", "indexTestV2000.mdb", 59076, 0x10,
        "a chunk runs past the end of the block"},
@@ -432,8 +445,8 @@ TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
     DbResult<Recordset> rs = db.value().openRecordset("Table1");
     ASSERT_FALSE(rs.ok()) << c.label;
     EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << c.label << ": " << rs.error().detail;
-    EXPECT_TRUE(rs.error().detail.starts_with(std::string("the properties of a table in its list of tables are damaged: ") +
-                                              c.problem))
+    EXPECT_TRUE(rs.error().detail.starts_with(
+        std::string("the properties of a table in its list of tables are damaged: ") + c.problem))
         << c.label << ": " << rs.error().detail;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << c.label;
   }
@@ -441,7 +454,8 @@ TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
   // The damaged fixtures on which libmdb loops are cut inside a page; made
   // whole pages again they pass that check and reach the property blocks.
   QUADLOC_REQUIRE_SHARED(test::damagedDir());
-  for (const auto& [name, page] : {std::pair{"loop-catalog-props-jet3.mdb", 2048u}, {"loop-catalog-props-jet4.mdb", 4096u}}) {
+  for (const auto& [name, page] :
+       {std::pair{"loop-catalog-props-jet3.mdb", 2048u}, {"loop-catalog-props-jet4.mdb", 4096u}}) {
     std::vector<unsigned char> bytes = test::readBytes(test::damagedDir() / name);
     bytes.resize((bytes.size() + page - 1) / page * page, 0);
     const fs::path file = dir / "padded.mdb";
@@ -471,6 +485,7 @@ TEST(JetDatabaseDamaged, readerTroubleBecomesAnError) {
     const char* mode;
     DbErrorKind expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"hang", DbErrorKind::ReaderTimedOut},
       {"crash", DbErrorKind::ReaderCrashed},
@@ -478,6 +493,7 @@ TEST(JetDatabaseDamaged, readerTroubleBecomesAnError) {
       {"exit-3", DbErrorKind::ReaderFailed},
       {"valid-exit-2", DbErrorKind::ReaderFailed},
   };
+  // clang-format on
   for (const Case& c : cases) {
     DbResult<Recordset> rs = db.value().openRecordset(c.mode);
     ASSERT_FALSE(rs.ok()) << c.mode;

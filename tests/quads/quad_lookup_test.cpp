@@ -52,6 +52,7 @@ TEST(LookupKey, textsBecomeKeysOrRefusals) {
     std::optional<std::int32_t> key;
     std::string refusal;  // when no key
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"plain code", "329", 329, {}},
       {"blanks around", " \t329 ", 329, {}},
@@ -75,6 +76,7 @@ TEST(LookupKey, textsBecomeKeysOrRefusals) {
       {"inner blank", "3 29", std::nullopt, start + "3 29" + notWhole},
       {"blanks kept in the message", " 12.5 ", std::nullopt, start + " 12.5 " + notWhole},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const KeyReading k = readKey(c.text);
     EXPECT_EQ(k.key, c.key) << c.label;
@@ -149,6 +151,7 @@ TEST(QuadLookup, readerTroubleAndFieldsOfAnotherTypeHaveTheirMessages) {
     const char* mode;  // what the fake reader does instead of reading a table
     std::string what;
   };
+  // clang-format off
   const Case cases[] = {
       {"hang", "the database reader took too long and was stopped (it did not finish within 500 ms)"},
       {"crash", "the database reader stopped unexpectedly (signal 11, Segmentation fault)"},
@@ -161,6 +164,7 @@ TEST(QuadLookup, readerTroubleAndFieldsOfAnotherTypeHaveTheirMessages) {
       {"name-date", "the field \"Quadrangle\" of its table \"Quads\" is of type Date/Time, not text or memo"},
       {"code-text", "the field \"Code\" of its table \"Quads\" is of type Text, not a whole number"},
   };
+  // clang-format on
   TempDir dir;
   for (const Case& c : cases) {
     const QuadLookupOutcome r = lookupQuadrangleName(329, file.string(), fakeReader(dir, c.mode));
@@ -176,6 +180,7 @@ TEST(QuadLookup, damagedFilesGiveAMessageInTimeAndStayUnchanged) {
     const char* file;
     std::string what;
   };
+  // clang-format off
   const Case cases[] = {
       {"crash-usage-map-small.mdb", damaged + "(the usage map of the catalog is missing)"},
       {"crash-usage-map-jet4.mdb", damaged + "(the usage map of the catalog is missing)"},
@@ -183,6 +188,7 @@ TEST(QuadLookup, damagedFilesGiveAMessageInTimeAndStayUnchanged) {
       {"loop-catalog-props-jet4.mdb", damaged + "(the file is cut short in the middle of a page)"},
       {"loop-catalog-props-jet3.mdb", damaged + "(the file is cut short in the middle of a page)"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const fs::path file = test::damagedDir() / c.file;
     const std::uint64_t before = test::fileHash(file);
@@ -206,9 +212,10 @@ TEST(QuadLookup, aPropertyBlockOnWhichLibmdbLoopsGivesTheDamagedMessage) {
   test::writeBytes(file, bytes);
   const QuadLookupOutcome r = lookup(329, file, std::chrono::milliseconds(3000));
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.message(), couldNotBeRead(file, "it is not a Jet (Access) database file, or it is damaged (the properties "
-                                              "of a table in its list of tables are damaged: a chunk runs past the end "
-                                              "of the block)"));
+  EXPECT_EQ(r.message(), couldNotBeRead(file,
+                                        "it is not a Jet (Access) database file, or it is damaged (the properties "
+                                        "of a table in its list of tables are damaged: a chunk runs past the end "
+                                        "of the block)"));
 }
 
 #ifdef QUADLOC_HAVE_JETWRITER
@@ -235,6 +242,7 @@ TEST(QuadLookup, theLastMatchInIndexOrderWinsAndSeekDecidesTheMessage) {
     std::vector<std::string> names;
     bool found;
   };
+  // clang-format off
   const Case cases[] = {
       {100, {"First"}, true},
       {500, {"Fifth A", "Fifth B"}, true},  // same page, B stored later
@@ -244,6 +252,7 @@ TEST(QuadLookup, theLastMatchInIndexOrderWinsAndSeekDecidesTheMessage) {
       {600, {}, false},
       {2147483647, {}, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const QuadLookupOutcome r = lookup(c.key, file);
     ASSERT_TRUE(r.ok()) << c.key << ": " << r.message();
@@ -296,11 +305,13 @@ TEST(QuadLookup, missingIndexOrFieldsHaveTheirMessages) {
     int nth;  // the column name comes before the index name
     std::string_view what;
   };
+  // clang-format off
   const Case cases[] = {
       {"no index Code", u"Code", u"Cod_", 1, "its table \"Quads\" has no index \"Code\""},
       {"no field Code", u"Code", u"Cxde", 0, "its table \"Quads\" has no field \"Code\""},
       {"no field Quadrangle", u"Quadrangle", u"Quadrangl_", 0, "its table \"Quads\" has no field \"Quadrangle\""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const fs::path file = dir / (std::string(c.label) + ".mdb");
     writeQuads(file, {row(329, u"Jackson Summit")});

@@ -25,15 +25,27 @@ using Bytes = std::vector<unsigned char>;
 /// Builds payloads and streams field by field.
 struct Builder {
   Bytes b;
-  Builder& u8(unsigned v) { b.push_back(static_cast<unsigned char>(v)); return *this; }
-  Builder& u16(unsigned v) { u8(v & 0xFF); return u8((v >> 8) & 0xFF); }
-  Builder& u32(std::uint32_t v) { u16(v & 0xFFFF); return u16(v >> 16); }
+  Builder& u8(unsigned v) {
+    b.push_back(static_cast<unsigned char>(v));
+    return *this;
+  }
+  Builder& u16(unsigned v) {
+    u8(v & 0xFF);
+    return u8((v >> 8) & 0xFF);
+  }
+  Builder& u32(std::uint32_t v) {
+    u16(v & 0xFFFF);
+    return u16(v >> 16);
+  }
   Builder& str(std::string_view s) {
     u32(static_cast<std::uint32_t>(s.size()));
     b.insert(b.end(), s.begin(), s.end());
     return *this;
   }
-  Builder& raw(std::string_view s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
+  Builder& raw(std::string_view s) {
+    b.insert(b.end(), s.begin(), s.end());
+    return *this;
+  }
   Builder& magic() { return raw(fmt::kMagic); }
   Builder& record(std::uint8_t tag, const Builder& payload) {
     u8(tag).u32(static_cast<std::uint32_t>(payload.b.size()));
@@ -42,12 +54,16 @@ struct Builder {
   }
 };
 
-Builder columnsCodeName() {
-  return Builder().u16(2).str("Code").u8(0x04).str("Quadrangle").u8(0x0A);
-}
+Builder columnsCodeName() { return Builder().u16(2).str("Code").u8(0x04).str("Quadrangle").u8(0x0A); }
 Builder indexCode() { return Builder().str("Code").u8(0).u8(0x80).u8(1).u16(0).u8(fmt::kOrderAscending); }
 Builder rowOf(std::uint32_t page, std::uint32_t slot, std::int32_t code, std::string_view name) {
-  return Builder().u32(page).u32(slot).u8(fmt::kValueInteger).u32(static_cast<std::uint32_t>(code)).u8(fmt::kValueText).str(name);
+  return Builder()
+      .u32(page)
+      .u32(slot)
+      .u8(fmt::kValueInteger)
+      .u32(static_cast<std::uint32_t>(code))
+      .u8(fmt::kValueText)
+      .str(name);
 }
 Builder rowOfNulls(std::uint32_t page, std::uint32_t slot) {
   return Builder().u32(page).u32(slot).u8(fmt::kValueNull).u8(fmt::kValueNull);
@@ -111,11 +127,13 @@ TEST(ReaderOutput, negativeCodesAndEmptyTablesAreKept) {
 }
 
 TEST(ReaderOutput, errorRecordGivesTheReadersReport) {
-  const Bytes in = Builder()
-                       .magic()
-                       .record(fmt::kTagError, Builder().u8(static_cast<unsigned>(fmt::ReaderErrorKind::TableMissing))
-                                                   .str("it has no table \"Quads\""))
-                       .b;
+  const Bytes in =
+      Builder()
+          .magic()
+          .record(
+              fmt::kTagError,
+              Builder().u8(static_cast<unsigned>(fmt::ReaderErrorKind::TableMissing)).str("it has no table \"Quads\""))
+          .b;
   ParsedOutput out = parseReaderOutput(in);
   ASSERT_EQ(out.status(), ParsedOutput::Status::ReaderError);
   EXPECT_EQ(out.errorKind(), fmt::ReaderErrorKind::TableMissing);
@@ -165,11 +183,12 @@ TEST(ReaderOutput, anErrorFoundHalfWayThroughARecordStillArrivesWhole) {
   for (int c; (c = std::fgetc(file)) != EOF;) written.push_back(static_cast<unsigned char>(c));
   std::fclose(file);
 
-  const Bytes expected = Builder()
-                             .magic()
-                             .record(fmt::kTagColumns, columnsCodeName())
-                             .record(fmt::kTagError, Builder().u8(5).str("a row of table \"Quads\" holds a malformed number"))
-                             .b;
+  const Bytes expected =
+      Builder()
+          .magic()
+          .record(fmt::kTagColumns, columnsCodeName())
+          .record(fmt::kTagError, Builder().u8(5).str("a row of table \"Quads\" holds a malformed number"))
+          .b;
   EXPECT_EQ(written, expected);
   ParsedOutput parsed = parseReaderOutput(written);
   ASSERT_EQ(parsed.status(), ParsedOutput::Status::ReaderError) << parsed.detail();
@@ -184,6 +203,7 @@ TEST(ReaderOutput, malformedInputsAreRefused) {
     const char* refusal;  // what the parser says is wrong
     Bytes input;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"empty input", "it does not begin with the reader's header", {}},
       {"wrong magic", "it does not begin with the reader's header", Builder().raw("QUADLOC-MDB-READER 2\n").record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
@@ -196,8 +216,16 @@ TEST(ReaderOutput, malformedInputsAreRefused) {
       {"row before columns", "a row record before the columns", Builder().magic().record(fmt::kTagRow, rowOf(1, 0, 1, "a")).b},
       {"index before columns", "an index record out of order", Builder().magic().record(fmt::kTagIndex, indexCode()).b},
       {"two column records", "a second column record", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
-      {"index after rows", "an index record out of order", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOf(1, 0, 1, "a"))
-                               .record(fmt::kTagIndex, indexCode()).record(fmt::kTagEnd, end1).b},
+      // clang-format on
+      {"index after rows", "an index record out of order",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, rowOf(1, 0, 1, "a"))
+           .record(fmt::kTagIndex, indexCode())
+           .record(fmt::kTagEnd, end1)
+           .b},
+      // clang-format off
       {"no columns", "the column count is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(0)).record(fmt::kTagEnd, endOf(0)).b},
       {"256 columns claimed", "the column count is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(256).str("a").u8(4)).b},
       {"column count beyond payload", "the column record is cut short", Builder().magic().record(fmt::kTagColumns, Builder().u16(200).str("a").u8(4)).b},
@@ -205,30 +233,92 @@ TEST(ReaderOutput, malformedInputsAreRefused) {
       {"column name not UTF-8", "a column definition is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str("\xC0\xAF").u8(4)).record(fmt::kTagEnd, endOf(0)).b},
       {"column name of 257 bytes", "a column definition is malformed", Builder().magic().record(fmt::kTagColumns, Builder().u16(1).str(std::string(257, 'a')).u8(4)).record(fmt::kTagEnd, endOf(0)).b},
       {"column record with bytes left", "the column record has bytes left over", Builder().magic().record(fmt::kTagColumns, Builder(cols).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"index on a column that does not exist", "an index names a column that does not exist", Builder().magic().record(fmt::kTagColumns, cols)
-                                                   .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(1).u16(2).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"index order neither ascending nor descending", "an index key has no valid order", Builder().magic().record(fmt::kTagColumns, cols)
-                                                           .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(1).u16(0).u8(2)).record(fmt::kTagEnd, endOf(0)).b},
-      {"index of eleven keys", "an index record is malformed", Builder().magic().record(fmt::kTagColumns, cols)
-                                   .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(11)).record(fmt::kTagEnd, endOf(0)).b},
-      {"index keys cut short", "an index record is cut short", Builder().magic().record(fmt::kTagColumns, cols)
-                                   .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(2).u16(0).u8(0)).record(fmt::kTagEnd, endOf(0)).b},
-      {"text value in a number column", "a value does not fit its column", Builder().magic().record(fmt::kTagColumns, cols)
-                                            .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(fmt::kValueText).str("329").u8(0)).record(fmt::kTagEnd, end1).b},
-      {"number value in a text column", "a value does not fit its column", Builder().magic().record(fmt::kTagColumns, cols)
-                                            .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0).u8(fmt::kValueInteger).u32(5)).record(fmt::kTagEnd, end1).b},
-      {"unknown value tag", "a value does not fit its column", Builder().magic().record(fmt::kTagColumns, cols)
-                                .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(3).u8(0)).record(fmt::kTagEnd, end1).b},
-      {"row missing a value", "a row record is cut short", Builder().magic().record(fmt::kTagColumns, cols)
-                                  .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0)).record(fmt::kTagEnd, end1).b},
-      {"row with bytes left", "a row record has bytes left over", Builder().magic().record(fmt::kTagColumns, cols)
-                                  .record(fmt::kTagRow, Builder(rowOfNulls(1, 0)).u8(0)).record(fmt::kTagEnd, end1).b},
-      {"number value cut short", "a row record is cut short", Builder().magic().record(fmt::kTagColumns, cols)
-                                     .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(fmt::kValueInteger).u16(5)).record(fmt::kTagEnd, end1).b},
-      {"text length beyond the record", "a text value is malformed", Builder().magic().record(fmt::kTagColumns, cols)
-                                            .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0).u8(fmt::kValueText).u32(0xFFFFFFF0).raw("ab")).record(fmt::kTagEnd, end1).b},
-      {"text not UTF-8", "a text value is malformed", Builder().magic().record(fmt::kTagColumns, cols)
-                             .record(fmt::kTagRow, rowOf(1, 0, 1, "\xED\xA0\x80")).record(fmt::kTagEnd, end1).b},
+      // clang-format on
+      {"index on a column that does not exist", "an index names a column that does not exist",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(1).u16(2).u8(0))
+           .record(fmt::kTagEnd, endOf(0))
+           .b},
+      {"index order neither ascending nor descending", "an index key has no valid order",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(1).u16(0).u8(2))
+           .record(fmt::kTagEnd, endOf(0))
+           .b},
+      {"index of eleven keys", "an index record is malformed",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(11))
+           .record(fmt::kTagEnd, endOf(0))
+           .b},
+      {"index keys cut short", "an index record is cut short",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagIndex, Builder().str("Code").u8(0).u8(0).u8(2).u16(0).u8(0))
+           .record(fmt::kTagEnd, endOf(0))
+           .b},
+      {"text value in a number column", "a value does not fit its column",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(fmt::kValueText).str("329").u8(0))
+           .record(fmt::kTagEnd, end1)
+           .b},
+      {"number value in a text column", "a value does not fit its column",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0).u8(fmt::kValueInteger).u32(5))
+           .record(fmt::kTagEnd, end1)
+           .b},
+      {"unknown value tag", "a value does not fit its column",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(3).u8(0))
+           .record(fmt::kTagEnd, end1)
+           .b},
+      {"row missing a value", "a row record is cut short",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0))
+           .record(fmt::kTagEnd, end1)
+           .b},
+      {"row with bytes left", "a row record has bytes left over",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, Builder(rowOfNulls(1, 0)).u8(0))
+           .record(fmt::kTagEnd, end1)
+           .b},
+      {"number value cut short", "a row record is cut short",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(fmt::kValueInteger).u16(5))
+           .record(fmt::kTagEnd, end1)
+           .b},
+      {"text length beyond the record", "a text value is malformed",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, Builder().u32(1).u32(0).u8(0).u8(fmt::kValueText).u32(0xFFFFFFF0).raw("ab"))
+           .record(fmt::kTagEnd, end1)
+           .b},
+      {"text not UTF-8", "a text value is malformed",
+       Builder()
+           .magic()
+           .record(fmt::kTagColumns, cols)
+           .record(fmt::kTagRow, rowOf(1, 0, 1, "\xED\xA0\x80"))
+           .record(fmt::kTagEnd, end1)
+           .b},
+      // clang-format off
       {"row count too high", "the row count does not match the rows sent", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(1)).b},
       {"row count too low", "the row count does not match the rows sent", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOfNulls(1, 0)).record(fmt::kTagEnd, endOf(0)).b},
       {"end record too long", "the end record is malformed", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagEnd, Builder().u32(0).u8(0)).b},
@@ -240,6 +330,7 @@ TEST(ReaderOutput, malformedInputsAreRefused) {
       {"error detail not UTF-8", "an error record is malformed", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("\xFF")).b},
       {"bytes after the error record", "bytes follow the error record", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("x")).u8(0).b},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ParsedOutput out = parseReaderOutput(c.input);
     EXPECT_EQ(out.status(), ParsedOutput::Status::Malformed) << c.label;
@@ -282,7 +373,9 @@ TEST(ReaderOutput, everyCutAndEveryByteFlipEndsInAnOutcome) {
       Bytes flipped = in;
       flipped[i] ^= static_cast<unsigned char>(1u << bit);
       ParsedOutput out = parseReaderOutput(flipped);
-      if (out.status() == ParsedOutput::Status::Table) { EXPECT_EQ(out.data().rowCount(), 2u) << "flip at " << i; }
+      if (out.status() == ParsedOutput::Status::Table) {
+        EXPECT_EQ(out.data().rowCount(), 2u) << "flip at " << i;
+      }
     }
   }
 }

@@ -58,6 +58,7 @@ TEST(ReaderProcess, eachWayOfEndingIsTold) {
     int exitCode;  // for Exited
     int signal;    // for Signalled
   };
+  // clang-format off
   const Case cases[] = {
       {"valid", RunEnd::Exited, 0, 0},
       {"valid-exit-2", RunEnd::Exited, 2, 0},
@@ -67,11 +68,16 @@ TEST(ReaderProcess, eachWayOfEndingIsTold) {
       {"stderr-flood", RunEnd::Exited, 0, 0},
       {"stdin", RunEnd::Exited, 12, 0},  // standard input is /dev/null
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Timed t = runFake(c.mode);
     EXPECT_EQ(t.run.end, c.end) << c.mode;
-    if (c.end == RunEnd::Exited) { EXPECT_EQ(t.run.exitCode, c.exitCode) << c.mode; }
-    if (c.end == RunEnd::Signalled) { EXPECT_EQ(t.run.signal, c.signal) << c.mode; }
+    if (c.end == RunEnd::Exited) {
+      EXPECT_EQ(t.run.exitCode, c.exitCode) << c.mode;
+    }
+    if (c.end == RunEnd::Signalled) {
+      EXPECT_EQ(t.run.signal, c.signal) << c.mode;
+    }
     expectNoChildLeft(c.mode);
   }
 }

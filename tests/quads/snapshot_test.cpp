@@ -4,14 +4,13 @@
 #include "Snapshot.hpp"
 #include "test_support.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-
 
 namespace quadloc::reader {
 namespace {

@@ -26,11 +26,10 @@ inline fs::path accessMadeDir() { return sharedDir() / "fixtures" / "access-made
 inline fs::path damagedDir() { return sharedDir() / "fixtures" / "damaged"; }
 
 /// Skips the calling test when the shared project material is absent.
-#define QUADLOC_REQUIRE_SHARED(dir)                                                       \
-  do {                                                                                    \
-    if (!std::filesystem::is_directory(dir))                                              \
-      GTEST_SKIP() << "shared project material not found at " << (dir).string()           \
-                   << " (set QUADLOC_SHARED_DIR)";                                        \
+#define QUADLOC_REQUIRE_SHARED(dir)                                                                             \
+  do {                                                                                                          \
+    if (!std::filesystem::is_directory(dir))                                                                    \
+      GTEST_SKIP() << "shared project material not found at " << (dir).string() << " (set QUADLOC_SHARED_DIR)"; \
   } while (0)
 
 /// A fresh folder under the system's temporary folder, removed afterwards.

@@ -22,6 +22,7 @@ TEST(TextValue, jet4TextIsDecodedWhole) {
     Bytes stored;
     std::optional<std::string> text;  ///< nothing: refused
   };
+  // clang-format off
   const Case cases[] = {
       {"UTF-16", {'A', 0, 'b', 0}, "Ab"},
       {"a NUL inside", {'N', 0, 0, 0, 'B', 0}, "N\0B"s},
@@ -34,6 +35,7 @@ TEST(TextValue, jet4TextIsDecodedWhole) {
       {"compressed, ending in half a unit", {0xFF, 0xFE, 'a', 0, 0x7C}, std::nullopt},
       {"empty", {}, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string out;
     const auto problem = jet4TextToUtf8(c.stored, out);
@@ -103,6 +105,7 @@ TEST(TextValue, longValuesAreFollowedWholeOrRefused) {
   };
   Bytes inRow = head(0x80000000u | 2, 0);
   inRow.insert(inRow.end(), {'z', 0});
+  // clang-format off
   const Case cases[] = {
       {"kept in its row", inRow, Bytes{'z', 0}},
       {"kept in its row, its length wrong", head(0x80000000u | 4, 0), std::nullopt},
@@ -118,6 +121,7 @@ TEST(TextValue, longValuesAreFollowedWholeOrRefused) {
       {"a head of an unknown kind", head(0xC0000000u | 4, 1 << 8 | 0), std::nullopt},
       {"shorter than a head", Bytes{1, 2, 3}, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Bytes out;
     const auto problem = readLongValue(file, layout, c.value, out);

@@ -39,23 +39,21 @@ class ScriptedDialogs final : public Dialogs {
       whenMessage(text);
     }
     if (expectedMessages_.empty()) {
-      QTest::qFail(qPrintable(QStringLiteral("unexpected message box: \"%1\"").arg(text)), __FILE__,
-                   __LINE__);
+      QTest::qFail(qPrintable(QStringLiteral("unexpected message box: \"%1\"").arg(text)), __FILE__, __LINE__);
       return;
     }
     const auto [expected, prefixOnly] = expectedMessages_.front();
     expectedMessages_.pop_front();
     if (prefixOnly ? !text.startsWith(expected) : text != expected) {
-      QTest::qFail(qPrintable(QStringLiteral("message box \"%1\", expected \"%2\"").arg(text, expected)),
-                   __FILE__, __LINE__);
+      QTest::qFail(qPrintable(QStringLiteral("message box \"%1\", expected \"%2\"").arg(text, expected)), __FILE__,
+                   __LINE__);
     }
   }
 
   QString input(const QString& prompt) override {
     prompts.append(prompt);
     if (answers_.empty()) {
-      QTest::qFail(qPrintable(QStringLiteral("unexpected input box: \"%1\"").arg(prompt)), __FILE__,
-                   __LINE__);
+      QTest::qFail(qPrintable(QStringLiteral("unexpected input box: \"%1\"").arg(prompt)), __FILE__, __LINE__);
       return QStringLiteral("0");
     }
     const QString answer = answers_.front();
@@ -144,9 +142,7 @@ inline void typeInto(WindowManager& windows, FormId id, const char* name, const 
 }
 
 /// Clicks button \p name of \p id.
-inline void clickButton(WindowManager& windows, FormId id, const char* name) {
-  click(controlOf(windows, id, name));
-}
+inline void clickButton(WindowManager& windows, FormId id, const char* name) { click(controlOf(windows, id, name)); }
 
 /// Brings \p id up the way a user does, from the main menu by clicks, with
 /// valid values typed into input windows and their "OK" pressed for result
@@ -161,8 +157,7 @@ inline void clickButton(WindowManager& windows, FormId id, const char* name) {
     return waitActive(windows, id);
   };
   switch (id) {
-    case FormId::Form1:
-      return showActive(windows, FormId::Form1);
+    case FormId::Form1: return showActive(windows, FormId::Form1);
     case FormId::Form2:
       if (!via(FormId::Form1, FormId::Form1, "Command1")) return false;
       typeInto(windows, id, "Text1", QStringLiteral("1015"));
@@ -186,8 +181,7 @@ inline void clickButton(WindowManager& windows, FormId id, const char* name) {
       typeInto(windows, id, "Text3", QStringLiteral("4"));
       typeInto(windows, id, "Text6", QStringLiteral("50"));
       return true;
-    case FormId::Form5:
-      return via(FormId::Form1, FormId::Form1, "Command4");
+    case FormId::Form5: return via(FormId::Form1, FormId::Form1, "Command4");
     case FormId::Form6:
       if (!via(FormId::Form5, FormId::Form5, "Command1")) return false;
       typeInto(windows, id, "Text1", QStringLiteral("9152"));
@@ -196,16 +190,11 @@ inline void clickButton(WindowManager& windows, FormId id, const char* name) {
       if (!via(FormId::Form5, FormId::Form5, "Command2")) return false;
       typeInto(windows, id, "Text1", QStringLiteral("4512"));
       return true;
-    case FormId::Form12:
-      return via(FormId::Form2, FormId::Form2, "Command3");
-    case FormId::Form13:
-      return via(FormId::Form7, FormId::Form7, "Command3");
-    case FormId::Form14:
-      return via(FormId::Form6, FormId::Form6, "Command3");
-    case FormId::Form15:
-      return via(FormId::Form4, FormId::Form4, "Command3");
-    case FormId::Form16:
-      return via(FormId::Form3, FormId::Form3, "Command3");
+    case FormId::Form12: return via(FormId::Form2, FormId::Form2, "Command3");
+    case FormId::Form13: return via(FormId::Form7, FormId::Form7, "Command3");
+    case FormId::Form14: return via(FormId::Form6, FormId::Form6, "Command3");
+    case FormId::Form15: return via(FormId::Form4, FormId::Form4, "Command3");
+    case FormId::Form16: return via(FormId::Form3, FormId::Form3, "Command3");
     case FormId::Form8:
       if (!bringUp(windows, FormId::Form15)) return false;
       QTest::mouseDClick(&controlOf(windows, FormId::Form15, "Text1"), Qt::LeftButton);
@@ -244,10 +233,8 @@ inline void plugInFakeLookup(WindowManager& windows, QStringList* calls = nullpt
       if (!waitActive(windows, FormId::Form5)) return false;
       clickButton(windows, FormId::Form5, id == FormId::Form6 ? "Command1" : "Command2");
       return waitActive(windows, id);
-    default:
-      return false;
+    default: return false;
   }
 }
-
 
 }  // namespace quadloc::ui::testing

@@ -46,6 +46,7 @@ class BadInputTest : public QObject {
 void BadInputTest::pastedIntoACheckedField_data() {
   QTest::addColumn<QString>("pasted");
   QTest::addColumn<bool>("asks");
+  // clang-format off
   QTest::newRow("letters") << "abc" << true;
   QTest::newRow("blanks") << "   " << true;
   QTest::newRow("lone sign") << "-" << true;
@@ -61,6 +62,7 @@ void BadInputTest::pastedIntoACheckedField_data() {
   QTest::newRow("number with blanks around") << " 12 " << false;
   QTest::newRow("text pasted with a newline") << "12\n3" << true;
 }
+// clang-format on
 
 void BadInputTest::pastedIntoACheckedField() {
   QFETCH(QString, pasted);
@@ -81,6 +83,7 @@ void BadInputTest::typedIntoLatLongThenOk_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("message");  // empty: converted
+  // clang-format off
   QTest::newRow("letters in latitude degrees") << "Text1" << "abc" << "Latitude Degrees must be a number.";
   QTest::newRow("blanks in latitude minutes") << "Text4" << "  " << "Latitude Minutes must be a number.";
   QTest::newRow("lone sign in latitude seconds") << "Text5" << "-" << "Latitude Seconds must be a number.";
@@ -94,6 +97,7 @@ void BadInputTest::typedIntoLatLongThenOk_data() {
   QTest::newRow("thousands separators") << "Text5" << "1,000" << "Latitude Seconds must be a number.";
   QTest::newRow("1e-999 reads as 0") << "Text6" << "1e-999" << "";
 }
+// clang-format on
 
 void BadInputTest::typedIntoLatLongThenOk() {
   QFETCH(QString, field);
@@ -123,11 +127,17 @@ void BadInputTest::beyondTheDoubles_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("whileTyping");
   QTest::addColumn<QString>("atOk");
-  QTest::newRow("ZEM code") << FormId::Form7 << "Text1" << "1.7e308" << "Re-Enter (4 Digit Maximum)"
+  QTest::newRow("ZEM code") << FormId::Form7 << "Text1"
+                            << "1.7e308"
+                            << "Re-Enter (4 Digit Maximum)"
                             << "The map code is too large to convert.";
-  QTest::newRow("feet window code") << FormId::Form2 << "Text1" << "-1.7e308" << ""
+  QTest::newRow("feet window code") << FormId::Form2 << "Text1"
+                                    << "-1.7e308"
+                                    << ""
                                     << "The numbers entered are too large to convert to a latitude and longitude.";
-  QTest::newRow("longitude degrees") << FormId::Form4 << "Text2" << "-1.7e308" << ""
+  QTest::newRow("longitude degrees") << FormId::Form4 << "Text2"
+                                     << "-1.7e308"
+                                     << ""
                                      << "The latitude and longitude are too large to convert.";
 }
 
@@ -137,7 +147,9 @@ void BadInputTest::beyondTheDoubles() {
   QFETCH(QString, typed);
   QFETCH(QString, whileTyping);
   QFETCH(QString, atOk);
-  const FormId results = window == FormId::Form7 ? FormId::Form13 : window == FormId::Form2 ? FormId::Form12 : FormId::Form15;
+  const FormId results = window == FormId::Form7   ? FormId::Form13
+                         : window == FormId::Form2 ? FormId::Form12
+                                                   : FormId::Form15;
   QVERIFY(bringUp(windows(), window));  // valid values everywhere
   QLineEdit& target = fieldOf(windows(), window, field.toLatin1().constData());
   target.setFocus();

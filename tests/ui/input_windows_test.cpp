@@ -61,36 +61,45 @@ void InputWindowsTest::numberCheck_data() {
   QTest::addColumn<QString>("left");
 
   const QStringList none;
-  QTest::newRow("section 7 then 5: message once it is 75")
-      << FormId::Form2 << "Text2" << "75" << none << QStringList{kSectionMessage} << "75";
-  QTest::newRow("section exactly 9") << FormId::Form2 << "Text2" << "9" << none << none << "9";
-  QTest::newRow("inches window section 10") << FormId::Form3 << "Text4" << "10" << none
-                                            << QStringList{kSectionMessage} << "10";
-  QTest::newRow("feet window code 99999") << FormId::Form2 << "Text1" << "99999" << none << none << "99999";
-  QTest::newRow("feet window code 10000") << FormId::Form2 << "Text1" << "10000" << none << none << "10000";
-  QTest::newRow("feet window code 100000") << FormId::Form2 << "Text1" << "100000" << none
-                                           << QStringList{kCodeMessage} << "100000";
-  QTest::newRow("inches window code 99999") << FormId::Form3 << "Text3" << "99999" << none << none << "99999";
-  QTest::newRow("inches window code 123456")
-      << FormId::Form3 << "Text3" << "123456" << none << QStringList{kCodeMessage} << "123456";
-  QTest::newRow("WQ number 99999") << FormId::Form6 << "Text1" << "99999" << none << none << "99999";
-  QTest::newRow("WQ number 100000") << FormId::Form6 << "Text1" << "100000" << none
-                                    << QStringList{QStringLiteral("Re-Enter (5 Digit Maximum)")} << "100000";
-  QTest::newRow("ZEM code 9999") << FormId::Form7 << "Text1" << "9999" << none << none << "9999";
-  QTest::newRow("ZEM code 10000") << FormId::Form7 << "Text1" << "10000" << none
-                                  << QStringList{QStringLiteral("Re-Enter (4 Digit Maximum)")} << "10000";
-  QTest::newRow("feet with a lone minus sign")
-      << FormId::Form2 << "Text3" << "-" << QStringList{"-250"} << none << "-250";
-  QTest::newRow("inches with a lone decimal point")
-      << FormId::Form3 << "Text2" << "." << QStringList{"0.5"} << none << "0.5";
-  QTest::newRow("a letter, Cancel twice, then a number")
-      << FormId::Form7 << "Text1" << "x" << QStringList{"", "", "12"} << none << "12";
-  QTest::newRow("answers that are no number ask again")
-      << FormId::Form2 << "Text4" << "a" << QStringList{"b", "-", "1e3"} << none << "1e3";
+  QTest::newRow("section 7 then 5: message once it is 75") << FormId::Form2 << "Text2"
+                                                           << "75" << none << QStringList{kSectionMessage} << "75";
+  QTest::newRow("section exactly 9") << FormId::Form2 << "Text2"
+                                     << "9" << none << none << "9";
+  QTest::newRow("inches window section 10") << FormId::Form3 << "Text4"
+                                            << "10" << none << QStringList{kSectionMessage} << "10";
+  QTest::newRow("feet window code 99999") << FormId::Form2 << "Text1"
+                                          << "99999" << none << none << "99999";
+  QTest::newRow("feet window code 10000") << FormId::Form2 << "Text1"
+                                          << "10000" << none << none << "10000";
+  QTest::newRow("feet window code 100000") << FormId::Form2 << "Text1"
+                                           << "100000" << none << QStringList{kCodeMessage} << "100000";
+  QTest::newRow("inches window code 99999") << FormId::Form3 << "Text3"
+                                            << "99999" << none << none << "99999";
+  QTest::newRow("inches window code 123456") << FormId::Form3 << "Text3"
+                                             << "123456" << none << QStringList{kCodeMessage} << "123456";
+  QTest::newRow("WQ number 99999") << FormId::Form6 << "Text1"
+                                   << "99999" << none << none << "99999";
+  QTest::newRow("WQ number 100000") << FormId::Form6 << "Text1"
+                                    << "100000" << none << QStringList{QStringLiteral("Re-Enter (5 Digit Maximum)")}
+                                    << "100000";
+  QTest::newRow("ZEM code 9999") << FormId::Form7 << "Text1"
+                                 << "9999" << none << none << "9999";
+  QTest::newRow("ZEM code 10000") << FormId::Form7 << "Text1"
+                                  << "10000" << none << QStringList{QStringLiteral("Re-Enter (4 Digit Maximum)")}
+                                  << "10000";
+  QTest::newRow("feet with a lone minus sign") << FormId::Form2 << "Text3"
+                                               << "-" << QStringList{"-250"} << none << "-250";
+  QTest::newRow("inches with a lone decimal point") << FormId::Form3 << "Text2"
+                                                    << "." << QStringList{"0.5"} << none << "0.5";
+  QTest::newRow("a letter, Cancel twice, then a number") << FormId::Form7 << "Text1"
+                                                         << "x" << QStringList{"", "", "12"} << none << "12";
+  QTest::newRow("answers that are no number ask again") << FormId::Form2 << "Text4"
+                                                        << "a" << QStringList{"b", "-", "1e3"} << none << "1e3";
   QTest::newRow("an answer over the limit brings the limit message")
-      << FormId::Form2 << "Text2" << "?" << QStringList{"12"} << QStringList{kSectionMessage} << "12";
-  QTest::newRow("feet have no limit") << FormId::Form2 << "Text3" << "123456789" << none << none
-                                      << "123456789";
+      << FormId::Form2 << "Text2"
+      << "?" << QStringList{"12"} << QStringList{kSectionMessage} << "12";
+  QTest::newRow("feet have no limit") << FormId::Form2 << "Text3"
+                                      << "123456789" << none << none << "123456789";
 }
 
 void InputWindowsTest::numberCheck() {
@@ -170,20 +179,22 @@ void InputWindowsTest::cutAndPasteRunTheCheck() {
 void InputWindowsTest::enterWalk_data() {
   QTest::addColumn<FormId>("window");
   QTest::addColumn<QStringList>("chain");
-  QTest::addColumn<QString>("message");      // what "OK" then says, if anything
+  QTest::addColumn<QString>("message");  // what "OK" then says, if anything
   QTest::addColumn<QString>("focusAfterOk");
 
   QTest::newRow("Form2") << FormId::Form2 << QStringList{"Text1", "Text2", "Text3", "Text4", "Command3"}
-                         << "ZEM Map Number and Section Number Must Be Entered" << "Form2.Text1";
+                         << "ZEM Map Number and Section Number Must Be Entered"
+                         << "Form2.Text1";
   QTest::newRow("Form3") << FormId::Form3 << QStringList{"Text3", "Text4", "Text1", "Text2", "Command3"}
-                         << "ZEM Map Number and Section Number Must Be Entered" << "Form3.Text3";
+                         << "ZEM Map Number and Section Number Must Be Entered"
+                         << "Form3.Text3";
   QTest::newRow("Form4") << FormId::Form4
-                         << QStringList{"Text1", "Text4", "Text5", "Text2", "Text3", "Text6", "Command3"}
-                         << "" << "Form15.Command3";
-  QTest::newRow("Form6") << FormId::Form6 << QStringList{"Text1", "Command3"}
-                         << "Re-Enter (4 Digit Minimum)" << "Form6.Text1";
-  QTest::newRow("Form7") << FormId::Form7 << QStringList{"Text1", "Command3"}
-                         << "ZEM Map Code Must Be Entered!" << "Form7.Text1";
+                         << QStringList{"Text1", "Text4", "Text5", "Text2", "Text3", "Text6", "Command3"} << ""
+                         << "Form15.Command3";
+  QTest::newRow("Form6") << FormId::Form6 << QStringList{"Text1", "Command3"} << "Re-Enter (4 Digit Minimum)"
+                         << "Form6.Text1";
+  QTest::newRow("Form7") << FormId::Form7 << QStringList{"Text1", "Command3"} << "ZEM Map Code Must Be Entered!"
+                         << "Form7.Text1";
 }
 
 void InputWindowsTest::enterWalk() {
@@ -257,8 +268,7 @@ void InputWindowsTest::emptyDistancesBecomeZeroBeforeAnyRefusal() {
   QVERIFY(openInputWindow(windows(), FormId::Form2));
   QStringList atMessage;
   dialogs().whenMessage = [&](const QString&) {
-    atMessage = {fieldOf(windows(), FormId::Form2, "Text3").text(),
-                 fieldOf(windows(), FormId::Form2, "Text4").text()};
+    atMessage = {fieldOf(windows(), FormId::Form2, "Text3").text(), fieldOf(windows(), FormId::Form2, "Text4").text()};
   };
   typeInto(windows(), FormId::Form2, "Text2", QStringLiteral("5"));
   dialogs().expectMessage(QStringLiteral("ZEM Map Number Must Be Entered"));
@@ -310,16 +320,18 @@ void InputWindowsTest::refusalPutsTheFocusOnTheNamedField_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("focus");
 
-  QTest::newRow("feet, no section") << FormId::Form2 << QStringList{"Text1", "1015"}
-                                    << "Section Number Must Be Entered" << "Form2.Text2";
-  QTest::newRow("inches, no code") << FormId::Form3 << QStringList{"Text4", "5"}
-                                   << "ZEM Map Number Must Be Entered" << "Form3.Text3";
+  QTest::newRow("feet, no section") << FormId::Form2 << QStringList{"Text1", "1015"} << "Section Number Must Be Entered"
+                                    << "Form2.Text2";
+  QTest::newRow("inches, no code") << FormId::Form3 << QStringList{"Text4", "5"} << "ZEM Map Number Must Be Entered"
+                                   << "Form3.Text3";
   QTest::newRow("inches, no section") << FormId::Form3 << QStringList{"Text3", "1015"}
-                                      << "Section Number Must Be Entered" << "Form3.Text4";
-  QTest::newRow("WQ below 1000") << FormId::Form6 << QStringList{"Text1", "999"}
-                                 << "Re-Enter (4 Digit Minimum)" << "Form6.Text1";
-  QTest::newRow("WQ last digit 0 leaves the focus") << FormId::Form6 << QStringList{"Text1", "1000"}
-                                                    << "Re-Enter (Invalid Last Digit)" << "Form6.Command3";
+                                      << "Section Number Must Be Entered"
+                                      << "Form3.Text4";
+  QTest::newRow("WQ below 1000") << FormId::Form6 << QStringList{"Text1", "999"} << "Re-Enter (4 Digit Minimum)"
+                                 << "Form6.Text1";
+  QTest::newRow("WQ last digit 0 leaves the focus")
+      << FormId::Form6 << QStringList{"Text1", "1000"} << "Re-Enter (Invalid Last Digit)"
+      << "Form6.Command3";
   QTest::newRow("ZEM empty") << FormId::Form7 << QStringList{} << "ZEM Map Code Must Be Entered!"
                              << "Form7.Text1";
 }

@@ -36,8 +36,8 @@ QByteArray sha256(const QString& path) {
 
 // Points typed into Form4, latitude then longitude (degrees, minutes, seconds).
 using Point = std::array<const char*, 6>;
-const Point kJacksonSummit = {"41", "52", "40", "77", "4", "50"};   // ZEM 329
-const Point kHarrisburgWest = {"40", "20", "0", "76", "58", "0"};   // ZEM 1630
+const Point kJacksonSummit = {"41", "52", "40", "77", "4", "50"};       // ZEM 329
+const Point kHarrisburgWest = {"40", "20", "0", "76", "58", "0"};       // ZEM 1630
 const Point kFarOffTheGrid = {"-100000000", "0", "0", "77", "0", "0"};  // a code beyond 32 bits
 
 }  // namespace
@@ -101,8 +101,8 @@ class LookupTest : public QObject {
   static QMap<QString, QByteArray> databaseHashes() {
     QMap<QString, QByteArray> out;
     const QString shared = QStringLiteral(QUADLOC_SHARED_DIR);
-    for (const QString& dir : {kFixtures, shared + QStringLiteral("/fixtures/access-made"),
-                               shared + QStringLiteral("/fixtures/damaged")}) {
+    for (const QString& dir :
+         {kFixtures, shared + QStringLiteral("/fixtures/access-made"), shared + QStringLiteral("/fixtures/damaged")}) {
       for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files)) {
         out.insert(f.filePath(), sha256(f.filePath()));
       }
@@ -196,7 +196,8 @@ void LookupTest::troubleIsToldAndChangesNothing_data() {
   QTest::addColumn<QString>("what");
   const QString shared = QStringLiteral(QUADLOC_SHARED_DIR);
   QTest::newRow("missing file") << fixture("no-such-file.mdb") << QStringLiteral("there is no such file");
-  QTest::newRow("a text file") << fixture("quads-1.csv") << QStringLiteral("it is not a Jet (Access) database file, or it is damaged");
+  QTest::newRow("a text file") << fixture("quads-1.csv")
+                               << QStringLiteral("it is not a Jet (Access) database file, or it is damaged");
   QTest::newRow("not a quads database") << shared + QStringLiteral("/fixtures/access-made/indexTestV2000.mdb")
                                         << QStringLiteral("it has no table \"Quads\"");
   QTest::newRow("libmdb would crash") << shared + QStringLiteral("/fixtures/damaged/crash-usage-map-small.mdb")
@@ -269,13 +270,14 @@ void LookupTest::damageInTheRealDatabaseIsTold() {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     out.close();
     QVERIFY(convert(kJacksonSummit));
-    session_->dialogs.expectMessageStartingWith(QStringLiteral("The quadrangle database ") + damaged +
-                                                QStringLiteral(" could not be read: ") +
-                                                QStringLiteral("it is not a Jet (Access) database file, or it is damaged"));
+    session_->dialogs.expectMessageStartingWith(
+        QStringLiteral("The quadrangle database ") + damaged + QStringLiteral(" could not be read: ") +
+        QStringLiteral("it is not a Jet (Access) database file, or it is damaged"));
     doubleClick("Text2");
     QVERIFY2(session_->dialogs.allShown(), recipe.label.c_str());
-    QVERIFY2(session_->dialogs.messages.last().contains(QString::fromStdString(recipe.told)),
-             qPrintable(QString::fromStdString(recipe.label) + QStringLiteral(": ") + session_->dialogs.messages.last()));
+    QVERIFY2(
+        session_->dialogs.messages.last().contains(QString::fromStdString(recipe.told)),
+        qPrintable(QString::fromStdString(recipe.label) + QStringLiteral(": ") + session_->dialogs.messages.last()));
     QVERIFY2(windows().existing(FormId::Form8) == nullptr, recipe.label.c_str());
   }
 }

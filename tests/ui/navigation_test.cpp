@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QWidgetList>
 
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 
 #include "Form12.hpp"
 #include "UiTestSupport.hpp"
@@ -58,6 +58,7 @@ void NavigationTest::buttons_data() {
     const char* visibleAfter;  // in the order Form1 ... Form16
     const char* activeAfter;   // "" when the program ends
   };
+  // clang-format off
   const Row rows[] = {
       {FormId::Form1, "Command1", "Form2", "Form2"},
       {FormId::Form1, "Command2", "Form3", "Form3"},
@@ -105,13 +106,14 @@ void NavigationTest::buttons_data() {
       {FormId::Form16, "Command1", "", ""},
       {FormId::Form8, "Command1", "Form4 Form15", "Form15"},
   };
+  // clang-format on
   for (const Row& row : rows) {
     for (bool byTab : {false, true}) {
       const QString label = formName(row.window) + QLatin1Char('.') + QLatin1String(row.button) +
                             (byTab ? QStringLiteral(" by Tab and Enter") : QStringLiteral(" by click"));
-      QTest::newRow(qPrintable(label))
-          << row.window << QString::fromLatin1(row.button) << QString::fromLatin1(row.visibleAfter)
-          << QString::fromLatin1(row.activeAfter) << byTab;
+      QTest::newRow(qPrintable(label)) << row.window << QString::fromLatin1(row.button)
+                                       << QString::fromLatin1(row.visibleAfter) << QString::fromLatin1(row.activeAfter)
+                                       << byTab;
     }
   }
 }
@@ -184,9 +186,9 @@ void NavigationTest::newStartsTheInputWindowAfresh() {
     FormId result;
     FormId input;
   };
-  for (const Case& c : {Case{FormId::Form12, FormId::Form2}, Case{FormId::Form16, FormId::Form3},
-                        Case{FormId::Form15, FormId::Form4}, Case{FormId::Form14, FormId::Form6},
-                        Case{FormId::Form13, FormId::Form7}}) {
+  for (const Case& c :
+       {Case{FormId::Form12, FormId::Form2}, Case{FormId::Form16, FormId::Form3}, Case{FormId::Form15, FormId::Form4},
+        Case{FormId::Form14, FormId::Form6}, Case{FormId::Form13, FormId::Form7}}) {
     init();
     QVERIFY(bringUp(windows(), c.result));
     const QPointer<FormBase> before = windows().existing(c.input);
@@ -213,9 +215,8 @@ void NavigationTest::okTwiceFillsTheSameResultWindow() {
   QVERIFY(waitActive(windows(), FormId::Form12));
   QCOMPARE(windows().existing(FormId::Form12), first.data());
   const QWidgetList all = QApplication::topLevelWidgets();
-  QCOMPARE(std::count_if(all.begin(), all.end(),
-                         [](QWidget* w) { return w->objectName() == QStringLiteral("Form12"); }),
-           1);
+  QCOMPARE(
+      std::count_if(all.begin(), all.end(), [](QWidget* w) { return w->objectName() == QStringLiteral("Form12"); }), 1);
   QCOMPARE(visibleNames(windows()), QStringLiteral("Form2 Form12"));
 }
 
@@ -274,8 +275,7 @@ void NavigationTest::programEndsWhenNoWindowIsLeftVisible() {
     std::function<void(WindowManager&)> lastStep;
   };
   const Case cases[] = {
-      {"close box on the only window", FormId::Form1,
-       [](WindowManager& w) { w.window(FormId::Form1).close(); }},
+      {"close box on the only window", FormId::Form1, [](WindowManager& w) { w.window(FormId::Form1).close(); }},
       {"OK on a result window whose input window was closed", FormId::Form12,
        [](WindowManager& w) {
          w.window(FormId::Form2).close();

@@ -132,7 +132,7 @@ void QtDialogsTest::endProgramLeavesTheEventLoop() {
   WindowManager windows(dialogs_);
   QVERIFY(showActive(windows, FormId::Form1));
   QTimer::singleShot(0, [&] { clickButton(windows, FormId::Form1, "Command5"); });  // "EXIT PROGRAM"
-  QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // a safety net only
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });                     // a safety net only
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(windows.visibleForms().empty());
 }

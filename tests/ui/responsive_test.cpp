@@ -154,10 +154,10 @@ class XUser {
       XSetWindowAttributes attributes{};
       attributes.override_redirect = True;
       attributes.background_pixel = kCoverColour;
-      cover_ = XCreateWindow(display_, DefaultRootWindow(display_), area.x(), area.y(),
-                             static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), 0,
-                             CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
-                             &attributes);
+      cover_ =
+          XCreateWindow(display_, DefaultRootWindow(display_), area.x(), area.y(), static_cast<unsigned>(area.width()),
+                        static_cast<unsigned>(area.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                        CWOverrideRedirect | CWBackPixel, &attributes);
     }
     if (shown) {
       XMapRaised(display_, cover_);
@@ -212,8 +212,7 @@ class Recorder final : public QObject {
       case QEvent::MouseButtonRelease:
         if (event->spontaneous() && watched->isWidgetType()) input.push_back(now);
         break;
-      default:
-        break;
+      default: break;
     }
     return QObject::eventFilter(watched, event);
   }
@@ -227,10 +226,11 @@ class Recorder final : public QObject {
 class UserThread {
  public:
   template <typename Script>
-  explicit UserThread(Script script) : thread_([this, script] {
-      script();
-      finished_ = true;
-    }) {}
+  explicit UserThread(Script script)
+      : thread_([this, script] {
+          script();
+          finished_ = true;
+        }) {}
   ~UserThread() { thread_.join(); }
   UserThread(const UserThread&) = delete;
   UserThread& operator=(const UserThread&) = delete;
@@ -289,7 +289,8 @@ void ResponsiveTest::timersAndPostedEventsRunMeanwhile() {
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start();
   bool posted = false;
-  QMetaObject::invokeMethod(&timer, [&] { posted = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &timer, [&] { posted = true; }, Qt::QueuedConnection);
   runWhileResponsive([] { std::this_thread::sleep_for(300ms); });
   QVERIFY(posted);
   QVERIFY2(ticks >= 5, qPrintable(QStringLiteral("%1 timer ticks in 300 ms").arg(ticks)));
@@ -344,15 +345,14 @@ void ResponsiveTest::theLookupsWindowOutlivesACloseRequest() {
     asked = true;
     windows.window(FormId::Form15).windowHandle()->close();
   });
-  session.dialogs.whenMessage = [&](const QString&) {
-    form15AtTheMessage = windows.isVisible(FormId::Form15);
-  };
+  session.dialogs.whenMessage = [&](const QString&) { form15AtTheMessage = windows.isVisible(FormId::Form15); };
   session.dialogs.expectMessageStartingWith(timeoutMessageStart());
   QTest::mouseDClick(&controlOf(windows, FormId::Form15, "Text1"), Qt::LeftButton);
   QVERIFY(asked);
   QVERIFY(form15AtTheMessage);
   QVERIFY(windows.existing(FormId::Form15) != nullptr);
-  QVERIFY(session.dialogs.messages.last().contains(QStringLiteral("the database reader took too long and was stopped")));
+  QVERIFY(
+      session.dialogs.messages.last().contains(QStringLiteral("the database reader took too long and was stopped")));
   // Then the request is carried out: the window is discarded, as by its close box.
   QTRY_VERIFY(windows.existing(FormId::Form15) == nullptr);
   QVERIFY(session.dialogs.allShown());
@@ -466,8 +466,8 @@ void ResponsiveTest::aLookupAtTheTimeLimitUnderX() {
     QVERIFY2(QTest::qWaitFor([&] { return user.finished(); }, 20000), "the user's script did not end");
     // What was typed is handled now, after the handler: Form15 goes too.
     // (Checked below, with the figures printed first.)
-    (void)QTest::qWaitFor(
-        [&] { return windows.existing(FormId::Form15) == nullptr && latMinutes.text().size() > 2; }, 3000);
+    (void)QTest::qWaitFor([&] { return windows.existing(FormId::Form15) == nullptr && latMinutes.text().size() > 2; },
+                          3000);
   }
   sampler.stop();
   QVERIFY2(userProblem.isEmpty(), qPrintable(userProblem));
@@ -505,17 +505,18 @@ void ResponsiveTest::aLookupAtTheTimeLimitUnderX() {
     }
   }
   const long long inputDuring = std::count_if(recorded.input.begin(), recorded.input.end(),
-                                         [&](Clock::time_point t) { return t > start && t < end; });
-  qInfo("lookup %.0f ms; %lld repaints of Form15, largest gap %.1f ms; uncovered %zu times, screen redrawn "
-        "within %.1f ms at most, %zu never; cursor %zu samples, %zu of them the wait cursor, restored at the "
-        "message: %s; input handled during the lookup: %lld; afterwards Form4 reads %s / %s, Form15 %s",
-        lookupMs, static_cast<long long>(repaints), repaintGap, uncoveredDuring, longestRedrawWait,
-        neverRedrawn, samples, waitSamples, cursorRestoredAtTheMessage ? "yes" : "no",
-        inputDuring, qPrintable(latDegrees.text()), qPrintable(latMinutes.text()),
-        windows.existing(FormId::Form15) == nullptr ? "discarded" : "still there");
+                                              [&](Clock::time_point t) { return t > start && t < end; });
+  qInfo(
+      "lookup %.0f ms; %lld repaints of Form15, largest gap %.1f ms; uncovered %zu times, screen redrawn "
+      "within %.1f ms at most, %zu never; cursor %zu samples, %zu of them the wait cursor, restored at the "
+      "message: %s; input handled during the lookup: %lld; afterwards Form4 reads %s / %s, Form15 %s",
+      lookupMs, static_cast<long long>(repaints), repaintGap, uncoveredDuring, longestRedrawWait, neverRedrawn, samples,
+      waitSamples, cursorRestoredAtTheMessage ? "yes" : "no", inputDuring, qPrintable(latDegrees.text()),
+      qPrintable(latMinutes.text()), windows.existing(FormId::Form15) == nullptr ? "discarded" : "still there");
 
   QVERIFY2(lookupMs >= 4900, "the lookup did not take the time limit");
-  QVERIFY(session.dialogs.messages.last().contains(QStringLiteral("the database reader took too long and was stopped")));
+  QVERIFY(
+      session.dialogs.messages.last().contains(QStringLiteral("the database reader took too long and was stopped")));
   // (1) Form15 redrawn all along, and the screen never left stale.
   // The bound is the Release build's; under the sanitizers every paint
   // costs several times as much, and that build is there for memory faults.

@@ -87,8 +87,7 @@ void ResultWindowsTest::form16FocusIsOnNew() {
   pressEnter();  // "New": Form16 hidden, Form3 afresh and empty
   QVERIFY(waitActive(windows(), FormId::Form3));
   QCOMPARE(visibleNames(windows()), QStringLiteral("Form3"));
-  QCOMPARE(texts(windows(), FormId::Form3, {"Text1", "Text2", "Text3", "Text4"}),
-           (QStringList{"", "", "", ""}));
+  QCOMPARE(texts(windows(), FormId::Form3, {"Text1", "Text2", "Text3", "Text4"}), (QStringList{"", "", "", ""}));
   QCOMPARE(focusName(), QStringLiteral("Form3.Text3"));
 }
 
@@ -99,8 +98,7 @@ void ResultWindowsTest::mapCodeResults() {
   QCOMPARE(focusName(), QStringLiteral("Form13.Command3"));
   init();
   QVERIFY(bringUp(windows(), FormId::Form14));
-  QCOMPARE(fieldOf(windows(), FormId::Form14, "Text1").text(),
-           QStringLiteral("WQ Code: 9152          ZEM Code: 2029"));
+  QCOMPARE(fieldOf(windows(), FormId::Form14, "Text1").text(), QStringLiteral("WQ Code: 9152          ZEM Code: 2029"));
   QCOMPARE(focusName(), QStringLiteral("Form14.Command3"));
 }
 

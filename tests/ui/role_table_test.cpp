@@ -85,21 +85,17 @@ void RoleTableTest::aBrokenTableFailsTheBuilding_data() {
   QTest::newRow("a distance on its label")
       << FormId::Form3 << Break([](Bindings& r) { bindingOf(r, Role::South).control = "Label3"; })
       << "Form3: role South is bound to a control of the wrong kind: \"Label3\"";
-  QTest::newRow("field and OK button swapped")
-      << FormId::Form6 << Break([](Bindings& r) {
-           bindingOf(r, Role::Code).control = "Command3";
-           bindingOf(r, Role::Ok).control = "Text1";
-         })
-      << "Form6: role Code is bound to a control of the wrong kind: \"Command3\"";
+  QTest::newRow("field and OK button swapped") << FormId::Form6 << Break([](Bindings& r) {
+    bindingOf(r, Role::Code).control = "Command3";
+    bindingOf(r, Role::Ok).control = "Text1";
+  }) << "Form6: role Code is bound to a control of the wrong kind: \"Command3\"";
   QTest::newRow("the name field on its label")
       << FormId::Form8 << Break([](Bindings& r) { bindingOf(r, Role::QuadName).control = "Label1"; })
       << "Form8: role QuadName is bound to a control of the wrong kind: \"Label1\"";
-  QTest::newRow("a result line on the hidden field")
-      << FormId::Form15 << Break([](Bindings& r) {
-           bindingOf(r, Role::SectionLine).control = "Text6";
-           bindingOf(r, Role::LookupCode).control = "Text5";
-         })
-      << "Form15: role SectionLine is bound to a control of the wrong kind: \"Text6\"";
+  QTest::newRow("a result line on the hidden field") << FormId::Form15 << Break([](Bindings& r) {
+    bindingOf(r, Role::SectionLine).control = "Text6";
+    bindingOf(r, Role::LookupCode).control = "Text5";
+  }) << "Form15: role SectionLine is bound to a control of the wrong kind: \"Text6\"";
   QTest::newRow("an angle missing") << FormId::Form4 << Break([](Bindings& r) { drop(r, Role::LonMinutes); })
                                     << "Form4: role LonMinutes is missing from the role table";
   QTest::newRow("the New button missing") << FormId::Form13 << Break([](Bindings& r) { drop(r, Role::New); })
@@ -107,12 +103,12 @@ void RoleTableTest::aBrokenTableFailsTheBuilding_data() {
   QTest::newRow("the lookup's hidden code missing")
       << FormId::Form15 << Break([](Bindings& r) { drop(r, Role::LookupCode); })
       << "Form15: role LookupCode is missing from the role table";
-  QTest::newRow("a role the window has no use for")
-      << FormId::Form16 << Break([](Bindings& r) { r.push_back({Role::LatitudeLabel, "Label2"}); })
-      << "Form16: role LatitudeLabel is bound, but the window has no use for it: \"Label2\"";
-  QTest::newRow("one role bound twice")
-      << FormId::Form7 << Break([](Bindings& r) { r.push_back({Role::Code, "Text1"}); })
-      << "Form7: role Code is bound twice, the second time to \"Text1\"";
+  QTest::newRow("a role the window has no use for") << FormId::Form16 << Break([](Bindings& r) {
+    r.push_back({Role::LatitudeLabel, "Label2"});
+  }) << "Form16: role LatitudeLabel is bound, but the window has no use for it: \"Label2\"";
+  QTest::newRow("one role bound twice") << FormId::Form7 << Break([](Bindings& r) {
+    r.push_back({Role::Code, "Text1"});
+  }) << "Form7: role Code is bound twice, the second time to \"Text1\"";
   QTest::newRow("two roles on one field")
       << FormId::Form2 << Break([](Bindings& r) { bindingOf(r, Role::West).control = "Text3"; })
       << "Form2: role West is bound to a control that has a role already: \"Text3\"";

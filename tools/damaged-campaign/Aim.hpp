@@ -57,7 +57,8 @@ struct Aim {
     std::vector<std::size_t> out;
     const std::size_t common = std::min(pages(), other.size() / ps());
     for (std::size_t p = 1; p < common; ++p)
-      if (!std::equal(other.begin() + static_cast<std::ptrdiff_t>(p * ps()), other.begin() + static_cast<std::ptrdiff_t>((p + 1) * ps()),
+      if (!std::equal(other.begin() + static_cast<std::ptrdiff_t>(p * ps()),
+                      other.begin() + static_cast<std::ptrdiff_t>((p + 1) * ps()),
                       original.begin() + static_cast<std::ptrdiff_t>(p * ps())))
         out.push_back(p);
     return out;

@@ -43,13 +43,39 @@ inline std::size_t jetPageSize(const std::vector<unsigned char>& b) {
 }
 
 /// A value worth trying in a field of \p width bytes that now holds \p old.
-inline std::uint32_t boundaryValue(Rng& rng, unsigned width, std::uint32_t old, std::size_t pageSize, std::size_t pages) {
+inline std::uint32_t boundaryValue(Rng& rng, unsigned width, std::uint32_t old, std::size_t pageSize,
+                                   std::size_t pages) {
   const std::uint32_t p = static_cast<std::uint32_t>(pages);
   const std::uint32_t ps = static_cast<std::uint32_t>(pageSize);
   const std::uint32_t choices[] = {
-      0u, 1u, 2u, 0x7Fu, 0x80u, 0xFFu, 0x100u, 0x7FFFu, 0x8000u, 0xFFFFu, 0x1FFFu, 0x4000u,
-      0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, ps, ps - 1, ps + 1, p, p - 1, p + 1, p << 8,
-      (p - 1) << 8, old + 1, old - 1, old ^ 0x80u, old << 1, old >> 1,
+      0u,
+      1u,
+      2u,
+      0x7Fu,
+      0x80u,
+      0xFFu,
+      0x100u,
+      0x7FFFu,
+      0x8000u,
+      0xFFFFu,
+      0x1FFFu,
+      0x4000u,
+      0x7FFFFFFFu,
+      0x80000000u,
+      0xFFFFFFFFu,
+      ps,
+      ps - 1,
+      ps + 1,
+      p,
+      p - 1,
+      p + 1,
+      p << 8,
+      (p - 1) << 8,
+      old + 1,
+      old - 1,
+      old ^ 0x80u,
+      old << 1,
+      old >> 1,
       static_cast<std::uint32_t>(rng.below(p + 2) << 8 | rng.below(8)),
   };
   const std::size_t n = sizeof choices / sizeof choices[0];
@@ -60,7 +86,8 @@ inline std::uint32_t boundaryValue(Rng& rng, unsigned width, std::uint32_t old, 
 
 /// One of \p candidates (masked to \p width bytes) that differs from
 /// \p old; old + 1 when none does.
-inline std::uint32_t pickOther(Rng& rng, unsigned width, std::uint32_t old, std::initializer_list<std::uint32_t> candidates) {
+inline std::uint32_t pickOther(Rng& rng, unsigned width, std::uint32_t old,
+                               std::initializer_list<std::uint32_t> candidates) {
   std::vector<std::uint32_t> other;
   for (std::uint32_t c : candidates)
     if ((c & widthMask(width)) != old) other.push_back(c & widthMask(width));

@@ -26,15 +26,37 @@ struct Field {
   unsigned width;
 };
 
-inline void tdefFields(const std::vector<unsigned char>& b, std::size_t base, std::size_t ps, bool jet3,
-                       Rng& rng, std::vector<Field>& out) {
+inline void tdefFields(const std::vector<unsigned char>& b, std::size_t base, std::size_t ps, bool jet3, Rng& rng,
+                       std::vector<Field>& out) {
   if (jet3) {
-    for (Field f : {Field{2, 2}, {4, 4}, {8, 4}, {12, 4}, {16, 4}, {20, 1}, {21, 2}, {23, 2}, {25, 2}, {27, 4},
-                    {31, 4}, {35, 4}, {39, 4}})
+    for (Field f : {Field{2, 2},
+                    {4, 4},
+                    {8, 4},
+                    {12, 4},
+                    {16, 4},
+                    {20, 1},
+                    {21, 2},
+                    {23, 2},
+                    {25, 2},
+                    {27, 4},
+                    {31, 4},
+                    {35, 4},
+                    {39, 4}})
       out.push_back(f);
   } else {
-    for (Field f : {Field{2, 2}, {4, 4}, {8, 4}, {16, 4}, {20, 4}, {40, 1}, {41, 2}, {43, 2}, {45, 2}, {47, 4},
-                    {51, 4}, {55, 4}, {59, 4}})
+    for (Field f : {Field{2, 2},
+                    {4, 4},
+                    {8, 4},
+                    {16, 4},
+                    {20, 4},
+                    {40, 1},
+                    {41, 2},
+                    {43, 2},
+                    {45, 2},
+                    {47, 4},
+                    {51, 4},
+                    {55, 4},
+                    {59, 4}})
       out.push_back(f);
   }
   // The column and index records that follow, at their usual places.
@@ -46,7 +68,8 @@ inline void tdefFields(const std::vector<unsigned char>& b, std::size_t base, st
   if (cols > 0 && cols < 256) {
     const std::size_t c = static_cast<std::size_t>(rng.below(cols));
     const std::size_t at = colStart + colEntry * c;
-    const std::size_t known[] = {0, jet3 ? 1u : 5u, jet3 ? 3u : 7u, jet3 ? 13u : 15u, jet3 ? 14u : 21u, jet3 ? 16u : 23u};
+    const std::size_t known[] = {
+        0, jet3 ? 1u : 5u, jet3 ? 3u : 7u, jet3 ? 13u : 15u, jet3 ? 14u : 21u, jet3 ? 16u : 23u};
     for (std::size_t k : known) out.push_back({at + k, k == 0 || k == (jet3 ? 13u : 15u) ? 1u : 2u});
     out.push_back({at + static_cast<std::size_t>(rng.below(colEntry)), 1});
     // Column names, then the real index definitions.
@@ -166,7 +189,8 @@ inline std::string classicStep(std::vector<unsigned char>& b, const std::vector<
     const std::size_t x = static_cast<std::size_t>(rng.below(pages));
     const std::size_t y = static_cast<std::size_t>(rng.below(pages));
     const std::size_t n = std::min(pageBytes(x), pageBytes(y));
-    std::swap_ranges(b.begin() + static_cast<std::ptrdiff_t>(x * ps), b.begin() + static_cast<std::ptrdiff_t>(x * ps + n),
+    std::swap_ranges(b.begin() + static_cast<std::ptrdiff_t>(x * ps),
+                     b.begin() + static_cast<std::ptrdiff_t>(x * ps + n),
                      b.begin() + static_cast<std::ptrdiff_t>(y * ps));
     note("pages " + std::to_string(x) + " and " + std::to_string(y) + " swapped");
     return "classic: pages swapped";

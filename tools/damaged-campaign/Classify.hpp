@@ -32,7 +32,8 @@ namespace quadloc::campaign {
 /// Table lines of the reader's faults.
 inline constexpr std::string_view kRowsRead = "rows read";
 inline constexpr std::string_view kSilentPrefix = "rows read, silently wrong";
-inline constexpr std::string_view kSilentOutside = "rows read, silently wrong or incomplete (damage outside stored text)";
+inline constexpr std::string_view kSilentOutside =
+    "rows read, silently wrong or incomplete (damage outside stored text)";
 inline constexpr std::string_view kSilentInside = "rows read, silently wrong or incomplete (only stored text changed)";
 inline constexpr std::string_view kFailurePrefix = "failure: ";
 inline constexpr std::string_view kCrashLibmdb = "reader crash in libmdb: ";

@@ -25,12 +25,14 @@ inline void copyPage(std::vector<unsigned char>& to, std::size_t toPage, const s
 }
 
 inline void swapPages(std::vector<unsigned char>& b, std::size_t x, std::size_t y, std::size_t ps) {
-  std::swap_ranges(b.begin() + static_cast<std::ptrdiff_t>(x * ps), b.begin() + static_cast<std::ptrdiff_t>((x + 1) * ps),
+  std::swap_ranges(b.begin() + static_cast<std::ptrdiff_t>(x * ps),
+                   b.begin() + static_cast<std::ptrdiff_t>((x + 1) * ps),
                    b.begin() + static_cast<std::ptrdiff_t>(y * ps));
 }
 
 /// Pages of \p bytes whose first byte is \p type, from page 1.
-inline std::vector<std::size_t> pagesOfType(const std::vector<unsigned char>& bytes, std::size_t ps, unsigned char type) {
+inline std::vector<std::size_t> pagesOfType(const std::vector<unsigned char>& bytes, std::size_t ps,
+                                            unsigned char type) {
   std::vector<std::size_t> out;
   for (std::size_t p = 1; p < bytes.size() / ps; ++p)
     if (bytes[p * ps] == type) out.push_back(p);
@@ -123,13 +125,15 @@ inline std::string damagePageShuffle(Aim& a) {
     return "data page " + std::to_string(x) + " and index page " + std::to_string(y) + " swapped";
   }
   if (variant == 3 && t.dataPages.size() >= 2) {
-    for (std::size_t i = 0, j = t.dataPages.size() - 1; i < j; ++i, --j) swapPages(a.b, t.dataPages[i], t.dataPages[j], ps);
+    for (std::size_t i = 0, j = t.dataPages.size() - 1; i < j; ++i, --j)
+      swapPages(a.b, t.dataPages[i], t.dataPages[j], ps);
     return "the table's " + std::to_string(t.dataPages.size()) + " data pages in reverse order";
   }
   const std::size_t n = std::min<std::size_t>(2 + a.below(3), a.pages() - 1);
   std::size_t first = 1 + a.below(a.pages() - n);
   if (a.rng.chance(50)) first = std::min<std::size_t>(t.definitionPage, a.pages() - n);
-  std::rotate(a.b.begin() + static_cast<std::ptrdiff_t>(first * ps), a.b.begin() + static_cast<std::ptrdiff_t>((first + 1) * ps),
+  std::rotate(a.b.begin() + static_cast<std::ptrdiff_t>(first * ps),
+              a.b.begin() + static_cast<std::ptrdiff_t>((first + 1) * ps),
               a.b.begin() + static_cast<std::ptrdiff_t>((first + n) * ps));
   return "pages " + std::to_string(first) + ".." + std::to_string(first + n - 1) + " rotated by one";
 }

@@ -57,7 +57,8 @@ struct Format {
   // Inside a logical index definition.
   std::size_t logicalNumberAt = 4, logicalRealAt = 8, logicalTypeAt = 23;
   // Index page.
-  std::size_t idxPrevAt = 12, idxNextAt = 16, idxTailAt = 20, idxPrefixAt = 24, idxBitmaskAt = 0x1B, idxEntriesAt = 0x1E0;
+  std::size_t idxPrevAt = 12, idxNextAt = 16, idxTailAt = 20, idxPrefixAt = 24, idxBitmaskAt = 0x1B,
+              idxEntriesAt = 0x1E0;
   /// Bytes of a row's column count (and of a Jet3 variable offset).
   std::size_t countSize = 2;
 
@@ -78,7 +79,8 @@ struct Format {
   f.colNumberAt = 1, f.colVarIndexAt = 3, f.colFlagsAt = 13, f.colFixedOffsetAt = 14, f.colLengthAt = 16;
   f.realSlotsAt = 0, f.realMapAt = 30, f.realFirstPageAt = 34, f.realFlagsAt = 38;
   f.logicalNumberAt = 0, f.logicalRealAt = 4, f.logicalTypeAt = 19;
-  f.idxPrevAt = 8, f.idxNextAt = 12, f.idxTailAt = 16, f.idxPrefixAt = npos, f.idxBitmaskAt = 0x16, f.idxEntriesAt = 0xF8;
+  f.idxPrevAt = 8, f.idxNextAt = 12, f.idxTailAt = 16, f.idxPrefixAt = npos, f.idxBitmaskAt = 0x16,
+  f.idxEntriesAt = 0xF8;
   f.countSize = 1;
   return f;
 }
@@ -112,8 +114,8 @@ struct RealIndex {
   std::vector<Key> keys;
   std::uint32_t firstPage = 0;
   unsigned flags = 0;
-  std::size_t at = npos;           ///< its definition record
-  std::size_t rowCountAt = npos;   ///< its row count in the block before the columns
+  std::size_t at = npos;          ///< its definition record
+  std::size_t rowCountAt = npos;  ///< its row count in the block before the columns
 };
 
 struct LogicalIndex {
@@ -126,15 +128,15 @@ struct LogicalIndex {
 
 /// One live row and where each of its parts lies.
 struct Row {
-  std::uint32_t page = 0;     ///< the data page its offset entry is on
+  std::uint32_t page = 0;  ///< the data page its offset entry is on
   unsigned slot = 0;
-  std::size_t entryAt = 0;    ///< its row-offset entry
-  bool overflow = false;      ///< the entry points to a row elsewhere (0x4000)
-  Span span;                  ///< its bytes (the overflow target's, for an overflow row)
+  std::size_t entryAt = 0;  ///< its row-offset entry
+  bool overflow = false;    ///< the entry points to a row elsewhere (0x4000)
+  Span span;                ///< its bytes (the overflow target's, for an overflow row)
   unsigned columnCount = 0;
   std::size_t columnCountAt = 0;
   Span nullMask;
-  std::size_t varCountAt = npos;      ///< npos when the table has no variable columns
+  std::size_t varCountAt = npos;  ///< npos when the table has no variable columns
   /// The variable offsets, one per variable column then the end of the
   /// data; 1 byte each in Jet3, 2 in Jet4.
   std::vector<std::size_t> varOffsetAt;
@@ -147,11 +149,11 @@ struct Row {
 
 /// A usage map: the pages a table owns.
 struct UsageMap {
-  Span row;                                ///< the map's row
-  unsigned type = 0;                       ///< 0 inline bitmap, 1 bitmap pages
-  std::uint32_t firstPage = 0;             ///< type 0: the page of bit 0
-  std::vector<std::size_t> mapPageAt;      ///< type 1: where each bitmap page's number lies
-  std::vector<std::uint32_t> pages;        ///< the pages it lists, ascending
+  Span row;                            ///< the map's row
+  unsigned type = 0;                   ///< 0 inline bitmap, 1 bitmap pages
+  std::uint32_t firstPage = 0;         ///< type 0: the page of bit 0
+  std::vector<std::size_t> mapPageAt;  ///< type 1: where each bitmap page's number lies
+  std::vector<std::uint32_t> pages;    ///< the pages it lists, ascending
   /// Type 0: the bitmap, bit k of byte i standing for page firstPage + 8i + k.
   [[nodiscard]] Span bits() const noexcept { return type == 0 ? Span{row.begin + 5, row.end} : Span{}; }
 };
@@ -173,18 +175,18 @@ struct Table {
   std::vector<std::uint32_t> definitionPages;  ///< the first, then its continuations
   std::size_t rowCountAt = npos, columnCountAt = npos, varColumnCountAt = npos;
   std::size_t realCountAt = npos, logicalCountAt = npos, usageMapPointerAt = npos;
-  std::vector<Column> columns;                 ///< in the definition's order
+  std::vector<Column> columns;  ///< in the definition's order
   std::vector<RealIndex> realIndexes;
   std::vector<LogicalIndex> logicalIndexes;
   UsageMap usage;
   std::vector<std::uint32_t> dataPages;
-  std::vector<Row> rows;                       ///< live rows, in scan order
+  std::vector<Row> rows;  ///< live rows, in scan order
   unsigned deletedRows = 0;
   /// Where each long-value (memo, OLE) pointer of the rows lies: 12 bytes,
   /// u32 length and flags, u32 page << 8 | row, u32.
   std::vector<std::size_t> longValuePointers;
-  std::set<std::size_t> rowPointerInline;      ///< those of them whose value is kept in the row
-  std::vector<IndexPage> indexPages;           ///< leaf and node pages owned by the table
+  std::set<std::size_t> rowPointerInline;  ///< those of them whose value is kept in the row
+  std::vector<IndexPage> indexPages;       ///< leaf and node pages owned by the table
 
   [[nodiscard]] std::size_t columnIndex(std::string_view name) const noexcept;
 };
@@ -307,7 +309,9 @@ class Mapper {
   }
 
   [[nodiscard]] std::size_t pageCount() const noexcept { return r_.size() / f_.pageSize; }
-  [[nodiscard]] std::size_t pageAt(std::uint32_t page) const noexcept { return static_cast<std::size_t>(page) * f_.pageSize; }
+  [[nodiscard]] std::size_t pageAt(std::uint32_t page) const noexcept {
+    return static_cast<std::size_t>(page) * f_.pageSize;
+  }
   [[nodiscard]] bool hasPage(std::uint32_t page) const noexcept { return page < pageCount(); }
 
   /// A row's bytes by its entry on a data page, as libmdb finds them.
@@ -360,7 +364,8 @@ class Mapper {
     const std::uint32_t columns = d.u16(f_.defColumnsAt);
     const std::uint32_t logical = d.u32(f_.defLogicalAt);
     const std::uint32_t real = d.u32(f_.defRealAt);
-    if (columns == 0 || columns > 255 || logical > 255 || real > 255) return fail("the table definition's counts are impossible");
+    if (columns == 0 || columns > 255 || logical > 255 || real > 255)
+      return fail("the table definition's counts are impossible");
     std::size_t pos = f_.defSectionsAt;
     for (std::uint32_t i = 0; i < real; ++i) {
       RealIndex ri;
@@ -414,7 +419,8 @@ class Mapper {
       if (!name(li.name)) return fail("an index name runs past the table definition");
     if (d.bad()) return fail("the table definition is cut short");
     // libmdb reads columns in the order of their numbers.
-    std::stable_sort(t.columns.begin(), t.columns.end(), [](const Column& a, const Column& b) { return a.number < b.number; });
+    std::stable_sort(t.columns.begin(), t.columns.end(),
+                     [](const Column& a, const Column& b) { return a.number < b.number; });
     return true;
   }
 
@@ -523,7 +529,8 @@ class Mapper {
       if (r_.u8(base) != kPageData || r_.u32(base + 4) != t.definitionPage) continue;
       t.dataPages.push_back(page);
       const std::uint32_t count = r_.u16(base + f_.rowCountAt);
-      if (f_.rowOffsetsAt() + 2 * static_cast<std::size_t>(count) > f_.pageSize) return fail("a data page holds too many rows");
+      if (f_.rowOffsetsAt() + 2 * static_cast<std::size_t>(count) > f_.pageSize)
+        return fail("a data page holds too many rows");
       for (unsigned slot = 0; slot < count; ++slot) {
         Row row;
         row.page = page;
@@ -551,8 +558,7 @@ class Mapper {
     for (const Row& row : t.rows)
       for (std::size_t i = 0; i < t.columns.size(); ++i)
         if (row.present[i] && (t.columns[i].type == kTypeMemo || t.columns[i].type == kTypeOle) &&
-            row.values[i].size() >= 12)
-        {
+            row.values[i].size() >= 12) {
           t.longValuePointers.push_back(row.values[i].begin);
           if ((r_.u32(row.values[i].begin) & 0x80000000u) != 0) t.rowPointerInline.insert(row.values[i].begin);
         }

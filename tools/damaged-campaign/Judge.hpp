@@ -27,8 +27,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <tuple>
@@ -122,7 +122,8 @@ inline std::string rowText(const std::vector<Cell>& r) {
       line(j, "code " + std::to_string(code) + ": not in the original, got " + quoted(names.back()));
     } else if (it->second.back() != names.back()) {
       ++j.wrong;
-      line(j, "code " + std::to_string(code) + ": original " + quoted(it->second.back()) + ", got " + quoted(names.back()));
+      line(j, "code " + std::to_string(code) + ": original " + quoted(it->second.back()) + ", got " +
+                  quoted(names.back()));
     }
   }
   for (const auto& [code, names] : original.names)
@@ -209,7 +210,8 @@ inline std::string rowText(const std::vector<Cell>& r) {
 /// True when \p mutant differs from \p original somewhere and only inside
 /// \p texts (sorted by start, as FileStructure::textValues gives them).
 [[nodiscard]] inline bool onlyStoredTextChanged(const std::vector<unsigned char>& original,
-                                                const std::vector<unsigned char>& mutant, const std::vector<jet::Span>& texts) {
+                                                const std::vector<unsigned char>& mutant,
+                                                const std::vector<jet::Span>& texts) {
   if (original.size() != mutant.size()) return false;
   bool changed = false;
   std::size_t t = 0;

@@ -28,8 +28,8 @@ struct LayerRead {
   ReadEnd end = ReadEnd::Failure;
   std::string failure;  ///< the failure's stable text, numbers masked
   bool tableMissing = false;
-  QuadsSnapshot quads;      ///< whole "Quads" reads
-  RowsSnapshot rows;        ///< other tables
+  QuadsSnapshot quads;             ///< whole "Quads" reads
+  RowsSnapshot rows;               ///< other tables
   std::vector<std::string> names;  ///< the lookup
   bool seekFound = false;
 };
@@ -40,7 +40,9 @@ namespace layer_detail {
 inline LayerRead failedRead(const LookupError& e, std::string failureText) {
   using K = LookupFailure;
   LayerRead r;
-  r.end = e.kind == K::ReaderCrashed ? ReadEnd::Crashed : e.kind == K::ReaderTimedOut ? ReadEnd::TimedOut : ReadEnd::Failure;
+  r.end = e.kind == K::ReaderCrashed    ? ReadEnd::Crashed
+          : e.kind == K::ReaderTimedOut ? ReadEnd::TimedOut
+                                        : ReadEnd::Failure;
   r.failure = std::move(failureText);
   r.tableMissing = e.kind == K::TableMissing;
   return r;
@@ -131,8 +133,7 @@ inline Cell cellOf(const db::ValueView& v) {
   LayerRead r;
   if (columns.empty())
     for (const ColumnInfo& c : rs.fields()) r.rows.columns.push_back(c.name);
-  else
-    r.rows.columns = columns;
+  else r.rows.columns = columns;
   while (!rs.eof()) {
     for (const ColumnInfo& c : rs.fields())
       if (const DbResult<ValueView> v = rs.field(c.name); !v.ok()) return layer_detail::failed(v.error());

@@ -33,7 +33,8 @@ int makeMutant(const Options& o, const std::string& sourcePath, std::uint64_t in
   }
   all[si].structure = jet::mapStructure(all[si].bytes, all[si].table());
   if (o.generation > 1 && !all[si].structure.ok) {
-    std::cerr << "quadloc-damaged-campaign: " << sourcePath << " cannot be mapped: " << all[si].structure.problem << "\n";
+    std::cerr << "quadloc-damaged-campaign: " << sourcePath << " cannot be mapped: " << all[si].structure.problem
+              << "\n";
     return 2;
   }
   const Mutant m = mutantOf(all, si, o.seed, index, o.generation);

@@ -13,6 +13,7 @@ namespace quadloc::campaign {
 /// Writes mutant \p index of the source at \p sourcePath to \p out (and a
 /// rewrite's second version beside it, with ".after" before the
 /// extension), and prints its recipe.  \return the exit status: 0, or 2.
-[[nodiscard]] int makeMutant(const Options& o, const std::string& sourcePath, std::uint64_t index, const std::string& out);
+[[nodiscard]] int makeMutant(const Options& o, const std::string& sourcePath, std::uint64_t index,
+                             const std::string& out);
 
 }  // namespace quadloc::campaign

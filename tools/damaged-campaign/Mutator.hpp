@@ -53,6 +53,7 @@ struct AimedKind {
 };
 
 // The aimed kinds, in the order of their weights' draw.
+// clang-format off
 inline constexpr AimedKind kAimed[] = {
     {"page type", Family::Aimed, 5},
     {"data page owner", Family::Aimed, 5},
@@ -77,6 +78,7 @@ inline constexpr AimedKind kAimed[] = {
     {"rewrite: replaced", Family::Rewrite, 2},
     {"rewrite: copy completes", Family::Rewrite, 2},
 };
+// clang-format on
 inline constexpr std::size_t kAimedCount = sizeof kAimed / sizeof kAimed[0];
 
 /// Whether the source's map has a target for kind \p k.
@@ -86,13 +88,16 @@ inline bool fits(std::size_t k, const jet::FileStructure& s, const std::vector<D
   const bool bigEnough = s.pages >= 4;
   const bool sameSize = !donorsOfPageSize(donors, s.format.pageSize).empty();
   switch (k) {
-    case 0: case 2: return true;
+    case 0:
+    case 2: return true;
     case 1: return !t.dataPages.empty() || !t.indexPages.empty();
     case 3: return !t.dataPages.empty();
     case 4: return t.rowCountAt != jet::npos;
-    case 5: case 9: return rows;
+    case 5:
+    case 9: return rows;
     case 6: return t.usage.row.size() >= 5;
-    case 7: return std::any_of(t.columns.begin(), t.columns.end(), [](const jet::Column& c) { return c.at != jet::npos; });
+    case 7:
+      return std::any_of(t.columns.begin(), t.columns.end(), [](const jet::Column& c) { return c.at != jet::npos; });
     case 8: return (t.realCountAt != jet::npos && t.logicalCountAt != jet::npos) || !t.realIndexes.empty();
     case 10:
       for (const jet::Row& r : t.rows)
@@ -101,9 +106,15 @@ inline bool fits(std::size_t k, const jet::FileStructure& s, const std::vector<D
       return false;
     case 11: return !s.textValues().empty();
     case 12: return !t.longValuePointers.empty() || !s.catalog.longValuePointers.empty();
-    case 13: return std::any_of(t.indexPages.begin(), t.indexPages.end(), [](const jet::IndexPage& p) { return !p.entries.empty(); });
-    case 14: case 19: return sameSize;
-    case 15: case 16: case 17: case 18: return bigEnough;
+    case 13:
+      return std::any_of(t.indexPages.begin(), t.indexPages.end(),
+                         [](const jet::IndexPage& p) { return !p.entries.empty(); });
+    case 14:
+    case 19: return sameSize;
+    case 15:
+    case 16:
+    case 17:
+    case 18: return bigEnough;
     case 20: return !donors.empty();
     case 21: return s.pages >= 2;
   }
@@ -148,8 +159,8 @@ inline std::string damage(std::size_t k, Aim& a, Mutant& m, const std::string& s
 /// a fifth classic (one to three steps), seven tenths one aimed kind, a
 /// tenth a rewrite during the read.  \p donors are the other sources.
 /// \pre s.ok
-inline Mutant makeMutant(const std::vector<unsigned char>& original, const jet::FileStructure& s, const std::string& self,
-                         const std::vector<Donor>& donors, Rng& rng) {
+inline Mutant makeMutant(const std::vector<unsigned char>& original, const jet::FileStructure& s,
+                         const std::string& self, const std::vector<Donor>& donors, Rng& rng) {
   using namespace mutator_detail;
   const unsigned family = static_cast<unsigned>(rng.below(100));
   if (family < 20) return mutate(original, rng);

@@ -57,7 +57,8 @@ class Pool {
     const long limit = o.limitMs > 0 ? o.limitMs : static_cast<long>(db::ReaderLimits{}.timeLimit.count());
     // Two reader runs, each possibly read again for three limits and given
     // time to print its stack, and a wide margin for a loaded machine.
-    perMutant_ = std::chrono::milliseconds(o.workerTimeoutMs > 0 ? o.workerTimeoutMs : 2 * (4 * limit + 30'000) + 60'000);
+    perMutant_ =
+        std::chrono::milliseconds(o.workerTimeoutMs > 0 ? o.workerTimeoutMs : 2 * (4 * limit + 30'000) + 60'000);
   }
 
   int run() {
@@ -67,7 +68,8 @@ class Pool {
     const auto began = Clock::now();
     next_ = o_.first;
     end_ = o_.first + o_.count;
-    slots_.resize(std::max(1u, std::min<unsigned>(o_.jobs, static_cast<unsigned>(std::max<std::uint64_t>(o_.count, 1)))));
+    slots_.resize(
+        std::max(1u, std::min<unsigned>(o_.jobs, static_cast<unsigned>(std::max<std::uint64_t>(o_.count, 1)))));
     for (std::size_t i = 0; i < slots_.size(); ++i) start(i);
     while (busy()) step();
     for (std::size_t i = 0; i < slots_.size(); ++i) finish(i);

@@ -58,7 +58,22 @@ inline constexpr char kOutside[] = "outside stored text";
 inline constexpr char kKindGlue = '|';
 
 /// The fields of a record line, its tag first.
-enum Field : std::size_t { kTag, kIndex, kRun, kSource, kOutcome, kLeak, kMutation, kKinds, kDamage, kVerdict, kWrong, kLost, kRewrite, kFieldCount };
+enum Field : std::size_t {
+  kTag,
+  kIndex,
+  kRun,
+  kSource,
+  kOutcome,
+  kLeak,
+  kMutation,
+  kKinds,
+  kDamage,
+  kVerdict,
+  kWrong,
+  kLost,
+  kRewrite,
+  kFieldCount
+};
 
 /// The tab-separated fields of a line, empty ones included.
 inline std::vector<std::string> fieldsOf(const std::string& line) {

@@ -53,7 +53,8 @@ inline void writeRange(Aim& a, RewritePlan& plan, std::size_t from, std::size_t 
 }
 
 inline std::string when(const RewritePlan& plan) {
-  return " after " + std::to_string(plan.afterEvents) + " opens and reads + " + std::to_string(plan.delayMicroseconds) + " us" +
+  return " after " + std::to_string(plan.afterEvents) + " opens and reads + " + std::to_string(plan.delayMicroseconds) +
+         " us" +
          (plan.pauseMicroseconds == 0 ? "" : ", " + std::to_string(plan.pauseMicroseconds) + " us between writes");
 }
 
@@ -96,8 +97,9 @@ inline std::string rewritePages(Aim& a, RewritePlan& plan, const std::string& se
   const std::vector<std::size_t> differ = a.pagesDifferingFrom(*d.bytes);
   std::vector<std::size_t> data;
   for (std::size_t p : differ)
-    if (std::find(a.s.table.dataPages.begin(), a.s.table.dataPages.end(), p) != a.s.table.dataPages.end()) data.push_back(p);
-  const std::size_t q = differ.empty()           ? 1 + a.below(common - 1)
+    if (std::find(a.s.table.dataPages.begin(), a.s.table.dataPages.end(), p) != a.s.table.dataPages.end())
+      data.push_back(p);
+  const std::size_t q = differ.empty()                      ? 1 + a.below(common - 1)
                         : !data.empty() && a.rng.chance(60) ? a.pick(data)
                                                             : a.pick(differ);
   const std::size_t first = a.runAround(q, n, common);
@@ -112,7 +114,8 @@ inline std::string rewritePages(Aim& a, RewritePlan& plan, const std::string& se
 /// The whole file replaced by another source (or another source replaced
 /// by this one) in place: emptied, then written from the start.
 /// \return the recipe; \p before becomes the file the read starts on.
-inline std::string rewriteReplace(Aim& a, RewritePlan& plan, const std::string& self, std::vector<unsigned char>& before) {
+inline std::string rewriteReplace(Aim& a, RewritePlan& plan, const std::string& self,
+                                  std::vector<unsigned char>& before) {
   using namespace rewrite_detail;
   rewrite_detail::trigger(a, plan);
   const Donor& d = a.pick(a.donors);
@@ -123,12 +126,14 @@ inline std::string rewriteReplace(Aim& a, RewritePlan& plan, const std::string& 
   plan.truncateTo = 0;
   writeRange(a, plan, 0, plan.after.size());
   plan.versions = {self, d.name};
-  return toDonor ? "replaced by " + d.name + when(plan) : "starts as " + d.name + ", replaced by this source" + when(plan);
+  return toDonor ? "replaced by " + d.name + when(plan)
+                 : "starts as " + d.name + ", replaced by this source" + when(plan);
 }
 
 /// A copy still being written: the read starts on the first pages (or
 /// part of one) and the rest arrives during the read.
-inline std::string rewriteComplete(Aim& a, RewritePlan& plan, const std::string& self, std::vector<unsigned char>& before) {
+inline std::string rewriteComplete(Aim& a, RewritePlan& plan, const std::string& self,
+                                   std::vector<unsigned char>& before) {
   using namespace rewrite_detail;
   rewrite_detail::trigger(a, plan);
   const std::size_t pages = 1 + a.below(a.pages() - 1);
@@ -137,7 +142,8 @@ inline std::string rewriteComplete(Aim& a, RewritePlan& plan, const std::string&
   plan.after = a.original;
   writeRange(a, plan, size, plan.after.size());
   plan.versions = {self};
-  return "a copy at " + std::to_string(size) + " of " + std::to_string(a.original.size()) + " bytes completes" + when(plan);
+  return "a copy at " + std::to_string(size) + " of " + std::to_string(a.original.size()) + " bytes completes" +
+         when(plan);
 }
 
 }  // namespace quadloc::campaign

@@ -50,13 +50,13 @@ struct Frame {
 
 /// What one report says.
 struct Report {
-  bool error = false;      ///< an ASan or UBSan error (the reader was stopped)
-  bool leak = false;       ///< LeakSanitizer found leaks at exit
-  std::string bug;         ///< "SEGV", "heap-buffer-overflow", "undefined-behavior", ...
-  std::string access;      ///< "READ" or "WRITE" when the report says
-  Owner owner = Owner::None;       ///< of the error
-  Owner leakOwner = Owner::None;   ///< of the leaks: Ours if any is ours
-  std::string signature;   ///< stable name of the error: bug, access, innermost and outermost libmdb frames
+  bool error = false;             ///< an ASan or UBSan error (the reader was stopped)
+  bool leak = false;              ///< LeakSanitizer found leaks at exit
+  std::string bug;                ///< "SEGV", "heap-buffer-overflow", "undefined-behavior", ...
+  std::string access;             ///< "READ" or "WRITE" when the report says
+  Owner owner = Owner::None;      ///< of the error
+  Owner leakOwner = Owner::None;  ///< of the leaks: Ours if any is ours
+  std::string signature;          ///< stable name of the error: bug, access, innermost and outermost libmdb frames
   std::string leakSignature;
   /// The libmdb frames of the error's stack, innermost first.
   std::vector<std::string> libmdbFrames;
@@ -143,8 +143,8 @@ inline FrameKind classify(const Frame& f) {
   if (contains(w, "libglib") || contains(w, "libgobject") || fn.starts_with("g_")) return FrameKind::Glib;
   if (fn.starts_with("__interceptor_") || fn.starts_with("__asan") || fn.starts_with("__sanitizer") ||
       fn.starts_with("__ubsan") || fn.starts_with("__lsan") || fn.starts_with("___interceptor_") ||
-      contains(w, "libsanitizer") || contains(w, "libasan") || contains(w, "libubsan") ||
-      contains(w, "compiler-rt") || contains(w, "libclang_rt"))
+      contains(w, "libsanitizer") || contains(w, "libasan") || contains(w, "libubsan") || contains(w, "compiler-rt") ||
+      contains(w, "libclang_rt"))
     return FrameKind::Runtime;
   if (contains(w, "libc.so") || contains(w, "sysdeps/") || contains(w, "libc-") || contains(w, "ld-linux") ||
       contains(w, "libstdc++") || contains(w, "libgcc") || contains(w, "/usr/include/") || contains(w, "csu/") ||
@@ -266,7 +266,8 @@ inline Owner ownerOf(const std::vector<Frame>& frames, std::string& where) {
     } else if (detail::parseFrame(line, f)) {
       if (in == In::Error && !errorStackDone) {
         // A UBSan location line stands for frame #0; its stack repeats it.
-        if (r.bug.starts_with("undefined-behavior") && errorFrames.size() == 1 && line.find("#0 ") != std::string_view::npos)
+        if (r.bug.starts_with("undefined-behavior") && errorFrames.size() == 1 &&
+            line.find("#0 ") != std::string_view::npos)
           errorFrames.clear();
         errorFrames.push_back(std::move(f));
       } else if (in == In::Leak) {

@@ -6,8 +6,8 @@
 /// must read them cleanly; what each holds is what every mutant of it is
 /// judged against.  Mutant i is made from source i modulo their number.
 
-#include "Judge.hpp"
 #include "JetStructure.hpp"
+#include "Judge.hpp"
 #include "LayerRead.hpp"
 #include "Mutator.hpp"
 #include "Rng.hpp"
@@ -30,11 +30,11 @@ struct Source {
   bool accessMade = false;
   std::string ownTable;  ///< the table read besides "Quads"; empty for tool-made files
   std::vector<unsigned char> bytes;
-  jet::FileStructure structure;       ///< of "Quads", or of the own table
-  std::vector<jet::Span> texts;       ///< its stored text values
-  std::optional<QuadsSnapshot> quads; ///< none when it has no table "Quads"
-  RowsSnapshot rows;                  ///< the own table's rows
-  std::vector<std::int32_t> codes;    ///< the codes of "Quads", ascending
+  jet::FileStructure structure;        ///< of "Quads", or of the own table
+  std::vector<jet::Span> texts;        ///< its stored text values
+  std::optional<QuadsSnapshot> quads;  ///< none when it has no table "Quads"
+  RowsSnapshot rows;                   ///< the own table's rows
+  std::vector<std::int32_t> codes;     ///< the codes of "Quads", ascending
 
   /// The table the aimed damage and the whole-table read are about.
   [[nodiscard]] const std::string& table() const {

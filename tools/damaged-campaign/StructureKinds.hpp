@@ -51,7 +51,8 @@ inline std::vector<std::uint32_t> structuralPages(const jet::FileStructure& s) {
 inline std::vector<std::uint32_t> otherDefinitions(const jet::FileStructure& s) {
   std::vector<std::uint32_t> out;
   for (std::size_t p = 1; p < s.pages; ++p)
-    if (s.pageTypes[p] == jet::kPageDefinition && p != s.table.definitionPage) out.push_back(static_cast<std::uint32_t>(p));
+    if (s.pageTypes[p] == jet::kPageDefinition && p != s.table.definitionPage)
+      out.push_back(static_cast<std::uint32_t>(p));
   return out;
 }
 
@@ -187,8 +188,9 @@ inline std::string damageRowOffset(Aim& a) {
       for (std::uint32_t k = 0; k < count; ++k) {
         const std::size_t e = base + a.s.format.rowOffsetsAt() + 2 * k;
         if ((get(a.b, e, 2) & 0x8000) != 0)
-          return a.field(e, 2, get(a.b, e, 2) & 0x3FFF, "offset of deleted row " + std::to_string(k) + " of page " +
-                                                            std::to_string(row.page) + " made live");
+          return a.field(
+              e, 2, get(a.b, e, 2) & 0x3FFF,
+              "offset of deleted row " + std::to_string(k) + " of page " + std::to_string(row.page) + " made live");
       }
       return a.field(at, 2, old ^ 0x2000, name + " with a bit past the offset set");
     }
@@ -234,8 +236,8 @@ inline std::string damageUsageMap(Aim& a) {
       if (bitOf(page, byte, bit)) {
         a.b[byte] = static_cast<unsigned char>(a.b[byte] | (1u << bit));
         return "usage map bit of page " + std::to_string(page) + " (" +
-               (page < a.pages() ? pageName(a.s, page) : std::string("past the end")) + ") set (" + where(byte, a.ps()) +
-               " bit " + std::to_string(bit) + ")";
+               (page < a.pages() ? pageName(a.s, page) : std::string("past the end")) + ") set (" +
+               where(byte, a.ps()) + " bit " + std::to_string(bit) + ")";
       }
     }
   }
@@ -247,7 +249,8 @@ inline std::string damageUsageMap(Aim& a) {
   }
   if (variant == 3 && m.type == 0) {
     const std::uint32_t old = get(a.b, m.row.begin + 1, 4);
-    return a.field(m.row.begin + 1, 4, pickOther(a.rng, 4, old, {old + 1, old - 1, 0, old + 8}), "usage map's first page");
+    return a.field(m.row.begin + 1, 4, pickOther(a.rng, 4, old, {old + 1, old - 1, 0, old + 8}),
+                   "usage map's first page");
   }
   if (variant == 4 && m.type == 1 && !m.mapPageAt.empty()) {
     const std::size_t at = a.pick(m.mapPageAt);
@@ -283,19 +286,23 @@ inline std::string damageColumnDefinition(Aim& a) {
       return a.field(c.at, 1, pickOther(a.rng, 1, c.type, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0x0A, 0x0B, 0x0C, 0x0F, 0x10}),
                      name + " type");
     case 1:
-      return a.field(c.at + f.colFlagsAt, 1, pickOther(a.rng, 1, c.flags, {c.flags ^ 0x01, c.flags ^ 0x02, 0, c.flags ^ 0x10}),
+      return a.field(c.at + f.colFlagsAt, 1,
+                     pickOther(a.rng, 1, c.flags, {c.flags ^ 0x01, c.flags ^ 0x02, 0, c.flags ^ 0x10}),
                      name + " flags");
     case 2: {
       const std::uint32_t o = c.fixedOffset;
-      return a.field(c.at + f.colFixedOffsetAt, 2, pickOther(a.rng, 2, o, {o + 1, o - 1, o + 2, o + 4, 0, 0xFFFF, other.fixedOffset}),
+      return a.field(c.at + f.colFixedOffsetAt, 2,
+                     pickOther(a.rng, 2, o, {o + 1, o - 1, o + 2, o + 4, 0, 0xFFFF, other.fixedOffset}),
                      name + " fixed offset");
     }
     case 3: {
       const std::uint32_t l = c.length;
-      return a.field(c.at + f.colLengthAt, 2, pickOther(a.rng, 2, l, {l + 1, l - 1, 0, 1, 2 * l, 0xFFFF, 4}), name + " length");
+      return a.field(c.at + f.colLengthAt, 2, pickOther(a.rng, 2, l, {l + 1, l - 1, 0, 1, 2 * l, 0xFFFF, 4}),
+                     name + " length");
     }
     case 4:
-      return a.field(c.at + f.colNumberAt, 2, pickOther(a.rng, 2, c.number, {c.number + 1, c.number - 1, other.number, 0xFFFF, n}),
+      return a.field(c.at + f.colNumberAt, 2,
+                     pickOther(a.rng, 2, c.number, {c.number + 1, c.number - 1, other.number, 0xFFFF, n}),
                      name + " number");
     case 5:
       return a.field(c.at + f.colVarIndexAt, 2,
@@ -310,7 +317,8 @@ inline std::string damageColumnDefinition(Aim& a) {
     default: {
       std::vector<std::pair<std::size_t, const char*>> counts;
       if (t.columnCountAt != jet::npos) counts.emplace_back(t.columnCountAt, "the definition's column count");
-      if (t.varColumnCountAt != jet::npos) counts.emplace_back(t.varColumnCountAt, "the definition's variable column count");
+      if (t.varColumnCountAt != jet::npos)
+        counts.emplace_back(t.varColumnCountAt, "the definition's variable column count");
       if (counts.empty()) return a.field(c.at, 1, c.type ^ 1, name + " type");
       const auto& [at, label] = a.pick(counts);
       const std::uint32_t old = get(a.b, at, 2);
@@ -353,14 +361,15 @@ inline std::string damageIndexDefinition(Aim& a) {
         const std::uint32_t old = get(a.b, at, 4);
         const std::uint32_t data = t.dataPages.empty() ? 0 : a.pick(t.dataPages);
         const std::uint32_t leaf = t.indexPages.empty() ? old + 1 : a.pick(t.indexPages).page;
-        return a.field(at, 4,
-                       pickOther(a.rng, 4, old, {old + 1, old - 1, 0, data, leaf, static_cast<std::uint32_t>(a.pages())}),
-                       name + " first page");
+        return a.field(
+            at, 4, pickOther(a.rng, 4, old, {old + 1, old - 1, 0, data, leaf, static_cast<std::uint32_t>(a.pages())}),
+            name + " first page");
       }
       case 3: {
         const std::size_t at = ri.at + f.realFlagsAt;
         const std::uint32_t old = a.b[at];
-        return a.field(at, 1, pickOther(a.rng, 1, old, {old ^ 0x01, old ^ 0x02, old ^ 0x08, old ^ 0x80}), name + " flags");
+        return a.field(at, 1, pickOther(a.rng, 1, old, {old ^ 0x01, old ^ 0x02, old ^ 0x08, old ^ 0x80}),
+                       name + " flags");
       }
       default: {
         // A second key column where there was none.
@@ -376,8 +385,10 @@ inline std::string damageIndexDefinition(Aim& a) {
     if (variant == 5) {
       const std::size_t at = li.at + f.logicalRealAt;
       const std::uint32_t n = static_cast<std::uint32_t>(t.realIndexes.size());
-      return a.field(at, 4, pickOther(a.rng, 4, li.real, {li.real + 1, li.real - 1, n, static_cast<std::uint32_t>(a.below(n + 1))}),
-                     name + " real index");
+      return a.field(
+          at, 4,
+          pickOther(a.rng, 4, li.real, {li.real + 1, li.real - 1, n, static_cast<std::uint32_t>(a.below(n + 1))}),
+          name + " real index");
     }
     if (variant == 6) {
       const std::size_t at = li.at + f.logicalNumberAt;
@@ -441,11 +452,13 @@ inline std::string damageRowStructure(Aim& a) {
       const std::size_t at = row.varOffsetAt.back();
       const std::uint32_t old = get(a.b, at, w);
       const std::uint32_t size = static_cast<std::uint32_t>(row.span.size());
-      return a.field(at, w, pickOther(a.rng, w, old, {old + 1, old - 1, old + 2, old - 2, size, 0}), name + " end-of-data offset");
+      return a.field(at, w, pickOther(a.rng, w, old, {old + 1, old - 1, old + 2, old - 2, size, 0}),
+                     name + " end-of-data offset");
     }
     case 5: {
       const std::uint32_t old = get(a.b, row.varCountAt, w);
-      return a.field(row.varCountAt, w, pickOther(a.rng, w, old, {old + 1, old - 1, 0, old + 8}), name + " variable-column count");
+      return a.field(row.varCountAt, w, pickOther(a.rng, w, old, {old + 1, old - 1, 0, old + 8}),
+                     name + " variable-column count");
     }
     case 6: {
       const int d = a.rng.chance(50) ? 1 : -1;
@@ -482,7 +495,8 @@ inline std::string damageFixedValue(Aim& a) {
   switch (a.below(3)) {
     case 0: {
       const std::size_t at = v.begin + a.below(v.size());
-      return a.field(at, 1, pickOther(a.rng, 1, a.b[at], {static_cast<std::uint32_t>(a.rng.next() & 0xFF)}), name + " byte");
+      return a.field(at, 1, pickOther(a.rng, 1, a.b[at], {static_cast<std::uint32_t>(a.rng.next() & 0xFF)}),
+                     name + " byte");
     }
     case 1: {
       const std::uint32_t old = get(a.b, v.begin, w);
@@ -506,10 +520,11 @@ inline std::string damageStoredText(Aim& a) {
   for (unsigned k = 0; k < n; ++k) {
     const std::size_t at = v.begin + a.below(v.size());
     // A letter for a letter most of the time, so the name still reads.
-    a.b[at] = a.rng.chance(70) ? static_cast<unsigned char>('a' + a.below(26)) : static_cast<unsigned char>(a.rng.next());
+    a.b[at] =
+        a.rng.chance(70) ? static_cast<unsigned char>('a' + a.below(26)) : static_cast<unsigned char>(a.rng.next());
   }
-  return std::to_string(n) + " bytes of the stored text at " + where(v.begin, a.ps()) + " (" + std::to_string(v.size()) +
-         " bytes) changed";
+  return std::to_string(n) + " bytes of the stored text at " + where(v.begin, a.ps()) + " (" +
+         std::to_string(v.size()) + " bytes) changed";
 }
 
 // ---- long values ---------------------------------------------------------------------------
@@ -526,16 +541,21 @@ inline std::string damageLongValuePointer(Aim& a) {
   switch (a.below(3)) {
     case 0: {
       const std::uint32_t n = len & 0x3FFFFFFF;
-      return a.field(at, 4, pickOther(a.rng, 4, len, {len ^ 0x80000000u, len ^ 0x40000000u, len + 1, len - 1,
-                                                      len & 0xC0000000u, (len & 0xC0000000u) | 0x3FFFFFFF, n}),
+      return a.field(at, 4,
+                     pickOther(a.rng, 4, len,
+                               {len ^ 0x80000000u, len ^ 0x40000000u, len + 1, len - 1, len & 0xC0000000u,
+                                (len & 0xC0000000u) | 0x3FFFFFFF, n}),
                      name + " length and flags");
     }
     case 1:
-      return a.field(at + 4, 4, pickOther(a.rng, 4, ptr, {ptr + 1, ptr - 1, ptr + 0x100, ptr - 0x100, ptr & 0xFF,
-                                                          static_cast<std::uint32_t>(a.pages() + 1) << 8}),
+      return a.field(at + 4, 4,
+                     pickOther(a.rng, 4, ptr,
+                               {ptr + 1, ptr - 1, ptr + 0x100, ptr - 0x100, ptr & 0xFF,
+                                static_cast<std::uint32_t>(a.pages() + 1) << 8}),
                      name + " page and row");
     default:
-      return a.field(at + 8, 4, pickOther(a.rng, 4, get(a.b, at + 8, 4), {0, 1, static_cast<std::uint32_t>(a.rng.next())}),
+      return a.field(at + 8, 4,
+                     pickOther(a.rng, 4, get(a.b, at + 8, 4), {0, 1, static_cast<std::uint32_t>(a.rng.next())}),
                      name + " last word");
   }
 }
@@ -562,8 +582,10 @@ inline std::string damageIndexPage(Aim& a) {
     case 0:
       if (keyBytes > 0) {
         const std::size_t at = e.bytes.begin + a.below(keyBytes);
-        return a.field(at, 1, pickOther(a.rng, 1, a.b[at], {a.b[at] + 1u, a.b[at] - 1u, static_cast<std::uint32_t>(a.rng.next() & 0xFF)}),
-                       name + " key byte");
+        return a.field(
+            at, 1,
+            pickOther(a.rng, 1, a.b[at], {a.b[at] + 1u, a.b[at] - 1u, static_cast<std::uint32_t>(a.rng.next() & 0xFF)}),
+            name + " key byte");
       }
       [[fallthrough]];
     case 1: {
@@ -581,7 +603,8 @@ inline std::string damageIndexPage(Aim& a) {
         const std::uint32_t other = a.pick(t.indexPages).page;
         const std::uint32_t v = pickOther(a.rng, 4, child, {child + 1, child - 1, other});
         putBe(a.b, e.pointerAt, 4, v);
-        return name + " child pointer at " + where(e.pointerAt, a.ps()) + " " + std::to_string(child) + "->" + std::to_string(v);
+        return name + " child pointer at " + where(e.pointerAt, a.ps()) + " " + std::to_string(child) + "->" +
+               std::to_string(v);
       }
       const std::uint32_t page = be24(a.b, e.pointerAt);
       const std::uint32_t v = t.dataPages.size() > 1 ? a.pick(t.dataPages) : page + 1;
@@ -598,10 +621,13 @@ inline std::string damageIndexPage(Aim& a) {
     case 4: {
       if (ip.entries.size() < 2) return a.field(e.pointerAt + 3, 1, a.b[e.pointerAt + 3] + 1u, name + " entry's row");
       const jet::IndexEntry& o = a.pick(ip.entries);
-      if (o.pointerAt == e.pointerAt) return a.field(e.pointerAt + 3, 1, a.b[e.pointerAt + 3] + 1u, name + " entry's row");
-      std::swap_ranges(a.b.begin() + static_cast<std::ptrdiff_t>(e.pointerAt), a.b.begin() + static_cast<std::ptrdiff_t>(e.pointerAt + 4),
+      if (o.pointerAt == e.pointerAt)
+        return a.field(e.pointerAt + 3, 1, a.b[e.pointerAt + 3] + 1u, name + " entry's row");
+      std::swap_ranges(a.b.begin() + static_cast<std::ptrdiff_t>(e.pointerAt),
+                       a.b.begin() + static_cast<std::ptrdiff_t>(e.pointerAt + 4),
                        a.b.begin() + static_cast<std::ptrdiff_t>(o.pointerAt));
-      return name + " pointers of two entries swapped (" + where(e.pointerAt, a.ps()) + ", " + where(o.pointerAt, a.ps()) + ")";
+      return name + " pointers of two entries swapped (" + where(e.pointerAt, a.ps()) + ", " +
+             where(o.pointerAt, a.ps()) + ")";
     }
     case 5: {
       // The bitmask: an entry's end bit cleared (two entries run together),
@@ -609,23 +635,28 @@ inline std::string damageIndexPage(Aim& a) {
       const std::size_t endBit = e.bytes.end - base - f.idxEntriesAt;
       const std::size_t startBit = e.bytes.begin - base - f.idxEntriesAt;
       const std::size_t choice = a.below(3);
-      const std::size_t bitPos = choice == 0 ? endBit : choice == 1 ? startBit + 1 + a.below(std::max<std::size_t>(e.bytes.size() - 1, 1))
-                                                                    : (a.rng.chance(50) ? endBit + 1 : endBit - 1);
+      const std::size_t bitPos = choice == 0   ? endBit
+                                 : choice == 1 ? startBit + 1 + a.below(std::max<std::size_t>(e.bytes.size() - 1, 1))
+                                               : (a.rng.chance(50) ? endBit + 1 : endBit - 1);
       const std::size_t byte = base + f.idxBitmaskAt + bitPos / 8;
-      if (byte >= base + f.idxEntriesAt) return a.field(e.pointerAt + 3, 1, a.b[e.pointerAt + 3] + 1u, name + " entry's row");
+      if (byte >= base + f.idxEntriesAt)
+        return a.field(e.pointerAt + 3, 1, a.b[e.pointerAt + 3] + 1u, name + " entry's row");
       if (choice == 2) {
         const std::size_t from = base + f.idxBitmaskAt + endBit / 8;
         a.b[from] = static_cast<unsigned char>(a.b[from] & ~(1u << (endBit % 8)));
       }
-      a.b[byte] = static_cast<unsigned char>(choice == 0 ? a.b[byte] & ~(1u << (bitPos % 8)) : a.b[byte] | (1u << (bitPos % 8)));
-      static const char* const what[] = {"an entry's end bit cleared", "a bit set inside an entry", "an entry's end moved a byte"};
+      a.b[byte] = static_cast<unsigned char>(choice == 0 ? a.b[byte] & ~(1u << (bitPos % 8))
+                                                         : a.b[byte] | (1u << (bitPos % 8)));
+      static const char* const what[] = {"an entry's end bit cleared", "a bit set inside an entry",
+                                         "an entry's end moved a byte"};
       return name + " bitmask: " + what[choice] + " (" + where(byte, a.ps()) + ")";
     }
     case 6:
       if (f.idxPrefixAt != jet::npos) {
         const std::size_t at = base + f.idxPrefixAt;
         const std::uint32_t old = get(a.b, at, 2);
-        return a.field(at, 2, pickOther(a.rng, 2, old, {old + 1, old - 1, 1, 3, 5, 9, 0xFF}), name + " shared prefix length");
+        return a.field(at, 2, pickOther(a.rng, 2, old, {old + 1, old - 1, 1, 3, 5, 9, 0xFF}),
+                       name + " shared prefix length");
       }
       [[fallthrough]];
     default: {

@@ -95,7 +95,7 @@ struct Tally {
   /// By kind, [0] of the tool-made sources, [1] of the Access-made ones.
   std::map<std::string, KindRow> kinds[2];
   std::map<std::string, std::uint64_t> firstSilentOutside[2];  // kind -> first mutant
-  std::map<std::string, std::uint64_t> rewrites;  // whether a rewrite came during the read -> runs
+  std::map<std::string, std::uint64_t> rewrites;               // whether a rewrite came during the read -> runs
 
   void addMutant(std::uint64_t index, const MutantOutcome& m) {
     const int in = m.insideText ? 1 : 0;
@@ -125,8 +125,8 @@ struct Tally {
     return wrongNames[0].items + lostNames[0].items + wrongLookups[0].items + lostLookups[0].items;
   }
   [[nodiscard]] std::uint64_t silentOutside() const {
-    return wrongNames[0].items + lostNames[0].items + wrongLookups[0].items + lostLookups[0].items + wrongValues[0].items +
-           lostRows[0].items;
+    return wrongNames[0].items + lostNames[0].items + wrongLookups[0].items + lostLookups[0].items +
+           wrongValues[0].items + lostRows[0].items;
   }
 };
 
@@ -177,8 +177,8 @@ inline std::string silentLine(const char* what, const Silent& s) {
     return a.first < b.first;
   });
   char row[160];
-  std::snprintf(row, sizeof row, "\n%10s %10s %10s %10s  %-8s  %s\n", "tool-made", "tool-made", "access", "access", "first",
-                "outcome");
+  std::snprintf(row, sizeof row, "\n%10s %10s %10s %10s  %-8s  %s\n", "tool-made", "tool-made", "access", "access",
+                "first", "outcome");
   t << row;
   std::snprintf(row, sizeof row, "%10s %10s %10s %10s  %-8s\n", "lookup", "table", "lookup", "own table", "mutant");
   t << row;
@@ -187,7 +187,8 @@ inline std::string silentLine(const char* what, const Silent& s) {
   for (const auto& [line, total] : order) {
     const auto& byColumn = tally.lines.at(line);
     for (const auto& [c, n] : byColumn) sums[c] += n;
-    std::snprintf(row, sizeof row, "%-8llu", static_cast<unsigned long long>(tally.firstIndex.count(line) ? tally.firstIndex.at(line) : 0));
+    std::snprintf(row, sizeof row, "%-8llu",
+                  static_cast<unsigned long long>(tally.firstIndex.count(line) ? tally.firstIndex.at(line) : 0));
     t << cellsOf(byColumn) << " " << row << "  " << line << "\n";
     if (isOurFault(line)) ourFault = true;
   }
@@ -196,7 +197,8 @@ inline std::string silentLine(const char* what, const Silent& s) {
   std::uint64_t oursCrash = 0, windows = 0;
   for (const auto& [line, total] : order) {
     if (line.starts_with(kCrashOurs) || line.find(", in our code: ") != std::string::npos) oursCrash += total;
-    if (line.starts_with(kWindowsCrash) || line.starts_with(kWindowsHang) || line.starts_with(kWindowsExit)) windows += total;
+    if (line.starts_with(kWindowsCrash) || line.starts_with(kWindowsHang) || line.starts_with(kWindowsExit))
+      windows += total;
   }
   t << "\nreader faults in our own code: " << oursCrash << "\nwindows' side crashes and hangs: " << windows << "\n";
   if (!tally.leaks.empty()) {
@@ -228,22 +230,26 @@ inline std::string silentLine(const char* what, const Silent& s) {
 
   for (int family = 0; family < 2; ++family) {
     if (tally.kinds[family].empty()) continue;
-    t << (family == 0 ? "\nby mutation kind, tool-made sources (wrong and lost: mutants, with the names and lookups in brackets)"
-                      : "\nby mutation kind, Access-made sources (wrong and lost: mutants, with the values and rows in brackets)")
+    t << (family == 0 ? "\nby mutation kind, tool-made sources (wrong and lost: mutants, with the names and lookups in "
+                        "brackets)"
+                      : "\nby mutation kind, Access-made sources (wrong and lost: mutants, with the values and rows in "
+                        "brackets)")
       << ";\na mutant of several classic steps counts under each; \"in text\": only stored text changed:\n";
-    std::snprintf(row, sizeof row, "%8s %8s %8s %8s %15s %15s %9s %9s  %-8s  %s\n", "mutants", "as orig", "failed", "crashed",
-                  "wrong outside", "lost outside", "wrong in", "lost in", "first", "kind");
+    std::snprintf(row, sizeof row, "%8s %8s %8s %8s %15s %15s %9s %9s  %-8s  %s\n", "mutants", "as orig", "failed",
+                  "crashed", "wrong outside", "lost outside", "wrong in", "lost in", "first", "kind");
     t << row;
-    std::snprintf(row, sizeof row, "%8s %8s %8s %8s %15s %15s %9s %9s  %-8s\n", "", "", "", "", "", "", "text", "text", "silent");
+    std::snprintf(row, sizeof row, "%8s %8s %8s %8s %15s %15s %9s %9s  %-8s\n", "", "", "", "", "", "", "text", "text",
+                  "silent");
     t << row;
     for (const auto& [kind, k] : tally.kinds[family]) {
       auto pair = [](const Silent& s) { return std::to_string(s.mutants) + " (" + std::to_string(s.items) + ")"; };
       const auto first = tally.firstSilentOutside[family].find(kind);
-      std::snprintf(row, sizeof row, "%8llu %8llu %8llu %8llu %15s %15s %9s %9s  %-8s  %s\n",
-                    static_cast<unsigned long long>(k.mutants), static_cast<unsigned long long>(k.byVerdict[0]),
-                    static_cast<unsigned long long>(k.byVerdict[1]), static_cast<unsigned long long>(k.byVerdict[2]),
-                    pair(k.wrong[0]).c_str(), pair(k.lost[0]).c_str(), pair(k.wrong[1]).c_str(), pair(k.lost[1]).c_str(),
-                    first == tally.firstSilentOutside[family].end() ? "-" : std::to_string(first->second).c_str(), kind.c_str());
+      std::snprintf(
+          row, sizeof row, "%8llu %8llu %8llu %8llu %15s %15s %9s %9s  %-8s  %s\n",
+          static_cast<unsigned long long>(k.mutants), static_cast<unsigned long long>(k.byVerdict[0]),
+          static_cast<unsigned long long>(k.byVerdict[1]), static_cast<unsigned long long>(k.byVerdict[2]),
+          pair(k.wrong[0]).c_str(), pair(k.lost[0]).c_str(), pair(k.wrong[1]).c_str(), pair(k.lost[1]).c_str(),
+          first == tally.firstSilentOutside[family].end() ? "-" : std::to_string(first->second).c_str(), kind.c_str());
       t << row;
     }
   }

@@ -64,8 +64,10 @@ std::string takeLogs(const std::string& dir, const std::string& stem) {
 /// pointers, so leak stacks are unwound the slow, complete way.
 void setReaderSanitizerOptions(const std::string& logStem) {
   const std::string log = "log_path=" + logStem;
-  const std::string asan = "abort_on_error=1:handle_abort=1:exitcode=0:detect_leaks=1:strict_string_checks=1:"
-                           "detect_stack_use_after_return=1:max_allocation_size_mb=2048:fast_unwind_on_malloc=0:" + log;
+  const std::string asan =
+      "abort_on_error=1:handle_abort=1:exitcode=0:detect_leaks=1:strict_string_checks=1:"
+      "detect_stack_use_after_return=1:max_allocation_size_mb=2048:fast_unwind_on_malloc=0:" +
+      log;
   const std::string ubsan = "print_stacktrace=1:halt_on_error=1:abort_on_error=1:" + log;
   ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
   ::setenv("UBSAN_OPTIONS", ubsan.c_str(), 1);
@@ -91,10 +93,10 @@ bool stopWhereStuck(const std::string& reader, const std::string& path, const st
 }
 
 struct RunResult {
-  std::string line;  ///< the table line
-  std::string leak;  ///< leak line, or empty
-  bool keep = false; ///< the input is worth keeping
-  std::string log;   ///< the sanitizer text of a kept input
+  std::string line;   ///< the table line
+  std::string leak;   ///< leak line, or empty
+  bool keep = false;  ///< the input is worth keeping
+  std::string log;    ///< the sanitizer text of a kept input
   Verdict verdict = Verdict::Failure;
   Judgement judgement;
   std::string rewrite;  ///< for a rewrite: whether it came in time
@@ -167,7 +169,8 @@ class Worker {
     // difference.
     bool inside = !m.rewrite && onlyStoredTextChanged(src.bytes, m.bytes, src.texts);
     bool replayed = false;
-    const bool silent = std::any_of(results.begin(), results.end(), [](const RunResult& r) { return r.verdict == Verdict::Silent; });
+    const bool silent =
+        std::any_of(results.begin(), results.end(), [](const RunResult& r) { return r.verdict == Verdict::Silent; });
     if (silent && !inside && !m.rewrite) {
       Mutant textOnly{storedTextChangesAlone(src.bytes, m.bytes, src.texts), m.what, m.kinds, {}, {}};
       if (textOnly.bytes != src.bytes) {
@@ -175,7 +178,8 @@ class Worker {
         for (std::size_t r = 0; r < runs.size() && replayed; ++r) {
           if (results[r].verdict != Verdict::Silent) continue;
           writeFile(path, textOnly.bytes);
-          const RunResult again = runOne(path, runs[r], src, textOnly, code, std::to_string(index) + "-" + std::to_string(r) + "-text");
+          const RunResult again =
+              runOne(path, runs[r], src, textOnly, code, std::to_string(index) + "-" + std::to_string(r) + "-text");
           replayed = again.verdict == Verdict::Silent && sameVerdict(again.judgement, results[r].judgement);
         }
         inside = replayed;
@@ -202,17 +206,20 @@ class Worker {
       say(recordLine(record));
       if (res.keep) {
         keep = true;
-        keptLog += "== " + std::string(runs[r].name) + ": " + res.line + (res.rewrite.empty() ? "" : " (" + res.rewrite + ")") +
-                   "\n" + joined(res.judgement.diff, "\n") + (res.judgement.diff.empty() ? "" : "\n") + res.log;
+        keptLog += "== " + std::string(runs[r].name) + ": " + res.line +
+                   (res.rewrite.empty() ? "" : " (" + res.rewrite + ")") + "\n" + joined(res.judgement.diff, "\n") +
+                   (res.judgement.diff.empty() ? "" : "\n") + res.log;
       }
     }
     std::error_code ec;
     if (keep)
-      keepMutant(index, src, m,
-                 !inside    ? "outside stored text"
-                 : replayed ? "inside stored text (it changed other bytes too, but its stored-text changes alone read the same)"
-                            : "inside stored text only",
-                 code, keptLog);
+      keepMutant(
+          index, src, m,
+          !inside ? "outside stored text"
+          : replayed
+              ? "inside stored text (it changed other bytes too, but its stored-text changes alone read the same)"
+              : "inside stored text only",
+          code, keptLog);
     fs::remove(path, ec);
   }
 
@@ -227,9 +234,10 @@ class Worker {
     std::ofstream(stem + ".log") << "source " << src.name << " seed " << o_.seed << " index " << index << " generation "
                                  << o_.generation << "\nmutation " << m.what << "\nkinds " << joined(m.kinds, ", ")
                                  << (m.donors.empty() ? "" : "\nother sources " + joined(m.donors, ", ")) << "\ndamage "
-                                 << scope << "\nlookup of code "
-                                 << code << "\nmade again by: quadloc-damaged-campaign --make " << src.path << " " << index
-                                 << " OUT.mdb --seed " << o_.seed << " --generation " << o_.generation << folders << "\n"
+                                 << scope << "\nlookup of code " << code
+                                 << "\nmade again by: quadloc-damaged-campaign --make " << src.path << " " << index
+                                 << " OUT.mdb --seed " << o_.seed << " --generation " << o_.generation << folders
+                                 << "\n"
                                  << runsLog;
   }
 
@@ -254,7 +262,8 @@ class Worker {
       const QuadsSnapshot& q = v->quads ? *v->quads : noQuads;
       if (run.what == Run::What::Lookup) each.push_back(judgeLookup(q, code, got.names, got.seekFound));
       else if (run.what == Run::What::WholeQuads) each.push_back(judgeQuads(q, got.quads));
-      else if (v->accessMade && v->ownTable == run.table) each.push_back(judgeRows(v->rows, projected(got.rows, v->rows.columns)));
+      else if (v->accessMade && v->ownTable == run.table)
+        each.push_back(judgeRows(v->rows, projected(got.rows, v->rows.columns)));
     }
     return each.empty() ? Judgement{} : closest(each);
   }
@@ -351,8 +360,8 @@ class Worker {
     } else {
       // The lookup in an Access-made file finds no table "Quads", as in
       // the original: the expected answer.
-      res.verdict = run.what == Run::What::Lookup && got.tableMissing && !src.quads ? Verdict::AsOriginal
-                                                                                    : Verdict::Failure;
+      res.verdict =
+          run.what == Run::What::Lookup && got.tableMissing && !src.quads ? Verdict::AsOriginal : Verdict::Failure;
       res.line = std::string(kFailurePrefix) + got.failure;
     }
     res.line = oneField(res.line);

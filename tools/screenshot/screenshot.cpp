@@ -81,8 +81,8 @@ int renderAll(const QString& folderPath) {
   press(windows, FormId::Form2, "Command3");
   type(windows, FormId::Form3, {{"Text3", "1015"}, {"Text4", "5"}, {"Text1", "0.5"}, {"Text2", "1"}});
   press(windows, FormId::Form3, "Command3");
-  type(windows, FormId::Form4, {{"Text1", "41"}, {"Text4", "52"}, {"Text5", "40"},
-                                {"Text2", "77"}, {"Text3", "4"}, {"Text6", "50"}});
+  type(windows, FormId::Form4,
+       {{"Text1", "41"}, {"Text4", "52"}, {"Text5", "40"}, {"Text2", "77"}, {"Text3", "4"}, {"Text6", "50"}});
   press(windows, FormId::Form4, "Command3");
   type(windows, FormId::Form6, {{"Text1", "9152"}});
   press(windows, FormId::Form6, "Command3");

@@ -12,8 +12,8 @@
 #include <vector>
 
 using namespace quadloc::quadconv;
-using quadconv_test::RunResult;
 using quadconv_test::runInProcess;
+using quadconv_test::RunResult;
 
 namespace {
 
@@ -40,12 +40,13 @@ std::vector<std::vector<std::string>> records(const std::string& csv) {
 
 struct BadRow {
   const char* label;
-  std::string line;     // one input line, without its LF
-  std::string message;  // the message column, exactly
+  std::string line;                 // one input line, without its LF
+  std::string message;              // the message column, exactly
   std::vector<std::string> echoed;  // the first columns of the output row
 };
 
 TEST(Batch, EachBadRowIsRefusedAndTheNextRowConverted) {
+  // clang-format off
   const std::vector<BadRow> rows = {
       {"empty line", "", "line 3: empty line", {"", "", ""}},
       {"blank line is not empty: unknown name", "   ", "unknown conversion \"   \": use feet, inches, latlong, zem or wq", {"   "}},
@@ -66,6 +67,7 @@ TEST(Batch, EachBadRowIsRefusedAndTheNextRowConverted) {
       {"letters in wq", "wq,9x52", "Enter a number: NUMBER", {"wq", "9x52"}},
       {"refusal of the window", "wq,9155", "Re-Enter (Invalid Last Digit)", {"wq", "9155"}},
   };
+  // clang-format on
   for (const BadRow& b : rows) {
     SCOPED_TRACE(b.label);
     const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + kGoodRow + b.line + "\n" + kGoodRow);
@@ -113,7 +115,8 @@ TEST(Batch, LineTooLongIsRefusedWithoutHoldingIt) {
   }
   // A line of exactly the limit is read, with or without CR.
   const std::string atLimit = "zem,4512" + std::string(65536 - 8 - 0, ' ');
-  const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + atLimit + "\r\n" + atLimit.substr(0, 65535) + "x\n");
+  const RunResult r =
+      runInProcess({"--csv"}, std::string(kHeader) + atLimit + "\r\n" + atLimit.substr(0, 65535) + "x\n");
   const auto out = records(r.out);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0][7], "ok");
@@ -127,6 +130,7 @@ TEST(Batch, LineEndsHeaderAndByteOrderMark) {
     std::size_t rows;
     int exit;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"CR LF", "h\r\nzem,4512\r\nwq,9152\r\n", 2, 0},
       {"no LF at the end", "h\nzem,4512\nwq,9152", 2, 0},
@@ -137,6 +141,7 @@ TEST(Batch, LineEndsHeaderAndByteOrderMark) {
       {"lone CR ends a line", "h\nzem,4512\rwq\n", 2, 1},
       {"CR LF after a quoted field", "h\nzem,\"4512\"\r\n", 1, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} << 16}) {
@@ -161,7 +166,8 @@ TEST(Batch, WarningsGoToStderrWithTheLineAndDoNotStopTheRow) {
   EXPECT_EQ(out[1][7], "ok");
   EXPECT_EQ(out[2][7], "ok");
   // Over the window's limit and converted all the same, as the core does.
-  EXPECT_EQ(quadloc::convertZemCode("10000").resultText, "WQ Code: " + out[2][15] + std::string(10, ' ') + "ZEM Code: 10000");
+  EXPECT_EQ(quadloc::convertZemCode("10000").resultText,
+            "WQ Code: " + out[2][15] + std::string(10, ' ') + "ZEM Code: 10000");
 }
 
 TEST(Batch, QuotingRoundTrip) {
@@ -228,6 +234,7 @@ TEST(ExitStatus, ArgumentsFilesAndStreams) {
     int exit;
     std::string err;  // a part of stderr
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"no arguments", {}, 2, "no conversion given"},
       {"unknown option", {"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
@@ -247,6 +254,7 @@ TEST(ExitStatus, ArgumentsFilesAndStreams) {
       {"help", {"--help"}, 0, ""},
       {"version", {"--version"}, 0, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const RunResult r = runInProcess(c.args);

@@ -2,10 +2,10 @@
 // reversibility, and names with control characters (NULs included) through
 // the tab-separated and the CSV output, from a fake source of names.
 
+#include "Escape.hpp"
 #include "Cli.hpp"
 #include "Conversions.hpp"
 #include "Csv.hpp"
-#include "Escape.hpp"
 #include "run_support.hpp"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,7 @@ struct EscapeCase {
 };
 
 const std::vector<EscapeCase>& escapeCases() {
+  // clang-format off
   static const std::vector<EscapeCase> table = {
       {"plain", "Jackson Summit", "Jackson Summit"},
       {"empty", "", ""},
@@ -81,6 +82,7 @@ const std::vector<EscapeCase>& escapeCases() {
       {"cut sequence at the end", "ab\xE2\x82", "ab\\xE2\\x82"},
       {"cut sequence before ASCII", "\xE2\x82z", "\\xE2\\x82z"},
   };
+  // clang-format on
   return table;
 }
 
@@ -110,14 +112,15 @@ TEST(Escape, EveryByteStringRoundTripsAndHasNoControl) {
     s ^= s << 17;
     return s;
   };
-  constexpr unsigned char kPicks[] = {0x00, 0x09, 0x0A, 0x0D, 0x1B, 0x7F, '\\', 'a', '0', 'x', 'u',
-                                      0x80, 0x85, 0x9F, 0xA0, 0xBF, 0xC2, 0xC3, 0xE0, 0xE2, 0xED, 0xF0, 0xF4, 0xFF};
+  constexpr unsigned char kPicks[] = {0x00, 0x09, 0x0A, 0x0D, 0x1B, 0x7F, '\\', 'a',  '0',  'x',  'u',  0x80,
+                                      0x85, 0x9F, 0xA0, 0xBF, 0xC2, 0xC3, 0xE0, 0xE2, 0xED, 0xF0, 0xF4, 0xFF};
   for (int round = 0; round < 20000; ++round) {
     std::string raw;
     const std::size_t n = next() % 12;
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint64_t r = next();
-      raw.push_back(static_cast<char>(r % 3 == 0 ? static_cast<unsigned char>(r >> 8) : kPicks[(r >> 8) % sizeof kPicks]));
+      raw.push_back(
+          static_cast<char>(r % 3 == 0 ? static_cast<unsigned char>(r >> 8) : kPicks[(r >> 8) % sizeof kPicks]));
     }
     const std::string e = escape(raw);
     ASSERT_FALSE(holdsControl(e)) << round;
@@ -143,7 +146,8 @@ TEST(Escape, LongTextsInSmallBuffersAreNotSplitInsideACharacter) {
   std::string raw;
   for (int i = 0; i < 300; ++i) raw.append(i % 3 == 0 ? "Ż" : i % 3 == 1 ? "\xC2\x85" : "地\x1B\xF0\x9F\x97\xBA\0"s);
   const std::string want = escape(raw);
-  for (const std::size_t capacity : {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{100}, std::size_t{1} << 16}) {
+  for (const std::size_t capacity :
+       {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{100}, std::size_t{1} << 16}) {
     SCOPED_TRACE(capacity);
     StringSink sink;
     {
@@ -167,6 +171,7 @@ TEST(Escape, CsvCellsAreEscapedThenQuoted) {
     std::string raw;
     std::string written;
   };
+  // clang-format off
   const std::vector<Cell> cells = {
       {"plain", "plain"},
       {"", ""},
@@ -178,6 +183,7 @@ TEST(Escape, CsvCellsAreEscapedThenQuoted) {
       {"\"\x1B\"", "\"\"\"\\x1B\"\"\""},
       {"Ærø", "Ærø"},
   };
+  // clang-format on
   for (const Cell& c : cells) {
     SCOPED_TRACE(c.written);
     std::string buf(csvCellBound(c.raw.size()), '#');
@@ -215,6 +221,7 @@ struct NameCase {
 /// The names every output is tried with; the ZEM codes are those of
 /// latLongFor below.
 const std::vector<NameCase>& nameCases() {
+  // clang-format off
   static const std::vector<NameCase> table = {
       {"NUL", "Nul\0Byte"s, "Nul\\0Byte"},
       {"LF", "Line\nBreak", "Line\\nBreak"},
@@ -230,6 +237,7 @@ const std::vector<NameCase>& nameCases() {
       {"non-ASCII 2", "Ærø", "Ærø"},
       {"comma and quote", "Comma, \"Town\"", "Comma, \"Town\""},
   };
+  // clang-format on
   return table;
 }
 
@@ -359,9 +367,12 @@ TEST(EscapedNames, MessagesOnStandardErrorAreEscapedToo) {
   std::vector<std::string_view> args = {"--quads", "bad\nname\x1B", "latlong", "1", "2", "3", "4", "5", "6"};
   StringSource in("");
   StringSink out, err;
-  EXPECT_EQ(runQuadconv(args, {in, out, err}, [](const std::string& path) {
-              return QuadNamesOpening{nullptr, "The database " + path + " could not be read:\n\x07" "damaged"};
-            }),
+  EXPECT_EQ(runQuadconv(args, {in, out, err},
+                        [](const std::string& path) {
+                          return QuadNamesOpening{nullptr, "The database " + path +
+                                                               " could not be read:\n\x07"
+                                                               "damaged"};
+                        }),
             kExitUnusable);
   EXPECT_EQ(err.text, "quadconv: The database bad\\nname\\x1B could not be read:\\n\\x07damaged\n");
 }
@@ -371,7 +382,9 @@ TEST(EscapedNames, EchoedInputIsEscapedInEveryOutput) {
   {
     const RunResult r = quadconv_test::runInProcess({"met\x1B]0;x\x07res", "1"});
     EXPECT_EQ(r.exit, 2);
-    EXPECT_EQ(r.err, "quadconv: unknown conversion \"met\\x1B]0;x\\x07res\": use feet, inches, latlong, zem or wq (see quadconv --help)\n");
+    EXPECT_EQ(r.err,
+              "quadconv: unknown conversion \"met\\x1B]0;x\\x07res\": use feet, inches, latlong, zem or wq (see "
+              "quadconv --help)\n");
   }
   {
     const RunResult r = quadconv_test::runInProcess({"--bad\tone"});
@@ -383,7 +396,12 @@ TEST(EscapedNames, EchoedInputIsEscapedInEveryOutput) {
   }
   // Fields, echoed into the CSV cells and the message.
   {
-    const std::string input = "h\nzem,45\x1B" "12\nfe\0et,1\n"s + "wq,\"9\\152\"\n" + "zem,\xC2\x9B" "1\n";
+    const std::string input =
+        "h\nzem,45\x1B"
+        "12\nfe\0et,1\n"s +
+        "wq,\"9\\152\"\n" +
+        "zem,\xC2\x9B"
+        "1\n";
     const RunResult r = quadconv_test::runInProcess({"--csv"}, input);
     EXPECT_EQ(r.exit, 1);
     EXPECT_NE(r.out.find("\nzem,45\\x1B12,,,,,,refused,Enter a number: CODE,"), std::string::npos) << r.out;

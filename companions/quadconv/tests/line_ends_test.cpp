@@ -15,19 +15,21 @@
 #include <unistd.h>
 
 using namespace quadloc::quadconv;
-using quadconv_test::RunResult;
 using quadconv_test::runInProcess;
+using quadconv_test::RunResult;
 
 namespace {
 
 /// A record as "line:problem:field|field|...".
 std::string show(const CsvRecord& r) {
-  std::string s = std::to_string(r.line) + ":" + std::string(r.problem == CsvProblem::None ? "" : describe(r.problem)) + ":";
+  std::string s =
+      std::to_string(r.line) + ":" + std::string(r.problem == CsvProblem::None ? "" : describe(r.problem)) + ":";
   for (std::size_t i = 0; i < r.keptCount(); ++i) s.append(i ? "|" : "").append(r.fields[i]);
   return s;
 }
 
-std::vector<std::string> readAll(std::string_view text, std::size_t chunk, std::size_t maxLine = CsvReader::kDefaultMaxLineBytes) {
+std::vector<std::string> readAll(std::string_view text, std::size_t chunk,
+                                 std::size_t maxLine = CsvReader::kDefaultMaxLineBytes) {
   StringSource src(text, chunk);
   CsvReader reader(src, maxLine);
   CsvRecord rec;
@@ -62,7 +64,8 @@ constexpr Style kStyles[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
 
 TEST(LineEnds, EachStyleGivesTheSameRecordsInEveryCutOfTheInput) {
   const std::vector<std::string> lines = {"h,x", "zem,4512", "", "\"feet\",1015,5,\"1,5\",0", "wq,9152"};
-  const std::vector<std::string> want = {"1::h|x", "2::zem|4512", "3:empty line:", "4::feet|1015|5|1,5|0", "5::wq|9152"};
+  const std::vector<std::string> want = {"1::h|x", "2::zem|4512", "3:empty line:", "4::feet|1015|5|1,5|0",
+                                         "5::wq|9152"};
   for (const Style& st : kStyles) {
     for (const bool endLast : {true, false}) {
       SCOPED_TRACE(std::string(st.label) + (endLast ? "" : ", no end after the last line"));
@@ -83,6 +86,7 @@ TEST(LineEnds, MixedAndEdgeCases) {
     std::string text;
     std::vector<std::string> want;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"a mix", "h\nzem,1\r\nzem,2\rzem,3\n\rzem,5\r\n", {"1::h", "2::zem|1", "3::zem|2", "4::zem|3", "5:empty line:", "6::zem|5"}},
       {"CR CR LF is two line ends", "h\r\r\nzem,1", {"1::h", "2:empty line:", "3::zem|1"}},
@@ -91,8 +95,11 @@ TEST(LineEnds, MixedAndEdgeCases) {
       {"only a CR", "\r", {"1:empty line:"}},
       {"only a CR LF", "\r\n", {"1:empty line:"}},
       {"a CR at the very end adds no line", "h\rzem,1\r", {"1::h", "2::zem|1"}},
-      {"a CR ends a quoted field's line", "h\rzem,\"45\r12\"\rwq,9152",
-       {"1::h", "2:unbalanced quotes: a quoted field is not closed before the end of the line:", "3:unbalanced quotes: a quote inside a field that does not start with one:", "4::wq|9152"}},
+      // clang-format on
+      {"a CR ends a quoted field's line",
+       "h\rzem,\"45\r12\"\rwq,9152",
+       {"1::h", "2:unbalanced quotes: a quoted field is not closed before the end of the line:",
+        "3:unbalanced quotes: a quote inside a field that does not start with one:", "4::wq|9152"}},
       {"a byte order mark, then CR", "\xEF\xBB\xBFh\rzem,1", {"1::h", "2::zem|1"}},
   };
   for (const Case& c : cases) {
@@ -111,8 +118,9 @@ TEST(LineEnds, TooLongLineEndsAtACrOrACrLfCutAcrossReads) {
   for (const Style& st : kStyles) {
     SCOPED_TRACE(st.label);
     const std::string text = joined({"h", longLine, "zem,1"}, st.end);
-    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{4127}, std::size_t{4128},
-                                    std::size_t{5001}, std::size_t{5002}, std::size_t{5003}, text.size()}) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{4127}, std::size_t{4128}, std::size_t{5001},
+          std::size_t{5002}, std::size_t{5003}, text.size()}) {
       SCOPED_TRACE(chunk);
       ASSERT_EQ(readAll(text, chunk, 16), (std::vector<std::string>{"1::h", "2:line too long:", "3::zem|1"}));
     }
@@ -166,8 +174,8 @@ TEST(LineEnds, RandomTextsSplitAsTheRuleSays) {
 /// several sizes and as the executable reading a file: all the same, and
 /// equal to the LF one.
 TEST(LineEnds, TheProgramGivesTheSameBatchForEachStyle) {
-  const std::vector<std::string> lines = {"conversion,a,b,c,d,e,f", "feet,1015,5,1000,2000", "zem,12345", "",
-                                          "wq,9155",                "latlong,41,52,40,77,4,50"};
+  const std::vector<std::string> lines = {
+      "conversion,a,b,c,d,e,f", "feet,1015,5,1000,2000", "zem,12345", "", "wq,9155", "latlong,41,52,40,77,4,50"};
   const RunResult lf = runInProcess({"--csv"}, joined(lines, "\n"));
   EXPECT_EQ(lf.exit, 1);
   EXPECT_EQ(lf.err, "quadconv: warning: line 3: Re-Enter (4 Digit Maximum) (CODE)\n");
@@ -183,7 +191,8 @@ TEST(LineEnds, TheProgramGivesTheSameBatchForEachStyle) {
   texts.push_back("conversion,a,b,c,d,e,f\r\nfeet,1015,5,1000,2000\rzem,12345\n\r\nwq,9155\rlatlong,41,52,40,77,4,50");
   for (const std::string& text : texts) {
     SCOPED_TRACE(::testing::PrintToString(text));
-    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{1} << 16}) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{1} << 16}) {
       const RunResult r = runInProcess({"--csv"}, text, chunk);
       EXPECT_EQ(r.exit, lf.exit);
       EXPECT_EQ(r.out, lf.out);
@@ -215,6 +224,7 @@ TEST(NothingConverted, IsNeverASilentSuccess) {
     int exit;
     std::string err;  // the whole of standard error
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"no bytes: a quiet success", "", 0, ""},
       {"only a byte order mark: a quiet success", "\xEF\xBB\xBF", 0, ""},
@@ -224,16 +234,19 @@ TEST(NothingConverted, IsNeverASilentSuccess) {
       {"a header only, no line end", "conversion,a,b", 3, noRows},
       {"one line that is no row", "metres,1,2\n", 3, noRows},
       {"one empty line", "\n", 3, "quadconv: warning: line 1: the header row is not well-formed (empty line); it is skipped\n" + noRows},
+      // clang-format on
       {"one line too long, without a line end", std::string(200000, ';'), 3,
        "quadconv: warning: line 1: the header row is not well-formed (line too long); it is skipped\n" + noRows},
       {"the one row refused", "h\nmetres,1\n", 1,
        "quadconv: nothing converted: the one row of standard input was refused (see its message column)\n"},
       {"every row refused, unreadable lines too", "h\nmetres\n\"feet,1\nwq,9155\n\n", 1,
        "quadconv: nothing converted: all 4 rows of standard input were refused (see their message column)\n"},
+      // clang-format off
       {"one row converted", "h\nmetres\nzem,4512\n", 1, ""},
       {"all converted", "h\nzem,4512\n", 0, ""},
       {"lone CR lines: no longer one line, all converted", "conversion,a,b,c,d\rzem,4512\rwq,9152\r", 0, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const RunResult r = runInProcess({"--csv"}, c.input, 7);

@@ -16,18 +16,20 @@
 #include "jet_writer.hpp"
 #endif
 
-using quadconv_test::RunResult;
 using quadconv_test::runInProcess;
+using quadconv_test::RunResult;
 
 namespace {
 
 #if QUADCONV_HAVE_QUADS
 
 TEST(QuadsOption, MissingOrForeignDatabaseIsUnusable) {
-  const RunResult missing = runInProcess({"--quads", "/nonexistent/Quads2.Mdb", "latlong", "41", "52", "40", "77", "4", "50"});
+  const RunResult missing =
+      runInProcess({"--quads", "/nonexistent/Quads2.Mdb", "latlong", "41", "52", "40", "77", "4", "50"});
   EXPECT_EQ(missing.exit, 2);
   EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "quadconv: The quadrangle database /nonexistent/Quads2.Mdb could not be read: there is no such file.\n");
+  EXPECT_EQ(missing.err,
+            "quadconv: The quadrangle database /nonexistent/Quads2.Mdb could not be read: there is no such file.\n");
 
   char path[] = "/tmp/quadconv-notjet-XXXXXX";
   const int fd = mkstemp(path);
@@ -39,7 +41,8 @@ TEST(QuadsOption, MissingOrForeignDatabaseIsUnusable) {
   std::remove(path);
   EXPECT_EQ(foreign.exit, 2);
   EXPECT_EQ(foreign.out, "");  // nothing converted when the names cannot be had
-  EXPECT_NE(foreign.err.find("it is not a Jet (Access) database file, or it is damaged"), std::string::npos) << foreign.err;
+  EXPECT_NE(foreign.err.find("it is not a Jet (Access) database file, or it is damaged"), std::string::npos)
+      << foreign.err;
 }
 
 #if QUADCONV_HAVE_JETWRITER
@@ -48,6 +51,7 @@ class QuadsDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
     using quadloc::jet::QuadRow;
+    // clang-format off
     const std::vector<QuadRow> rows = {
         {329, u"Jackson Summit"},
         {1843, u"Older name"},
@@ -55,6 +59,7 @@ class QuadsDatabase : public ::testing::Test {
         {1843, u"Newer name"},  // same code: the last in index order is shown
         {2029, u"Comma, Town"},
     };
+    // clang-format on
     const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
     ASSERT_TRUE(built.ok) << built.error;
     char name[] = "/tmp/quadconv-quads-XXXXXX";
@@ -78,8 +83,13 @@ TEST_F(QuadsDatabase, SingleLatLongAddsTheName) {
   };
   const std::vector<Case> cases = {
       {"found", {"41", "52", "40", "77", "4", "50"}, "1151\t329\t8\t14171\t10591\tJackson Summit\n", ""},
-      {"two records, the last shown", {"40", "4", "20", "75", "21", "40"}, "8222\t1843\t4\t4047\t7772\tNewer name\n", ""},
-      {"no record: empty name and a warning", {"41", "52", "30", "77", "3", "0"}, "1152\t429\t2\t0\t2269\t\n",
+      {"two records, the last shown",
+       {"40", "4", "20", "75", "21", "40"},
+       "8222\t1843\t4\t4047\t7772\tNewer name\n",
+       ""},
+      {"no record: empty name and a warning",
+       {"41", "52", "30", "77", "3", "0"},
+       "1152\t429\t2\t0\t2269\t\n",
        "quadconv: warning: Not a Valid KV Quad! (no record with ZEM map code 429)\n"},
   };
   for (const Case& c : cases) {
@@ -123,6 +133,7 @@ struct StoredName {
 };
 
 const std::vector<StoredName>& storedNames() {
+  // clang-format off
   static const std::vector<StoredName> table = {
       {"LF", u"Line\nBreak", "Line\\nBreak"},
       {"CR", u"Carriage\rReturn", "Carriage\\rReturn"},
@@ -137,6 +148,7 @@ const std::vector<StoredName>& storedNames() {
       {"non-ASCII 2", u"\u00C6r\u00F8", "Ærø"},
       {"comma", u"Comma, Town", "Comma, Town"},
   };
+  // clang-format on
   return table;
 }
 

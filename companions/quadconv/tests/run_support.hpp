@@ -26,7 +26,7 @@ struct RunResult {
 
 /// The program in-process.  \p chunk cuts the input into reads of that size.
 inline RunResult runInProcess(const std::vector<std::string>& args, std::string_view input = {},
-                        std::size_t chunk = 1 << 16) {
+                              std::size_t chunk = 1 << 16) {
   std::vector<std::string_view> views(args.begin(), args.end());
   quadloc::quadconv::StringSource in(input, chunk);
   quadloc::quadconv::StringSink out;

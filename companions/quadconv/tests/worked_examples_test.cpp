@@ -34,6 +34,7 @@ const std::string kTen(10, ' ');
 // Values: feet/inches lat deg, min, sec, lon deg, min, sec; latlong WQ, ZEM,
 // section, feet south, feet west; zem/wq WQ, ZEM.
 const std::vector<Example>& examples() {
+  // clang-format off
   static const std::vector<Example> table = {
       // ZEM map code to WQ map number.
       {"zem empty", {"zem", ""}, {}, "ZEM Map Code Must Be Entered!", ""},
@@ -87,6 +88,7 @@ const std::vector<Example>& examples() {
       {"latlong quad row 21", {"latlong", "39", "45", "0", "77", "3", "0"}, {"10151", "2129", "2", "", "2342"}, "", ""},
       {"latlong quad row 20", {"latlong", "39", "45", "1", "77", "3", "0"}, {"9152", "2029", "8", "15076", "2342"}, "", ""},
   };
+  // clang-format on
   return table;
 }
 
@@ -112,7 +114,8 @@ void checkCore(const Example& e) {
     EXPECT_EQ(o.resultTexts, window);
   } else if (conv == "latlong") {
     std::vector<std::string> t(f.begin(), f.end());
-    for (std::string& s : t) if (s.empty()) s = "0";  // the window's step 1
+    for (std::string& s : t)
+      if (s.empty()) s = "0";  // the window's step 1
     const OffsetsOutcome o = latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]);
     ASSERT_TRUE(o.accepted) << o.message;
     EXPECT_EQ(o.wqLine, "WQ Map Number: " + v[0]);

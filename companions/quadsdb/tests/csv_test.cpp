@@ -34,14 +34,21 @@ TEST(QuadsCsv, ReadsGoodLists) {
   }();
   const std::vector<GoodCase> cases = {
       {"header only", "code,quadrangle\n", {}, {}},
-      {"CRLF, more columns ignored", "code,quadrangle,state\r\n329,Jackson Summit,PA\r\n",
+      {"CRLF, more columns ignored",
+       "code,quadrangle,state\r\n329,Jackson Summit,PA\r\n",
+       // clang-format off
        {{329, "Jackson Summit"}}, {2}},
       {"no line break at the end", "code,quadrangle\n1630,Harrisburg West", {{1630, "Harrisburg West"}}, {2}},
       {"quoted comma and doubled quotes", "c,n\n105,\"Erie, \"\"North\"\"\"\n", {{105, "Erie, \"North\""}}, {2}},
-      {"line break inside quotes moves later lines", "c,n\n1,\"Two\nLines\"\n2,After\n",
-       {{1, "Two\nLines"}, {2, "After"}}, {2, 4}},
+      // clang-format on
+      {"line break inside quotes moves later lines",
+       "c,n\n1,\"Two\nLines\"\n2,After\n",
+       {{1, "Two\nLines"}, {2, "After"}},
+       {2, 4}},
       {"lone CR ends a record", "c,n\r1,A\r2,B", {{1, "A"}, {2, "B"}}, {2, 3}},
-      {"empty code is null, blanks and signs allowed", "c,n\n,No code\n  -7 ,Minus\n+8,Plus\n007,Zeros\n",
+      {"empty code is null, blanks and signs allowed",
+       "c,n\n,No code\n  -7 ,Minus\n+8,Plus\n007,Zeros\n",
+       // clang-format off
        {{std::nullopt, "No code"}, {-7, "Minus"}, {8, "Plus"}, {7, "Zeros"}}, {2, 3, 4, 5}},
       {"32-bit limits", "c,n\n-2147483648,Min\n2147483647,Max\n", {{INT32_MIN, "Min"}, {INT32_MAX, "Max"}}, {2, 3}},
       {"byte order mark and blank lines", "\xEF\xBB\xBF\ncode,name\n\n1,A\n\n\n", {{1, "A"}}, {4}},
@@ -51,6 +58,7 @@ TEST(QuadsCsv, ReadsGoodLists) {
        {2, 3, 4}},
       {"255 characters fit", "c,n\n1," + cjk255 + "\n", {{1, cjk255}}, {2}},
   };
+  // clang-format on
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.label);
     const auto csv = readQuadsCsv(c.text);
@@ -67,12 +75,14 @@ TEST(QuadsCsv, ReadsTheTenRecordFixture) {
   ASSERT_FALSE(text.empty());
   const auto csv = readQuadsCsv(text);
   ASSERT_TRUE(csv.problems.empty());
+  // clang-format off
   const std::vector<Record> want = {
       {1630, "Harrisburg West"},     {-1, "North of the grid, row -1"}, {std::nullopt, "No code yet"},
       {INT32_MAX, "Αθήνα"},          {INT32_MIN, "東京都"},              {329, "Jackson Summit"},
       {0, "Montréal \"Nord\""},      {329, "São Paulo"},                {std::nullopt, "Zürich"},
       {105, "Erie North"},
   };
+  // clang-format on
   EXPECT_EQ(recordsOf(csv), want);
 }
 
@@ -89,10 +99,12 @@ TEST(QuadsCsv, RefusesBadRecordsWithLineAndReason) {
       {"only blank lines", "\n\r\n", 1, "the file is empty; a header line (code,quadrangle) is expected first"},
       {"no header line", "329,Jackson Summit\n", 1,
        "this looks like a data row, but the first line must be the header (code,quadrangle)"},
+      // clang-format off
       {"decimal code", "c,n\n1.5,A\n", 2, "the code \"1.5\" is not a whole number"},
       {"exponent code", "c,n\n1e3,A\n", 2, "the code \"1e3\" is not a whole number"},
       {"letters after digits", "c,n\n12a,A\n", 2, "the code \"12a\" is not a whole number"},
       {"lone sign", "c,n\n1,A\n-,B\n", 3, "the code \"-\" is not a whole number"},
+      // clang-format on
       {"one above the range", "c,n\n2147483648,A\n", 2,
        "the code 2147483648 is outside the 32-bit range -2147483648 to 2147483647"},
       {"one below the range", "c,n\n-2147483649,A\n", 2,

@@ -81,8 +81,8 @@ std::string manualText(const std::string& page) {
       const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
       const std::vector<std::string> args = macroArguments(rest);
       std::string joined;
-      const bool alternating = macro.size() == 2 && macro != "SH" && macro != "TH" && macro != "TP" &&
-                               macro != "PP" && macro != "IP" && macro != "EX" && macro != "EE" && macro != "br";
+      const bool alternating = macro.size() == 2 && macro != "SH" && macro != "TH" && macro != "TP" && macro != "PP" &&
+                               macro != "IP" && macro != "EX" && macro != "EE" && macro != "br";
       for (const std::string& a : args) {
         if (!joined.empty() && !alternating) joined.push_back(' ');
         joined.append(a);
@@ -147,10 +147,12 @@ std::set<std::string> statusesAfter(const std::string& text, const std::string& 
   const std::size_t at = text.find(lead);
   if (at == std::string::npos) return found;
   const std::size_t end = text.find('.', at);
-  std::string sentence = text.substr(at + lead.size(), end == std::string::npos ? std::string::npos : end - at - lead.size());
+  std::string sentence =
+      text.substr(at + lead.size(), end == std::string::npos ? std::string::npos : end - at - lead.size());
   for (std::size_t part = 0; part < sentence.size();) {
     while (part < sentence.size() && sentence[part] == ' ') ++part;
-    if (part < sentence.size() && sentence[part] >= '0' && sentence[part] <= '9') found.insert(sentence.substr(part, 1));
+    if (part < sentence.size() && sentence[part] >= '0' && sentence[part] <= '9')
+      found.insert(sentence.substr(part, 1));
     const std::size_t comma = sentence.find(',', part);
     part = comma == std::string::npos ? sentence.size() : comma + 1;
   }
@@ -198,11 +200,13 @@ TEST_F(QuadsdbDocuments, TellTheSameRules) {
     const char* label;
     std::string help, manual, readme;  // as each says it; empty: not told there
   };
+  // clang-format off
   const std::vector<Fact> facts = {
       {"command line", "usage: quadsdb [--force] csv-file mdb-file", "quadsdb [--force] csv-file mdb-file", ""},
       {"range of a code", range, range, range},
       {"empty code", "or empty for no code", "an empty field stores a record without a code", "or empty for no code"},
       {"length of a name", nameLength, nameLength, nameLength},
+      // clang-format on
       {"standard input", "use - to read the csv from standard input", "use - as csv-file to read standard input",
        "use `-` for the csv to read standard input"},
       {"a bad list", "every bad line is listed and no file is written", "every bad line is listed",

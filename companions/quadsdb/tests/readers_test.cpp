@@ -42,6 +42,7 @@ std::ostream& operator<<(std::ostream& os, const Fixture& f) { return os << f.la
 const std::string kFixtures = QUADS_FIXTURE_DIR;
 
 std::vector<Fixture> fixtures() {
+  // clang-format off
   return {
       {"empty", kFixtures + "/quads-0.mdb", kFixtures + "/quads-0.csv"},
       {"one", kFixtures + "/quads-1.mdb", kFixtures + "/quads-1.csv"},
@@ -50,6 +51,7 @@ std::vector<Fixture> fixtures() {
       {"region_1089", kFixtures + "/quads-1089.mdb", QUADS_SHARED_CSV},
       {"grid_9801", kFixtures + "/quads-9801.mdb", kFixtures + "/quads-9801.csv"},
   };
+  // clang-format on
 }
 
 class ReadBack : public ::testing::TestWithParam<Fixture> {
@@ -66,8 +68,8 @@ class ReadBack : public ::testing::TestWithParam<Fixture> {
   void expectRecords(const std::vector<Record>& got, const char* reader) const {
     ASSERT_EQ(got.size(), expected_.size()) << reader;
     for (std::size_t k = 0; k < got.size(); ++k) {
-      ASSERT_EQ(got[k], expected_[k]) << reader << ", record " << k + 1 << ": read " << describe(got[k])
-                                      << ", CSV has " << describe(expected_[k]);
+      ASSERT_EQ(got[k], expected_[k]) << reader << ", record " << k + 1 << ": read " << describe(got[k]) << ", CSV has "
+                                      << describe(expected_[k]);
     }
   }
 

@@ -36,7 +36,8 @@ SUMMARY: AddressSanitizer: SEGV (/lib/x86_64-linux-gnu/libmdb.so.3+0x10673) in m
 
 // libmdb copies past a page through memcpy: the interceptor is the
 // runtime's, the fault libmdb's; the allocation stack after it says nothing.
-constexpr const char* kLibmdbOverflowViaMemcpy = R"(==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x619000000a80 at pc 0x7f1 bp 0x7ff sp 0x7fe
+constexpr const char* kLibmdbOverflowViaMemcpy =
+    R"(==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x619000000a80 at pc 0x7f1 bp 0x7ff sp 0x7fe
 READ of size 300 at 0x619000000a80 thread T0
     #0 0x7f3 in __interceptor_memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827
     #1 0x7f4 in mdb_xfer_bound_data (/lib/x86_64-linux-gnu/libmdb.so.3+0x9d2e)
@@ -51,21 +52,24 @@ allocated by thread T0 here:
     #2 0x7fa in main (/b/bin/quadloc-mdb-reader+0x1234)
 )";
 
-constexpr const char* kOursSegv = R"(==9==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000010 (pc 0x55 bp 0x1 sp 0x2 T0)
+constexpr const char* kOursSegv =
+    R"(==9==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000010 (pc 0x55 bp 0x1 sp 0x2 T0)
 ==9==The signal is caused by a WRITE memory access.
     #0 0x55 in std::vector<char, std::allocator<char> >::data() /usr/include/c++/12/bits/stl_vector.h:1250
     #1 0x56 in (anonymous namespace)::Reader::sendTable(quadloc::mdb::File&, quadloc::mdb::Table&, std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&) (/b/bin/quadloc-mdb-reader+0x5a1)
     #2 0x57 in main (/b/bin/quadloc-mdb-reader+0x1234)
 )";
 
-constexpr const char* kOursUndefined = R"(/work/main/quads/reader/main.cpp:290:41: runtime error: signed integer overflow: 2147483647 + 1 cannot be represented in type 'int'
+constexpr const char* kOursUndefined =
+    R"(/work/main/quads/reader/main.cpp:290:41: runtime error: signed integer overflow: 2147483647 + 1 cannot be represented in type 'int'
     #0 0x55 in (anonymous namespace)::Reader::sendTable(quadloc::mdb::File&, quadloc::mdb::Table&, std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&) (/b/bin/quadloc-mdb-reader+0x5a1)
     #1 0x57 in main (/b/bin/quadloc-mdb-reader+0x1234)
 )";
 
 // A loop stopped with SIGABRT: caught inside the C library's write, three
 // libmdb frames further out.
-constexpr const char* kStuckInLibmdb = R"(==2514==ERROR: AddressSanitizer: ABRT on unknown address 0x0000000009d1 (pc 0x7ffad7316350 bp 0x7ffc1bd71400 sp 0x7ffc1bd71228 T0)
+constexpr const char* kStuckInLibmdb =
+    R"(==2514==ERROR: AddressSanitizer: ABRT on unknown address 0x0000000009d1 (pc 0x7ffad7316350 bp 0x7ffc1bd71400 sp 0x7ffc1bd71228 T0)
     #0 0x7ffad7316350 in __GI___libc_write ../sysdeps/unix/sysv/linux/write.c:26
     #1 0x7ffad729efc4 in _IO_new_file_write libio/fileops.c:1180
     #5 0x7ffad727c95a in buffered_vfprintf stdio-common/vfprintf-internal.c:1766
@@ -142,13 +146,16 @@ TEST(Classify, outcomesGroupByTheirStablePart) {
     std::string line;
   };
   const Case cases[] = {
-      {"The quadrangle database " + path + " could not be read: it is not a Jet (Access) database file, or it is damaged "
-       "(the definition of table \"Table1\" lies beyond the end of the file (libmdb: offset 909312 is beyond EOF)).",
+      {"The quadrangle database " + path +
+           " could not be read: it is not a Jet (Access) database file, or it is damaged "
+           "(the definition of table \"Table1\" lies beyond the end of the file (libmdb: offset 909312 is beyond "
+           "EOF)).",
        "it is not a Jet (Access) database file, or it is damaged (the definition of table \"Table1\" lies beyond the "
        "end of the file (libmdb: offset # is beyond EOF))"},
       {"The quadrangle database " + path + " could not be read: the database reader failed (it exited with status 1).",
        "the database reader failed (it exited with status #)"},
-      {"The quadrangle database " + path + " could not be read: it has no table \"Quads\".", "it has no table \"Quads\""},
+      {"The quadrangle database " + path + " could not be read: it has no table \"Quads\".",
+       "it has no table \"Quads\""},
       {"page 0x1F3a of 12, buf[0x1c..0x2d]=0x7", "page 0x# of #, buf[0x#..0x#]=0x#"},
   };
   for (const Case& c : cases) EXPECT_EQ(stableFailure(c.message, path), c.line) << c.message;
@@ -156,7 +163,8 @@ TEST(Classify, outcomesGroupByTheirStablePart) {
 
 TEST(Classify, aHangIsNamedByWhereItWasStuck) {
   const Report stuck = parseReport(kStuckInLibmdb);
-  EXPECT_EQ(hangLine(&stuck, true), "reader hang killed at the limit, in libmdb: mdb_kkd_to_props from mdb_read_catalog");
+  EXPECT_EQ(hangLine(&stuck, true),
+            "reader hang killed at the limit, in libmdb: mdb_kkd_to_props from mdb_read_catalog");
   EXPECT_EQ(hangLine(nullptr, true), "reader hang killed at the limit: finished when read again (slow, not stuck)");
   EXPECT_EQ(hangLine(nullptr, false), "reader hang killed at the limit");
   const Report ours = parseReport(kOursSegv);

@@ -17,12 +17,14 @@ using namespace quadloc::campaign;
 QuadsSnapshot quads(std::map<std::int32_t, std::vector<std::string>> names) { return {std::move(names), 0}; }
 
 TEST(Judge, aQuadsReadIsJudgedByTheNameEachCodeShows) {
-  const QuadsSnapshot original = quads({{329, {"Jackson Summit", "Sabinsville"}}, {1630, {"Harrisburg West"}}, {-1, {""}}});
+  const QuadsSnapshot original =
+      quads({{329, {"Jackson Summit", "Sabinsville"}}, {1630, {"Harrisburg West"}}, {-1, {""}}});
   struct Case {
     const char* label;
     QuadsSnapshot got;
     std::size_t wrong, lost;
   };
+  // clang-format off
   const Case cases[] = {
       {"the same", original, 0, 0},
       {"only a name the window never shows differs", quads({{329, {"x", "Sabinsville"}}, {1630, {"Harrisburg West"}}, {-1, {""}}}), 0, 0},
@@ -33,6 +35,7 @@ TEST(Judge, aQuadsReadIsJudgedByTheNameEachCodeShows) {
       {"a name moved to another code", quads({{329, {"Jackson Summit", "Sabinsville"}}, {1631, {"Harrisburg West"}}, {-1, {""}}}), 1, 1},
       {"nothing read", quads({}), 0, 3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Judgement j = judgeQuads(original, c.got);
     EXPECT_EQ(j.wrong, c.wrong) << c.label;
@@ -42,9 +45,11 @@ TEST(Judge, aQuadsReadIsJudgedByTheNameEachCodeShows) {
   EXPECT_EQ(judgeQuads(original, quads({{329, {"Jackson Summit", "Sabinsville"}}, {-1, {""}}})).diff.at(0),
             "code 1630: original \"Harrisburg West\", got nothing");
   // Bytes read from beyond a value show in the diff.
-  EXPECT_EQ(judgeQuads(original, quads({{329, {std::string("Sabinsville\x15\x01", 13)}}, {1630, {"Harrisburg West"}}, {-1, {""}}}))
-                .diff.at(0),
-            "code 329: original \"Sabinsville\", got \"Sabinsville\\x15\\x01\"");
+  EXPECT_EQ(
+      judgeQuads(original,
+                 quads({{329, {std::string("Sabinsville\x15\x01", 13)}}, {1630, {"Harrisburg West"}}, {-1, {""}}}))
+          .diff.at(0),
+      "code 329: original \"Sabinsville\", got \"Sabinsville\\x15\\x01\"");
 }
 
 TEST(Judge, aLookupIsWrongForAWrongNameAndLostForNoneOrANoMatch) {
@@ -56,6 +61,7 @@ TEST(Judge, aLookupIsWrongForAWrongNameAndLostForNoneOrANoMatch) {
     bool seekFound;
     std::size_t wrong, lost;
   };
+  // clang-format off
   const Case cases[] = {
       {"the name shown", 329, {"Jackson Summit", "Sabinsville"}, true, 0, 0},
       {"another name shown", 329, {"Jackson Summit"}, true, 1, 0},
@@ -64,6 +70,7 @@ TEST(Judge, aLookupIsWrongForAWrongNameAndLostForNoneOrANoMatch) {
       {"nothing for a code the original lacks", 5, {}, false, 0, 0},
       {"a name for a code the original lacks", 5, {"Five"}, true, 1, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Judgement j = judgeLookup(original, c.code, c.names, c.seekFound);
     EXPECT_EQ(j.wrong, c.wrong) << c.label;
@@ -82,6 +89,7 @@ TEST(Judge, otherTablesAreComparedAsMultisetsOfRows) {
     std::vector<std::vector<Cell>> got;
     std::size_t wrong, lost;
   };
+  // clang-format off
   const Case cases[] = {
       {"the same rows in another order", {row(3, "c"), row(2, "b"), row(1, "a"), row(2, "b")}, 0, 0},
       {"one value changed", {row(1, "a"), row(2, "b"), row(2, "b"), row(3, "x")}, 1, 0},
@@ -90,6 +98,7 @@ TEST(Judge, otherTablesAreComparedAsMultisetsOfRows) {
       {"a row lost and an unrelated one read", {row(1, "a"), row(2, "b"), row(2, "b"), row(9, "z")}, 2, 1},
       {"a column gone", {noColumn, row(2, "b"), row(2, "b"), row(3, "c")}, 1, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Judgement j = judgeRows(original, {original.columns, c.got});
     EXPECT_EQ(j.wrong, c.wrong) << c.label;
@@ -116,6 +125,7 @@ TEST(Judge, damageIsInsideStoredTextOnlyWhenEveryChangedByteIs) {
     std::vector<unsigned char> mutant;
     bool inside;
   };
+  // clang-format off
   const Case cases[] = {
       {"nothing changed", original, false},
       {"the first byte of a text", changed({10}), true},
@@ -125,6 +135,7 @@ TEST(Judge, damageIsInsideStoredTextOnlyWhenEveryChangedByteIs) {
       {"one in a text, one between", changed({12, 25}), false},
       {"a cut", std::vector<unsigned char>(original.begin(), original.begin() + 40), false},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(onlyStoredTextChanged(original, c.mutant, texts), c.inside) << c.label;
 
   // What a mixed mutant is replayed as: its changes inside the texts alone.
@@ -132,7 +143,8 @@ TEST(Judge, damageIsInsideStoredTextOnlyWhenEveryChangedByteIs) {
   EXPECT_EQ(alone, changed({12, 33}));
   EXPECT_TRUE(onlyStoredTextChanged(original, alone, texts));
   EXPECT_EQ(storedTextChangesAlone(original, changed({25}), texts), original);
-  EXPECT_EQ(storedTextChangesAlone(original, std::vector<unsigned char>(40, 0), texts), original) << "a cut is not replayed";
+  EXPECT_EQ(storedTextChangesAlone(original, std::vector<unsigned char>(40, 0), texts), original)
+      << "a cut is not replayed";
 }
 
 TEST(Summary, silentErrorsArePrintedEvenWhenZeroAndOnlyThoseOutsideStoredTextFailTheCheck) {

@@ -3,8 +3,8 @@
 // kind changes its own structure and nothing else; a rewrite's versions
 // and writes are what it says; the rewrite comes during a read.
 
-#include "Judge.hpp"
 #include "Mutator.hpp"
+#include "Judge.hpp"
 #include "RewriteRunner.hpp"
 #include "test_files.hpp"
 
@@ -77,11 +77,13 @@ TEST(Mutator, generationOneStillMakesTheInputsKeptFromTheFirstCampaign) {
     std::uint64_t index;
     const char* kept;
   };
+  // clang-format off
   const Case cases[] = {
       {"quads-10.mdb", 62, "catalog-rows-zeroed.mdb"},
       {"quads-10.mdb", 38, "column-name-not-valid.mdb"},
       {"quads-1.mdb", 2329, "row-number-malformed.mdb"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::vector<unsigned char> source = campaign_test::readBytes(std::string(QUADS_FIXTURE_DIR) + "/" + c.source);
     const std::vector<unsigned char> kept = campaign_test::readBytes(std::string(DAMAGED_CORPUS_DIR) + "/" + c.kept);
@@ -114,6 +116,7 @@ TEST(AimedDamage, eachKindChangesItsOwnStructureAndNothingElse) {
     for (std::size_t k = 0; k < 2 * (get(f.bytes, p * ps + 12, 2) + 1); ++k) offsetTables.insert(p * ps + 12 + k);
   const std::size_t mapPage = t.usage.row.begin / ps;
   // Where each kind may change bytes.
+  // clang-format off
   const std::map<std::string, std::function<bool(std::size_t)>> allowed{
       {"data page row count", [&](std::size_t at) { return data.count(at / ps) && at % ps >= 12 && at % ps < 14; }},
       {"row offset", [&](std::size_t at) { return offsetTables.count(at) != 0; }},
@@ -128,6 +131,7 @@ TEST(AimedDamage, eachKindChangesItsOwnStructureAndNothingElse) {
       {"page type", [&](std::size_t at) { return at % ps == 0; }},
       {"data page owner", [&](std::size_t at) { return at % ps >= 4 && at % ps < 8; }},
   };
+  // clang-format on
   std::map<std::string, unsigned> seen;
   for (std::uint64_t i = 0; i < 3000; ++i) {
     Rng rng = rngFor(9, i);
@@ -162,10 +166,27 @@ TEST(AimedDamage, eachKindChangesItsOwnStructureAndNothingElse) {
     }
   }
   // Every aimed kind this file has targets for came up.
-  for (const char* kind : {"page type", "data page owner", "free space", "data page row count", "table row count",
-                           "row offset", "usage map", "column definition", "index definition", "row structure",
-                           "fixed value", "stored text", "index page", "splice", "page shuffle", "cut at a page boundary",
-                           "cut mid-page", "rewrite: truncated", "rewrite: pages", "rewrite: replaced", "rewrite: copy completes"})
+  for (const char* kind : {"page type",
+                           "data page owner",
+                           "free space",
+                           "data page row count",
+                           "table row count",
+                           "row offset",
+                           "usage map",
+                           "column definition",
+                           "index definition",
+                           "row structure",
+                           "fixed value",
+                           "stored text",
+                           "index page",
+                           "splice",
+                           "page shuffle",
+                           "cut at a page boundary",
+                           "cut mid-page",
+                           "rewrite: truncated",
+                           "rewrite: pages",
+                           "rewrite: replaced",
+                           "rewrite: copy completes"})
     EXPECT_GT(seen[kind], 0u) << kind;
   EXPECT_EQ(seen["long-value pointer"], 0u) << "the file has no memo or OLE value";
 }
@@ -187,7 +208,8 @@ TEST(RewritePlan, eachVersionOfTheFileIsWhatTheKindSays) {
     if (p.truncateTo != static_cast<std::size_t>(-1)) file.resize(p.truncateTo);
     for (const RewritePlan::Write& w : p.writes) {
       if (file.size() < w.at + w.size) file.resize(w.at + w.size);
-      std::copy_n(p.after.begin() + static_cast<std::ptrdiff_t>(w.at), w.size, file.begin() + static_cast<std::ptrdiff_t>(w.at));
+      std::copy_n(p.after.begin() + static_cast<std::ptrdiff_t>(w.at), w.size,
+                  file.begin() + static_cast<std::ptrdiff_t>(w.at));
     }
     EXPECT_TRUE(file == p.after) << i << ": " << m.what;
     if (kind == "rewrite: truncated") {
@@ -195,7 +217,8 @@ TEST(RewritePlan, eachVersionOfTheFileIsWhatTheKindSays) {
       EXPECT_TRUE(std::equal(p.after.begin(), p.after.end(), f.bytes.begin())) << i;
       EXPECT_EQ(p.versions, std::vector<std::string>{"self.mdb"}) << i;
     } else if (kind == "rewrite: replaced") {
-      EXPECT_TRUE((m.bytes == f.bytes && p.after == f.donorBytes) || (m.bytes == f.donorBytes && p.after == f.bytes)) << i;
+      EXPECT_TRUE((m.bytes == f.bytes && p.after == f.donorBytes) || (m.bytes == f.donorBytes && p.after == f.bytes))
+          << i;
       EXPECT_EQ(p.versions, (std::vector<std::string>{"self.mdb", "donor.mdb"})) << i;
     } else if (kind == "rewrite: copy completes") {
       EXPECT_LT(m.bytes.size(), f.bytes.size()) << i;
@@ -208,7 +231,8 @@ TEST(RewritePlan, eachVersionOfTheFileIsWhatTheKindSays) {
 }
 
 TEST(RewriteDuringRead, rewritesOnceTheFileHasBeenOpenedAndReadEnoughTimes) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("rewrite-" + std::to_string(::getpid()) + ".bin")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("rewrite-" + std::to_string(::getpid()) + ".bin")).string();
   const std::vector<unsigned char> before(3 * ps, 0xAA), after(2 * ps, 0x55);
   auto touch = [&]() {
     std::ifstream in(path, std::ios::binary);

@@ -40,14 +40,16 @@ TEST(Protocol, aRecordArrivesAsItWasSent) {
     std::string mutation;  // as it arrives
   };
   const Case cases[] = {
-      {"two kinds, outside stored text", record("flip 3 bits", {"bytes", "header"}, false, Verdict::AsOriginal, 0, 0, "", ""),
-       "flip 3 bits"},
+      {"two kinds, outside stored text",
+       record("flip 3 bits", {"bytes", "header"}, false, Verdict::AsOriginal, 0, 0, "", ""), "flip 3 bits"},
       {"no kinds", record("truncate", {}, false, Verdict::Failure, 0, 0, "", ""), "truncate"},
       {"silent, inside stored text, with a leak",
        record("text", {"stored text"}, true, Verdict::Silent, 2, 1, "leak (libmdb): g_malloc", ""), "text"},
-      {"a rewrite", record("rewrite: pages", {"rewrite: pages"}, false, Verdict::CrashOrHang, 0, 0, "", "rewritten during the read"),
+      {"a rewrite",
+       record("rewrite: pages", {"rewrite: pages"}, false, Verdict::CrashOrHang, 0, 0, "", "rewritten during the read"),
        "rewrite: pages"},
-      {"tabs and line ends in the recipe", record("a\tb\nc\rd", {"x"}, false, Verdict::Failure, 0, 0, "", ""), "a b c d"},
+      {"tabs and line ends in the recipe", record("a\tb\nc\rd", {"x"}, false, Verdict::Failure, 0, 0, "", ""),
+       "a b c d"},
   };
   for (const Case& c : cases) {
     std::string line = recordLine(c.sent);
@@ -77,9 +79,11 @@ TEST(Protocol, aRecordArrivesAsItWasSent) {
 }
 
 TEST(Protocol, linesAndRowsKeepTheirColumns) {
-  EXPECT_STREQ(kResultColumns, "index\trun\tsource\toutcome\tleak\tmutation\tkinds\tdamage\tverdict\twrong\tlost\trewrite");
+  EXPECT_STREQ(kResultColumns,
+               "index\trun\tsource\toutcome\tleak\tmutation\tkinds\tdamage\tverdict\twrong\tlost\trewrite");
   EXPECT_EQ(recordLine(record("flip", {"bytes", "header"}, true, Verdict::Silent, 3, 0, "", "")),
-            "R\t4096\taccess-made table\tindexTestV2000.mdb\trows read\t\tflip\tbytes|header\tinside stored text\tsilent\t3\t0\t\n");
+            "R\t4096\taccess-made table\tindexTestV2000.mdb\trows read\t\tflip\tbytes|header\tinside stored "
+            "text\tsilent\t3\t0\t\n");
   // A worker that was lost: nothing is known of the damage.
   RunRecord lost;
   lost.index = 5;
@@ -87,16 +91,19 @@ TEST(Protocol, linesAndRowsKeepTheirColumns) {
   lost.source = "quads-empty.mdb";
   lost.outcome = "windows' side crash: signal 11";
   lost.verdict = Verdict::CrashOrHang;
-  EXPECT_EQ(resultRow(lost), "5\twindows' side\tquads-empty.mdb\twindows' side crash: signal 11\t\t\t\t\tcrash or hang\t0\t0\t");
+  EXPECT_EQ(resultRow(lost),
+            "5\twindows' side\tquads-empty.mdb\twindows' side crash: signal 11\t\t\t\t\tcrash or hang\t0\t0\t");
 }
 
 TEST(Protocol, otherLinesAreNoRecord) {
-  const std::string whole = "R\t1\ttool-made lookup\tquads-1.mdb\trows read\t\tm\tk\toutside stored text\tas original\t0\t0\t";
+  const std::string whole =
+      "R\t1\ttool-made lookup\tquads-1.mdb\trows read\t\tm\tk\toutside stored text\tas original\t0\t0\t";
   ASSERT_TRUE(parseWorkerLine(whole).record.has_value());
   struct Case {
     const char* label;
     std::string line;
   };
+  // clang-format off
   const Case cases[] = {
       {"empty", ""},
       {"a field short", whole.substr(0, whole.size() - 1)},
@@ -108,6 +115,7 @@ TEST(Protocol, otherLinesAreNoRecord) {
       {"done with more", "D\t1\t2"},
       {"done with no number", "D\tlast"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const WorkerLine got = parseWorkerLine(c.line);
     EXPECT_FALSE(got.record.has_value()) << c.label;

@@ -95,6 +95,7 @@ TEST(JetStructure, readsTheAccessMadeFilesAsLibmdbDoes) {
     const char* columns;
     const char* firstText;  ///< the first text value of the first row
   };
+  // clang-format off
   const Case cases[] = {
       {"indexTestV1997.mdb", "Table1", true, 4, "id otherfk1 otherfk2 data otherfk3", "baz0"},
       {"indexTestV2000.mdb", "Table1", false, 4, "id otherfk1 otherfk2 data otherfk3", "baz0"},
@@ -102,6 +103,7 @@ TEST(JetStructure, readsTheAccessMadeFilesAsLibmdbDoes) {
       {"compIndexTestV2000.mdb", "Table1", false, 512, "CD_AGENTE RS_AGENTE DC_AGENTE", "abc"},
       {"testUnicodeCompV2003.mdb", "Table", false, 8, "ID Unicode", "only ascii chars"},
   };
+  // clang-format on
   bool any = false;
   for (const Case& c : cases) {
     const auto b = campaign_test::accessMade(c.file);
@@ -139,6 +141,7 @@ TEST(JetStructure, refusesWhatItCannotPlaceWithoutCrashing) {
     std::vector<unsigned char> bytes;
     const char* table;
   };
+  // clang-format off
   const Case cases[] = {
       {"empty", {}, "Quads"},
       {"shorter than a header", std::vector<unsigned char>(100, 0), "Quads"},
@@ -149,6 +152,7 @@ TEST(JetStructure, refusesWhatItCannotPlaceWithoutCrashing) {
       {"a usage map pointer past the end", with([](auto& b) { put(b, 5 * ps + 55, 4, 0xFFFF00); }), "Quads"},
       {"a row offset inside the header", with([](auto& b) { put(b, 6 * ps + 14, 2, 3); }), "Quads"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const jet::FileStructure s = jet::mapStructure(c.bytes, c.table);
     EXPECT_FALSE(s.ok) << c.label;

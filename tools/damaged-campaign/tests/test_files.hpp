@@ -29,7 +29,9 @@ inline quadloc::jet::BuildOutcome quadsFile(std::size_t n) {
   return quadloc::jet::buildQuadsDatabase(rows, {45000.0});
 }
 
-inline std::vector<unsigned char> bytesOf(const quadloc::jet::BuildOutcome& b) { return {b.bytes.begin(), b.bytes.end()}; }
+inline std::vector<unsigned char> bytesOf(const quadloc::jet::BuildOutcome& b) {
+  return {b.bytes.begin(), b.bytes.end()};
+}
 
 inline std::vector<unsigned char> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,8 +39,8 @@ inline std::vector<unsigned char> readBytes(const std::string& path) {
 }
 
 inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                 static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// The Access-made file \p name of the shared material, or nothing.
