@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Accessibility.hpp"
 #include "Controls.hpp"
 #include "WindowManager.hpp"
 
@@ -200,6 +201,7 @@ FormBase::FormBase(WindowManager& windows, const FormTables& own, std::span<cons
     slot = row;
     hasRole[static_cast<std::size_t>(row)] = true;
   }
+  nameForScreenReaders(*this);
 }
 
 std::vector<QWidget*> FormBase::tabStops() const {

@@ -1,0 +1,139 @@
+#include "Accessibility.hpp"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+
+#include <string_view>
+
+#include "FormBase.hpp"
+
+namespace quadloc::ui {
+
+namespace {
+
+/// A text field's name wherever its role means the same.
+struct FieldName {
+  Role role;
+  const char* name;
+};
+
+// clang-format off
+constexpr FieldName kFieldNames[] = {
+    {Role::Section,     "Section"},
+    {Role::LatDegrees,  "Latitude degrees"},
+    {Role::LatMinutes,  "Latitude minutes"},
+    {Role::LatSeconds,  "Latitude seconds"},
+    {Role::LonDegrees,  "Longitude degrees"},
+    {Role::LonMinutes,  "Longitude minutes"},
+    {Role::LonSeconds,  "Longitude seconds"},
+    {Role::WqLine,      "WQ map code"},
+    {Role::ZemLine,     "ZEM map code"},
+    {Role::SectionLine, "Section"},
+    {Role::SouthLine,   "Feet south"},
+    {Role::WestLine,    "Feet west"},
+    {Role::LookupCode,  "ZEM map code for the lookup"},
+    {Role::QuadName,    "Quadrangle name"},
+};
+// clang-format on
+
+/// The names whose meaning depends on the window: which code a code field
+/// or a map-code answer holds, and whether distances are feet or inches.
+struct WindowFieldName {
+  FormId form;
+  Role role;
+  const char* name;
+};
+
+// clang-format off
+constexpr WindowFieldName kWindowFieldNames[] = {
+    {FormId::Form2,  Role::Code,   "ZEM map code"},
+    {FormId::Form2,  Role::South,  "Feet south"},
+    {FormId::Form2,  Role::West,   "Feet west"},
+    {FormId::Form3,  Role::Code,   "ZEM map code"},
+    {FormId::Form3,  Role::South,  "Inches south"},
+    {FormId::Form3,  Role::West,   "Inches west"},
+    {FormId::Form6,  Role::Code,   "WQ map code"},
+    {FormId::Form7,  Role::Code,   "ZEM map code"},
+    {FormId::Form13, Role::Result, "WQ map code"},
+    {FormId::Form14, Role::Result, "ZEM map code"},
+};
+// clang-format on
+
+const char* fieldName(FormId form, Role role) {
+  for (const WindowFieldName& row : kWindowFieldNames) {
+    if (row.form == form && row.role == role) {
+      return row.name;
+    }
+  }
+  for (const FieldName& row : kFieldNames) {
+    if (row.role == role) {
+      return row.name;
+    }
+  }
+  return nullptr;
+}
+
+bool isTextField(Kind kind) {
+  return kind == Kind::Field || kind == Kind::ResultField || kind == Kind::TabField || kind == Kind::HiddenField;
+}
+
+const RoleBinding* bindingOf(const FormBase& form, const char* control) {
+  for (const RoleBinding& binding : form.tables().roles) {
+    if (std::string_view(binding.control) == control) {
+      return &binding;
+    }
+  }
+  return nullptr;
+}
+
+/// Qt gives a plain top-level QWidget the role of a client area, which
+/// screen readers announce as a "filler"; the windows are windows.
+QAccessibleInterface* windowInterface(const QString& /*className*/, QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) {
+    return nullptr;
+  }
+  auto* form = dynamic_cast<FormBase*>(object);
+  if (form == nullptr) {
+    return nullptr;
+  }
+  return new QAccessibleWidget(form, QAccessible::Window);
+}
+
+/// Installed after QApplication's own factory, which would otherwise be
+/// asked first.  The first window's title may have made its interface
+/// before that (when a screen reader listens), and an interface is kept
+/// for the widget's life: that one is dropped, so the next query asks here.
+void makeWindowAccessibleAsWindow(FormBase& form) {
+  static const bool installed = (QAccessible::installFactory(windowInterface), true);
+  (void)installed;
+  if (!QAccessible::isActive()) {
+    return;  // nothing has asked for an interface yet
+  }
+  QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&form);
+  if (made != nullptr && made->role() != QAccessible::Window) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+  }
+}
+
+}  // namespace
+
+void nameForScreenReaders(FormBase& form) {
+  makeWindowAccessibleAsWindow(form);
+  for (const ControlDesign& row : form.controlDesigns()) {
+    if (row.kind == Kind::Button) {
+      // The caption's leading blanks only pad it on screen.
+      form.control(row.name).setAccessibleName(QString::fromLatin1(row.caption).trimmed());
+    } else if (isTextField(row.kind)) {
+      const RoleBinding* binding = bindingOf(form, row.name);
+      // A field the role table leaves out (or binds wrongly) stays unnamed
+      // here: the window refuses that table itself, with its own message.
+      const char* name = binding == nullptr ? nullptr : fieldName(form.id(), binding->role);
+      if (name != nullptr) {
+        form.field(row.name).setAccessibleName(QString::fromLatin1(name));
+      }
+    }
+  }
+}
+
+}  // namespace quadloc::ui
