@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QToolButton>
 
 #include <utility>
@@ -83,6 +82,41 @@ QIcon moveIcon(bool right, bool toEnd) {
   return QIcon(picture);
 }
 
+/// A raised (or, pressed, sunken) edge two pixels wide around \p area in
+/// the toolkit's own light and shadow colours; the face inside is left as
+/// it is.
+void drawBevel(QPainter& painter, const QRect& area, const QPalette& colours, bool sunken) {
+  const QColor light = colours.color(QPalette::Light);
+  const QColor dark = colours.color(QPalette::Dark);
+  const QColor shadow = colours.color(QPalette::Shadow);
+  const QColor face = colours.color(QPalette::Button);
+  // outer ring, then inner ring: {top and left, bottom and right}
+  const QColor rings[2][2] = {{sunken ? shadow : light, sunken ? light : shadow},
+                              {sunken ? dark : face, sunken ? face : dark}};
+  QRect edge = area;
+  for (const auto& ring : rings) {
+    const int right = edge.right();
+    const int bottom = edge.bottom();
+    painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), ring[0]);
+    painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), ring[0]);
+    painter.fillRect(QRect(edge.left(), bottom, edge.width(), 1), ring[1]);
+    painter.fillRect(QRect(right, edge.top(), 1, edge.height()), ring[1]);
+    edge.adjust(1, 1, -1, -1);
+  }
+}
+
+/// A dotted frame around \p area, every other pixel in \p colour.
+void drawFocusFrame(QPainter& painter, const QRect& area, const QColor& colour) {
+  for (int x = area.left(); x <= area.right(); x += 2) {
+    painter.fillRect(QRect(x, area.top(), 1, 1), colour);
+    painter.fillRect(QRect(x, area.bottom(), 1, 1), colour);
+  }
+  for (int y = area.top(); y <= area.bottom(); y += 2) {
+    painter.fillRect(QRect(area.left(), y, 1, 1), colour);
+    painter.fillRect(QRect(area.right(), y, 1, 1), colour);
+  }
+}
+
 }  // namespace
 
 void Button::keyPressEvent(QKeyEvent* event) {
@@ -93,27 +127,38 @@ void Button::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
+// Painted by hand rather than by the style: the styles shade a button's face
+// with a gradient or a tint, and the face must show exactly the colour the
+// window's design gives it.
 void Button::paintEvent(QPaintEvent* /*event*/) {
-  QStylePainter painter(this);
+  QPainter painter(this);
+  const QPalette& colours = palette();
+  const bool sunken = isDown() || isChecked();
+  const QRect all = rect();
+  painter.fillRect(all, colours.color(QPalette::Button));
+  drawBevel(painter, all, colours, sunken);
+
   QStyleOptionButton option;
   initStyleOption(&option);
-  const QString caption = option.text;
-  option.text.clear();
-  painter.drawControl(QStyle::CE_PushButtonBevel, option);
-  const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-  painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(), caption,
-                       QPalette::ButtonText);
+  QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+  if (sunken) {
+    area.translate(1, 1);  // the caption goes down with the face
+  }
+  style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, colours, isEnabled(), option.text,
+                        QPalette::ButtonText);
+  // The focus frame whenever the button has the focus, not only after the
+  // keyboard has moved it: the window's first button shows where Enter goes.
   if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    drawFocusFrame(painter, all.adjusted(4, 4, -4, -4), colours.color(QPalette::ButtonText));
   }
 }
 
 void writeText(QLineEdit& field, const QString& text) {
   if (field.text() != text) {
     field.setText(text);
+    // setText leaves the caret at the end, which scrolls a text wider than
+    // its field to its end and cuts off the start.
+    field.setCursorPosition(0);
   }
 }
 

@@ -26,7 +26,10 @@ class Dialogs;
 
 /// A push button that Enter and Return press while it has the focus, as
 /// Space does.  (Qt presses a focused button on Enter only inside dialogs.)
-/// A caption wider than the button wraps at word boundaries, centred.
+/// A caption wider than the button wraps at word boundaries, centred.  The
+/// face is flat in the palette's button colour exactly, inside a raised
+/// edge that sinks while the button is down; the focus frame shows whenever
+/// the button has the focus.
 class Button final : public QPushButton {
  public:
   using QPushButton::QPushButton;
@@ -38,7 +41,9 @@ class Button final : public QPushButton {
 
 /// Writes \p text into \p field.  Writing the text the field already holds
 /// is no change and raises nothing; any other text raises the field's
-/// change event (and so its number check) before this returns.
+/// change event (and so its number check) before this returns, and leaves
+/// the caret at the text's start, so a text wider than the field shows its
+/// beginning.
 void writeText(QLineEdit& field, const QString& text);
 
 /// The number check of one input field: after every change of its text

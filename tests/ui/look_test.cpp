@@ -1,0 +1,258 @@
+// How the windows look when drawn, read from their pixels: every colour of a
+// design painted flat and exactly (button faces, labels, fields, the
+// background), a button's raised edge that sinks while it is pressed, the
+// focus mark on a window's first control as soon as the window shows (no
+// Tab pressed), and texts the program writes shown from their start.
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+
+#include "UiTestSupport.hpp"
+
+using namespace quadloc::ui;
+using namespace quadloc::ui::testing;
+
+Q_DECLARE_METATYPE(quadloc::ui::FormId)
+
+namespace {
+
+[[nodiscard]] QImage rendered(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+/// The share of the pixels of \p image, two pixels in from its edges (past a
+/// button's bevel or a field's frame), that are exactly \p colour.
+[[nodiscard]] double shareOf(const QImage& image, QColor colour) {
+  const QRect inside = image.rect().adjusted(2, 2, -2, -2);
+  const QRgb wanted = colour.rgb();
+  qsizetype hits = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      hits += image.pixel(x, y) == wanted ? 1 : 0;
+    }
+  }
+  return static_cast<double>(hits) / static_cast<double>(inside.width() * inside.height());
+}
+
+/// "(r, g, b)" of the pixel at \p at, for a readable failure.
+[[nodiscard]] QByteArray describe(const QImage& image, QPoint at) {
+  const QColor colour = image.pixelColor(at);
+  return QStringLiteral("(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).toLatin1();
+}
+
+}  // namespace
+
+class LookTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { session_ = std::make_unique<Session>(); }
+  void cleanup() {
+    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
+    session_.reset();
+  }
+
+  void designedColoursArePaintedFlat_data();
+  void designedColoursArePaintedFlat();
+  void buttonEdgeSinksWhilePressed_data();
+  void buttonEdgeSinksWhilePressed();
+  void focusMarkShowsFromTheStart_data();
+  void focusMarkShowsFromTheStart();
+  void writtenResultsShowTheirStart();
+
+ private:
+  WindowManager& windows() { return session_->windows; }
+  std::unique_ptr<Session> session_;
+};
+
+void LookTest::designedColoursArePaintedFlat_data() {
+  QTest::addColumn<FormId>("form");
+  QTest::addColumn<QString>("control");  // empty: the window's own background
+  QTest::addColumn<int>("red");          // -1: the toolkit's own button colour
+  QTest::addColumn<int>("green");
+  QTest::addColumn<int>("blue");
+  // clang-format off
+  QTest::newRow("Form1 menu button face")      << FormId::Form1  << "Command1" << 255 << 255 << 128;
+  QTest::newRow("Form1 exit button face")      << FormId::Form1  << "Command5" << 255 << 255 << 128;
+  QTest::newRow("Form12 exit button face")     << FormId::Form12 << "Command1" << 192 << 192 << 192;
+  QTest::newRow("Form16 exit button face")     << FormId::Form16 << "Command1" << 192 << 192 << 192;
+  QTest::newRow("Form5 standard button face")  << FormId::Form5  << "Command1" << -1  << -1  << -1;
+  QTest::newRow("Form14 standard button face") << FormId::Form14 << "Command3" << -1  << -1  << -1;
+  QTest::newRow("Form1 heading, one line")     << FormId::Form1  << "Label1"   << 255 << 255 << 0;
+  QTest::newRow("Form5 heading, wrapping")     << FormId::Form5  << "Label1"   << 255 << 255 << 0;
+  QTest::newRow("Form2 light yellow heading")  << FormId::Form2  << "Label1"   << 255 << 255 << 128;
+  QTest::newRow("Form2 light yellow label")    << FormId::Form2  << "Label2"   << 255 << 255 << 128;
+  QTest::newRow("Form12 yellow label")         << FormId::Form12 << "Label2"   << 255 << 255 << 0;
+  QTest::newRow("Form2 input field, focused")  << FormId::Form2  << "Text1"    << 255 << 255 << 255;
+  QTest::newRow("Form2 input field")           << FormId::Form2  << "Text2"    << 255 << 255 << 255;
+  QTest::newRow("Form14 result field")         << FormId::Form14 << "Text1"    << 255 << 255 << 0;
+  QTest::newRow("Form8 name field, focused")   << FormId::Form8  << "Text1"    << 255 << 255 << 0;
+  QTest::newRow("Form1 background")            << FormId::Form1  << ""         << 0   << 0   << 128;
+  QTest::newRow("Form15 background")           << FormId::Form15 << ""         << 0   << 0   << 128;
+  // clang-format on
+}
+
+// Most of a face is the one colour, to the last bit; the rest is its caption
+// and, on the focused controls, the focus mark.  A gradient or a tint of the
+// style leaves hardly a pixel of the colour.
+void LookTest::designedColoursArePaintedFlat() {
+  QFETCH(FormId, form);
+  QFETCH(QString, control);
+  QFETCH(int, red);
+  QFETCH(int, green);
+  QFETCH(int, blue);
+  QVERIFY(showActive(windows(), form));
+  FormBase& window = windows().window(form);
+  QWidget& widget = control.isEmpty() ? window : window.control(qPrintable(control));
+  const QColor expected = red < 0 ? QApplication::palette().color(QPalette::Button) : QColor(red, green, blue);
+
+  const QImage image = rendered(widget);
+  const double share = shareOf(image, expected);
+  const QPoint middleLeft(4, image.height() / 2);  // inside the edge, before any centred caption
+  QVERIFY2(share >= 0.6, qPrintable(QStringLiteral("%1 of the face in the colour; at the middle left %2")
+                                        .arg(share)
+                                        .arg(QString::fromLatin1(describe(image, middleLeft)))));
+}
+
+void LookTest::buttonEdgeSinksWhilePressed_data() {
+  QTest::addColumn<FormId>("form");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("red");  // the face, -1 for the toolkit's own
+  QTest::addColumn<int>("green");
+  QTest::addColumn<int>("blue");
+  QTest::newRow("Form1 light yellow") << FormId::Form1 << "Command2" << 255 << 255 << 128;
+  QTest::newRow("Form12 silver") << FormId::Form12 << "Command1" << 192 << 192 << 192;
+  QTest::newRow("Form14 standard") << FormId::Form14 << "Command4" << -1 << -1 << -1;
+}
+
+// Raised, the top and left edges are lighter than the bottom and right
+// ones; held down, the other way round, and the face keeps its colour.
+void LookTest::buttonEdgeSinksWhilePressed() {
+  QFETCH(FormId, form);
+  QFETCH(QString, button);
+  QFETCH(int, red);
+  QFETCH(int, green);
+  QFETCH(int, blue);
+  QVERIFY(showActive(windows(), form));
+  auto& pushButton = static_cast<QPushButton&>(windows().window(form).control(qPrintable(button)));
+  QVERIFY2(!pushButton.hasFocus(), "a button without the focus mark");
+  const QColor face = red < 0 ? QApplication::palette().color(QPalette::Button) : QColor(red, green, blue);
+
+  struct Edges {
+    int top, left, bottom, right;
+  };
+  auto edgesOf = [](const QImage& image) {
+    const int midX = image.width() / 2;
+    const int midY = image.height() / 2;
+    return Edges{qGray(image.pixel(midX, 0)), qGray(image.pixel(0, midY)),
+                 qGray(image.pixel(midX, image.height() - 1)), qGray(image.pixel(image.width() - 1, midY))};
+  };
+
+  const QImage raisedImage = rendered(pushButton);
+  const Edges raised = edgesOf(raisedImage);
+  QVERIFY2(raised.top > raised.bottom && raised.left > raised.right, "raised: light above and left");
+  QVERIFY(shareOf(raisedImage, face) >= 0.6);
+
+  pushButton.setDown(true);
+  const QImage sunkenImage = rendered(pushButton);
+  pushButton.setDown(false);
+  const Edges sunken = edgesOf(sunkenImage);
+  QVERIFY2(sunken.top < sunken.bottom && sunken.left < sunken.right, "pressed: dark above and left");
+  QVERIFY(shareOf(sunkenImage, face) >= 0.6);
+}
+
+void LookTest::focusMarkShowsFromTheStart_data() {
+  QTest::addColumn<FormId>("form");
+  QTest::addColumn<QString>("first");  // the control with the focus at the first showing
+  QTest::addColumn<QString>("other");  // another tab stop to move the focus to
+  // clang-format off
+  QTest::newRow("Form1")  << FormId::Form1  << "Command1" << "Command2";
+  QTest::newRow("Form2")  << FormId::Form2  << "Text1"    << "Text2";
+  QTest::newRow("Form3")  << FormId::Form3  << "Text3"    << "Text4";
+  QTest::newRow("Form4")  << FormId::Form4  << "Text1"    << "Text4";
+  QTest::newRow("Form5")  << FormId::Form5  << "Command1" << "Command2";
+  QTest::newRow("Form6")  << FormId::Form6  << "Text1"    << "Command3";
+  QTest::newRow("Form7")  << FormId::Form7  << "Text1"    << "Command3";
+  QTest::newRow("Form8")  << FormId::Form8  << "Text1"    << "Command1";
+  QTest::newRow("Form12") << FormId::Form12 << "Command3" << "Command1";
+  QTest::newRow("Form13") << FormId::Form13 << "Command3" << "Command1";
+  QTest::newRow("Form14") << FormId::Form14 << "Command3" << "Command1";
+  QTest::newRow("Form15") << FormId::Form15 << "Command3" << "Command4";
+  QTest::newRow("Form16") << FormId::Form16 << "Command4" << "Command1";
+  // clang-format on
+}
+
+// The control is drawn differently with the focus than without it, though
+// no key has been pressed in the window yet.
+void LookTest::focusMarkShowsFromTheStart() {
+  QFETCH(FormId, form);
+  QFETCH(QString, first);
+  QFETCH(QString, other);
+  QVERIFY(showActive(windows(), form));
+  const QString windowName = formName(form);
+  QCOMPARE(focusName(), windowName + QLatin1Char('.') + first);
+  FormBase& window = windows().window(form);
+  QWidget& focused = window.control(qPrintable(first));
+  const QImage withFocus = rendered(focused);
+
+  window.control(qPrintable(other)).setFocus(Qt::OtherFocusReason);
+  QCOMPARE(focusName(), windowName + QLatin1Char('.') + other);
+  const QImage withoutFocus = rendered(focused);
+  QVERIFY2(withFocus != withoutFocus, "the focus leaves no mark");
+}
+
+// A written result shows its first characters, also one wider than its
+// field: the caret stands before the first one, and once the field is
+// drawn, the text starts inside the field.
+void LookTest::writtenResultsShowTheirStart() {
+  // Where the text's first character is drawn, in the field's pixels: the
+  // caret's middle less the width of the text before the caret.
+  auto textStart = [](QLineEdit& field) {
+    (void)rendered(field);  // the scrolling is settled when the field is drawn
+    const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return caret.center().x() - field.fontMetrics().horizontalAdvance(field.text().left(field.cursorPosition()));
+  };
+  auto showsStart = [&](QLineEdit& field, const QString& expected) {
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(field.cursorPosition(), 0);
+    QVERIFY2(textStart(field) >= 0, qPrintable(expected + QStringLiteral(": its start is cut off")));
+  };
+
+  QVERIFY(openInputWindow(windows(), FormId::Form6));
+  typeInto(windows(), FormId::Form6, "Text1", QStringLiteral("22074"));
+  clickButton(windows(), FormId::Form6, "Command3");
+  QVERIFY(waitActive(windows(), FormId::Form14));
+  QLineEdit& mapCodes = fieldOf(windows(), FormId::Form14, "Text1");
+  showsStart(mapCodes, QStringLiteral("WQ Code: 22074          ZEM Code: 4512"));
+  if (QTest::currentTestFailed()) return;
+  // The example is wider than its field: with the caret at its end, its
+  // start is cut off.
+  mapCodes.end(false);
+  QVERIFY2(textStart(mapCodes) < 0, "the example fits its field and proves nothing");
+  // Typed text is not written by the program: the caret stays where typing left it.
+  QCOMPARE(fieldOf(windows(), FormId::Form6, "Text1").cursorPosition(), 5);
+
+  init();
+  QVERIFY(openInputWindow(windows(), FormId::Form4));
+  const std::pair<const char*, const char*> typed[] = {{"Text1", "39"}, {"Text4", "45"}, {"Text5", "0"},
+                                                       {"Text2", "77"}, {"Text3", "3"},  {"Text6", "0"}};
+  for (const auto& [name, text] : typed) {
+    typeInto(windows(), FormId::Form4, name, QString::fromLatin1(text));
+  }
+  clickButton(windows(), FormId::Form4, "Command3");
+  QVERIFY(waitActive(windows(), FormId::Form15));
+  const std::pair<const char*, const char*> lines[] = {{"Text1", "WQ Map Number: 10151"},
+                                                       {"Text2", "ZEM Map Code: 2129"},
+                                                       {"Text5", "Section #: 2"},
+                                                       {"Text3", "Feet South: "},
+                                                       {"Text4", "Feet West: 2342"}};
+  for (const auto& [name, text] : lines) {
+    showsStart(fieldOf(windows(), FormId::Form15, name), QString::fromLatin1(text));
+    if (QTest::currentTestFailed()) return;
+  }
+}
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"
