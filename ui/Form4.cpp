@@ -1,5 +1,17 @@
 #include "Form4.hpp"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <memory>
+
+#include "Controls.hpp"
+#include "Dialogs.hpp"
+#include "PointText.hpp"
+
 namespace quadloc::ui {
 
 namespace {
@@ -40,6 +52,40 @@ constexpr InputTables kTables{
 
 }  // namespace
 
-Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kTables, roles) {}
+Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kTables, roles) {
+  for (Role role : fieldRoles(ConversionId::LatLong)) {
+    angleFields_.push_back(&inputField(role));
+  }
+  // One action serves the shortcut and every field's menu.  Plain Ctrl+V
+  // stays the fields' own paste.
+  auto* action = new QAction(QStringLiteral("Paste Point"), this);
+  action->setObjectName(QStringLiteral("pastePoint"));
+  action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  action->setShortcutContext(Qt::WindowShortcut);
+  addAction(action);
+  connect(action, &QAction::triggered, this, [this] { pastePoint(); });
+
+  for (QLineEdit* field : angleFields_) {
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(field, &QWidget::customContextMenuRequested, field, [field, action](const QPoint& at) {
+      const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+      menu->setObjectName(QStringLiteral("fieldMenu"));
+      menu->addSeparator();
+      menu->addAction(action);
+      menu->exec(field->mapToGlobal(at));
+    });
+  }
+}
+
+void Form4::pastePoint() {
+  const PointTextOutcome point = readPointText(QGuiApplication::clipboard()->text().toStdString());
+  if (!point.accepted) {
+    dialogs().message(toQString(point.message));
+    return;
+  }
+  for (std::size_t i = 0; i < angleFields_.size(); ++i) {
+    writeText(*angleFields_[i], toQString(point.fieldTexts[i]));
+  }
+}
 
 }  // namespace quadloc::ui
