@@ -15,8 +15,9 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation
   # the quadrangle database reader and its independent checkers
   libmdb3 mdbtools-dev mdbtools
-  # headless window tests, screenshots; real mouse and keyboard input on Xvfb
-  xvfb xauth libxtst-dev
+  # headless window tests, screenshots; real mouse and keyboard input on Xvfb,
+  # under a small window manager
+  xvfb xauth libxtst-dev openbox
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # packaging checks

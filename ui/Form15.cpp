@@ -1,5 +1,7 @@
 #include "Form15.hpp"
 
+#include <QShortcut>
+
 #include "Controls.hpp"
 #include "LatLongToOffsets.hpp"
 #include "WindowManager.hpp"
@@ -45,11 +47,21 @@ constexpr ResultTables kTables{{FormId::Form15, kWindow, kControls, kRoles}, For
 
 Form15::Form15(WindowManager& windows, std::span<const RoleBinding> roles)
     : ResultForm(windows, kTables, roles), lookupCode_(textField(Role::LookupCode, Kind::HiddenField)) {
-  // The WQ and the ZEM line both look up the quad whose code is in the hidden field.
+  // The WQ and the ZEM line both look up the quad whose code is in the hidden
+  // field; F3 does the same for those who cannot or do not use the mouse
+  // (the result fields are no tab stops, so the keyboard never reaches them).
   for (Role line : {Role::WqLine, Role::ZemLine}) {
-    onEvent(resultField(line), QEvent::MouseButtonDblClick, [this] { this->windows().lookupQuad(lookupCode_.text()); });
+    QLineEdit& field = resultField(line);
+    onEvent(field, QEvent::MouseButtonDblClick, [this] { lookUpQuad(); });
+    field.setToolTip(QStringLiteral("Double-click, or press F3, to show this quad's name"));
   }
+  auto* lookupKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+  lookupKey->setContext(Qt::WindowShortcut);
+  lookupKey->setAutoRepeat(false);  // a held key runs one lookup, not one per repeat
+  QObject::connect(lookupKey, &QShortcut::activated, this, [this] { lookUpQuad(); });
 }
+
+void Form15::lookUpQuad() { windows().lookupQuad(lookupCode_.text()); }
 
 void Form15::writeResults(const OffsetsOutcome& outcome) {
   ResultForm::writeResults(

@@ -3,7 +3,8 @@
 /// \brief The results of the latitude/longitude window Form4: the WQ map
 /// number, the ZEM map code, the section and the feet south and west, each
 /// on its own line, and the bare ZEM map code in a hidden field for the
-/// quadrangle lookup.
+/// quadrangle lookup, which a double-click on the WQ or ZEM line or the key
+/// F3 starts.
 
 #include "ResultForm.hpp"
 
@@ -25,6 +26,9 @@ class Form15 final : public ResultForm {
   void writeResults(const OffsetsOutcome& outcome);
 
  private:
+  /// The lookup of the code in the hidden field, as the window manager runs it.
+  void lookUpQuad();
+
   QLineEdit& lookupCode_;
 };
 
