@@ -131,7 +131,8 @@ Tokens tokenize(std::string_view text) {
   bool gap = false;
   std::size_t i = 0;
   const auto unreadable = [&](std::size_t at) {
-    out.error = sentence(kNotAPoint, wordAt(text, at), " is not a number, a degree, minute or second mark, or N, S, E or W.");
+    out.error =
+        sentence(kNotAPoint, wordAt(text, at), " is not a number, a degree, minute or second mark, or N, S, E or W.");
   };
   while (i < text.size()) {
     const char c = text[i];
@@ -393,7 +394,8 @@ PointTextOutcome readPointText(std::string_view text) {
     return refused(sentence(kNotConverted, spelling(*latitude), " is a south latitude; only north latitudes convert."));
   }
   if (longitude->letter() == 'E') {
-    return refused(sentence(kNotConverted, spelling(*longitude), " is an east longitude; only west longitudes convert."));
+    return refused(
+        sentence(kNotConverted, spelling(*longitude), " is an east longitude; only west longitudes convert."));
   }
   if (!longitude->negative && longitude->letter() == 0) {
     return refused(sentence(kNotConverted, spelling(*longitude),

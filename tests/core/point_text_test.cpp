@@ -54,6 +54,11 @@ TEST(PointText, ReadsTheCommonSpellings) {
       {"bare numbers split in half",          "41 52 40 -77 4 50",                          {"41", "52", "40", "77", "4", "50"}},
       {"no-break spaces and outer blanks",    "  41°\xC2\xA0" "52'\xC2\xA0" "40\"N\t77°4'50\"W\n", {"41", "52", "40", "77", "4", "50"}},
       {"degrees only with letters",           "42N 78W",                                    {"42", "0", "0", "78", "0", "0"}},
+      {"letters after a blank",               "41.8778° N, 77.0806° W",                     {"41.8778", "0", "0", "77.0806", "0", "0"}},
+      {"GPS unit, decimal minutes",           "N41 52.667 W77 04.833",                      {"41", "52.667", "0", "77", "04.833", "0"}},
+      {"semicolon",                           "41.877778; -77.080556",                      {"41.877778", "0", "0", "77.080556", "0", "0"}},
+      {"comma without blanks",                "41.877778,-77.080556",                       {"41.877778", "0", "0", "77.080556", "0", "0"}},
+      {"lines of their own",                  "41°52'40\"N\n77°4'50\"W",                    {"41", "52", "40", "77", "4", "50"}},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -123,7 +128,8 @@ TEST(PointText, RefusesWithAMessageNamingWhatWasRead) {
 // same offsets as the point typed field by field (41 52 40, 77 4 50 lies
 // in WQ 1151, ZEM 329, section 8, 14171 feet south, 10591 feet west).
 TEST(PointText, FieldTextsConvertLikeTypedOnes) {
-  for (const char* text : {"41°52'40\"N 77°4'50\"W", "N41 52 40 W77 4 50", "41:52:40, -77:04:50", "W77d4m50s N41d52m40s"}) {
+  for (const char* text :
+       {"41°52'40\"N 77°4'50\"W", "N41 52 40 W77 4 50", "41:52:40, -77:04:50", "W77d4m50s N41d52m40s"}) {
     SCOPED_TRACE(text);
     const PointTextOutcome point = readPointText(text);
     ASSERT_TRUE(point.accepted) << point.message;

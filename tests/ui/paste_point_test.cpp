@@ -68,9 +68,9 @@ void PastePointTest::pasteFillsTheFieldsAndConvertsAsTyped_data() {
       << "WQ Map Number: 1151";
   QTest::newRow("decimal minutes") << QStringLiteral("41 52.6667N 77 4.8333W")
                                    << QStringList{"41", "52.6667", "0", "77", "4.8333", "0"} << "WQ Map Number: 1151";
-  QTest::newRow("signed decimal degrees") << QStringLiteral("40.072222, -75.361111")
-                                          << QStringList{"40.072222", "0", "0", "75.361111", "0", "0"}
-                                          << "WQ Map Number: 8222";
+  QTest::newRow("signed decimal degrees")
+      << QStringLiteral("40.072222, -75.361111") << QStringList{"40.072222", "0", "0", "75.361111", "0", "0"}
+      << "WQ Map Number: 8222";
 }
 
 // Each row pastes with the shortcut, converts, then types the same six
@@ -141,8 +141,9 @@ void PastePointTest::refusalChangesNoField_data() {
   QTest::addColumn<QString>("clipboard");
   QTest::addColumn<QString>("message");
 
-  QTest::newRow("east longitude") << QStringLiteral("41°52'40\"N 77°4'50\"E")
-                                  << "Not converted: \"77°4'50\"E\" is an east longitude; only west longitudes convert.";
+  QTest::newRow("east longitude")
+      << QStringLiteral("41°52'40\"N 77°4'50\"E")
+      << "Not converted: \"77°4'50\"E\" is an east longitude; only west longitudes convert.";
   QTest::newRow("south latitude") << QStringLiteral("-41.5, -77.5")
                                   << "Not converted: \"-41.5\" is a south latitude; only north latitudes convert.";
   QTest::newRow("not a point") << QStringLiteral("Lat/Long to Footage")
