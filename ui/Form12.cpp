@@ -42,7 +42,7 @@ constexpr RoleBinding kRoles[] = {
 constexpr FormId kReturnHides[] = {FormId::Form2, FormId::Form3, FormId::Form12};
 
 constexpr ResultTables kTables{
-    {FormId::Form12, kWindow, kControls, kRoles}, FormId::Form2, kReturnHides, kLatLongResults};
+    {FormId::Form12, kWindow, kControls, kRoles}, FormId::Form2, kReturnHides, kLatLongResults, kLatLongCopy};
 
 }  // namespace
 

@@ -39,7 +39,7 @@ constexpr RoleBinding kRoles[] = {
 constexpr FormId kReturnHides[] = {FormId::Form3, FormId::Form16};
 
 constexpr ResultTables kTables{
-    {FormId::Form16, kWindow, kControls, kRoles}, FormId::Form3, kReturnHides, kLatLongResults};
+    {FormId::Form16, kWindow, kControls, kRoles}, FormId::Form3, kReturnHides, kLatLongResults, kLatLongCopy};
 
 }  // namespace
 

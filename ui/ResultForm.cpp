@@ -1,16 +1,57 @@
 #include "ResultForm.hpp"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QShortcut>
 #include <QtGlobal>
+
+#include <algorithm>
 
 #include "Controls.hpp"
 #include "WindowManager.hpp"
 
 namespace quadloc::ui {
 
+namespace {
+
+constexpr QKeyCombination kCopyAllKey = Qt::CTRL | Qt::SHIFT | Qt::Key_C;
+
+}  // namespace
+
 ResultForm::ResultForm(WindowManager& windows, const ResultTables& tables, std::span<const RoleBinding> roles)
     : FormBase(windows, tables.form, roles) {
   for (Role role : tables.results) {
     results_.push_back(&resultField(role));
+  }
+  if (tables.copyAs.empty()) {
+    std::vector<const QLineEdit*> shown(results_.begin(), results_.end());
+    std::stable_sort(shown.begin(), shown.end(), [](const QLineEdit* a, const QLineEdit* b) {
+      return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (const QLineEdit* field : shown) {
+      copyGroups_.push_back({QString(), {field}});
+    }
+  } else {
+    for (const CopyGroup& group : tables.copyAs) {
+      std::vector<const QLineEdit*> fields;
+      for (Role role : group.fields) {
+        fields.push_back(&resultField(role));
+      }
+      copyGroups_.push_back({QString::fromLatin1(group.label), std::move(fields)});
+    }
+  }
+  // The fields are copied one at a time by the field's own menu; the whole
+  // result needs a way of its own.
+  auto* copyKey = new QShortcut(kCopyAllKey, this);
+  copyKey->setContext(Qt::WindowShortcut);
+  QObject::connect(copyKey, &QShortcut::activated, this, [this] { copyAllResults(); });
+  for (QLineEdit* field : results_) {
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(field, &QWidget::customContextMenuRequested, this,
+                     [this, field](const QPoint& at) { showFieldMenu(*field, at); });
   }
   onClick(button(Role::Ok), [this] { this->windows().dismiss(id()); });
   onClick(button(Role::New), [this, input = tables.input] { this->windows().startAfresh(id(), input); });
@@ -27,6 +68,32 @@ void ResultForm::writeResults(std::span<const std::string> texts) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     writeText(*results_[i], QString::fromStdString(texts[i]));
   }
+}
+
+QString ResultForm::allResults() const {
+  QStringList parts;
+  for (const auto& [label, fields] : copyGroups_) {
+    QStringList texts;
+    for (const QLineEdit* field : fields) {
+      texts.append(field->text());
+    }
+    parts.append(label.isEmpty() ? texts.join(QLatin1Char(' '))
+                                 : label + QStringLiteral(": ") + texts.join(QLatin1Char(' ')));
+  }
+  return parts.join(QLatin1Char('\t'));
+}
+
+void ResultForm::copyAllResults() const { QGuiApplication::clipboard()->setText(allResults()); }
+
+void ResultForm::showFieldMenu(QLineEdit& field, const QPoint& at) {
+  // The read-only field's own menu (copy, select all), and the whole result.
+  QMenu* menu = field.createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addSeparator();
+  QAction* copyAll = menu->addAction(QStringLiteral("Copy All"), this, [this] { copyAllResults(); });
+  copyAll->setObjectName(QStringLiteral("copyAll"));
+  copyAll->setShortcut(kCopyAllKey);  // shown beside the entry; the window's own shortcut does the work
+  menu->popup(field.mapToGlobal(at));
 }
 
 }  // namespace quadloc::ui

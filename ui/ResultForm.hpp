@@ -3,16 +3,26 @@
 /// \brief What the five result windows do, once: four buttons ("OK" hides
 /// the window, "New" reopens its input window empty, the return button
 /// hides the windows it names and shows the main menu, the exit button ends
-/// the program) and read-only result fields that a conversion writes.
+/// the program) and read-only result fields that a conversion writes, all of
+/// which Ctrl+Shift+C or "Copy All" in a field's context menu puts on the
+/// clipboard as one line.
 
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FormBase.hpp"
 
 namespace quadloc::ui {
+
+/// One labelled value of the line that "Copy All" writes: \p label, a colon
+/// and a blank, then the texts of \p fields, blank-separated.
+struct CopyGroup {
+  const char* label;
+  std::span<const Role> fields;
+};
 
 /// A result window's tables.
 struct ResultTables {
@@ -23,12 +33,20 @@ struct ResultTables {
   std::span<const FormId> returnHides;
   /// The result fields in the order of the conversion's result texts.
   std::span<const Role> results;
+  /// What "Copy All" writes, tab-separated.  Empty: the result fields' texts
+  /// as shown, top to bottom, for windows whose lines carry their own labels.
+  std::span<const CopyGroup> copyAs = {};
 };
 
 /// The latitude/longitude results, in the order of the texts of
 /// feetToLatLong and inchesToLatLong.
 inline constexpr Role kLatLongResults[] = {Role::LatDegrees, Role::LonDegrees, Role::LatMinutes,
                                            Role::LonMinutes, Role::LatSeconds, Role::LonSeconds};
+/// "Copy All" of the latitude/longitude results, labelled as the rows of
+/// those windows are: "Latitude: 41 4 50.12\tLongitude: 78 47 56.12".
+inline constexpr Role kLatitudeDms[] = {Role::LatDegrees, Role::LatMinutes, Role::LatSeconds};
+inline constexpr Role kLongitudeDms[] = {Role::LonDegrees, Role::LonMinutes, Role::LonSeconds};
+inline constexpr CopyGroup kLatLongCopy[] = {{"Latitude", kLatitudeDms}, {"Longitude", kLongitudeDms}};
 /// The one line of a map-code result window.
 inline constexpr Role kMapCodeResult[] = {Role::Result};
 /// The role table of both map-code result windows, Form13 and Form14,
@@ -50,8 +68,16 @@ class ResultForm : public FormBase {
     writeResults(std::span<const std::string>(texts.begin(), texts.size()));
   }
 
+  /// The line that "Copy All" puts on the clipboard (see ResultTables::copyAs).
+  [[nodiscard]] QString allResults() const;
+  void copyAllResults() const;
+
  private:
+  void showFieldMenu(QLineEdit& field, const QPoint& at);
+
   std::vector<QLineEdit*> results_;
+  /// Each with the fields whose texts it joins; one field each for copyAs empty.
+  std::vector<std::pair<QString, std::vector<const QLineEdit*>>> copyGroups_;
 };
 
 }  // namespace quadloc::ui
