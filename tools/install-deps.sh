@@ -18,6 +18,9 @@ packages=(
   # headless window tests, screenshots; real mouse and keyboard input on Xvfb,
   # under a small window manager
   xvfb xauth libxtst-dev openbox
+  # what a screen reader hears, read from the accessibility bus on a private
+  # session bus
+  at-spi2-core python3-pyatspi dbus-daemon
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # packaging checks

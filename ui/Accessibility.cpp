@@ -1,9 +1,11 @@
 #include "Accessibility.hpp"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
+#include <iterator>
 #include <string_view>
 
 #include "FormBase.hpp"
@@ -74,6 +76,19 @@ const char* fieldName(FormId form, Role role) {
   return nullptr;
 }
 
+/// The move buttons of a record-navigation bar, left to right.
+constexpr const char* kMoveNames[] = {"First record", "Previous record", "Next record", "Last record"};
+
+/// The bar is named by its caption, its inert move buttons by where they
+/// would move.
+void nameDataBar(QWidget& bar, const char* caption) {
+  bar.setAccessibleName(QString::fromLatin1(caption));
+  const QList<QAbstractButton*> moves = bar.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+  for (qsizetype i = 0; i < moves.size() && i < static_cast<qsizetype>(std::size(kMoveNames)); ++i) {
+    moves[i]->setAccessibleName(QString::fromLatin1(kMoveNames[i]));
+  }
+}
+
 bool isTextField(Kind kind) {
   return kind == Kind::Field || kind == Kind::ResultField || kind == Kind::TabField || kind == Kind::HiddenField;
 }
@@ -101,29 +116,24 @@ QAccessibleInterface* windowInterface(const QString& /*className*/, QObject* obj
 }
 
 /// Installed after QApplication's own factory, which would otherwise be
-/// asked first.  The first window's title may have made its interface
-/// before that (when a screen reader listens), and an interface is kept
-/// for the widget's life: that one is dropped, so the next query asks here.
-void makeWindowAccessibleAsWindow(FormBase& form) {
+/// asked first, and before any window's interface is made: Qt keeps an
+/// interface for the widget's life, and makes one only once a screen
+/// reader asks, after the first window is built.
+void installWindowInterface() {
   static const bool installed = (QAccessible::installFactory(windowInterface), true);
   (void)installed;
-  if (!QAccessible::isActive()) {
-    return;  // nothing has asked for an interface yet
-  }
-  QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&form);
-  if (made != nullptr && made->role() != QAccessible::Window) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-  }
 }
 
 }  // namespace
 
 void nameForScreenReaders(FormBase& form) {
-  makeWindowAccessibleAsWindow(form);
+  installWindowInterface();
   for (const ControlDesign& row : form.controlDesigns()) {
     if (row.kind == Kind::Button) {
       // The caption's leading blanks only pad it on screen.
       form.control(row.name).setAccessibleName(QString::fromLatin1(row.caption).trimmed());
+    } else if (row.kind == Kind::DataBar) {
+      nameDataBar(form.control(row.name), row.caption);
     } else if (isTextField(row.kind)) {
       const RoleBinding* binding = bindingOf(form, row.name);
       // A field the role table leaves out (or binds wrongly) stays unnamed

@@ -3,7 +3,8 @@
 /// \brief What a screen reader hears of a window: the window reports itself
 /// as a window named by its caption, every text field by what it holds in
 /// that window ("Feet south", "WQ map code"), every button by its caption
-/// without the blanks that pad it on screen.  Nothing visible changes.
+/// without the blanks that pad it on screen, the record bar's move buttons
+/// by where they would move.  Nothing visible changes.
 
 namespace quadloc::ui {
 

@@ -1,0 +1,46 @@
+// All thirteen windows at once, for a screen reader's view of them: each is
+// shown, Form8 with a quadrangle name in it, and the program waits for the
+// accessibility check to convert, read and end it.  A modal box would
+// stand between the check and the windows, so any box ends the program
+// with its text.
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "Dialogs.hpp"
+#include "WindowManager.hpp"
+
+namespace {
+
+class NoBoxes final : public quadloc::ui::Dialogs {
+ public:
+  void message(const QString& text) override { fail(text); }
+  QString input(const QString& prompt) override {
+    fail(prompt);
+    return QStringLiteral("0");
+  }
+  void endProgram() override { QApplication::exit(0); }
+
+ private:
+  static void fail(const QString& text) {
+    std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
+    QApplication::exit(3);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  NoBoxes dialogs;
+  quadloc::ui::WindowManager windows(dialogs);
+  windows.writeQuadName(QStringLiteral("Sample Quadrangle"));
+  for (quadloc::ui::FormId id : quadloc::ui::kAllForms) {
+    windows.show(id);
+  }
+  // The check ends the program; this only keeps a lost one from lingering.
+  QTimer::singleShot(120000, [] { QApplication::exit(4); });
+  return QApplication::exec();
+}
