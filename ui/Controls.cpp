@@ -149,7 +149,7 @@ void Button::paintEvent(QPaintEvent* /*event*/) {
   // The focus frame whenever the button has the focus, not only after the
   // keyboard has moved it: the window's first button shows where Enter goes.
   if (hasFocus()) {
-    drawFocusFrame(painter, all.adjusted(4, 4, -4, -4), colours.color(QPalette::ButtonText));
+    drawFocusFrame(painter, all.adjusted(3, 3, -3, -3), colours.color(QPalette::ButtonText));
   }
 }
 
