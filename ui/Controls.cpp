@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -220,6 +221,21 @@ DataBar::DataBar(const QString& caption, QWidget* parent) : QWidget(parent) {
   layout->addWidget(label, 1);
   addMove(true, false);
   addMove(true, true);
+}
+
+void addFieldMenuAction(QWidget& window, QAction& action, const std::vector<QLineEdit*>& fields) {
+  action.setShortcutContext(Qt::WindowShortcut);
+  window.addAction(&action);
+  for (QLineEdit* field : fields) {
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(field, &QWidget::customContextMenuRequested, field, [field, &action](const QPoint& at) {
+      QMenu* menu = field->createStandardContextMenu();
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->addSeparator();
+      menu->addAction(&action);
+      menu->popup(field->mapToGlobal(at));
+    });
+  }
 }
 
 }  // namespace quadloc::ui

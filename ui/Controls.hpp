@@ -4,6 +4,7 @@
 /// presses, the number check of an input field, the Enter walk, a hook for
 /// clicks and double-clicks, and the inert record-navigation bar.
 
+#include <QAction>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +76,12 @@ class NumberCheck final : public QObject {
 /// control of the chain and is swallowed: no character, no sound.  The last
 /// control is the button that the walk ends on; Enter there presses it.
 void installEnterWalk(const std::vector<QWidget*>& chain);
+
+/// A window-wide command that a field's context menu also offers: \p action
+/// (with its shortcut, in the window \p window) runs from its key anywhere
+/// in the window, and each of \p fields shows its own menu, a separator,
+/// then \p action.
+void addFieldMenuAction(QWidget& window, QAction& action, const std::vector<QLineEdit*>& fields);
 
 /// Calls \p action when \p widget receives an event of \p type (for a mouse
 /// event: with the left button), just before the widget handles it itself;

@@ -4,9 +4,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
-
-#include <memory>
 
 #include "Controls.hpp"
 #include "Dialogs.hpp"
@@ -61,20 +58,8 @@ Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : Input
   auto* action = new QAction(QStringLiteral("Paste Point"), this);
   action->setObjectName(QStringLiteral("pastePoint"));
   action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-  action->setShortcutContext(Qt::WindowShortcut);
-  addAction(action);
   connect(action, &QAction::triggered, this, [this] { pastePoint(); });
-
-  for (QLineEdit* field : angleFields_) {
-    field->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(field, &QWidget::customContextMenuRequested, field, [field, action](const QPoint& at) {
-      const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
-      menu->setObjectName(QStringLiteral("fieldMenu"));
-      menu->addSeparator();
-      menu->addAction(action);
-      menu->exec(field->mapToGlobal(at));
-    });
-  }
+  addFieldMenuAction(*this, *action, angleFields_);
 }
 
 void Form4::pastePoint() {

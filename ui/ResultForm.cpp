@@ -4,8 +4,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QMenu>
-#include <QShortcut>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -45,14 +43,11 @@ ResultForm::ResultForm(WindowManager& windows, const ResultTables& tables, std::
   }
   // The fields are copied one at a time by the field's own menu; the whole
   // result needs a way of its own.
-  auto* copyKey = new QShortcut(kCopyAllKey, this);
-  copyKey->setContext(Qt::WindowShortcut);
-  QObject::connect(copyKey, &QShortcut::activated, this, [this] { copyAllResults(); });
-  for (QLineEdit* field : results_) {
-    field->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(field, &QWidget::customContextMenuRequested, this,
-                     [this, field](const QPoint& at) { showFieldMenu(*field, at); });
-  }
+  auto* copyAll = new QAction(QStringLiteral("Copy All"), this);
+  copyAll->setObjectName(QStringLiteral("copyAll"));
+  copyAll->setShortcut(kCopyAllKey);
+  QObject::connect(copyAll, &QAction::triggered, this, [this] { copyAllResults(); });
+  addFieldMenuAction(*this, *copyAll, results_);
   onClick(button(Role::Ok), [this] { this->windows().dismiss(id()); });
   onClick(button(Role::New), [this, input = tables.input] { this->windows().startAfresh(id(), input); });
   onClick(button(Role::Return), [this, hides = tables.returnHides] { this->windows().returnToMenu(hides); });
@@ -84,16 +79,5 @@ QString ResultForm::allResults() const {
 }
 
 void ResultForm::copyAllResults() const { QGuiApplication::clipboard()->setText(allResults()); }
-
-void ResultForm::showFieldMenu(QLineEdit& field, const QPoint& at) {
-  // The read-only field's own menu (copy, select all), and the whole result.
-  QMenu* menu = field.createStandardContextMenu();
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->addSeparator();
-  QAction* copyAll = menu->addAction(QStringLiteral("Copy All"), this, [this] { copyAllResults(); });
-  copyAll->setObjectName(QStringLiteral("copyAll"));
-  copyAll->setShortcut(kCopyAllKey);  // shown beside the entry; the window's own shortcut does the work
-  menu->popup(field.mapToGlobal(at));
-}
 
 }  // namespace quadloc::ui

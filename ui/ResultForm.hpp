@@ -73,8 +73,6 @@ class ResultForm : public FormBase {
   void copyAllResults() const;
 
  private:
-  void showFieldMenu(QLineEdit& field, const QPoint& at);
-
   std::vector<QLineEdit*> results_;
   /// Each with the fields whose texts it joins; one field each for copyAs empty.
   std::vector<std::pair<QString, std::vector<const QLineEdit*>>> copyGroups_;

@@ -129,7 +129,7 @@ void PastePointTest::contextMenuOffersPastePoint() {
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, lonSeconds.mapToGlobal(at));
   QApplication::sendEvent(&lonSeconds, &event);
 
-  QVERIFY2(!entries.isEmpty(), "no menu opened");
+  QTRY_VERIFY2(!entries.isEmpty(), "no menu opened");  // the menu opens without a loop of its own
   QCOMPARE(entries.last(), QStringLiteral("Paste Point"));
   QCOMPARE(shortcut, QStringLiteral("Ctrl+Shift+V"));
   QVERIFY2(entries.contains(QStringLiteral("&Paste\tCtrl+V")) || entries.contains(QStringLiteral("&Paste")),
