@@ -10,6 +10,7 @@ Usage: atspi_check.py PROGRAM, where PROGRAM shows all thirteen windows
 import os
 import subprocess
 import sys
+import threading
 import time
 
 import pyatspi
@@ -161,13 +162,45 @@ def check_conversion(app, program):
     return failures
 
 
+# Starting the accessibility bus and its registry opens connections to the
+# display of its own; a program started in the same moment can find the
+# display refusing it (seen under the sanitizers, where the program is
+# slower to start).  That is the test machine, not the program: start it
+# again, a few times at most.
+START_TRIES = 3
+
+
+def start_program(program_path, env):
+    name = os.path.basename(program_path)
+    pyatspi.Registry.getDesktop(0)  # the bus and its registry, up first
+    for attempt in range(1, START_TRIES + 1):
+        program = subprocess.Popen([program_path], env=env, stderr=subprocess.PIPE, text=True)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            if program.poll() is not None:
+                break
+            app = application(name)
+            if app:
+                threading.Thread(target=lambda: sys.stderr.write(program.stderr.read()), daemon=True).start()
+                return program, app
+            time.sleep(0.1)
+        else:
+            program.kill()
+            sys.exit("FAIL: timed out waiting for the program on the accessibility bus")
+        said = program.stderr.read()
+        sys.stderr.write(said)
+        if "could not connect to display" not in said or attempt == START_TRIES:
+            sys.exit(f"FAIL: the program ended (status {program.returncode}) "
+                     "while waiting for the program on the accessibility bus")
+        print(f"note: the display refused the program at start ({attempt} of {START_TRIES}); starting it again")
+    sys.exit("FAIL: the program never started")
+
+
 def main():
     program_path = sys.argv[1]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    program = subprocess.Popen([program_path], env=env)
+    program, app = start_program(program_path, env)
     try:
-        app = wait_for("the program on the accessibility bus",
-                       lambda: application(os.path.basename(program_path)), program)
         failures, heard = check_tree(app)
         for form in INPUT_WINDOWS:
             names = [name for role, name in heard.get(form, []) if role == FIELD]
