@@ -27,6 +27,10 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file
   # the menu icon's 48-pixel picture, drawn from its SVG at build time
   librsvg2-bin
+  # datum shifts (PROJ, its data and its command-line tools for the tests)
+  libproj-dev proj-data proj-bin
+  # the KML layers' check against their schema
+  libxml2-utils
 )
 
 # Node.js runs one independent check of the database files we write. A machine
