@@ -1,8 +1,10 @@
 #include "Cli.hpp"
 
+#include "Batch.hpp"
 #include "Conversions.hpp"
 #include "Csv.hpp"
 #include "Escape.hpp"
+#include "Messages.hpp"
 #include "QuadNames.hpp"
 
 #include <algorithm>
@@ -20,8 +22,6 @@
 namespace quadloc::quadconv {
 
 namespace {
-
-constexpr std::string_view kProgram = "quadconv";
 
 // The help in three pieces around what the core's input rules say: the
 // number check's message and the table of limit warnings.
@@ -181,27 +181,6 @@ const std::string& help() {
   return text;
 }
 
-/// A small buffered writer for standard error.
-class Diagnostics {
- public:
-  explicit Diagnostics(ByteSink& sink) : out_(sink, 1 << 12) {}
-  ~Diagnostics() { out_.flush(); }
-  /// "quadconv: " + pieces..., one line.  Every piece is escaped
-  /// (Escape.hpp): a message may echo arguments, input fields and database
-  /// texts, and none of their control characters may reach the terminal.
-  template <class... Pieces>
-  void line(const Pieces&... pieces) {
-    out_.put(kProgram);
-    out_.put(": ");
-    (putEscaped(out_, std::string_view(pieces)), ...);
-    out_.put('\n');
-  }
-  void flush() { out_.flush(); }
-
- private:
-  OutputBuffer out_;
-};
-
 struct Options {
   bool help = false;
   bool version = false;
@@ -271,29 +250,11 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
   return true;
 }
 
-/// "CODE, SECTION, SOUTH, WEST"
-std::string fieldList(const ConversionInfo& conv) {
-  std::string s;
-  for (const FieldInfo& f : conv.fields) {
-    if (!s.empty()) s.append(", ");
-    s.append(f.name);
-  }
-  return s;
-}
-
 std::string usageOf(const ConversionInfo& conv) {
   std::string s("quadconv ");
   s.append(conv.name);
   for (const FieldInfo& f : conv.fields) s.append(" ").append(f.name);
   return s;
-}
-
-constexpr std::string_view kConversionNames = "feet, inches, latlong, zem or wq";
-
-void printWarnings(const RowResult& r, Diagnostics& err, std::string_view where) {
-  for (std::size_t w = 0; w < r.warningCount; ++w)
-    err.line("warning: ", where, r.warnings[w].message, " (", r.warnings[w].field, ")");
-  if (!r.quadWarning.empty()) err.line("warning: ", where, r.quadWarning);
 }
 
 int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics& err) {
@@ -335,159 +296,6 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
   }
   return kExitConverted;
 }
-
-/// The batch: one output row per input line, written as soon as it is read.
-class Batch {
- public:
-  Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads) : out_(out), err_(err), quads_(quads) {}
-
-  void header() {
-    out_.put("conversion");
-    for (std::size_t i = 1; i <= kMaxFields; ++i) {
-      out_.put(",field");
-      out_.put(static_cast<char>('0' + i));
-    }
-    out_.put(",status,message");
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
-      out_.put(',');
-      out_.put(columnName(static_cast<Column>(c)));
-    }
-    out_.put('\n');
-  }
-
-  /// The first record: the header, unless it is a row of data.
-  bool isHeader(const CsvRecord& rec) {
-    if (rec.problem == CsvProblem::None && rec.fieldCount > 0 && findConversion(rec.fields[0])) {
-      line_ = rec.line;
-      err_.line("warning: ", where(),
-                "the first row names a conversion, so the file has no header row; it is converted");
-      return false;
-    }
-    if (rec.problem != CsvProblem::None) {
-      line_ = rec.line;
-      err_.line("warning: ", where(), "the header row is not well-formed (", describe(rec.problem), "); it is skipped");
-    }
-    return true;
-  }
-
-  void row(const CsvRecord& rec) {
-    result_.clear();
-    line_ = rec.line;
-    ++rows_;
-    if (rec.problem != CsvProblem::None) {
-      message_.assign(where()).append(describe(rec.problem));
-      if (rec.problem == CsvProblem::TooLong)
-        message_.append(" (over ").append(std::to_string(maxLine_)).append(" bytes)");
-      write(rec, false);
-      return;
-    }
-    const std::string_view name = rec.fields[0];
-    const ConversionInfo* conv = findConversion(name);
-    if (!conv) {
-      if (name.empty()) message_.assign("no conversion name in the first column: use ").append(kConversionNames);
-      else message_.assign("unknown conversion \"").append(name).append("\": use ").append(kConversionNames);
-      write(rec, false);
-      return;
-    }
-    const std::size_t want = conv->fields.size();
-    const std::size_t given = rec.fieldCount - 1;
-    if (given < want) {
-      countMessage("too few fields", *conv, given);
-      write(rec, false);
-      return;
-    }
-    if (given > want) {
-      bool extra = rec.nonEmptyBeyondKept;
-      for (std::size_t i = want + 1; i < rec.keptCount(); ++i) extra = extra || !rec.fields[i].empty();
-      if (extra) {
-        countMessage("too many fields", *conv, given);
-        write(rec, false);
-        return;
-      }
-    }
-    runConversion(conv->id, std::span<const std::string_view>(rec.fields.data() + 1, want), result_, quads_);
-    if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where());
-    if (!result_.accepted) message_.assign(result_.message);
-    write(rec, result_.accepted);
-  }
-
-  [[nodiscard]] bool anyRefused() const noexcept { return anyRefused_; }
-  /// Rows after the header, converted or refused.
-  [[nodiscard]] std::uint64_t rows() const noexcept { return rows_; }
-  [[nodiscard]] std::uint64_t converted() const noexcept { return converted_; }
-  void setMaxLine(std::size_t n) { maxLine_ = n; }
-
- private:
-  /// "line N: ", made only when a message needs it.
-  const std::string& where() {
-    if (whereLine_ != line_) {
-      whereLine_ = line_;
-      where_.assign("line ").append(std::to_string(line_)).append(": ");
-    }
-    return where_;
-  }
-
-  void countMessage(std::string_view what, const ConversionInfo& conv, std::size_t given) {
-    message_.assign(what)
-        .append(": ")
-        .append(conv.name)
-        .append(" takes ")
-        .append(std::to_string(conv.fields.size()))
-        .append(" (")
-        .append(fieldList(conv))
-        .append("), the row has ")
-        .append(std::to_string(given));
-  }
-
-  void write(const CsvRecord& rec, bool ok) {
-    if (ok) ++converted_;
-    else anyRefused_ = true;
-    const std::size_t echoed = rec.keptCount() < kMaxFields + 1 ? rec.keptCount() : kMaxFields + 1;
-    // The row's cells, in order; empty views for empty cells.
-    std::array<std::string_view, kMaxFields + 3 + kColumnCount> cells{};
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < kMaxFields + 1; ++i) cells[n++] = i < echoed ? rec.fields[i] : std::string_view();
-    cells[n++] = ok ? std::string_view("ok") : std::string_view("refused");
-    cells[n++] = ok ? std::string_view() : std::string_view(message_);
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-      if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
-      cells[n++] = ok ? result_.columns[c] : std::string_view();
-    }
-    // Each cell escaped and quoted at its longest, the commas and the LF.
-    std::size_t most = n + 1;
-    for (std::size_t i = 0; i < n; ++i) most += csvCellBound(cells[i].size());
-    if (char* p = out_.reserve(most)) {
-      p = writeCsvCell(p, cells[0]);
-      for (std::size_t i = 1; i < n; ++i) {
-        *p++ = ',';
-        if (!cells[i].empty()) p = writeCsvCell(p, cells[i]);
-      }
-      *p++ = '\n';
-      out_.commit(p);
-      return;
-    }
-    // A row too long for the buffer: cell by cell.
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i > 0) out_.put(',');
-      writeCsvField(out_, cells[i]);
-    }
-    out_.put('\n');
-  }
-
-  OutputBuffer& out_;
-  Diagnostics& err_;
-  const QuadNameSource* quads_;
-  RowResult result_;
-  std::string message_;
-  std::uint64_t line_ = 0;
-  std::uint64_t whereLine_ = 0;
-  std::string where_;
-  std::size_t maxLine_ = CsvReader::kDefaultMaxLineBytes;
-  bool anyRefused_ = false;
-  std::uint64_t rows_ = 0;
-  std::uint64_t converted_ = 0;
-};
 
 int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics& err) {
   if (!o.positional.empty()) {
