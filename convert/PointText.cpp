@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "MapGrid.hpp"
 #include "Numbers.hpp"
 
 namespace quadloc {
@@ -424,9 +425,9 @@ PointTextOutcome readPointText(std::string_view text) {
       value[p] = *v;
       if (p > 0 && *v >= 60) return refused(sentence(kNotAPoint, spelling(angle), kSixty[p]));
     }
-    if ((value[0] + value[1] / 60) + value[2] / 3600 > kMaxDegrees[a]) {
-      return refused(sentence(kNotAPoint, spelling(angle), kTooLarge[a]));
-    }
+    const double degrees = Dms{value[0], value[1], value[2]}.decimalDegrees();
+    if (degrees > kMaxDegrees[a]) return refused(sentence(kNotAPoint, spelling(angle), kTooLarge[a]));
+    (a == 0 ? out.latitude : out.longitude) = degrees;
   }
   out.accepted = true;
   return out;

@@ -31,6 +31,12 @@ struct [[nodiscard]] PointTextOutcome {
   /// meant.  The numbers keep their digits as written and lose only their
   /// sign; a part not written is "0".  The longitude is west-positive.
   std::array<std::string, 6> fieldTexts;
+  /// When accepted: the point in the grid's decimal degrees, latitude
+  /// north-positive (0 to 90) and longitude west-positive (0 to 180), from
+  /// the six texts by the windows' own arithmetic (Dms::decimalDegrees of
+  /// each angle's numberValue), so it is the point the windows convert.
+  double latitude = 0;
+  double longitude = 0;
 };
 
 /// Reads \p text (UTF-8) as one point.  Blanks around it are ignored.

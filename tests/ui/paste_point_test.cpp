@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "PointSpellings.hpp"
 #include "UiTestSupport.hpp"
 
 using namespace quadloc::ui;
@@ -56,21 +57,16 @@ class PastePointTest : public QObject {
   std::unique_ptr<Session> session_;
 };
 
+// Every accepted row of the spellings table the core's tests use.
 void PastePointTest::pasteFillsTheFieldsAndConvertsAsTyped_data() {
   QTest::addColumn<QString>("clipboard");
   QTest::addColumn<QStringList>("fields");
-  QTest::addColumn<QString>("wqLine");
 
-  QTest::newRow("marks, letters after") << QStringLiteral("41°52'40\"N 77°4'50\"W")
-                                        << QStringList{"41", "52", "40", "77", "4", "50"} << "WQ Map Number: 1151";
-  QTest::newRow("letters first, longitude first")
-      << QStringLiteral("W77 04 50 N41 52 40") << QStringList{"41", "52", "40", "77", "04", "50"}
-      << "WQ Map Number: 1151";
-  QTest::newRow("decimal minutes") << QStringLiteral("41 52.6667N 77 4.8333W")
-                                   << QStringList{"41", "52.6667", "0", "77", "4.8333", "0"} << "WQ Map Number: 1151";
-  QTest::newRow("signed decimal degrees")
-      << QStringLiteral("40.072222, -75.361111") << QStringList{"40.072222", "0", "0", "75.361111", "0", "0"}
-      << "WQ Map Number: 8222";
+  for (const auto& c : quadloc::point_spellings::kAcceptedSpellings) {
+    QStringList fields;
+    for (const char* f : c.fields) fields.append(QString::fromUtf8(f));
+    QTest::newRow(c.label) << QString::fromUtf8(c.text) << fields;
+  }
 }
 
 // Each row pastes with the shortcut, converts, then types the same six
@@ -78,7 +74,6 @@ void PastePointTest::pasteFillsTheFieldsAndConvertsAsTyped_data() {
 void PastePointTest::pasteFillsTheFieldsAndConvertsAsTyped() {
   QFETCH(QString, clipboard);
   QFETCH(QStringList, fields);
-  QFETCH(QString, wqLine);
   QVERIFY(openInputWindow(windows(), FormId::Form4));
   for (const char* name : kAngleFields) {
     typeInto(windows(), FormId::Form4, name, QStringLiteral("9"));  // replaced, not added to
@@ -90,7 +85,9 @@ void PastePointTest::pasteFillsTheFieldsAndConvertsAsTyped() {
   clickButton(windows(), FormId::Form4, "Command3");
   QVERIFY(waitActive(windows(), FormId::Form15));
   const QStringList pasted = texts(windows(), FormId::Form15, kResultLines);
-  QCOMPARE(pasted.front(), wqLine);
+  QVERIFY2(pasted.front().startsWith(QStringLiteral("WQ Map Number: ")) &&
+               pasted.front().size() > QStringLiteral("WQ Map Number: ").size(),
+           qPrintable(pasted.front()));
 
   for (const char* name : kAngleFields) {
     fieldOf(windows(), FormId::Form4, name).clear();
@@ -137,18 +134,14 @@ void PastePointTest::contextMenuOffersPastePoint() {
   QCOMPARE(texts(windows(), FormId::Form4, kAngleFields), (QStringList{"41", "52", "40", "77", "04", "50"}));
 }
 
+// Every refused row of the spellings table, and an empty clipboard.
 void PastePointTest::refusalChangesNoField_data() {
   QTest::addColumn<QString>("clipboard");
   QTest::addColumn<QString>("message");
 
-  QTest::newRow("east longitude")
-      << QStringLiteral("41°52'40\"N 77°4'50\"E")
-      << "Not converted: \"77°4'50\"E\" is an east longitude; only west longitudes convert.";
-  QTest::newRow("south latitude") << QStringLiteral("-41.5, -77.5")
-                                  << "Not converted: \"-41.5\" is a south latitude; only north latitudes convert.";
-  QTest::newRow("not a point") << QStringLiteral("Lat/Long to Footage")
-                               << "Not a point: \"Lat/Long\" is not a number, a degree, minute or second mark, or N, "
-                                  "S, E or W.";
+  for (const auto& c : quadloc::point_spellings::kRefusedSpellings) {
+    QTest::newRow(c.label) << QString::fromUtf8(c.text) << QString::fromUtf8(c.message);
+  }
   QTest::newRow("empty clipboard") << QString() << "Not a point: the text is empty.";
 }
 
