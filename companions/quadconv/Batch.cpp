@@ -59,6 +59,10 @@ void Batch::row(const CsvRecord& rec) {
     write(rec, false);
     return;
   }
+  if (conv->id == Conversion::Point) {
+    point(rec);
+    return;
+  }
   if (given > want) {
     bool extra = rec.nonEmptyBeyondKept;
     for (std::size_t i = want + 1; i < rec.keptCount(); ++i) extra = extra || !rec.fields[i].empty();
@@ -68,10 +72,28 @@ void Batch::row(const CsvRecord& rec) {
       return;
     }
   }
-  runConversion(conv->id, std::span<const std::string_view>(rec.fields.data() + 1, want), result_, quads_);
+  convert(rec, conv->id, std::span<const std::string_view>(rec.fields.data() + 1, want));
+}
+
+void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields) {
+  runConversion(id, fields, result_, quads_);
   if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where());
   if (!result_.accepted) message_.assign(result_.message);
   write(rec, result_.accepted);
+}
+
+// A point's text may hold commas, so the row's columns after "point" are
+// its pieces: they are joined back with the commas that split them.
+void Batch::point(const CsvRecord& rec) {
+  const ConversionInfo& conv = infoOf(Conversion::Point);
+  if (rec.nonEmptyBeyondKept) {
+    countMessage("too many fields", conv, rec.fieldCount - 1);
+    write(rec, false);
+    return;
+  }
+  joinPointText(std::span<const std::string_view>(rec.fields.data() + 1, rec.keptCount() - 1), ',', pointText_);
+  const std::string_view text[1] = {pointText_};
+  convert(rec, Conversion::Point, text);
 }
 
 const std::string& Batch::where() {

@@ -41,12 +41,17 @@ class Batch {
   const std::string& where();
   void countMessage(std::string_view what, const ConversionInfo& conv, std::size_t given);
   void write(const CsvRecord& rec, bool ok);
+  /// Runs the conversion on the row's fields and writes its output row.
+  void convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields);
+  /// A point row: its columns after the name are the pieces of one text.
+  void point(const CsvRecord& rec);
 
   OutputBuffer& out_;
   Diagnostics& err_;
   const QuadNameSource* quads_;
   RowResult result_;
   std::string message_;
+  std::string pointText_;
   std::uint64_t line_ = 0;
   std::uint64_t whereLine_ = 0;
   std::string where_;

@@ -54,6 +54,20 @@ Conversions:
       ZEM map code to WQ map number.  Prints: wq zem (zem as typed)
   wq NUMBER
       WQ map number to ZEM map code.  Prints: wq zem (wq as typed)
+  point TEXT...
+      A latitude and longitude written as one text, the way maps, GPS units
+      and other programs write them, read into latlong's six fields and
+      converted exactly as latlong converts them.  The arguments are joined
+      with blanks, so the text needs quotes only for the shell's sake.
+      Prints: wq zem section feet_south feet_west [quadrangle]
+      Read: degrees, minutes and seconds with marks (° ' ", ′ ″, or d m s)
+      or colons (41:52:40N); degrees and decimal minutes; decimal degrees.
+      A hemisphere letter N, S, E or W before or after each angle, or a
+      minus sign for west; a comma or blanks between the two angles.  The
+      latitude comes first unless the letters say which angle is which.
+      A south latitude, an east longitude (E, or neither W nor a minus
+      sign) and a text that is not two angles are refused with a message
+      that names what was read.
 
 Fields:
   Each field is a text as it would be typed into the window, and gets the
@@ -100,7 +114,7 @@ Options:
                     quadrangle database FILE.mdb (table "Quads", fields
                     "Code" and "Quadrangle", index "Code"); the file is read
                     once per run.  A code with no record gives an empty name
-                    and a warning on standard error.  latlong only.
+                    and a warning on standard error.  latlong and point only.
   --help            Print this text.
   --version         Print the version.
 
@@ -108,7 +122,11 @@ Batch (--csv):
   Input: CSV with RFC 4180 quoting (a field in double quotes may hold commas;
   a quote inside it is doubled), lines ending in LF, CR LF or a lone CR (a
   mix too; CR LF is one line end), a header row first.  Every further row
-  holds a conversion's name and then its fields in the order above.
+  holds a conversion's name and then its fields in the order above.  A
+  point row's columns after "point" are the pieces of its one text: they
+  are joined back with the commas that split them (trailing empty ones
+  left out), so point,41.8778,-77.0806 and point,"41°52'40""N 77°4'50""W"
+  both convert; field1 to field6 echo the pieces as read.
   Columns after a conversion's last field must be empty, so the rows of a
   mixed file may all have seven columns.  The header is skipped, unless its
   first column names a conversion: then the file has no header and that
@@ -128,7 +146,8 @@ Batch (--csv):
   status is "ok" or "refused"; message says what is wrong with a refused
   row and is empty for an ok one.  Each row fills the result columns of its
   conversion and leaves the others empty: feet and inches lat_deg to
-  lon_sec; latlong wq, zem, section, feet_south, feet_west (and quadrangle);
+  lon_sec; latlong and point wq, zem, section, feet_south, feet_west (and
+  quadrangle);
   zem and wq the columns wq and zem.
 
   A row is refused for a field that is not a number, too few or too many
@@ -165,6 +184,10 @@ Examples:
       14	0100
   quadconv wq 9152
       9152	2029
+  quadconv point 41.8778, -77.0806
+      1151	329	8	14163	10603
+  quadconv point N41 52 40 W77 4 50
+      1151	329	8	14171	10591
   quadconv --quads Quads2.Mdb latlong 41 52 40 77 4 50
   quadconv --csv points.csv > results.csv
   printf 'conversion,a,b,c,d\nfeet,1015,5,1000,2000\nzem,4512\n' | quadconv --csv
@@ -267,7 +290,15 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
     err.line("unknown conversion \"", o.positional[0], "\": use ", kConversionNames, " (see quadconv --help)");
     return kExitUnusable;
   }
-  const std::span<const std::string_view> fields = o.positional.subspan(1);
+  std::span<const std::string_view> fields = o.positional.subspan(1);
+  // point's text may come in pieces, as a shell splits it at blanks.
+  std::string pointText;
+  std::string_view pointField[1];
+  if (conv->id == Conversion::Point && !fields.empty()) {
+    joinPointText(fields, ' ', pointText);
+    pointField[0] = pointText;
+    fields = pointField;
+  }
   if (fields.size() != conv->fields.size()) {
     err.line(conv->name, " takes ", std::to_string(conv->fields.size()),
              conv->fields.size() == 1 ? " field, " : " fields, ", std::to_string(fields.size()),
@@ -433,8 +464,8 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   std::unique_ptr<QuadNameSource> quads;
   if (o.quadsFile && !o.csv && !o.positional.empty()) {
     const ConversionInfo* conv = findConversion(o.positional[0]);
-    if (conv && conv->id != Conversion::LatLong) {
-      err.line("--quads gives names to latlong only");
+    if (conv && conv->id != Conversion::LatLong && conv->id != Conversion::Point) {
+      err.line("--quads gives names to latlong and point only");
       return kExitUnusable;
     }
   }

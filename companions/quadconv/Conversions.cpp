@@ -38,6 +38,12 @@ constexpr FieldInfo kZemFields[] = {
 constexpr FieldInfo kWqFields[] = {
     {"NUMBER", "WQ map number", kWqRules[0]},
 };
+// The reader's refusal names what it read, so the text has no number check
+// and no limit of its own; the six texts it gives get latlong's rules.
+constexpr FieldRule kPointTextRule{.caption = "Point"};
+constexpr FieldInfo kPointFields[] = {
+    {"TEXT", "a latitude and longitude written as one text", kPointTextRule},
+};
 
 // clang-format off
 constexpr ConversionInfo kConversions[] = {
@@ -46,6 +52,7 @@ constexpr ConversionInfo kConversions[] = {
     {Conversion::LatLong, "latlong", kLatLongFields, "latitude and longitude to map codes, section and feet"},
     {Conversion::Zem, "zem", kZemFields, "ZEM map code to WQ map number"},
     {Conversion::Wq, "wq", kWqFields, "WQ map number to ZEM map code"},
+    {Conversion::Point, "point", kPointFields, "a point written as one text to map codes, section and feet"},
 };
 // clang-format on
 
@@ -171,7 +178,32 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   }
 }
 
+/// The point's text read into latlong's six field texts, which then take
+/// exactly latlong's road: its limit warnings and its conversion.
+void convertPoint(std::string_view text, RowResult& out, const QuadNameSource* quads) {
+  const PointTextOutcome point = readPointText(text);
+  if (!point.accepted) {
+    out.refuse(point.message);
+    return;
+  }
+  const std::array<std::string_view, kMaxFields> fields = {point.fieldTexts[0], point.fieldTexts[1],
+                                                           point.fieldTexts[2], point.fieldTexts[3],
+                                                           point.fieldTexts[4], point.fieldTexts[5]};
+  warnOverLimits(infoOf(Conversion::LatLong), fields, out);
+  convertLatLong(fields, out, quads);
+}
+
 }  // namespace
+
+void joinPointText(std::span<const std::string_view> pieces, char separator, std::string& text) {
+  std::size_t n = pieces.size();
+  while (n > 0 && pieces[n - 1].empty()) --n;
+  text.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) text.push_back(separator);
+    text.append(pieces[i]);
+  }
+}
 
 void RowResult::clear() noexcept {
   accepted = false;
@@ -203,7 +235,8 @@ std::span<const Column> columnsOf(Conversion id) noexcept {
   switch (id) {
     case Conversion::Feet:
     case Conversion::Inches: return kLatLongResultColumns;
-    case Conversion::LatLong: return kOffsetsColumns;
+    case Conversion::LatLong:
+    case Conversion::Point: return kOffsetsColumns;
     case Conversion::Zem:
     case Conversion::Wq: break;
   }
@@ -230,8 +263,9 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
     case Conversion::Zem: takeMapCode(convertZemCodeValues(fields[0]), id, fields[0], out); break;
     case Conversion::Wq: takeMapCode(convertWqNumberValues(fields[0]), id, fields[0], out); break;
     case Conversion::LatLong: convertLatLong(fields, out, quads); break;
+    case Conversion::Point: convertPoint(fields[0], out, quads); break;
   }
-  if (!out.accepted) numberCheck(conv, fields, out);
+  if (!out.accepted && id != Conversion::Point) numberCheck(conv, fields, out);
 }
 
 }  // namespace quadloc::quadconv

@@ -1,7 +1,8 @@
 #pragma once
 /// \file Conversions.hpp
 /// \brief The five conversions of quadconv, one per input window, each taking
-/// the window's fields as typed texts in the order the window shows them.
+/// the window's fields as typed texts in the order the window shows them,
+/// and point: latlong on a point written as one text (PointText.hpp).
 ///
 /// Nothing is computed here: each conversion applies the windows' number
 /// check and limit warnings (the core's input rules) and hands the texts to
@@ -14,6 +15,7 @@
 #include "MapCodeConversion.hpp"
 #include "Numbers.hpp"
 #include "OffsetsToLatLong.hpp"
+#include "PointText.hpp"
 
 #include <array>
 #include <cstddef>
@@ -24,7 +26,7 @@
 
 namespace quadloc::quadconv {
 
-enum class Conversion { Feet, Inches, LatLong, Zem, Wq };
+enum class Conversion { Feet, Inches, LatLong, Zem, Wq, Point };
 
 /// One input field of a conversion.
 struct FieldInfo {
@@ -43,10 +45,11 @@ struct ConversionInfo {
   std::string_view summary;  ///< for --help
 };
 
-/// The five conversions, in the order of the main menu.
+/// The five conversions, in the order of the main menu, then point.
 [[nodiscard]] std::span<const ConversionInfo> conversions() noexcept;
 
-/// The conversion named \p name exactly (feet, inches, latlong, zem, wq).
+/// The conversion named \p name exactly (feet, inches, latlong, zem, wq,
+/// point).
 [[nodiscard]] const ConversionInfo* findConversion(std::string_view name) noexcept;
 
 /// The conv of \p id.
@@ -65,11 +68,11 @@ enum class Column : std::size_t {
   LonMin,
   LonSec,  // feet, inches
   Wq,
-  Zem,  // latlong, zem, wq
+  Zem,  // latlong, point, zem, wq
   Section,
   FeetSouth,
-  FeetWest,    // latlong
-  Quadrangle,  // latlong with --quads
+  FeetWest,    // latlong, point
+  Quadrangle,  // latlong, point with --quads
   Count
 };
 inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::Count);
@@ -127,8 +130,16 @@ class QuadNameSource {
 
 /// Runs conversion \p id on \p fields (exactly infoOf(id).fields.size()
 /// texts, as typed).  \p quads, when given, adds the quadrangle's name to a
-/// latlong result.
+/// latlong or point result.  point reads its one text with readPointText
+/// and converts the six field texts read exactly as latlong does; a text
+/// that is not a point is refused with the reader's message.
 void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out,
                    const QuadNameSource* quads = nullptr);
+
+/// point's one text from the pieces it was given in: \p pieces joined with
+/// \p separator (a blank for arguments, a comma for the columns of a CSV
+/// row, which is what split them), trailing empty pieces (a spreadsheet's
+/// padding) left out.  Written into \p text.
+void joinPointText(std::span<const std::string_view> pieces, char separator, std::string& text);
 
 }  // namespace quadloc::quadconv

@@ -15,7 +15,7 @@ namespace quadloc::quadconv {
 inline constexpr std::string_view kProgram = "quadconv";
 
 /// The conversions a row or an argument may name, for messages.
-inline constexpr std::string_view kConversionNames = "feet, inches, latlong, zem or wq";
+inline constexpr std::string_view kConversionNames = "feet, inches, latlong, zem, wq or point";
 
 /// A small buffered writer for standard error.
 class Diagnostics {

@@ -49,10 +49,10 @@ TEST(Batch, EachBadRowIsRefusedAndTheNextRowConverted) {
   // clang-format off
   const std::vector<BadRow> rows = {
       {"empty line", "", "line 3: empty line", {"", "", ""}},
-      {"blank line is not empty: unknown name", "   ", "unknown conversion \"   \": use feet, inches, latlong, zem or wq", {"   "}},
-      {"unknown conversion", "metres,1,2", "unknown conversion \"metres\": use feet, inches, latlong, zem or wq", {"metres", "1", "2"}},
-      {"name is case-sensitive", "Feet,1015,5,0,0", "unknown conversion \"Feet\": use feet, inches, latlong, zem or wq", {"Feet"}},
-      {"no conversion name", ",1015,5,0,0", "no conversion name in the first column: use feet, inches, latlong, zem or wq", {"", "1015"}},
+      {"blank line is not empty: unknown name", "   ", "unknown conversion \"   \": use feet, inches, latlong, zem, wq or point", {"   "}},
+      {"unknown conversion", "metres,1,2", "unknown conversion \"metres\": use feet, inches, latlong, zem, wq or point", {"metres", "1", "2"}},
+      {"name is case-sensitive", "Feet,1015,5,0,0", "unknown conversion \"Feet\": use feet, inches, latlong, zem, wq or point", {"Feet"}},
+      {"no conversion name", ",1015,5,0,0", "no conversion name in the first column: use feet, inches, latlong, zem, wq or point", {"", "1015"}},
       {"too few fields", "feet,1015,5,0", "too few fields: feet takes 4 (CODE, SECTION, SOUTH, WEST), the row has 3", {"feet", "1015", "5", "0"}},
       {"name alone", "zem", "too few fields: zem takes 1 (CODE), the row has 0", {"zem", ""}},
       {"too many fields", "zem,4512,1", "too many fields: zem takes 1 (CODE), the row has 2", {"zem", "4512", "1"}},
@@ -245,7 +245,7 @@ TEST(ExitStatus, ArgumentsFilesAndStreams) {
       {"a folder", {"--csv", "/"}, 2, "cannot read /: Is a directory"},
       {"csv with a conversion", {"--csv", "-", "zem"}, 2, "one argument too many"},
       {"quads without a file", {"--quads"}, 2, "--quads needs the name"},
-      {"quads on another conversion", {"--quads", "x.mdb", "zem", "4512"}, 2, "--quads gives names to latlong only"},
+      {"quads on another conversion", {"--quads", "x.mdb", "zem", "4512"}, 2, "--quads gives names to latlong and point only"},
       {"refused", {"zem", ""}, 1, "quadconv: refused: ZEM Map Code Must Be Entered!"},
       {"not a number", {"latlong", "41", "x", "0", "77", "0", "0"}, 1, "quadconv: refused: Enter a number: LATMIN"},
       {"converted", {"zem", "4512"}, 0, ""},

@@ -383,7 +383,7 @@ TEST(EscapedNames, EchoedInputIsEscapedInEveryOutput) {
     const RunResult r = quadconv_test::runInProcess({"met\x1B]0;x\x07res", "1"});
     EXPECT_EQ(r.exit, 2);
     EXPECT_EQ(r.err,
-              "quadconv: unknown conversion \"met\\x1B]0;x\\x07res\": use feet, inches, latlong, zem or wq (see "
+              "quadconv: unknown conversion \"met\\x1B]0;x\\x07res\": use feet, inches, latlong, zem, wq or point (see "
               "quadconv --help)\n");
   }
   {
@@ -406,7 +406,7 @@ TEST(EscapedNames, EchoedInputIsEscapedInEveryOutput) {
     EXPECT_EQ(r.exit, 1);
     EXPECT_NE(r.out.find("\nzem,45\\x1B12,,,,,,refused,Enter a number: CODE,"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nfe\\0et,1,,,,,,refused,"
-                         "\"unknown conversion \"\"fe\\0et\"\": use feet, inches, latlong, zem or wq\","),
+                         "\"unknown conversion \"\"fe\\0et\"\": use feet, inches, latlong, zem, wq or point\","),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\nwq,9\\\\152,,,,,,refused,Enter a number: NUMBER,"), std::string::npos) << r.out;
@@ -439,7 +439,7 @@ TEST(EscapedNames, ARowLongerThanTheOutputBufferIsEscapedWhole) {
   ASSERT_TRUE(unescape(rec.fields[0], back));
   EXPECT_EQ(back, std::string(1, '\0'));
   ASSERT_TRUE(unescape(rec.fields[8], back));
-  EXPECT_EQ(back, "unknown conversion \"" + std::string(1, '\0') + "\": use feet, inches, latlong, zem or wq");
+  EXPECT_EQ(back, "unknown conversion \"" + std::string(1, '\0') + "\": use feet, inches, latlong, zem, wq or point");
   ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
   EXPECT_EQ(rec.fields[7], "ok");
 
@@ -456,7 +456,7 @@ TEST(EscapedNames, ARowLongerThanTheOutputBufferIsEscapedWhole) {
   ASSERT_TRUE(unescape(rec.fields[0], back));
   EXPECT_EQ(back, name);
   ASSERT_TRUE(unescape(rec.fields[8], back));
-  EXPECT_EQ(back, "unknown conversion \"" + name + "\": use feet, inches, latlong, zem or wq");
+  EXPECT_EQ(back, "unknown conversion \"" + name + "\": use feet, inches, latlong, zem, wq or point");
   EXPECT_TRUE(onlyOwnControls(one.out, false));
   EXPECT_EQ(one.exit, 1);
 }
