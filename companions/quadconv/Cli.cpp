@@ -5,6 +5,7 @@
 #include "Csv.hpp"
 #include "Escape.hpp"
 #include "Messages.hpp"
+#include "QuadCommand.hpp"
 #include "QuadNames.hpp"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ namespace {
 constexpr std::string_view kHelpHead = R"HELP(Usage:
   quadconv [--quads FILE.mdb] CONVERSION FIELD...
   quadconv [--quads FILE.mdb] --csv [FILE]
+  quadconv [--quads FILE.mdb] quad CODE | quad --wq NUMBER
   quadconv --help
   quadconv --version
 
@@ -90,6 +92,28 @@ Output:
   "quadconv: refused: MESSAGE" on standard error and nothing on standard
   output.
 
+Quad sheet:
+  quad CODE
+  quad --wq NUMBER
+      The quad that ZEM map code CODE (or WQ map number NUMBER) names, its
+      corners and the corners of its nine sections, one fact a line, the
+      fields separated by tabs:
+          zem         CODE
+          wq          NUMBER
+          quadrangle  NAME   (with --quads; empty when the database has none)
+          quad        CORNER LAT_DMS LON_DMS LAT LON
+          section     N CORNER LAT_DMS LON_DMS LAT LON
+      Four quad lines, then four for each section 1 to 9 (numbered row by
+      row from the north-west).  CORNER is north-west, north-east,
+      south-east, south-west, in that order.  LAT_DMS and LON_DMS are
+      degrees, minutes and seconds to the hundredth ("42 00 00.00 N",
+      "77 07 30.00 W"), LAT and LON the same in decimal degrees, north- and
+      west-positive, in the digits that read back as the exact corner.
+      Only the quads the codes name uniquely have a sheet: ZEM map codes
+      100 to 9999 (quad rows 1 to 99, quad columns 0 to 99).  Other codes,
+      fractions, and WQ numbers whose last digit is not a quadrant are
+      refused (status 1).
+
 Escapes:
   Every value and message quadconv writes (the values above, every CSV
   cell, every message on standard error, quadrangle names included) is
@@ -114,7 +138,8 @@ Options:
                     quadrangle database FILE.mdb (table "Quads", fields
                     "Code" and "Quadrangle", index "Code"); the file is read
                     once per run.  A code with no record gives an empty name
-                    and a warning on standard error.  latlong and point only.
+                    and a warning on standard error.  latlong, point and quad
+                    only.
   --help            Print this text.
   --version         Print the version.
 
@@ -465,7 +490,7 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   if (o.quadsFile && !o.csv && !o.positional.empty()) {
     const ConversionInfo* conv = findConversion(o.positional[0]);
     if (conv && conv->id != Conversion::LatLong && conv->id != Conversion::Point) {
-      err.line("--quads gives names to latlong and point only");
+      err.line("--quads gives names to latlong, point and quad only");
       return kExitUnusable;
     }
   }
@@ -477,6 +502,8 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
     }
     quads = std::move(opened.names);
   }
+  if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
+    return runQuadCommand(o.positional.subspan(1), quads.get(), s.out, err);
   return o.csv ? runCsv(o, quads.get(), s, err) : runSingle(o, quads.get(), s, err);
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+/// \file QuadCommand.hpp
+/// \brief quadconv quad: the sheet of one quad, named by its ZEM map code
+/// or its WQ map number, as tab-separated lines.
+///
+/// Output, one fact per line, fields separated by TAB:
+///
+///     zem         CODE
+///     wq          NUMBER
+///     quadrangle  NAME             (only with a database; empty when it has none)
+///     quad        CORNER  LAT_DMS  LON_DMS  LAT  LON
+///     section     N  CORNER  LAT_DMS  LON_DMS  LAT  LON
+///
+/// Four quad lines, then four lines for each section 1 to 9.  CORNER is
+/// north-west, north-east, south-east, south-west, in that order.  LAT_DMS
+/// and LON_DMS are degrees, minutes and seconds to the hundredth with N or
+/// W ("42 00 00.00 N", "77 07 30.00 W"); LAT and LON the same angles in
+/// decimal degrees, north- and west-positive as everywhere in the grid,
+/// written with the digits that read back as the exact corner.
+
+#include "Conversions.hpp"
+#include "Messages.hpp"
+#include "Streams.hpp"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quadloc::quadconv {
+
+/// Runs "quad" with \p args (the arguments after the word "quad"): CODE, or
+/// --wq NUMBER.  \p names, when given, adds the quadrangle's name.  Returns
+/// the program's exit status.
+[[nodiscard]] int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names, ByteSink& out,
+                                 Diagnostics& err);
+
+}  // namespace quadloc::quadconv

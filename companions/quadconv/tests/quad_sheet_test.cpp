@@ -1,0 +1,168 @@
+// quadconv quad: the sheet of one quad, its refusals, its name from a
+// database, and its section corners against the feet conversion's answers
+// at zero offsets.
+
+#include "run_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using quadconv_test::runInProcess;
+using quadconv_test::RunResult;
+
+namespace {
+
+/// The lines of \p text whose first field is \p kind.
+std::vector<std::vector<std::string>> linesOf(const std::string& text, const std::string& kind) {
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::istringstream f(line);
+    for (std::string field; std::getline(f, field, '\t');) fields.push_back(field);
+    if (!fields.empty() && fields[0] == kind) lines.push_back(fields);
+  }
+  return lines;
+}
+
+TEST(QuadCommand, JacksonSummit) {
+  const RunResult r = runInProcess({"quad", "329"});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.err, "");
+  // clang-format off
+  const std::string head =
+      "zem\t329\n"
+      "wq\t1151\n"
+      "quad\tnorth-west\t42 00 00.00 N\t77 07 30.00 W\t42\t77.125\n"
+      "quad\tnorth-east\t42 00 00.00 N\t77 00 00.00 W\t42\t77\n"
+      "quad\tsouth-east\t41 52 30.00 N\t77 00 00.00 W\t41.875\t77\n"
+      "quad\tsouth-west\t41 52 30.00 N\t77 07 30.00 W\t41.875\t77.125\n"
+      "section\t1\tnorth-west\t42 00 00.00 N\t77 07 30.00 W\t42\t77.125\n";
+  const std::string section5 =
+      "section\t5\tnorth-west\t41 57 30.00 N\t77 05 00.00 W\t41.958333333333336\t77.08333333333333\n"
+      "section\t5\tnorth-east\t41 57 30.00 N\t77 02 30.00 W\t41.958333333333336\t77.04166666666667\n"
+      "section\t5\tsouth-east\t41 55 00.00 N\t77 02 30.00 W\t41.916666666666664\t77.04166666666667\n"
+      "section\t5\tsouth-west\t41 55 00.00 N\t77 05 00.00 W\t41.916666666666664\t77.08333333333333\n";
+  // clang-format on
+  EXPECT_EQ(r.out.substr(0, head.size()), head);
+  EXPECT_NE(r.out.find(section5), std::string::npos) << r.out;
+  EXPECT_EQ(linesOf(r.out, "section").size(), 36u);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2 + 4 + 36);
+
+  // The same sheet by its WQ map number, both spellings of the option, and
+  // the code typed with a leading zero or as a decimal.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"quad", "--wq", "1151"}, {"quad", "--wq=1151"}, {"quad", "0329"}, {"quad", " 329.0 "}}) {
+    SCOPED_TRACE(args.back());
+    const RunResult same = runInProcess(args);
+    EXPECT_EQ(same.exit, 0);
+    EXPECT_EQ(same.out, r.out);
+  }
+}
+
+TEST(QuadCommand, Refusals) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int exit;
+    std::string err;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"not a number", {"quad", "abc"}, 1, "quadconv: refused: the ZEM map code \"abc\" is not a number\n"},
+      {"empty", {"quad", ""}, 1, "quadconv: refused: the ZEM map code \"\" is not a number\n"},
+      {"WQ not a number", {"quad", "--wq", "x\x1b"}, 1,
+       "quadconv: refused: the WQ map number \"x\\x1B\" is not a number\n"},
+      {"outside the unique region", {"quad", "10000"}, 1,
+       "quadconv: refused: ZEM map code 10000 is outside the part of the grid where the codes name quads "
+       "uniquely: ZEM map codes 100 to 9999 (quad rows 1 to 99, quad columns 0 to 99)\n"},
+      {"a fraction", {"quad", "329.5"}, 1,
+       "quadconv: refused: ZEM map code 329.5 is not a whole number, so it names no quad\n"},
+      {"WQ last digit", {"quad", "--wq", "1150"}, 1,
+       "quadconv: refused: WQ map number 1150 names no quad: its last digit, 0, is not a quadrant (1 to 4)\n"},
+      {"no code", {"quad"}, 2,
+       "quadconv: quad takes one ZEM map code, or --wq and one WQ map number; usage: quadconv quad CODE, or "
+       "quadconv quad --wq NUMBER\n"},
+      {"two codes", {"quad", "329", "330"}, 2,
+       "quadconv: quad takes one ZEM map code, or --wq and one WQ map number; usage: quadconv quad CODE, or "
+       "quadconv quad --wq NUMBER\n"},
+      {"--wq without its number", {"quad", "--wq"}, 2,
+       "quadconv: quad takes one ZEM map code, or --wq and one WQ map number; usage: quadconv quad CODE, or "
+       "quadconv quad --wq NUMBER\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = runInProcess(c.args);
+    EXPECT_EQ(r.exit, c.exit);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+/// "D MM SS.ss" from the feet conversion's six result texts, as the sheet
+/// writes an angle without its hemisphere letter.
+std::string dmsOf(const std::string& deg, const std::string& min, const std::string& sec) {
+  return deg + " " + (min.size() < 2 ? "0" + min : min) + " " + sec;
+}
+
+// Every corner of a section is the north-east corner of some section (of
+// the same quad or of a neighbour), where the feet conversion with offsets
+// 0, 0 lands.  Its literals (a section height of 0.04166666666666, offsets
+// such as 0.166666666666666) fall a little short of the exact 24ths, and its
+// nudge of the seconds carries 59.9999... into the next minute, so to the
+// hundredth of a second it gives the corners the sheet gives.  The quads
+// below are one of each quadrant (329 north-east, 330 north-west, 429
+// south-east, 430 south-west) and one of row 21, which has no height.
+TEST(QuadCommand, SectionCornersAgreeWithTheFeetConversion) {
+  for (const int code : {329, 330, 429, 430, 2129}) {
+    SCOPED_TRACE(code);
+    const RunResult sheet = runInProcess({"quad", std::to_string(code)});
+    ASSERT_EQ(sheet.exit, 0) << sheet.err;
+    const int quadRow = code / 100, quadCol = code % 100;
+    for (const std::vector<std::string>& line : linesOf(sheet.out, "section")) {
+      ASSERT_EQ(line.size(), 7u);
+      SCOPED_TRACE(line[1] + " " + line[2]);
+      // The section and the corner on the grid of all sections (rows from
+      // the north, columns from the west), then the section whose
+      // north-east corner this is.
+      const int k = std::stoi(line[1]) - 1;
+      int row = 3 * (quadRow - 1) + k / 3, col = 3 * quadCol + k % 3;
+      if (line[2].starts_with("south")) ++row;
+      if (line[2].ends_with("west")) --col;
+      const std::string feetCode = std::to_string(100 * (row / 3 + 1) + col / 3);
+      const std::string feetSection = std::to_string(row % 3 * 3 + col % 3 + 1);
+      const RunResult feet = runInProcess({"feet", feetCode, feetSection, "0", "0"});
+      ASSERT_EQ(feet.exit, 0) << feet.err;
+      std::vector<std::string> v;
+      std::istringstream f(feet.out.substr(0, feet.out.size() - 1));
+      for (std::string field; std::getline(f, field, '\t');) v.push_back(field);
+      ASSERT_EQ(v.size(), 6u) << feet.out;
+      EXPECT_EQ(dmsOf(v[0], v[1], v[2]) + " N", line[3]) << "feet " << feetCode << " " << feetSection;
+      EXPECT_EQ(dmsOf(v[3], v[4], v[5]) + " W", line[4]) << "feet " << feetCode << " " << feetSection;
+    }
+  }
+}
+
+#if QUADCONV_HAVE_QUADS
+TEST(QuadCommand, NameFromTheDatabase) {
+  const std::string db = std::string(QUADS_FIXTURE_DIR) + "/quads-1.mdb";
+  const RunResult found = runInProcess({"--quads", db, "quad", "329"});
+  EXPECT_EQ(found.exit, 0) << found.err;
+  EXPECT_EQ(found.err, "");
+  const std::string foundHead = "zem\t329\nwq\t1151\nquadrangle\tJackson Summit\nquad\tnorth-west\t";
+  EXPECT_EQ(found.out.substr(0, foundHead.size()), foundHead);
+
+  const RunResult none = runInProcess({"--quads", db, "quad", "--wq", "1152"});
+  EXPECT_EQ(none.exit, 0) << none.err;
+  const std::string noneHead = "zem\t429\nwq\t1152\nquadrangle\t\nquad\tnorth-west\t";
+  EXPECT_EQ(none.out.substr(0, noneHead.size()), noneHead);
+  EXPECT_EQ(none.err, "quadconv: warning: Not a Valid KV Quad! (no record with ZEM map code 429)\n");
+}
+#endif
+
+}  // namespace
