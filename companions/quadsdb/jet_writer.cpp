@@ -492,39 +492,52 @@ bool validUtf16(std::u16string_view s) {
 }
 
 // Why the rows cannot be stored, or nothing when they can.
-std::optional<std::string> rowProblem(std::span<const QuadRow> rows) {
+std::optional<std::string> rowProblem(std::span<const QuadRow> rows, bool cellIdField) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].name.size() > kMaxNameUnits)
       return "row " + std::to_string(i + 1) + ": name longer than 255 characters";
     if (!validUtf16(rows[i].name)) return "row " + std::to_string(i + 1) + ": name has a character beyond U+FFFF";
+    if (!cellIdField) continue;
+    if (rows[i].cellId.size() > kMaxCellIdUnits)
+      return "row " + std::to_string(i + 1) + ": USGS cell id longer than 8 characters";
+    if (!validUtf16(rows[i].cellId))
+      return "row " + std::to_string(i + 1) + ": USGS cell id has a character beyond U+FFFF";
   }
   return std::nullopt;
 }
 
 // ---- the table "Quads" --------------------------------------------------------
 
-// "Quads": Code Long Integer, Quadrangle Text (255) or Memo.
-std::vector<ColumnDef> quadsColumns(NameField nameField) {
-  const bool memo = nameField == NameField::Memo;
-  return {
+// "Quads": Code Long Integer, Quadrangle Text (255) or Memo, and when asked
+// UsgsCellId Text (8) last, so the first two stay where they always were.
+std::vector<ColumnDef> quadsColumns(const BuildOptions& options) {
+  const bool memo = options.nameField == NameField::Memo;
+  std::vector<ColumnDef> cols = {
       {u"Code", jf::kTypeLong, true, 4, false},
       {u"Quadrangle", memo ? jf::kTypeMemo : jf::kTypeText, false,
        static_cast<std::uint16_t>(memo ? 0 : 2 * kMaxNameUnits), true},
   };
+  if (options.cellIdField)
+    cols.push_back({u"UsgsCellId", jf::kTypeText, false, static_cast<std::uint16_t>(2 * kMaxCellIdUnits), true});
+  return cols;
 }
 
 // The data pages of "Quads", rows in input order; \p places gets where each
 // row landed.
-std::vector<Bytes> quadsDataPages(std::span<const QuadRow> rows, NameField nameField, std::vector<RowPlace>& places) {
-  std::vector<ColumnDef> cols = quadsColumns(nameField);
+std::vector<Bytes> quadsDataPages(std::span<const QuadRow> rows, const BuildOptions& options,
+                                  std::vector<RowPlace>& places) {
+  std::vector<ColumnDef> cols = quadsColumns(options);
   const Layout layout = layoutColumns(cols);
-  const bool memo = nameField == NameField::Memo;
+  const bool memo = options.nameField == NameField::Memo;
   std::vector<Bytes> pages;
   places.resize(rows.size());
   DataPageBuilder page(kQuadsDefPage);
+  std::vector<Cell> cells;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Bytes row =
-        encodeRow(cols, layout, {longCell(rows[i].code), memo ? memoCell(rows[i].name) : textCell(rows[i].name)});
+    cells = {longCell(rows[i].code), memo ? memoCell(rows[i].name) : textCell(rows[i].name)};
+    // An empty cell id is stored as null, as Access stores an empty field.
+    if (options.cellIdField) cells.push_back(rows[i].cellId.empty() ? Cell{} : textCell(rows[i].cellId));
+    const Bytes row = encodeRow(cols, layout, cells);
     if (!page.fits(row.size())) {
       pages.push_back(page.finish());
       page = DataPageBuilder(kQuadsDefPage);
@@ -536,8 +549,8 @@ std::vector<Bytes> quadsDataPages(std::span<const QuadRow> rows, NameField nameF
   return pages;
 }
 
-Bytes quadsDefinitionPage(std::size_t rowCount, NameField nameField, std::uint32_t indexRoot) {
-  std::vector<ColumnDef> cols = quadsColumns(nameField);
+Bytes quadsDefinitionPage(std::size_t rowCount, const BuildOptions& options, std::uint32_t indexRoot) {
+  std::vector<ColumnDef> cols = quadsColumns(options);
   const Layout layout = layoutColumns(cols);
   return tableDefPage(kTableUser, static_cast<std::uint32_t>(rowCount), cols, layout,
                       {IndexDef{u"Code", 0, mapPointer(kMapPage, kIndexUsageRow), indexRoot}},
@@ -708,11 +721,11 @@ double jetDateFromUnixSeconds(std::int64_t seconds) {
 
 BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOptions& options) {
   BuildOutcome out;
-  if (auto problem = rowProblem(rows)) {
+  if (auto problem = rowProblem(rows, options.cellIdField)) {
     out.error = std::move(*problem);
     return out;
   }
-  std::vector<Bytes> dataPages = quadsDataPages(rows, options.nameField, out.places);
+  std::vector<Bytes> dataPages = quadsDataPages(rows, options, out.places);
   const auto dataCount = static_cast<std::uint32_t>(dataPages.size());
   const std::uint32_t firstIndexPage = kFirstDataPage + dataCount;
   const IndexTree index = indexTree(leafEntries(rows, out.places), firstIndexPage);
@@ -730,7 +743,7 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
   append(catalogDefinitionPage());
   append(*mapPage);
   append(catalogDataPage(options.creationDate));
-  append(quadsDefinitionPage(rows.size(), options.nameField, index.rootPage()));
+  append(quadsDefinitionPage(rows.size(), options, index.rootPage()));
   for (const Bytes& p : dataPages) append(p);
   appendIndexPages(out.bytes, index);
 

@@ -1,6 +1,7 @@
 // Writes a new Jet4 database file (Access 2000-2003 format, 4096-byte pages)
 // holding one user table "Quads" with the fields "Code" (Long Integer) and
-// "Quadrangle" (Text (255)) and a normal ascending index "Code" on "Code".
+// "Quadrangle" (Text (255)), optionally "UsgsCellId" (Text (8)), and a normal
+// ascending index "Code" on "Code".
 #pragma once
 
 #include "JetFormatFacts.hpp"
@@ -20,10 +21,20 @@ inline constexpr std::size_t kPageSize = jetformat::kJet4PageSize;
 /// Longest "Quadrangle" text, in UTF-16 code units (the field is Text (255)).
 inline constexpr std::size_t kMaxNameUnits = 255;
 
+/// Longest "UsgsCellId" text, in UTF-16 code units.  A USGS 7.5-minute cell
+/// id is the degrees of latitude (2 digits) and longitude (3 digits) of the
+/// one-degree block's south-east corner, a dash, the row letter A-H and the
+/// column digit 1-8: "42080-B1", eight characters.
+inline constexpr std::size_t kMaxCellIdUnits = 8;
+
 /// One record of the table "Quads".
 struct QuadRow {
   std::optional<std::int32_t> code;  ///< "Code"; empty = null
   std::u16string name;               ///< "Quadrangle", at most kMaxNameUnits units, BMP only
+  /// "UsgsCellId", at most kMaxCellIdUnits units, BMP only; empty = null.
+  /// Stored only in a table made with BuildOptions::cellIdField (quadsdb
+  /// sets it when its list has the column), ignored otherwise.
+  std::u16string cellId{};
 };
 
 /// How "Quadrangle" is stored.  Access lets a user make it a Memo as well;
@@ -36,6 +47,9 @@ struct BuildOptions {
   /// Jet date epoch), for example 45658.0 for 2025-01-01.
   double creationDate = 0.0;
   NameField nameField = NameField::Text;
+  /// Adds the field "UsgsCellId" (Text (8)) after "Quadrangle".  Without
+  /// it the file is exactly what it was before the field existed.
+  bool cellIdField = false;
 };
 
 /// Where each record landed, for callers that check the file's structure.
@@ -57,8 +71,9 @@ struct [[nodiscard]] BuildOutcome {
 
 /// Builds the whole file in memory. Rows are stored in the order given; the
 /// index orders them by code (nulls first), ties by storage place. Fails
-/// (without throwing) for a name longer than kMaxNameUnits, a name with an
-/// unpaired surrogate, or more rows than the page plan can map.
+/// (without throwing) for a name longer than kMaxNameUnits, a stored cell id
+/// longer than kMaxCellIdUnits, a text with a surrogate, or more rows than
+/// the page plan can map.
 BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOptions& options);
 
 /// Converts a Unix time (seconds since 1970-01-01 UTC) to a Jet date.

@@ -34,6 +34,11 @@ void printUsage(std::ostream& os) {
         "2147483647, or empty for no code; names are UTF-8, at most 255 characters.\n"
         "Use - to read the CSV from standard input.\n"
         "\n"
+        "When the header names a column usgs_cell_id (after the code and the name;\n"
+        "any case), the table gets a third field \"UsgsCellId\", Text (8), holding each\n"
+        "quad's USGS cell id such as 42080-B1: at most 8 characters, empty for none.\n"
+        "Without that column the table has the two fields only.\n"
+        "\n"
         "If any record is bad, every bad line is listed and no file is written.\n"
         "\n"
         "Options:\n"
@@ -145,6 +150,7 @@ int main(int argc, char** argv) {
 
   quadloc::jet::BuildOptions options;
   options.creationDate = creationDate();
+  options.cellIdField = csv.hasCellId;
   const quadloc::jet::BuildOutcome built = quadloc::jet::buildQuadsDatabase(csv.rows, options);
   if (!built.ok) {
     std::cerr << kProgram << ": " << built.error << "; nothing was written\n";
@@ -156,6 +162,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << kProgram << ": wrote " << csv.rows.size() << (csv.rows.size() == 1 ? " record" : " records") << " to \""
-            << mdbPath << "\"\n";
+            << mdbPath << "\"" << (csv.hasCellId ? ", with their USGS cell ids" : "") << "\n";
   return 0;
 }

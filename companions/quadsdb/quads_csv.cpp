@@ -46,25 +46,60 @@ std::string hexCodePoint(char32_t cp) {
   return buf;
 }
 
-// UTF-8 to UTF-16 for the name; an empty result with a reason on failure.
-bool decodeName(std::string_view s, std::u16string& out, std::string& reason) {
+// UTF-8 to UTF-16 for a text field (\p what names it in the reason); an
+// empty result with a reason on failure.
+bool decodeText(std::string_view s, std::u16string& out, std::string& reason, std::string_view what) {
   out.clear();
   std::size_t i = 0;
   while (i < s.size()) {
     const utf8::Sequence q = utf8::decode(s, i);
     if (q.length == 0) {
-      reason = "the name is not valid UTF-8 (byte " + std::to_string(i + 1) + ")";
+      reason.assign(what).append(" is not valid UTF-8 (byte ").append(std::to_string(i + 1)).append(")");
       return false;
     }
     if (q.codePoint > 0xFFFF) {
-      reason = "the name has the character " + hexCodePoint(q.codePoint) +
-               ", beyond U+FFFF, which a Jet text field cannot hold";
+      reason.assign(what)
+          .append(" has the character ")
+          .append(hexCodePoint(q.codePoint))
+          .append(", beyond U+FFFF, which a Jet text field cannot hold");
       return false;
     }
     out.push_back(static_cast<char16_t>(q.codePoint));
     i += q.length;
   }
   return true;
+}
+
+bool isCellIdHeader(std::string_view v) {
+  v = trimBlanks(v);
+  if (v.size() != kCellIdHeader.size()) return false;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i] >= 'A' && v[i] <= 'Z' ? static_cast<char>(v[i] - 'A' + 'a') : v[i];
+    if (c != kCellIdHeader[i]) return false;
+  }
+  return true;
+}
+
+// The column of the cell id among the header's kept fields; a problem when
+// two columns claim it, since either could be the one meant.
+std::optional<std::size_t> cellIdColumn(const csv::CsvRecord& header, std::string& problem) {
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < header.keptCount(); ++i) {
+    if (!isCellIdHeader(header.fields[i])) continue;
+    if (found) {
+      problem = "the header names the column usgs_cell_id twice (columns " + std::to_string(*found + 1) + " and " +
+                std::to_string(i + 1) + ")";
+      return std::nullopt;
+    }
+    found = i;
+  }
+  // Columns 1 and 2 are always read as the code and the name.
+  if (found && *found < 2) {
+    problem = "the column usgs_cell_id is column " + std::to_string(*found + 1) +
+              ", but columns 1 and 2 are the code and the name; put it after them";
+    return std::nullopt;
+  }
+  return found;
 }
 
 // What quadsdb says of a record the CSV reader refuses.
@@ -89,6 +124,7 @@ QuadsCsv readQuadsCsv(std::string_view text) {
   csv::CsvReader reader(source, text.size(), csv::QuotedLineBreaks::Kept);
   csv::CsvRecord rec;
   bool sawHeader = false;
+  std::optional<std::size_t> cellIdAt;
   while (reader.next(rec) == csv::CsvReader::Next::Record) {
     if (rec.problem == csv::CsvProblem::EmptyLine) continue;  // lines with no characters at all
     if (rec.problem != csv::CsvProblem::None) {
@@ -104,7 +140,12 @@ QuadsCsv readQuadsCsv(std::string_view text) {
         out.problems.push_back({static_cast<std::size_t>(rec.line),
                                 "this looks like a data row, but the first line must be the header "
                                 "(code,quadrangle)"});
+        continue;
       }
+      std::string problem;
+      cellIdAt = cellIdColumn(rec, problem);
+      if (!problem.empty()) out.problems.push_back({static_cast<std::size_t>(rec.line), problem});
+      out.hasCellId = cellIdAt.has_value();
       continue;
     }
     const std::size_t line = static_cast<std::size_t>(rec.line);
@@ -125,7 +166,7 @@ QuadsCsv readQuadsCsv(std::string_view text) {
       }
     }
     std::string reason;
-    if (!decodeName(rec.fields[1], row.name, reason)) {
+    if (!decodeText(rec.fields[1], row.name, reason, "the name")) {
       out.problems.push_back({line, reason});
       continue;
     }
@@ -133,6 +174,18 @@ QuadsCsv readQuadsCsv(std::string_view text) {
       out.problems.push_back({line, "the name has " + std::to_string(row.name.size()) +
                                         " characters; a Text (255) field holds at most 255"});
       continue;
+    }
+    if (cellIdAt && *cellIdAt < rec.keptCount()) {
+      if (!decodeText(trimBlanks(rec.fields[*cellIdAt]), row.cellId, reason, "the usgs_cell_id")) {
+        out.problems.push_back({line, reason});
+        continue;
+      }
+      if (row.cellId.size() > kMaxCellIdUnits) {
+        out.problems.push_back(
+            {line, "the usgs_cell_id has " + std::to_string(row.cellId.size()) +
+                       " characters; a Text (8) field holds at most 8 (a cell id is like 42080-B1)"});
+        continue;
+      }
     }
     out.rows.push_back(std::move(row));
     out.lines.push_back(line);

@@ -17,11 +17,17 @@ struct CsvProblem {
   std::string reason;
 };
 
+/// The header name of the column kept as "UsgsCellId".
+inline constexpr std::string_view kCellIdHeader = "usgs_cell_id";
+
 /// What was read. When problems is not empty the rows must not be used.
 struct [[nodiscard]] QuadsCsv {
   std::vector<QuadRow> rows;
   std::vector<std::size_t> lines;  ///< the line each row starts on
   std::vector<CsvProblem> problems;
+  /// The header has a column usgs_cell_id: the rows carry their cell ids
+  /// and the table needs the field (BuildOptions::cellIdField).
+  bool hasCellId = false;
 };
 
 /// Parses CSV text (RFC 4180: comma separated, fields may be quoted with
@@ -31,8 +37,12 @@ struct [[nodiscard]] QuadsCsv {
 /// records with no characters at all. Column 1 is the code: a whole number
 /// in [-2147483648, 2147483647], optional sign, blanks around it allowed;
 /// an empty field is a null code. Column 2 is the name, UTF-8, taken as it
-/// is, at most 255 UTF-16 units, no character beyond U+FFFF. Further
-/// columns are ignored. Every bad record is reported, in line order.
+/// is, at most 255 UTF-16 units, no character beyond U+FFFF. When one of
+/// the header's first 24 columns is named usgs_cell_id (ASCII case ignored,
+/// blanks around it too), that column of each record is its USGS cell id:
+/// blanks around it dropped, at most 8 characters, empty (or missing from a
+/// short record) for none. Further columns are ignored. Every bad record is
+/// reported, in line order.
 QuadsCsv readQuadsCsv(std::string_view text);
 
 }  // namespace quadloc::jet

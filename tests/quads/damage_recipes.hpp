@@ -146,7 +146,10 @@ inline std::vector<Recipe> recipes(const Bytes& sound) {
        "has its variable-length values where its fixed ones should end"},
       {"a row's end-of-data offset one byte on",
        [](Bytes& b) {
-         const std::size_t at = rowEnd(b, first, 7) - 1 - 2 - 2 - 2;
+         // Before one offset per variable-length column (two when the
+         // table keeps the USGS cell id too).
+         const std::size_t varCount = get16(b, rowEnd(b, first, 7) - 1 - 2);
+         const std::size_t at = rowEnd(b, first, 7) - 1 - 2 - 2 * varCount - 2;
          put16(b, at, get16(b, at) + 1);
        },
        "do not end where the row's offsets begin"},

@@ -220,15 +220,53 @@ TEST(QuadLookup, aPropertyBlockOnWhichLibmdbLoopsGivesTheDamagedMessage) {
 
 #ifdef QUADLOC_HAVE_JETWRITER
 
-/// Writes a Quads database of \p rows into \p file with the writer of quadsdb.
-void writeQuads(const fs::path& file, const std::vector<jet::QuadRow>& rows) {
-  const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, jet::BuildOptions{45658.0});
+/// Writes a Quads database of \p rows into \p file with the writer of quadsdb
+/// (with the field UsgsCellId when \p cellIdField).
+void writeQuads(const fs::path& file, const std::vector<jet::QuadRow>& rows, bool cellIdField = false) {
+  jet::BuildOptions options{45658.0};
+  options.cellIdField = cellIdField;
+  const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, options);
   ASSERT_TRUE(built.ok) << built.error;
   std::vector<unsigned char> bytes(built.bytes.begin(), built.bytes.end());
   test::writeBytes(file, bytes);
 }
 
 jet::QuadRow row(std::optional<std::int32_t> code, std::u16string name) { return {code, std::move(name)}; }
+
+// A third field, the USGS cell id quadsdb keeps, changes nothing the lookup
+// finds: the same names, in the same order, and the same keyed search, with
+// the name a Text or a Memo.
+TEST(QuadLookup, aCellIdFieldIsIgnored) {
+  TempDir dir;
+  const std::vector<jet::QuadRow> rows = {
+      {500, u"Fifth A", u"41077-H1"},
+      {std::nullopt, u"Nowhere", u"41077-H2"},
+      {500, u"Fifth B", u""},
+      {100, u"First", u"42080-B1"},
+  };
+  struct Case {
+    const char* label;
+    jet::NameField nameField;
+  };
+  for (const Case& c : {Case{"text name", jet::NameField::Text}, Case{"memo name", jet::NameField::Memo}}) {
+    SCOPED_TRACE(c.label);
+    jet::BuildOptions options{45658.0, c.nameField};
+    options.cellIdField = true;
+    const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, options);
+    ASSERT_TRUE(built.ok) << built.error;
+    const fs::path file = dir / "Quads2.Mdb";
+    test::writeBytes(file, std::vector<unsigned char>(built.bytes.begin(), built.bytes.end()));
+    const QuadLookupOutcome fifth = lookup(500, file);
+    ASSERT_TRUE(fifth.ok()) << fifth.message();
+    EXPECT_EQ(fifth.names(), (std::vector<std::string>{"Fifth A", "Fifth B"}));
+    EXPECT_TRUE(fifth.seekFound());
+    EXPECT_EQ(lookup(100, file).names(), std::vector<std::string>{"First"});
+    const QuadLookupOutcome none = lookup(300, file);
+    ASSERT_TRUE(none.ok()) << none.message();
+    EXPECT_TRUE(none.names().empty());
+    EXPECT_FALSE(none.seekFound());
+  }
+}
 
 TEST(QuadLookup, theLastMatchInIndexOrderWinsAndSeekDecidesTheMessage) {
   TempDir dir;
@@ -332,7 +370,9 @@ TEST(QuadLookup, realQuadNamesAreFound) {
   ASSERT_EQ(csv.rows.size(), 1089u);
   TempDir dir;
   const fs::path file = dir / "Quads2.Mdb";
-  writeQuads(file, csv.rows);
+  // As quadsdb writes the list: with its cell ids in a field of their own.
+  ASSERT_TRUE(csv.hasCellId);
+  writeQuads(file, csv.rows, csv.hasCellId);
 
   EXPECT_EQ(lookup(329, file).names(), std::vector<std::string>{"Jackson Summit"});
   EXPECT_EQ(lookup(1630, file).names(), std::vector<std::string>{"Harrisburg West"});

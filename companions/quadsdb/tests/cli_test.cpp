@@ -91,6 +91,22 @@ TEST_F(QuadsdbCli, ReadsStandardInputAndFixedDateGivesSameBytes) {
   EXPECT_EQ(readFile(a).size() % 4096, 0u);
 }
 
+TEST_F(QuadsdbCli, SaysWhenTheListBringsCellIdsAndNamesATooLongOne) {
+  const std::string good = write("ids.csv", "code,quadrangle,usgs_cell_id\n329,Jackson Summit,41077-H1\n");
+  const std::string mdb = (dir_ / "ids.mdb").string();
+  const auto r = runCommand({QUADSDB_EXE, good, mdb});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "quadsdb: wrote 1 record to \"" + mdb + "\", with their USGS cell ids\n");
+
+  const std::string bad = write("bad.csv", "code,quadrangle,usgs_cell_id\n329,Jackson Summit,41077-H1-X\n");
+  const auto refused = runCommand({QUADSDB_EXE, bad, (dir_ / "bad.mdb").string()});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "quadsdb: " + bad +
+                             ":2: the usgs_cell_id has 10 characters; a Text (8) field holds at most 8 (a cell id is "
+                             "like 42080-B1)\nquadsdb: 1 bad line; nothing was written\n");
+  EXPECT_FALSE(fs::exists(dir_ / "bad.mdb"));
+}
+
 TEST_F(QuadsdbCli, UnwritableFolderIsReportedAndLeavesNothing) {
   const std::string csv = write("one.csv", "code,quadrangle\n329,Jackson Summit\n");
   const std::string mdb = (dir_ / "no-such-folder" / "out.mdb").string();

@@ -15,7 +15,8 @@ using quadloc::testing::Record;
 
 std::vector<Record> recordsOf(const quadloc::jet::QuadsCsv& csv) {
   std::vector<Record> out;
-  for (const auto& row : csv.rows) out.push_back({row.code, quadloc::testing::toUtf8(row.name)});
+  for (const auto& row : csv.rows)
+    out.push_back({row.code, quadloc::testing::toUtf8(row.name), quadloc::testing::toUtf8(row.cellId)});
   return out;
 }
 
@@ -65,6 +66,48 @@ TEST(QuadsCsv, ReadsGoodLists) {
     ASSERT_TRUE(csv.problems.empty()) << "line " << csv.problems[0].line << ": " << csv.problems[0].reason;
     EXPECT_EQ(recordsOf(csv), c.rows);
     EXPECT_EQ(csv.lines, c.lines);
+    EXPECT_FALSE(csv.hasCellId);
+  }
+}
+
+struct CellIdCase {
+  const char* label;
+  std::string text;
+  bool hasCellId;
+  std::vector<Record> rows;
+};
+
+TEST(QuadsCsv, KeepsTheUsgsCellIdColumnNamedByTheHeader) {
+  const std::vector<CellIdCase> cases = {
+      {"the region list's header",
+       "code,quadrangle,state,se_lat,se_lon_west,usgs_cell_id,map_year\n"
+       "329,Jackson Summit,PA,41.875,77.000,41077-H1,1954\n",
+       true,
+       {{329, "Jackson Summit", "41077-H1"}}},
+      {"any case, blanks around the header name and the value",
+       "code,name, USGS_Cell_ID \t\n105,Erie North,  42080-B1 \n",
+       true,
+       {{105, "Erie North", "42080-B1"}}},
+      {"quoted value, comma in the name",
+       "c,n,usgs_cell_id\n106,\"Harbor, Creek\",\"42079-B8\"\n",
+       true,
+       {{106, "Harbor, Creek", "42079-B8"}}},
+      {"empty value and a record ending before the column store none",
+       "c,n,usgs_cell_id\n1,A,\n2,B\n3,C,42079-B7\n",
+       true,
+       {{1, "A", ""}, {2, "B", ""}, {3, "C", "42079-B7"}}},
+      {"eight characters, one beyond ASCII",
+       "c,n,x,usgs_cell_id\n7,G,,\xCE\xA9mega-Z9\n",
+       true,
+       {{7, "G", "\xCE\xA9mega-Z9"}}},
+      {"another name is just another column", "c,n,cell_id,usgs_cell\n1,A,42080-B1,42080-B1\n", false, {{1, "A", ""}}},
+  };
+  for (const CellIdCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto csv = readQuadsCsv(c.text);
+    ASSERT_TRUE(csv.problems.empty()) << "line " << csv.problems[0].line << ": " << csv.problems[0].reason;
+    EXPECT_EQ(csv.hasCellId, c.hasCellId);
+    EXPECT_EQ(recordsOf(csv), c.rows);
   }
 }
 
@@ -124,6 +167,13 @@ TEST(QuadsCsv, RefusesBadRecordsWithLineAndReason) {
       {"text after a closing quote", "c,n\n1,\"A\"b\n", 2, "text after the closing quote of a quoted field"},
       {"line count runs on through quoted line breaks", "c,n\n1,\"x\ny\"\nbad,Z\n", 4,
        "the code \"bad\" is not a whole number"},
+      {"cell id of 9 characters", "c,n,usgs_cell_id\n1,A,42080-B1\n2,B,42080-B12\n", 3,
+       "the usgs_cell_id has 9 characters; a Text (8) field holds at most 8 (a cell id is like 42080-B1)"},
+      {"cell id not UTF-8", "c,n,usgs_cell_id\n1,A,4\xE9\n", 2, "the usgs_cell_id is not valid UTF-8 (byte 2)"},
+      {"cell id column named twice", "c,n,usgs_cell_id,USGS_CELL_ID\n1,A,x,y\n", 1,
+       "the header names the column usgs_cell_id twice (columns 3 and 4)"},
+      {"cell id in the name's column", "code,usgs_cell_id\n1,42080-B1\n", 1,
+       "the column usgs_cell_id is column 2, but columns 1 and 2 are the code and the name; put it after them"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.label);

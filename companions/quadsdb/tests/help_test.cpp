@@ -212,6 +212,9 @@ TEST_F(QuadsdbDocuments, TellTheSameRules) {
       {"a bad list", "every bad line is listed and no file is written", "every bad line is listed",
        "lists every bad line with its line number"},
       {"an existing file", "replace mdb-file if it exists", "replace mdb-file if it exists", "unless given `--force`"},
+      {"the cell id column", "names a column usgs_cell_id", "names a column usgs_cell_id", "one headed `usgs_cell_id`"},
+      {"the cell id field", "\"usgscellid\", text (8)", "usgscellid (text (8))", "a field `usgscellid` of its own"},
+      {"length of a cell id", "at most 8 characters", "at most 8 characters", "at most 8 characters"},
   };
   const std::string help = normalized(help_);
   const std::string manual = normalized(manual_);

@@ -1,6 +1,6 @@
 # Writes the quadrangle test databases with quadsdb, each beside the CSV it
 # was made from:
-#   quads-0, -1, -10, -two-same-code   from the CSV files in DATA_DIR
+#   quads-0, -1, -10, -two-same-code, -cell-ids   from the CSV files in DATA_DIR
 #   quads-empty                        an empty table (same CSV as quads-0)
 #   quads-9801                         every code of a 99 x 99 grid, shuffled
 #   quads-1089                         the real region list (only if SHARED_CSV exists)
@@ -24,7 +24,7 @@ function(write_if_changed path content)
   file(WRITE "${path}" "${content}")
 endfunction()
 
-foreach(name 0 1 10 two-same-code)
+foreach(name 0 1 10 two-same-code cell-ids)
   configure_file("${DATA_DIR}/quads-${name}.csv" "${OUT_DIR}/quads-${name}.csv" COPYONLY)
 endforeach()
 configure_file("${DATA_DIR}/quads-0.csv" "${OUT_DIR}/quads-empty.csv" COPYONLY)
@@ -63,7 +63,7 @@ foreach(i RANGE 0 9800)
 endforeach()
 write_if_changed("${OUT_DIR}/quads-9801.csv" "${grid}")
 
-set(builds 0 1 10 two-same-code empty 9801)
+set(builds 0 1 10 two-same-code cell-ids empty 9801)
 set(csv_1089 "")
 if(SHARED_CSV AND EXISTS "${SHARED_CSV}")
   list(APPEND builds 1089)

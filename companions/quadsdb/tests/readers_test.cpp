@@ -48,6 +48,7 @@ std::vector<Fixture> fixtures() {
       {"one", kFixtures + "/quads-1.mdb", kFixtures + "/quads-1.csv"},
       {"ten", kFixtures + "/quads-10.mdb", kFixtures + "/quads-10.csv"},
       {"two_same_code", kFixtures + "/quads-two-same-code.mdb", kFixtures + "/quads-two-same-code.csv"},
+      {"cell_ids", kFixtures + "/quads-cell-ids.mdb", kFixtures + "/quads-cell-ids.csv"},
       {"region_1089", kFixtures + "/quads-1089.mdb", QUADS_SHARED_CSV},
       {"grid_9801", kFixtures + "/quads-9801.mdb", kFixtures + "/quads-9801.csv"},
   };
@@ -62,7 +63,7 @@ class ReadBack : public ::testing::TestWithParam<Fixture> {
       GTEST_SKIP() << "no " << f.csv << " (the shared project material is not present)";
     }
     ASSERT_TRUE(fs::exists(f.mdb)) << f.mdb << " is missing; run the test make_quads_fixtures or build quads_fixtures";
-    expected_ = quadloc::testing::recordsOfCsv(f.csv);
+    expected_ = quadloc::testing::recordsOfCsv(f.csv, &cellIds_);
   }
 
   void expectRecords(const std::vector<Record>& got, const char* reader) const {
@@ -74,6 +75,7 @@ class ReadBack : public ::testing::TestWithParam<Fixture> {
   }
 
   std::vector<Record> expected_;
+  bool cellIds_ = false;  ///< the list has usgs_cell_id, so the table has UsgsCellId
 };
 
 std::string squeezeBlanks(const std::string& s) {
@@ -116,9 +118,10 @@ TEST_P(ReadBack, MdbToolsCommands) {
 
   const auto schema = runCommand({"mdb-schema", mdb, "access"});
   EXPECT_EQ(schema.exitCode, 0) << schema.err;
-  EXPECT_NE(squeezeBlanks(schema.out).find("CREATE TABLE [Quads] ( [Code] Long Integer, [Quadrangle] Text (255) );"),
-            std::string::npos)
-      << schema.out;
+  const std::string table = cellIds_ ? "CREATE TABLE [Quads] ( [Code] Long Integer, [Quadrangle] Text (255), "
+                                       "[UsgsCellId] Text (8) );"
+                                     : "CREATE TABLE [Quads] ( [Code] Long Integer, [Quadrangle] Text (255) );";
+  EXPECT_NE(squeezeBlanks(schema.out).find(table), std::string::npos) << schema.out;
   // The access dialect leaves indexes out; the mysql one lists them by name.
   const auto indexes = runCommand({"mdb-schema", "--indexes", mdb, "mysql"});
   EXPECT_EQ(indexes.exitCode, 0) << indexes.err;
@@ -134,10 +137,11 @@ TEST_P(ReadBack, MdbToolsCommands) {
   std::vector<Record> got;
   for (const std::string& line : split(exported.out, '\x1e')) {
     const auto fields = split(line + "\x1f", '\x1f');
-    ASSERT_EQ(fields.size(), 2u) << "line: " << line;
+    ASSERT_EQ(fields.size(), cellIds_ ? 3u : 2u) << "line: " << line;
     Record r;
     if (fields[0] != "\x1d") r.code = static_cast<std::int32_t>(std::stoll(fields[0]));
     r.name = fields[1];
+    if (cellIds_ && fields[2] != "\x1d") r.cellId = fields[2];
     got.push_back(r);
   }
   expectRecords(got, "mdb-export");
@@ -210,6 +214,9 @@ std::vector<Stored> scan(MdbTableDef* t) {
   std::vector<char> name(t->entry->mdb->bind_size);
   int nameLen = 0;
   mdb_bind_column(t, 2, name.data(), &nameLen);
+  std::vector<char> cellId(t->entry->mdb->bind_size);
+  int cellIdLen = 0;
+  if (t->num_cols > 2) mdb_bind_column(t, 3, cellId.data(), &cellIdLen);
   auto* code = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, 0));
   mdb_rewind_table(t);
   while (mdb_fetch_row(t)) {
@@ -220,6 +227,7 @@ std::vector<Stored> scan(MdbTableDef* t) {
       s.record.code = v;
     }
     s.record.name.assign(name.data(), static_cast<std::size_t>(nameLen));
+    if (t->num_cols > 2) s.record.cellId.assign(cellId.data(), static_cast<std::size_t>(cellIdLen));
     s.page = t->cur_phys_pg;
     s.row = t->cur_row - 1u;
     rows.push_back(s);
@@ -250,7 +258,7 @@ TEST_P(ReadBack, LibmdbCatalogColumnsIndexAndRows) {
   }
   EXPECT_EQ(userTables, std::vector<std::string>{"Quads"});
 
-  ASSERT_EQ(t->num_cols, 2u);
+  ASSERT_EQ(t->num_cols, cellIds_ ? 3u : 2u);
   auto* code = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, 0));
   auto* name = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, 1));
   EXPECT_STREQ(code->name, "Code");
@@ -258,6 +266,12 @@ TEST_P(ReadBack, LibmdbCatalogColumnsIndexAndRows) {
   EXPECT_STREQ(name->name, "Quadrangle");
   EXPECT_EQ(name->col_type, MDB_TEXT);
   EXPECT_EQ(name->col_size, 510);
+  if (cellIds_) {
+    auto* cellId = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, 2));
+    EXPECT_STREQ(cellId->name, "UsgsCellId");
+    EXPECT_EQ(cellId->col_type, MDB_TEXT);
+    EXPECT_EQ(cellId->col_size, 16);
+  }
 
   ASSERT_EQ(t->num_idxs, 1u);
   auto* idx = static_cast<MdbIndex*>(g_ptr_array_index(t->indices, 0));
@@ -438,6 +452,47 @@ TEST(IndexTree, ThreeLevelsListRowsInIndexOrder) {
 }
 
 #endif  // QUADLOC_HAVE_LIBMDB
+
+// Without the column a list gives the very bytes it gave before the field
+// existed: digests of the fixtures as the writer made them then.
+TEST(WithoutCellIds, FilesAreTheSameAsBefore) {
+  if (!quadloc::testing::haveProgram("sha256sum")) GTEST_SKIP() << "sha256sum is not installed";
+  // clang-format off
+  const std::vector<std::pair<std::string, std::string>> digests = {
+      {"quads-10.mdb", "95073b72f04156fad98ca5eb086e5c4d0bf4afb16f25cf91d88f621ccfd77018"},
+      {"quads-two-same-code.mdb", "ef04e46e2a5564c853baca9ea6974b9bdda25fbbad927d76c481a3ceb100950e"},
+      {"quads-9801.mdb", "a97c8bda2fd05bb9f8720b41efb35897be6178f7ee5eb6f24c362879c6884da1"},
+  };
+  // clang-format on
+  for (const auto& [file, digest] : digests) {
+    SCOPED_TRACE(file);
+    const auto r = runCommand({"sha256sum", kFixtures + "/" + file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 64), digest);
+  }
+}
+
+// The writer stores a cell id only in a table with the field, and only one
+// that the field holds.
+TEST(CellIdField, StoredOnlyWhenAskedAndRefusedWhenTooLong) {
+  using quadloc::jet::QuadRow;
+  const std::vector<QuadRow> rows = {{329, u"Jackson Summit", u"41077-H1"}};
+  quadloc::jet::BuildOptions with;
+  with.cellIdField = true;
+  const auto plain = quadloc::jet::buildQuadsDatabase(rows, {});
+  const auto withField = quadloc::jet::buildQuadsDatabase(rows, with);
+  const auto noId = quadloc::jet::buildQuadsDatabase(std::vector<QuadRow>{{329, u"Jackson Summit"}}, {});
+  ASSERT_TRUE(plain.ok && withField.ok && noId.ok);
+  EXPECT_EQ(plain.bytes, noId.bytes) << "a cell id without the field is not stored";
+  EXPECT_NE(withField.bytes, plain.bytes);
+
+  const auto tooLong = quadloc::jet::buildQuadsDatabase(std::vector<QuadRow>{{1, u"A", u"42080-B12"}}, with);
+  EXPECT_FALSE(tooLong.ok);
+  EXPECT_EQ(tooLong.error, "row 1: USGS cell id longer than 8 characters");
+  const auto surrogate = quadloc::jet::buildQuadsDatabase(std::vector<QuadRow>{{1, u"A", u"\xD800"}}, with);
+  EXPECT_FALSE(surrogate.ok);
+  EXPECT_EQ(surrogate.error, "row 1: USGS cell id has a character beyond U+FFFF");
+}
 
 INSTANTIATE_TEST_SUITE_P(Quads, ReadBack, ::testing::ValuesIn(fixtures()),
                          [](const auto& info) { return std::string(info.param.label); });

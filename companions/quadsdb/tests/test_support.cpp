@@ -61,19 +61,23 @@ std::string toUtf8(const std::u16string& s) {
   return out;
 }
 
-std::vector<Record> recordsOfCsv(const std::string& path) {
+std::vector<Record> recordsOfCsv(const std::string& path, bool* hasCellId) {
   const std::string text = readFile(path);
   EXPECT_FALSE(text.empty()) << "cannot read " << path;
   const jet::QuadsCsv csv = jet::readQuadsCsv(text);
   EXPECT_TRUE(csv.problems.empty()) << path << ":" << (csv.problems.empty() ? 0 : csv.problems[0].line) << ": "
                                     << (csv.problems.empty() ? "" : csv.problems[0].reason);
+  if (hasCellId) *hasCellId = csv.hasCellId;
   std::vector<Record> out;
-  for (const jet::QuadRow& row : csv.rows) out.push_back({row.code, toUtf8(row.name)});
+  for (const jet::QuadRow& row : csv.rows) out.push_back({row.code, toUtf8(row.name), toUtf8(row.cellId)});
   return out;
 }
 
 std::string describe(const Record& r) {
-  return (r.code ? std::to_string(*r.code) : std::string("null")) + " \"" + r.name + "\"";
+  std::string s = r.code ? std::to_string(*r.code) : std::string("null");
+  s.append(" \"").append(r.name).append("\"");
+  if (!r.cellId.empty()) s.append(" cell ").append(r.cellId);
+  return s;
 }
 
 }  // namespace quadloc::testing

@@ -32,13 +32,15 @@ std::string toUtf8(const std::u16string& s);
 /// One record as a reader should give it back.
 struct Record {
   std::optional<std::int32_t> code;
-  std::string name;  // UTF-8
+  std::string name;      // UTF-8
+  std::string cellId{};  // UTF-8; empty: none (or no such field)
   bool operator==(const Record&) const = default;
 };
 
 /// Records of a CSV file, read with quadsdb's own CSV reader (whose parsing
 /// the CSV tests pin down); fails the calling test on a problem.
-std::vector<Record> recordsOfCsv(const std::string& path);
+/// \p hasCellId, when given, is set to whether the list has usgs_cell_id.
+std::vector<Record> recordsOfCsv(const std::string& path, bool* hasCellId = nullptr);
 
 std::string describe(const Record& r);
 

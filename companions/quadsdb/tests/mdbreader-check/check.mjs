@@ -1,7 +1,8 @@
 // Reads a quadrangle database with the JavaScript reader mdb-reader and
 // compares it to the CSV it was made from: the one user table "Quads", its
-// columns "Code" (long) and "Quadrangle" (text, 255 characters) and every
-// record, in storage order.
+// columns "Code" (long) and "Quadrangle" (text, 255 characters), and
+// "UsgsCellId" (text, 8 characters) when the CSV's header names a column
+// usgs_cell_id, and every record, in storage order.
 //
 // Usage: node check.mjs DATABASE.mdb LIST.csv
 // Exit status: 0 all equal, 1 a difference (listed on stderr), 2 wrong
@@ -90,10 +91,22 @@ try {
   process.exit(2);
 }
 
-const records = parseCsv(csvText).slice(1).filter((r) => !(r.length === 1 && r[0] === ""));
+const parsed = parseCsv(csvText);
+// Blanks are spaces and tabs here, as in quadsdb; JavaScript's trim() would
+// take more.
+const trimBlanks = (s) => s.replace(/^[ \t]+|[ \t]+$/g, "");
+const header = parsed.length > 0 ? parsed[0] : [];
+const cellIdAt = header.findIndex((h) => trimBlanks(h).toLowerCase() === "usgs_cell_id");
+const records = parsed.slice(1).filter((r) => !(r.length === 1 && r[0] === ""));
 const expected = records.map((r) => {
   const code = r[0].trim();
-  return { Code: code === "" ? null : Number(code), Quadrangle: r[1] };
+  const row = { Code: code === "" ? null : Number(code), Quadrangle: r[1] };
+  if (cellIdAt >= 0) {
+    // An empty id, or a record that ends before the column, is stored as null.
+    const id = cellIdAt < r.length ? trimBlanks(r[cellIdAt]) : "";
+    row.UsgsCellId = id === "" ? null : id;
+  }
+  return row;
 });
 
 const tables = reader.getTableNames();
@@ -105,6 +118,7 @@ const wantCols = [
   { name: "Code", type: "long", size: 4, nullable: true },
   { name: "Quadrangle", type: "text", size: 510, nullable: true },
 ];
+if (cellIdAt >= 0) wantCols.push({ name: "UsgsCellId", type: "text", size: 16, nullable: true });
 expect(JSON.stringify(cols) === JSON.stringify(wantCols), `columns: ${JSON.stringify(cols)}`);
 expect(table.rowCount === expected.length, `row count ${table.rowCount}, CSV has ${expected.length}`);
 
@@ -114,7 +128,9 @@ let shown = 0;
 for (let k = 0; k < Math.min(rows.length, expected.length) && shown < 10; ++k) {
   const got = rows[k];
   const want = expected[k];
-  if (got.Code !== want.Code || got.Quadrangle !== want.Quadrangle) {
+  const cellDiffers = cellIdAt >= 0 && got.UsgsCellId !== want.UsgsCellId;
+  const extra = Object.keys(got).length !== Object.keys(want).length;
+  if (got.Code !== want.Code || got.Quadrangle !== want.Quadrangle || cellDiffers || extra) {
     failures.push(`row ${k + 1}: read ${JSON.stringify(got)}, CSV line has ${JSON.stringify(want)}`);
     ++shown;
   }
