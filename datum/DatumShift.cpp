@@ -1,0 +1,227 @@
+#include "DatumShift.hpp"
+
+#include <proj.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "Numbers.hpp"
+
+namespace quadloc {
+
+namespace {
+
+/// PROJ's own deleters, for the objects made while choosing.
+struct PjDeleter {
+  void operator()(PJ* p) const noexcept { proj_destroy(p); }
+};
+using PjPtr = std::unique_ptr<PJ, PjDeleter>;
+
+struct ListDeleter {
+  void operator()(PJ_OBJ_LIST* l) const noexcept { proj_list_destroy(l); }
+};
+using ListPtr = std::unique_ptr<PJ_OBJ_LIST, ListDeleter>;
+
+struct FactoryDeleter {
+  void operator()(PJ_OPERATION_FACTORY_CONTEXT* f) const noexcept { proj_operation_factory_context_destroy(f); }
+};
+
+std::string degreesText(double d) { return numberText(d); }
+
+/// "41.8 N 77.1 W" for messages; the longitude west-positive as given.
+std::string pointText(GeoPoint p) {
+  std::string s = degreesText(p.latitude);
+  s.append(" N ").append(degreesText(p.longitude)).append(" W");
+  return s;
+}
+
+}  // namespace
+
+struct DatumShift::Impl {
+  PJ_CONTEXT* ctx = nullptr;
+  PJ* op = nullptr;  ///< longitude east, latitude, in degrees, in that order
+  /// PROJ's last log line, for messages (PROJ would otherwise print it).
+  std::string lastLog;
+
+  Impl() : ctx(proj_context_create()) {}
+  ~Impl() {
+    if (op) proj_destroy(op);
+    if (ctx) proj_context_destroy(ctx);
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  static void log(void* self, int /*level*/, const char* text) {
+    if (self && text) static_cast<Impl*>(self)->lastLog.assign(text);
+  }
+
+  /// PROJ's reason for the last failure on this context.
+  std::string why(std::string_view what) const {
+    std::string s(what);
+    const int e = proj_context_errno(ctx);
+    const char* text = e ? proj_context_errno_string(ctx, e) : nullptr;
+    if (text && *text) s.append(": ").append(text);
+    if (!lastLog.empty()) s.append(" (").append(lastLog).append(")");
+    return s;
+  }
+};
+
+DatumShift::DatumShift(Datum from, Datum to) noexcept : from_(from), to_(to) {}
+DatumShift::DatumShift(DatumShift&&) noexcept = default;
+DatumShift& DatumShift::operator=(DatumShift&&) noexcept = default;
+DatumShift::~DatumShift() = default;
+
+DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOptions& options) {
+  DatumShiftCreation out;
+  DatumShift shift(from, to);
+  if (from == to) {
+    shift.name_ = "no shift (same datum)";
+    shift.accuracy_ = 0.0;
+    out.shift.emplace(std::move(shift));
+    return out;
+  }
+
+  auto impl = std::make_unique<Impl>();
+  if (!impl->ctx) {
+    out.message = "PROJ could not start (no context)";
+    return out;
+  }
+  PJ_CONTEXT* ctx = impl->ctx;
+  proj_log_func(ctx, impl.get(), &Impl::log);
+  proj_log_level(ctx, PJ_LOG_ERROR);
+  // Grids come only from the machine: a conversion must not reach out to
+  // the network, nor give different figures depending on it.
+  proj_context_set_enable_network(ctx, 0);
+
+  if (!options.gridSearchPaths.empty()) {
+    // The database must stay PROJ's own when the grid folders are replaced.
+    const char* db = proj_context_get_database_path(ctx);
+    if (!db) {
+      out.message = impl->why("PROJ's database proj.db was not found");
+      return out;
+    }
+    const std::string database(db);
+    std::vector<const char*> paths;
+    paths.reserve(options.gridSearchPaths.size());
+    for (const std::string& p : options.gridSearchPaths) paths.push_back(p.c_str());
+    proj_context_set_search_paths(ctx, static_cast<int>(paths.size()), paths.data());
+    if (!proj_context_set_database_path(ctx, database.c_str(), nullptr, nullptr)) {
+      out.message = impl->why("PROJ could not open its database " + database);
+      return out;
+    }
+  }
+
+  const std::string fromCode = std::to_string(datumEpsgCode(from));
+  const std::string toCode = std::to_string(datumEpsgCode(to));
+  PjPtr source(proj_create_from_database(ctx, "EPSG", fromCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+  PjPtr target(proj_create_from_database(ctx, "EPSG", toCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+  if (!source || !target) {
+    out.message =
+        impl->why("PROJ does not know EPSG:" + (source ? toCode : fromCode) + " (is its database proj.db installed?)");
+    return out;
+  }
+
+  std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, FactoryDeleter> factory(
+      proj_create_operation_factory_context(ctx, nullptr));
+  if (!factory) {
+    out.message = impl->why("PROJ could not list operations");
+    return out;
+  }
+  if (options.area) {
+    const GeoArea& a = *options.area;
+    // PROJ's longitudes are east-positive.
+    proj_operation_factory_context_set_area_of_interest(ctx, factory.get(), -a.west, a.south, -a.east, a.north);
+    proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(), PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
+  }
+  proj_operation_factory_context_set_grid_availability_use(ctx, factory.get(),
+                                                           PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+  ListPtr ops(proj_create_operations(ctx, source.get(), target.get(), factory.get()));
+  const int count = ops ? proj_list_get_count(ops.get()) : 0;
+  PjPtr chosen;
+  for (int i = 0; i < count && !chosen; ++i) {
+    PjPtr op(proj_list_get(ctx, ops.get(), i));
+    if (op && proj_coordoperation_is_instantiable(ctx, op.get())) chosen = std::move(op);
+  }
+  std::string pair(datumName(from));
+  pair.append(" to ").append(datumName(to));
+  if (!chosen) {
+    out.message = impl->why("PROJ has no operation from " + pair + " that it can run here");
+    return out;
+  }
+
+  const char* name = proj_get_name(chosen.get());
+  shift.name_ = name && *name ? name : "unnamed PROJ operation";
+  const double accuracy = proj_coordoperation_get_accuracy(ctx, chosen.get());
+  if (accuracy >= 0) shift.accuracy_ = accuracy;
+  double west = 0, south = 0, east = 0, north = 0;
+  if (proj_get_area_of_use(ctx, chosen.get(), &west, &south, &east, &north, nullptr) && west > -1000)
+    shift.area_ = GeoArea{south, north, -east, -west};
+
+  // Longitude first, in degrees, whatever the CRSs' own axis order.
+  impl->op = proj_normalize_for_visualization(ctx, chosen.get());
+  if (!impl->op) {
+    out.message = impl->why("PROJ could not prepare " + shift.name_);
+    return out;
+  }
+  shift.impl_ = std::move(impl);
+  out.shift.emplace(std::move(shift));
+  return out;
+}
+
+ShiftOutcome DatumShift::forward(GeoPoint p) const { return run(p, false); }
+ShiftOutcome DatumShift::inverse(GeoPoint p) const { return run(p, true); }
+
+ShiftOutcome DatumShift::run(GeoPoint p, bool inverse) const {
+  ShiftOutcome out;
+  if (!impl_) {
+    out.ok = true;
+    out.point = p;
+    return out;
+  }
+  if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude)) {
+    out.message = "datum shift: the point is not finite";
+    return out;
+  }
+  if (area_) {
+    const GeoArea& a = *area_;
+    // An area across the antimeridian has its east edge west of its west
+    // edge (west-positive: east > west); then a longitude is in it when it
+    // is past either edge.
+    const bool lonIn = a.east <= a.west ? (p.longitude >= a.east && p.longitude <= a.west)
+                                        : (p.longitude >= a.east || p.longitude <= a.west);
+    if (p.latitude < a.south || p.latitude > a.north || !lonIn) {
+      out.message.assign("datum shift: the point ")
+          .append(pointText(p))
+          .append(" lies outside the area where ")
+          .append(name_)
+          .append(" applies (")
+          .append(degreesText(a.south))
+          .append(" to ")
+          .append(degreesText(a.north))
+          .append(" N, ")
+          .append(degreesText(a.east))
+          .append(" to ")
+          .append(degreesText(a.west))
+          .append(" W)");
+      return out;
+    }
+  }
+  impl_->lastLog.clear();
+  proj_errno_reset(impl_->op);
+  PJ_COORD c = proj_coord(-p.longitude, p.latitude, 0, 0);
+  c = proj_trans(impl_->op, inverse ? PJ_INV : PJ_FWD, c);
+  const int e = proj_errno(impl_->op);
+  if (e != 0 || !std::isfinite(c.lp.lam) || !std::isfinite(c.lp.phi) || c.xy.x == HUGE_VAL) {
+    const char* text = e ? proj_context_errno_string(impl_->ctx, e) : nullptr;
+    out.message.assign("datum shift: ").append(name_).append(" cannot move the point ").append(pointText(p));
+    if (text && *text) out.message.append(": ").append(text);
+    if (!impl_->lastLog.empty()) out.message.append(" (").append(impl_->lastLog).append(")");
+    return out;
+  }
+  out.ok = true;
+  out.point = GeoPoint{c.xy.y, -c.xy.x};
+  return out;
+}
+
+}  // namespace quadloc

@@ -1,0 +1,112 @@
+#pragma once
+/// \file DatumShift.hpp
+/// \brief A point moved from one datum to another by PROJ: the operation
+/// PROJ ranks first among those it can run for the region, its name and its
+/// accuracy.  Identity, without PROJ, when both datums are the same.
+
+#include "Datum.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quadloc {
+
+/// A point in decimal degrees: latitude north-positive, longitude
+/// WEST-positive, as everywhere on this grid.
+struct GeoPoint {
+  double latitude = 0;
+  double longitude = 0;
+};
+
+/// A latitude/longitude box; longitudes west-positive, so east < west.
+struct GeoArea {
+  double south = 0;
+  double north = 0;
+  double east = 0;
+  double west = 0;
+};
+
+/// The grid's region, where its codes name quads uniquely: 29.875 to 42.25 N,
+/// 68.25 to 80.75 W.  Operations are chosen to cover all of it.
+inline constexpr GeoArea kGridRegion{29.875, 42.25, 68.25, 80.75};
+
+/// How the operation is chosen.
+struct DatumShiftOptions {
+  /// The operation must cover all of this area; none: any operation PROJ
+  /// ranks first, wherever it applies.
+  std::optional<GeoArea> area = kGridRegion;
+  /// When not empty: the only folders in which PROJ looks for grid files
+  /// (its database stays the one it found itself).  Tests use it to be
+  /// independent of the grids a machine happens to have.
+  std::vector<std::string> gridSearchPaths;
+};
+
+/// A point moved, or why not.
+struct [[nodiscard]] ShiftOutcome {
+  bool ok = false;
+  GeoPoint point;       ///< when ok: the point on the other datum
+  std::string message;  ///< when not: what PROJ or the area check said
+};
+
+struct DatumShiftCreation;
+
+/// One transformation between two datums, made once and used for many
+/// points.  Each object has its own PROJ context, with network access off
+/// (no grid is ever downloaded) and PROJ's log kept, not printed.  Not
+/// copyable; movable.  One thread at a time.
+class DatumShift {
+ public:
+  /// The operation from \p from to \p to.  PROJ lists the operations it
+  /// knows for the pair, most accurate and best fitting the area first,
+  /// leaving out those whose grid files are not installed; the first that
+  /// can run is used.  When \p from == \p to, identity: no PROJ object.
+  [[nodiscard]] static DatumShiftCreation create(Datum from, Datum to, const DatumShiftOptions& options = {});
+
+  DatumShift(DatumShift&&) noexcept;
+  DatumShift& operator=(DatumShift&&) noexcept;
+  DatumShift(const DatumShift&) = delete;
+  DatumShift& operator=(const DatumShift&) = delete;
+  ~DatumShift();
+
+  /// From the first datum to the second.  Refused for a point outside the
+  /// operation's area of use or one PROJ cannot transform (outside a grid).
+  [[nodiscard]] ShiftOutcome forward(GeoPoint p) const;
+  /// From the second datum back to the first.
+  [[nodiscard]] ShiftOutcome inverse(GeoPoint p) const;
+
+  [[nodiscard]] Datum from() const noexcept { return from_; }
+  [[nodiscard]] Datum to() const noexcept { return to_; }
+  /// True when both datums are the same: nothing is moved.
+  [[nodiscard]] bool isIdentity() const noexcept { return !impl_; }
+  /// PROJ's name of the operation, e.g. "NAD27 to NAD83 (1)";
+  /// "no shift (same datum)" for identity.
+  [[nodiscard]] std::string_view operationName() const noexcept { return name_; }
+  /// The operation's accuracy in metres as PROJ states it; no value when
+  /// PROJ does not know it.  0 for identity.
+  [[nodiscard]] std::optional<double> accuracyMetres() const noexcept { return accuracy_; }
+  /// Where the operation applies (its area of use); none when unknown.
+  [[nodiscard]] std::optional<GeoArea> areaOfUse() const noexcept { return area_; }
+
+ private:
+  struct Impl;
+  DatumShift(Datum from, Datum to) noexcept;
+  [[nodiscard]] ShiftOutcome run(GeoPoint p, bool inverse) const;
+
+  Datum from_;
+  Datum to_;
+  std::unique_ptr<Impl> impl_;
+  std::string name_;
+  std::optional<double> accuracy_;
+  std::optional<GeoArea> area_;
+};
+
+/// The outcome of DatumShift::create.
+struct [[nodiscard]] DatumShiftCreation {
+  std::optional<DatumShift> shift;  ///< the operation, when one was found
+  std::string message;              ///< otherwise: why not
+};
+
+}  // namespace quadloc
