@@ -101,6 +101,8 @@ Quad sheet:
           zem         CODE
           wq          NUMBER
           quadrangle  NAME   (with --quads; empty when the database has none)
+          usgs_cell_id ID    (with --quads, when the database keeps the USGS
+                             cell ids; empty when the quad has none)
           quad        CORNER LAT_DMS LON_DMS LAT LON
           section     N CORNER LAT_DMS LON_DMS LAT LON
       Four quad lines, then four for each section 1 to 9 (numbered row by

@@ -126,6 +126,16 @@ class QuadNameSource {
   /// of the results window).  Writes it into \p name and returns true, or
   /// writes the reason into \p why and returns false.
   virtual bool nameFor(std::string_view zemCodeText, std::string& name, std::string& why) const = 0;
+  /// True when the database keeps USGS cell ids (a text field "UsgsCellId").
+  [[nodiscard]] virtual bool hasCellIds() const noexcept { return false; }
+  /// The USGS cell id ("42080-B1") of the record whose name nameFor gives.
+  /// Writes it into \p cellId and returns true, or clears it and returns
+  /// false when the code has no record or the record no cell id.
+  virtual bool cellIdFor(std::string_view zemCodeText, std::string& cellId) const {
+    (void)zemCodeText;
+    cellId.clear();
+    return false;
+  }
 };
 
 /// Runs conversion \p id on \p fields (exactly infoOf(id).fields.size()

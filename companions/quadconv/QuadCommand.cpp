@@ -74,6 +74,15 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
     out.append("quadrangle\t");
     appendEscaped(out, name);
     out.push_back('\n');
+    // The cell id that quadsdb keeps beside the name, when the database has
+    // the field; empty for a quad without one.
+    if (names->hasCellIds()) {
+      std::string cellId;
+      (void)names->cellIdFor(zem, cellId);
+      out.append("usgs_cell_id\t");
+      appendEscaped(out, cellId);
+      out.push_back('\n');
+    }
   }
   appendCorners(out, "quad\t", s.edges);
   for (const SheetSection& section : s.sections) {

@@ -8,6 +8,7 @@
 ///     zem         CODE
 ///     wq          NUMBER
 ///     quadrangle  NAME             (only with a database; empty when it has none)
+///     usgs_cell_id ID              (only with a database that keeps cell ids; empty when the quad has none)
 ///     quad        CORNER  LAT_DMS  LON_DMS  LAT  LON
 ///     section     N  CORNER  LAT_DMS  LON_DMS  LAT  LON
 ///

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,11 +17,22 @@ namespace quadloc::quadconv {
 
 namespace {
 
-/// Code to name, sorted by code, one entry per code.
+/// The field in which quadsdb keeps a quad's USGS cell id; the window's
+/// lookup never reads it.
+constexpr std::string_view kCellIdField = "UsgsCellId";
+
+/// One code's record: the one the window would leave on screen.
+struct Entry {
+  std::int32_t code;
+  std::string name;
+  std::string cellId;  ///< empty: none
+};
+
+/// Code to record, sorted by code, one entry per code.
 class NameTable final : public QuadNameSource {
  public:
-  NameTable(std::vector<std::pair<std::int32_t, std::string>> entries, std::string path)
-      : entries_(std::move(entries)), path_(std::move(path)) {}
+  NameTable(std::vector<Entry> entries, std::string path, bool cellIds)
+      : entries_(std::move(entries)), path_(std::move(path)), cellIds_(cellIds) {}
 
   bool nameFor(std::string_view zemCodeText, std::string& name, std::string& why) const override {
     const LookupKeyOutcome key = parseLookupKey(zemCodeText);
@@ -28,19 +40,36 @@ class NameTable final : public QuadNameSource {
       why = messageFor(key.error(), path_);
       return false;
     }
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key.value(),
-                                     [](const auto& e, std::int32_t k) { return e.first < k; });
-    if (it == entries_.end() || it->first != key.value()) {
+    const Entry* e = find(key.value());
+    if (e == nullptr) {
       why.assign(kNotAValidKvQuad).append(" (no record with ZEM map code ").append(zemCodeText).append(")");
       return false;
     }
-    name.assign(it->second);
+    name.assign(e->name);
+    return true;
+  }
+
+  bool hasCellIds() const noexcept override { return cellIds_; }
+
+  bool cellIdFor(std::string_view zemCodeText, std::string& cellId) const override {
+    cellId.clear();
+    const LookupKeyOutcome key = parseLookupKey(zemCodeText);
+    const Entry* e = key.ok() ? find(key.value()) : nullptr;
+    if (e == nullptr || e->cellId.empty()) return false;
+    cellId.assign(e->cellId);
     return true;
   }
 
  private:
-  std::vector<std::pair<std::int32_t, std::string>> entries_;
+  const Entry* find(std::int32_t code) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), code,
+                                     [](const Entry& e, std::int32_t k) { return e.code < k; });
+    return it == entries_.end() || it->code != code ? nullptr : &*it;
+  }
+
+  std::vector<Entry> entries_;
   std::string path_;
+  bool cellIds_;
 };
 
 }  // namespace
@@ -52,9 +81,15 @@ QuadNamesOpening openQuadNames(const std::string& path) {
   if (!opened.ok()) return {nullptr, messageFor(opened.error(), path)};
   db::Recordset& rs = opened.value();
 
+  // The cell id is read only from a text field: anything else of that name
+  // is not what quadsdb keeps there.
+  const db::ColumnInfo* cellIdColumn = rs.column(kCellIdField);
+  const bool cellIds =
+      cellIdColumn != nullptr && (cellIdColumn->type == db::kTypeText || cellIdColumn->type == db::kTypeMemo);
+
   // Every record in index order; a record without a whole-number code can
   // never match a key.
-  std::vector<std::pair<std::int32_t, std::string>> entries;
+  std::vector<Entry> entries;
   entries.reserve(rs.recordCount());
   while (!rs.eof()) {
     const db::DbResult<db::ValueView> code = rs.field("Code");
@@ -62,24 +97,28 @@ QuadNamesOpening openQuadNames(const std::string& path) {
     if (code.value().kind == db::ValueKind::Integer) {
       const db::DbResult<db::ValueView> name = rs.field("Quadrangle");
       if (!name.ok()) return {nullptr, messageFor(name.error(), path)};
-      const db::ValueView& v = name.value();
-      std::string text;
-      if (v.kind == db::ValueKind::Text) text.assign(v.text);
-      entries.emplace_back(code.value().number, std::move(text));
+      Entry e{code.value().number, {}, {}};
+      if (name.value().kind == db::ValueKind::Text) e.name.assign(name.value().text);
+      if (cellIds) {
+        const db::DbResult<db::ValueView> id = rs.field(kCellIdField);
+        if (!id.ok()) return {nullptr, messageFor(id.error(), path)};
+        if (id.value().kind == db::ValueKind::Text) e.cellId.assign(id.value().text);
+      }
+      entries.push_back(std::move(e));
     }
     if (const db::DbStatus s = rs.moveNext(); !s.ok()) return {nullptr, messageFor(s.error(), path)};
   }
 
   // Keep, for each code, the last record in index order: the name the
-  // window leaves on screen.
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::pair<std::int32_t, std::string>> unique;
+  // window leaves on screen, and that record's cell id.
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.code < b.code; });
+  std::vector<Entry> unique;
   unique.reserve(entries.size());
-  for (auto& e : entries) {
-    if (!unique.empty() && unique.back().first == e.first) unique.back().second = std::move(e.second);
+  for (Entry& e : entries) {
+    if (!unique.empty() && unique.back().code == e.code) unique.back() = std::move(e);
     else unique.push_back(std::move(e));
   }
-  return {std::make_unique<NameTable>(std::move(unique), path), {}};
+  return {std::make_unique<NameTable>(std::move(unique), path, cellIds), {}};
 }
 
 }  // namespace quadloc::quadconv
