@@ -102,7 +102,7 @@ LatLongOffsets offsetsOfLatLong(const Dms& latitude, const Dms& longitude) noexc
   const double quadWidthInches = 22.7 * std::cos((lat - 27.5 / 60) * 0.01745329);
   const double feetWest = std::floor(((((lon - sectionEastEdge) * 60) / 7.5) * quadWidthInches) * 2000);
 
-  return LatLongOffsets{wq, zem, section, feetSouth, feetWest};
+  return LatLongOffsets{wq, zem, section, feetSouth, feetWest, lat, lon};
 }
 
 OffsetsValues latLongToOffsetsValues(std::string_view latDegrees, std::string_view latMinutes,

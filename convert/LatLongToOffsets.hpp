@@ -13,7 +13,8 @@
 
 namespace quadloc {
 
-/// Where a point lies on the grid.  Every value is whole.
+/// Where a point lies on the grid.  Every value but the point's own
+/// degrees is whole.
 struct LatLongOffsets {
   WqMapNumber wqNumber = 0;
   ZemMapCode zemCode = 0;
@@ -23,6 +24,10 @@ struct LatLongOffsets {
   std::optional<double> feetSouth;
   /// Feet from the section's east edge west to the point.
   double feetWest = 0;
+  /// The point placed, in decimal degrees (latitude north, longitude west):
+  /// Dms::decimalDegrees of the two angles.
+  double latitude = 0;
+  double longitude = 0;
 };
 
 /// The six input texts of a latitude and longitude, in the order the

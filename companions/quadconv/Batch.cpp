@@ -77,7 +77,8 @@ void Batch::row(const CsvRecord& rec) {
 
 void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields) {
   runConversion(id, fields, result_, quads_);
-  if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where());
+  if (result_.warningCount > 0 || !result_.quadWarning.empty() || !result_.extentWarning.empty())
+    printWarnings(result_, err_, where());
   if (!result_.accepted) message_.assign(result_.message);
   write(rec, result_.accepted);
 }
@@ -125,7 +126,8 @@ void Batch::write(const CsvRecord& rec, bool ok) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < kMaxFields + 1; ++i) cells[n++] = i < echoed ? rec.fields[i] : std::string_view();
   cells[n++] = ok ? std::string_view("ok") : std::string_view("refused");
-  cells[n++] = ok ? std::string_view() : std::string_view(message_);
+  // An ok row's message is its extent warning, if any.
+  cells[n++] = ok ? std::string_view(result_.extentWarning) : std::string_view(message_);
   for (std::size_t c = 0; c < kColumnCount; ++c) {
     if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
     cells[n++] = ok ? result_.columns[c] : std::string_view();

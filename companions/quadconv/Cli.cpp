@@ -116,6 +116,19 @@ Quad sheet:
       fractions, and WQ numbers whose last digit is not a quadrant are
       refused (status 1).
 
+The grid's extent:
+  The codes name quads uniquely only in quad rows 1 to 99 and quad columns
+  0 to 99: ZEM map codes 100 to 9999; WQ map numbers of block rows 0 to
+  49, block columns 1 to 50 and quadrants 1 to 4 (in block row 49 only 1
+  and 4); latitudes above 29.875 N up to 42.25 N and longitudes from
+  68.25 W up to 80.75 W (a point on an edge belongs to the quad south and
+  west of it).  A conversion whose code, number or point lies outside, or
+  whose code has a fraction, gives the same values all the same and warns:
+  "quadconv: warning: ..." on standard error, and in a batch also in the
+  message column of its ok row.  Longitudes are west-positive: 77 W is
+  77, not -77.  A negative longitude is converted as the windows convert
+  it, and its warning says so.
+
 Escapes:
   Every value and message quadconv writes (the values above, every CSV
   cell, every message on standard error, quadrangle names included) is
@@ -171,7 +184,7 @@ Batch (--csv):
   quote, so every output row is one line.  The first seven columns repeat
   the input row's columns, empty when the line could not be read as CSV.
   status is "ok" or "refused"; message says what is wrong with a refused
-  row and is empty for an ok one.  Each row fills the result columns of its
+  row, and for an ok one is empty or its extent warning (see above).  Each row fills the result columns of its
   conversion and leaves the others empty: feet and inches lat_deg to
   lon_sec; latlong and point wq, zem, section, feet_south, feet_west (and
   quadrangle);

@@ -1,5 +1,7 @@
 #include "Conversions.hpp"
 
+#include "ExtentWarnings.hpp"
+
 #include <iterator>
 
 namespace quadloc::quadconv {
@@ -124,11 +126,12 @@ bool numberCheck(const ConversionInfo& conv, std::span<const std::string_view> f
   return true;
 }
 
-void takeLatLong(const LatLongValues& v, RowResult& out) {
+void takeLatLong(const LatLongValues& v, std::string_view codeText, RowResult& out) {
   if (!v.accepted) {
     out.refuse(v.message);
     return;
   }
+  if (const std::optional<double> code = typedCodeValue(codeText)) warnZemOutside(codeText, *code, out.extentWarning);
   NumberWriter w(out);
   w.number(Column::LatDeg, v.point.latitude.degrees);
   w.number(Column::LatMin, v.point.latitude.minutes);
@@ -150,9 +153,11 @@ void takeMapCode(const MapCodeValues& v, Conversion id, std::string_view typed, 
   if (id == Conversion::Zem) {
     w.number(Column::Wq, v.wq);
     col(out, Column::Zem) = typed;
+    warnZemOutside(typed, v.zem, out.extentWarning);
   } else {
     col(out, Column::Wq) = typed;
     w.number(Column::Zem, v.zem);
+    warnWqOutside(typed, v.wq, out.extentWarning);
   }
   out.accepted = true;
 }
@@ -171,6 +176,7 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   if (o.feetSouth) w.number(Column::FeetSouth, *o.feetSouth);
   w.number(Column::FeetWest, o.feetWest);
   out.accepted = true;
+  warnPointOutside(o.latitude, o.longitude, out.extentWarning);
   if (quads) {
     out.quadName.clear();
     if (!quads->nameFor(col(out, Column::Zem), out.quadName, out.quadWarning)) out.quadName.clear();
@@ -211,6 +217,7 @@ void RowResult::clear() noexcept {
   columns.fill({});
   warningCount = 0;
   quadWarning.clear();
+  extentWarning.clear();
 }
 
 void RowResult::refuse(std::string_view text) {
@@ -258,8 +265,8 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
   // run the check when the conversion refused: a row that converts holds
   // numbers only.  That reads each field once on the common path.
   switch (id) {
-    case Conversion::Feet: takeLatLong(feetToLatLongValues(fields[0], fields[1], fields[2], fields[3]), out); break;
-    case Conversion::Inches: takeLatLong(inchesToLatLongValues(fields[0], fields[1], fields[2], fields[3]), out); break;
+    case Conversion::Feet: takeLatLong(feetToLatLongValues(fields[0], fields[1], fields[2], fields[3]), fields[0], out); break;
+    case Conversion::Inches: takeLatLong(inchesToLatLongValues(fields[0], fields[1], fields[2], fields[3]), fields[0], out); break;
     case Conversion::Zem: takeMapCode(convertZemCodeValues(fields[0]), id, fields[0], out); break;
     case Conversion::Wq: takeMapCode(convertWqNumberValues(fields[0]), id, fields[0], out); break;
     case Conversion::LatLong: convertLatLong(fields, out, quads); break;

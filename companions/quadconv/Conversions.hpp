@@ -107,6 +107,10 @@ struct RowResult {
   /// When the quadrangle name was asked for and not found: why (a warning;
   /// the row is still accepted with an empty name).
   std::string quadWarning;
+  /// When the code, number or point converted lies outside the part of the
+  /// grid where the codes name quads uniquely: why its result names no quad
+  /// (a warning; the row is still accepted with its numbers).
+  std::string extentWarning;
 
   /// What the columns point into: the numbers a conversion writes (at most
   /// six), and the quadrangle's name.

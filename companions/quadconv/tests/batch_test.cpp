@@ -160,11 +160,20 @@ TEST(Batch, WarningsGoToStderrWithTheLineAndDoNotStopTheRow) {
   EXPECT_EQ(r.err,
             "quadconv: warning: line 3: Code May Only be Five Digits Long! (CODE)\n"
             "quadconv: warning: line 3: Section Number May Not Exceed Nine (9)! (SECTION)\n"
-            "quadconv: warning: line 4: Re-Enter (4 Digit Maximum) (CODE)\n");
+            "quadconv: warning: line 3: ZEM map code 123456 names no quad of the grid: its codes run from 100 to "
+            "9999 (quad rows 1 to 99, columns 0 to 99)\n"
+            "quadconv: warning: line 4: Re-Enter (4 Digit Maximum) (CODE)\n"
+            "quadconv: warning: line 4: ZEM map code 10000 names no quad of the grid: its codes run from 100 to "
+            "9999 (quad rows 1 to 99, columns 0 to 99)\n");
   const auto out = records(r.out);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[1][7], "ok");
   EXPECT_EQ(out[2][7], "ok");
+  // The extent warning is also the ok row's message; the limit warnings are not.
+  EXPECT_EQ(out[0][8], "");
+  EXPECT_EQ(out[1][8],
+            "ZEM map code 123456 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, "
+            "columns 0 to 99)");
   // Over the window's limit and converted all the same, as the core does.
   EXPECT_EQ(quadloc::convertZemCode("10000").resultText,
             "WQ Code: " + out[2][15] + std::string(10, ' ') + "ZEM Code: 10000");
@@ -249,7 +258,7 @@ TEST(ExitStatus, ArgumentsFilesAndStreams) {
       {"refused", {"zem", ""}, 1, "quadconv: refused: ZEM Map Code Must Be Entered!"},
       {"not a number", {"latlong", "41", "x", "0", "77", "0", "0"}, 1, "quadconv: refused: Enter a number: LATMIN"},
       {"converted", {"zem", "4512"}, 0, ""},
-      {"negative first field needs no --", {"latlong", "-41", "30", "0", "77", "30", "0"}, 0, ""},
+      {"negative first field needs no --", {"latlong", "-41", "30", "0", "77", "30", "0"}, 0, "quadconv: warning: the point lies outside the grid"},
       {"-- ends the options", {"--", "zem", "4512"}, 0, ""},
       {"help", {"--help"}, 0, ""},
       {"version", {"--version"}, 0, ""},

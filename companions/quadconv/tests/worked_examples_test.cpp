@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,29 @@ const std::vector<Example>& examples() {
   return table;
 }
 
+// The examples whose code, number or point lies outside the part of the
+// grid where the codes name quads uniquely: they print the same values,
+// and standard error (a batch: the message column) also says so.
+// clang-format off
+const std::map<std::string, std::string> kOutsideTheGrid = {
+    {"zem no minimum", "ZEM map code 5 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)"},
+    {"zem zero", "ZEM map code 0 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)"},
+    {"zem no maximum, warned", "ZEM map code 12345 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)"},
+    {"zem fraction", "ZEM map code 1234.5 is not a whole number, so it names no quad of the grid"},
+    {"wq block column 0", "WQ map number 1001 names no quad of the grid: its numbers have block rows 0 to 49, block columns 1 to 50 and quadrants 1 to 4, and in block row 49 only quadrants 1 and 4 (quad rows 1 to 99)"},
+    {"wq no maximum, warned", "WQ map number 123454 names no quad of the grid: its numbers have block rows 0 to 49, block columns 1 to 50 and quadrants 1 to 4, and in block row 49 only quadrants 1 and 4 (quad rows 1 to 99)"},
+    {"wq last digit 2.5", "WQ map number 1002.5 is not a whole number, so it names no quad of the grid"},
+    {"feet code over five digits, warned", "ZEM map code 100000 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)"},
+    {"latlong all empty", "the point lies outside the grid, so its WQ and ZEM numbers name no quad: the grid runs from 29.875 N (not included) to 42.25 N and from 68.25 W to 80.75 W (not included)"},
+};
+// clang-format on
+
+/// The extent warning of \p e, empty when it lies inside.
+std::string outsideWarning(const Example& e) {
+  const auto it = kOutsideTheGrid.find(e.label);
+  return it == kOutsideTheGrid.end() ? std::string() : it->second;
+}
+
 std::vector<std::string_view> fieldsOf(const Example& e) {
   return std::vector<std::string_view>(e.args.begin() + 1, e.args.end());
 }
@@ -148,8 +172,16 @@ void checkProgram(const Example& e, const RunResult& r, const char* how) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("quadconv: refused: " + e.refusal + "\n"), std::string::npos) << r.err;
   }
-  if (e.warning.empty()) EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
-  else EXPECT_NE(r.err.find("quadconv: warning: " + e.warning), std::string::npos) << r.err;
+  const std::string outside = outsideWarning(e);
+  if (e.warning.empty() && outside.empty()) {
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  }
+  if (!e.warning.empty()) {
+    EXPECT_NE(r.err.find("quadconv: warning: " + e.warning), std::string::npos) << r.err;
+  }
+  if (!outside.empty()) {
+    EXPECT_NE(r.err.find("quadconv: warning: " + outside + "\n"), std::string::npos) << r.err;
+  }
 }
 
 TEST(WorkedExamples, CoreGivesTheWindowsTexts) {
@@ -191,7 +223,7 @@ TEST(WorkedExamples, CsvBatchGivesThemRowByRow) {
       continue;
     }
     EXPECT_EQ(rec.fields[7], "ok");
-    EXPECT_EQ(rec.fields[8], "");
+    EXPECT_EQ(rec.fields[8], outsideWarning(e));
     const Conversion id = findConversion(e.args[0])->id;
     std::vector<std::string> filled(kColumnCount - 1);
     const auto cols = columnsOf(id);

@@ -1,0 +1,62 @@
+#pragma once
+/// \file GridExtent.hpp
+/// \brief The part of the grid where the two map codes name quads uniquely,
+/// and whether a code, a number or a point lies in it.
+///
+/// Why these bounds.  A ZEM map code is 100 x quadRow + quadCol with two
+/// digits for each.  A column outside 0 to 99 runs into the row's digits
+/// (row 3, column 100 gives 400, the code of row 4, column 0), so the
+/// columns are 0 to 99; the rows start at 1 (row 0 lies north of
+/// kGridNorthLat) and end at 99, the most two digits hold.  That is every
+/// whole code from 100 to 9999.  In a WQ map number, 1000 x blockRow + 10 x
+/// blockCol + quadrant, those quads are block columns 1 to 50 and block
+/// rows 0 to 49, but block row 49 holds quad rows 99 and 100: its south
+/// quadrants (2 and 3) are quad row 100, which no ZEM map code holds, so
+/// they lie outside.  A block column of 0 (the number borrows from the row)
+/// or 51 to 99 names a column outside 0 to 99.  A number or code with a
+/// fraction names no quad at all.
+///
+/// In degrees (latitude north-positive, longitude west-positive) the quads
+/// of rows 1 to 99 and columns 0 to 99 cover latitudes 42.25 - 0.125 x 99 =
+/// 29.875 to 42.25 and longitudes 80.75 - 0.125 x 100 = 68.25 to 80.75.  A
+/// point on a cell's edge belongs to the cell south or west of it
+/// (latLongToOffsets), so the north edge 42.25 and the east edge 68.25 are
+/// inside, and the south edge 29.875 (quad row 100) and the west edge 80.75
+/// (quad column -1) are outside.  Plain data and pure functions, no Qt.
+
+#include "MapGrid.hpp"
+
+namespace quadloc {
+
+/// First and last quad row and quad column of the extent.
+inline constexpr double kExtentFirstQuadRow = 1;
+inline constexpr double kExtentLastQuadRow = 99;
+inline constexpr double kExtentFirstQuadCol = 0;
+inline constexpr double kExtentLastQuadCol = 99;
+
+/// The extent's edges in degrees: north 42.25 (inside), south 29.875
+/// (outside), west 80.75 (outside), east 68.25 (inside).
+inline constexpr double kExtentNorthLat = 42.25;
+inline constexpr double kExtentSouthLat = 29.875;
+inline constexpr double kExtentWestLon = 80.75;
+inline constexpr double kExtentEastLon = 68.25;
+
+/// True when \p quad is a whole quad row 1 to 99 and a whole quad column 0
+/// to 99.
+[[nodiscard]] bool quadInExtent(const QuadCell& quad) noexcept;
+
+/// True when \p code is a whole number from 100 to 9999, the code of a quad
+/// of the extent.
+[[nodiscard]] bool zemInExtent(ZemMapCode code) noexcept;
+
+/// True when \p wq is a whole number whose quadrant is 1 to 4 and whose
+/// quad (wqToQuad) lies in the extent.
+[[nodiscard]] bool wqInExtent(WqMapNumber wq) noexcept;
+
+/// True when the point (\p latitude north, \p longitude west, decimal
+/// degrees) falls in a quad of the extent by latLongToOffsets's placing:
+/// latitude above 29.875 up to 42.25, longitude from 68.25 up to, not
+/// including, 80.75.  False for NaN.
+[[nodiscard]] bool pointInExtent(double latitude, double longitude) noexcept;
+
+}  // namespace quadloc
