@@ -3,9 +3,12 @@
 # Debian's hardening flags, in ./build-deb (or $QUADLOC_DEB_BUILD_DIR), then
 # `cpack -G DEB` there.  The database path is given too: it is a cache
 # variable, so a build folder first configured for another prefix would keep
-# its old one.  Extra arguments go to CMake's configure step, e.g.
-#   packaging/build-deb.sh -DQUADLOC_INSTALL_QUADS_CSV=$PWD/../shared/data/quads-grid-region.csv
-# for a package that brings a ready quadrangle database.
+# its old one.  The package brings a quadrangle database built from the
+# region's list when ../shared/data/quads-grid-region.csv is at hand (or from
+# the list named by QUADLOC_INSTALL_QUADS_CSV).  Extra arguments go to
+# CMake's configure step, e.g.
+#   packaging/build-deb.sh -DQUADLOC_INSTALL_QUADS_CSV=/path/quads.csv
+# for another list, or -DQUADLOC_INSTALL_QUADS_CSV=OFF for none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -17,7 +20,7 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQUADLOC_QUAD_DATABASE=/usr/share/velkor/Quads2.Mdb \
+  -DQUADLOC_QUAD_DATABASE=/usr/share/quadloc/Quads2.Mdb \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DBUILD_TESTING=OFF -DQUADLOC_BENCHMARKS=OFF "$@"
 cmake --build "$build" --parallel

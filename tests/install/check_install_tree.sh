@@ -227,6 +227,17 @@ if [ -n "${CHECK_INSTALLED_DATABASE:-}" ]; then
   else
     fail "the installed reader could not read '$first_name' from $CHECK_QUAD_DATABASE"
   fi
+  # A list with the column usgs_cell_id gives a database that keeps them.
+  first_cell_id=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { h = tolower($i); gsub(/^[ \t]+|[ \t\r]+$/, "", h);
+                                                              if (h == "usgs_cell_id") col = i } next }
+                           col && $col ~ /^[0-9A-Za-z-]+$/ { print $col; exit }' "$CHECK_DATABASE_CSV")
+  if [ -n "$first_cell_id" ] && [ -f "$database" ]; then
+    if grep -a -q -F "UsgsCellId" "$tmp/db.out" && grep -a -q -F "$first_cell_id" "$tmp/db.out"; then
+      pass "the quadrangle database keeps the USGS cell ids ('$first_cell_id')"
+    else
+      fail "the quadrangle database at $CHECK_QUAD_DATABASE does not hold the cell id '$first_cell_id'"
+    fi
+  fi
 elif [ -e "$database" ]; then
   fail "a quadrangle database was installed at $CHECK_QUAD_DATABASE though none was asked for"
 else
