@@ -27,9 +27,9 @@ namespace {
 // The help in three pieces around what the core's input rules say: the
 // number check's message and the table of limit warnings.
 constexpr std::string_view kHelpHead = R"HELP(Usage:
-  quadconv [--quads FILE.mdb] CONVERSION FIELD...
-  quadconv [--quads FILE.mdb] --csv [FILE]
-  quadconv [--quads FILE.mdb] quad CODE | quad --wq NUMBER
+  quadconv [--quads FILE.mdb | --names] CONVERSION FIELD...
+  quadconv [--quads FILE.mdb | --names] --csv [FILE]
+  quadconv [--quads FILE.mdb | --names] quad CODE | quad --wq NUMBER
   quadconv --help
   quadconv --version
 
@@ -155,6 +155,12 @@ Options:
                     once per run.  A code with no record gives an empty name
                     and a warning on standard error.  latlong, point and quad
                     only.
+  --names           Names as with --quads, from the installed quadrangle
+                    database, the one the windows read:
+                        @INSTALLED_DATABASE@
+                    (built into this program; quadsdb makes one from a CSV
+                    list).  When --quads FILE.mdb is given too, FILE.mdb is
+                    read instead.  No database there: status 2.
   --help            Print this text.
   --version         Print the version.
 
@@ -229,6 +235,7 @@ Examples:
   quadconv point N41 52 40 W77 4 50
       1151	329	8	14171	10591
   quadconv --quads Quads2.Mdb latlong 41 52 40 77 4 50
+  quadconv --names quad 329
   quadconv --csv points.csv > results.csv
   printf 'conversion,a,b,c,d\nfeet,1015,5,1000,2000\nzem,4512\n' | quadconv --csv
 )HELP";
@@ -239,6 +246,12 @@ const std::string& help() {
     std::string t;
     t.append(kHelpHead).append(quadloc::kEnterANumber).append(kHelpMiddle);
     t.append(limitWarningTable("      ")).append(kHelpTail);
+    // The path as this build has it, so that the help never sends the user
+    // to a database another build would read.
+    const std::string_view mark = "@INSTALLED_DATABASE@";
+    const std::string_view path = installedQuadDatabasePath();
+    if (const std::size_t at = t.find(mark); at != std::string::npos)
+      t.replace(at, mark.size(), path.empty() ? std::string_view("(none: this build has no quadrangle lookup)") : path);
     return t;
   }();
   return text;
@@ -250,6 +263,7 @@ struct Options {
   bool csv = false;
   std::optional<std::string> csvFile;
   std::optional<std::string> quadsFile;
+  bool installedNames = false;  ///< --names
   std::span<const std::string_view> positional;
 };
 
@@ -299,6 +313,9 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
         return false;
       }
       o.quadsFile = std::string(f);
+    } else if (a == "--names") {
+      o.installedNames = true;
+      ++i;
     } else if (a == "--") {
       ++i;
       break;
@@ -501,16 +518,32 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
     return kExitConverted;
   }
 
+  // --names reads the installed database, unless --quads names a file.
+  const bool installed = o.installedNames && !o.quadsFile;
+  if (installed) {
+    if (installedQuadDatabasePath().empty()) {
+      err.line("--names is not available in this build: it was built without the quadrangle lookup");
+      return kExitUnusable;
+    }
+    o.quadsFile = std::string(installedQuadDatabasePath());
+  }
+
   std::unique_ptr<QuadNameSource> quads;
   if (o.quadsFile && !o.csv && !o.positional.empty()) {
     const ConversionInfo* conv = findConversion(o.positional[0]);
     if (conv && conv->id != Conversion::LatLong && conv->id != Conversion::Point) {
-      err.line("--quads gives names to latlong, point and quad only");
+      err.line(installed ? "--names" : "--quads", " gives names to latlong, point and quad only");
       return kExitUnusable;
     }
   }
   if (o.quadsFile) {
     QuadNamesOpening opened = openNames(*o.quadsFile);
+    if (!opened.names && installed && opened.missing) {
+      err.line("no quadrangle database is installed at ", *o.quadsFile,
+               "; build one from a CSV list of codes and names with quadsdb (quadsdb LIST.csv ", *o.quadsFile,
+               "; see man quadsdb), or name a database with --quads FILE.mdb");
+      return kExitUnusable;
+    }
     if (!opened.names) {
       err.line(opened.message);
       return kExitUnusable;

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quadloc::quadconv {
 
@@ -22,7 +23,13 @@ namespace quadloc::quadconv {
 struct QuadNamesOpening {
   std::unique_ptr<QuadNameSource> names;  ///< empty on failure
   std::string message;                    ///< on failure: the lookup's own message
+  bool missing = false;                   ///< on failure: there is no file at the path
 };
+
+/// The installed database that --names reads: the path built into the
+/// program (the windows' own, kQuadDatabasePath); empty in a build without
+/// the quadrangle lookup.
+[[nodiscard]] std::string_view installedQuadDatabasePath() noexcept;
 
 /// Reads every name of the database at \p path.
 [[nodiscard]] QuadNamesOpening openQuadNames(const std::string& path);

@@ -6,6 +6,8 @@ namespace quadloc::quadconv {
 
 bool quadNamesAvailable() noexcept { return false; }
 
+std::string_view installedQuadDatabasePath() noexcept { return {}; }
+
 QuadNamesOpening openQuadNames(const std::string&) {
   return {nullptr, "--quads is not available in this build: it was built without the quadrangle lookup"};
 }

@@ -5,6 +5,7 @@
 
 #include "JetDatabase.hpp"
 #include "LookupMessages.hpp"
+#include "QuadDatabasePath.hpp"
 #include "QuadLookup.hpp"
 
 #include <algorithm>
@@ -76,9 +77,12 @@ class NameTable final : public QuadNameSource {
 
 bool quadNamesAvailable() noexcept { return true; }
 
+std::string_view installedQuadDatabasePath() noexcept { return kQuadDatabasePath; }
+
 QuadNamesOpening openQuadNames(const std::string& path) {
   LookupOutcome<db::Recordset> opened = openQuadsTable(path);
-  if (!opened.ok()) return {nullptr, messageFor(opened.error(), path)};
+  if (!opened.ok())
+    return {nullptr, messageFor(opened.error(), path), opened.error().kind == LookupFailure::FileMissing};
   db::Recordset& rs = opened.value();
 
   // The cell id is read only from a text field: anything else of that name

@@ -1,4 +1,5 @@
-// What quadconv takes from a quadrangle database beside latlong's names:
+// Where quadconv's names come from and what else it takes from the
+// database: --names for the installed database (and --quads over it), and
 // the USGS cell id that quadsdb keeps, on quad's sheet, read from the
 // databases quadsdb itself wrote for its tests.
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,9 +19,155 @@ using quadconv_test::RunResult;
 
 namespace {
 
+namespace fs = std::filesystem;
+namespace qc = quadloc::quadconv;
+
 #if QUADCONV_HAVE_QUADS
 
-namespace fs = std::filesystem;
+/// The path this build reads with --names, as CMake configured it.
+const std::string kInstalled = QUADLOC_QUAD_DATABASE;
+
+/// Names that need no file: every code is "Fake <code>".
+class FakeNames final : public qc::QuadNameSource {
+ public:
+  bool nameFor(std::string_view zem, std::string& name, std::string&) const override {
+    name.assign("Fake ").append(zem);
+    return true;
+  }
+};
+
+/// Runs quadconv in-process with an opener that records the paths it is
+/// asked for and gives \p opening's kind of answer.
+struct Opened {
+  RunResult run;
+  std::vector<std::string> paths;
+};
+
+Opened runWithOpener(const std::vector<std::string>& args, const std::string& message = {}, bool missing = false,
+                     std::string_view input = {}) {
+  Opened o;
+  const qc::QuadNamesOpener opener = [&](const std::string& path) -> qc::QuadNamesOpening {
+    o.paths.push_back(path);
+    if (!message.empty()) return {nullptr, message, missing};
+    return {std::make_unique<FakeNames>(), {}, false};
+  };
+  std::vector<std::string_view> views(args.begin(), args.end());
+  qc::StringSource in(input);
+  qc::StringSink out;
+  qc::StringSink err;
+  o.run.exit = qc::runQuadconv(views, {in, out, err}, opener);
+  o.run.out = std::move(out.text);
+  o.run.err = std::move(err.text);
+  return o;
+}
+
+struct SourceCase {
+  const char* label;
+  std::vector<std::string> args;
+  std::string input;
+  std::string path;  ///< the file the names must be read from
+  std::string out;
+};
+
+TEST(NamesOption, ReadsTheInstalledDatabaseUnlessQuadsNamesAFile) {
+  const std::string header =
+      "conversion,field1,field2,field3,field4,field5,field6,status,message,"
+      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west,quadrangle\n";
+  // clang-format off
+  const std::vector<SourceCase> cases = {
+      {"latlong", {"--names", "latlong", "41", "52", "40", "77", "4", "50"}, "", kInstalled,
+       "1151\t329\t8\t14171\t10591\tFake 329\n"},
+      {"point", {"--names", "point", "41.8778, -77.0806"}, "", kInstalled, "1151\t329\t8\t14163\t10603\tFake 329\n"},
+      {"batch", {"--names", "--csv"}, "c\nlatlong,41,52,40,77,4,50\n", kInstalled,
+       header + "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591,Fake 329\n"},
+      {"--quads after --names wins", {"--names", "--quads", "/data/Other.mdb", "latlong", "41", "52", "40", "77", "4", "50"},
+       "", "/data/Other.mdb", "1151\t329\t8\t14171\t10591\tFake 329\n"},
+      {"--quads before --names wins", {"--quads=/data/Other.mdb", "--names", "latlong", "41", "52", "40", "77", "4", "50"},
+       "", "/data/Other.mdb", "1151\t329\t8\t14171\t10591\tFake 329\n"},
+  };
+  // clang-format on
+  for (const SourceCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Opened o = runWithOpener(c.args, {}, false, c.input);
+    EXPECT_EQ(o.run.exit, 0) << o.run.err;
+    EXPECT_EQ(o.run.err, "");
+    EXPECT_EQ(o.paths, std::vector<std::string>{c.path});
+    EXPECT_EQ(o.run.out, c.out);
+  }
+}
+
+TEST(NamesOption, AMissingInstalledDatabaseSaysWhereAndHowToMakeOne) {
+  const std::string told = "quadconv: no quadrangle database is installed at " + kInstalled +
+                           "; build one from a CSV list of codes and names with quadsdb (quadsdb LIST.csv " +
+                           kInstalled + "; see man quadsdb), or name a database with --quads FILE.mdb\n";
+  const Opened o = runWithOpener({"--names", "latlong", "41", "52", "40", "77", "4", "50"}, "no such file", true);
+  EXPECT_EQ(o.run.exit, 2);
+  EXPECT_EQ(o.run.out, "");
+  EXPECT_EQ(o.run.err, told);
+
+  // A missing file named with --quads keeps the lookup's own message, and
+  // any other failure of the installed one does too.
+  const Opened named = runWithOpener({"--quads", "/x.mdb", "--names", "zem", "329"}, "it is missing", true);
+  EXPECT_EQ(named.run.exit, 2);
+  EXPECT_EQ(named.run.err, "quadconv: --quads gives names to latlong, point and quad only\n");
+  const Opened damaged = runWithOpener({"--names", "quad", "329"}, "The quadrangle database is damaged.", false);
+  EXPECT_EQ(damaged.run.exit, 2);
+  EXPECT_EQ(damaged.run.err, "quadconv: The quadrangle database is damaged.\n");
+
+  // The program itself, when nothing is installed on this machine.
+  if (fs::exists(kInstalled)) GTEST_SKIP() << "a database is installed at " << kInstalled;
+  const RunResult real = runInProcess({"--names", "quad", "329"});
+  EXPECT_EQ(real.exit, 2);
+  EXPECT_EQ(real.out, "");
+  EXPECT_EQ(real.err, told);
+}
+
+TEST(NamesOption, OnlyWhereNamesAreGiven) {
+  const Opened o = runWithOpener({"--names", "feet", "1015", "5", "1000", "2000"});
+  EXPECT_EQ(o.run.exit, 2);
+  EXPECT_EQ(o.run.err, "quadconv: --names gives names to latlong, point and quad only\n");
+  EXPECT_TRUE(o.paths.empty()) << "the database is not read for nothing";
+}
+
+/// The whole of a text file.
+std::string fileText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(NamesOption, HelpManualPageAndReadmeTellIt) {
+  const std::string help(qc::helpText());
+  const std::string page = fileText(QUADCONV_MAN_PAGE);
+  const std::string readme = fileText(QUADLOC_README);
+  ASSERT_FALSE(page.empty());
+  ASSERT_FALSE(readme.empty());
+  struct Fact {
+    const char* label;
+    std::string help, page, readme;
+  };
+  const std::vector<Fact> facts = {
+      {"the option", "  --names           Names as with --quads", ".B \\-\\-names\n", "`--names` takes the names"},
+      {"the path", "database, the one the windows read:\n                        " + kInstalled + "\n",
+       ".IR <prefix> /share/quadloc/Quads2.Mdb", "| `cmake --install` | `<prefix>/share/quadloc/Quads2.Mdb`"},
+      {"the package's path", "", ".IR /usr/share/quadloc/Quads2.Mdb )",
+       "| the Debian package | `/usr/share/quadloc/Quads2.Mdb` |"},
+      {"--quads wins", "When --quads FILE.mdb is given too, FILE.mdb is\n                    read instead.",
+       "is given too,\n.I FILE.mdb\nis read instead.",
+       "`--quads FILE` reads\nanother file and wins when both are given"},
+      {"no database", "No database there: status 2.", "and exits with status 2;",
+       "Without an installed database\n`--names` says where it looked and exits with status 2."},
+      {"the synopsis", "quadconv [--quads FILE.mdb | --names] quad CODE", ".IR FILE.mdb \" | \"\n.BR \\-\\-names ]",
+       ""},
+  };
+  for (const Fact& f : facts) {
+    SCOPED_TRACE(f.label);
+    EXPECT_TRUE(f.help.empty() || help.find(f.help) != std::string::npos) << help;
+    EXPECT_TRUE(f.page.empty() || page.find(f.page) != std::string::npos);
+    EXPECT_TRUE(f.readme.empty() || readme.find(f.readme) != std::string::npos);
+  }
+}
 
 /// The values of the lines of \p text whose first field is \p kind (the
 /// rest of each line after the tab).
@@ -83,6 +232,15 @@ TEST(QuadCellId, TheSheetShowsTheCellIdQuadsdbKept) {
       EXPECT_LT(r.out.find("\nusgs_cell_id\t"), quad);
     }
   }
+}
+
+#else  // !QUADCONV_HAVE_QUADS
+
+TEST(NamesOption, RefusedInABuildWithoutTheLookup) {
+  const RunResult r = runInProcess({"--names", "quad", "329"});
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "quadconv: --names is not available in this build: it was built without the quadrangle lookup\n");
 }
 
 #endif  // QUADCONV_HAVE_QUADS
