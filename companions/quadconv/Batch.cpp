@@ -1,5 +1,7 @@
 #include "Batch.hpp"
 
+#include "DecimalDegrees.hpp"
+
 #include <array>
 #include <string_view>
 
@@ -13,7 +15,7 @@ void Batch::header() {
   }
   out_.put(",status,message");
   for (std::size_t c = 0; c < kColumnCount; ++c) {
-    if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
+    if (!shown(static_cast<Column>(c))) continue;
     out_.put(',');
     out_.put(columnName(static_cast<Column>(c)));
   }
@@ -77,6 +79,7 @@ void Batch::row(const CsvRecord& rec) {
 
 void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields) {
   runConversion(id, fields, result_, quads_);
+  if (decimal_) addDecimalDegrees(result_);
   if (result_.warningCount > 0 || !result_.quadWarning.empty() || !result_.extentWarning.empty())
     printWarnings(result_, err_, where());
   if (!result_.accepted) message_.assign(result_.message);
@@ -95,6 +98,12 @@ void Batch::point(const CsvRecord& rec) {
   joinPointText(std::span<const std::string_view>(rec.fields.data() + 1, rec.keptCount() - 1), ',', pointText_);
   const std::string_view text[1] = {pointText_};
   convert(rec, Conversion::Point, text);
+}
+
+bool Batch::shown(Column c) const noexcept {
+  if (c == Column::Quadrangle) return quads_ != nullptr;
+  if (c == Column::LatDecimal || c == Column::LonDecimal) return decimal_;
+  return true;
 }
 
 const std::string& Batch::where() {
@@ -129,7 +138,7 @@ void Batch::write(const CsvRecord& rec, bool ok) {
   // An ok row's message is its extent warning, if any.
   cells[n++] = ok ? std::string_view(result_.extentWarning) : std::string_view(message_);
   for (std::size_t c = 0; c < kColumnCount; ++c) {
-    if (static_cast<Column>(c) == Column::Quadrangle && !quads_) continue;
+    if (!shown(static_cast<Column>(c))) continue;
     cells[n++] = ok ? result_.columns[c] : std::string_view();
   }
   // Each cell escaped and quoted at its longest, the commas and the LF.

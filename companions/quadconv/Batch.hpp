@@ -35,12 +35,18 @@ class Batch {
   [[nodiscard]] std::uint64_t rows() const noexcept { return rows_; }
   [[nodiscard]] std::uint64_t converted() const noexcept { return converted_; }
   void setMaxLine(std::size_t n) { maxLine_ = n; }
+  /// --decimal: the columns lat_decimal and lon_decimal, filled for feet and
+  /// inches rows.  Set before header().
+  void setDecimal(bool on) { decimal_ = on; }
 
  private:
   /// "line N: ", made only when a message needs it.
   const std::string& where();
   void countMessage(std::string_view what, const ConversionInfo& conv, std::size_t given);
   void write(const CsvRecord& rec, bool ok);
+  /// Whether result column \p c is in the output (quadrangle with --quads,
+  /// the decimal degrees with --decimal).
+  [[nodiscard]] bool shown(Column c) const noexcept;
   /// Runs the conversion on the row's fields and writes its output row.
   void convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields);
   /// A point row: its columns after the name are the pieces of one text.
@@ -56,6 +62,7 @@ class Batch {
   std::uint64_t whereLine_ = 0;
   std::string where_;
   std::size_t maxLine_ = CsvReader::kDefaultMaxLineBytes;
+  bool decimal_ = false;
   bool anyRefused_ = false;
   std::uint64_t rows_ = 0;
   std::uint64_t converted_ = 0;

@@ -3,6 +3,7 @@
 #include "Batch.hpp"
 #include "Conversions.hpp"
 #include "Csv.hpp"
+#include "DecimalDegrees.hpp"
 #include "Escape.hpp"
 #include "Messages.hpp"
 #include "QuadCommand.hpp"
@@ -161,6 +162,14 @@ Options:
                     (built into this program; quadsdb makes one from a CSV
                     list).  When --quads FILE.mdb is given too, FILE.mdb is
                     read instead.  No database there: status 2.
+  --decimal         feet and inches print their latitude and longitude as
+                    two values in decimal degrees (latitude north, longitude
+                    west-positive) in place of the six; a batch gains the
+                    columns lat_decimal and lon_decimal, filled for feet and
+                    inches rows.  They are the degrees, minutes and seconds
+                    shown, read as (degrees + minutes/60) + seconds/3600, with
+                    7 decimals, enough to keep the hundredths of a second.
+                    Other conversions print as without it.
   --help            Print this text.
   --version         Print the version.
 
@@ -184,8 +193,9 @@ Batch (--csv):
   in input order, always with these columns:
       conversion,field1,field2,field3,field4,field5,field6,status,message,
       lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,
-      wq,zem,section,feet_south,feet_west[,quadrangle]
-  (one line; quadrangle only with --quads).  Every cell is escaped as above
+      wq,zem,section,feet_south,feet_west[,quadrangle][,lat_decimal,lon_decimal]
+  (one line; quadrangle only with --quads, lat_decimal and lon_decimal only
+  with --decimal).  Every cell is escaped as above
   and then quoted (RFC 4180, quotes doubled) when it holds a comma or a
   quote, so every output row is one line.  The first seven columns repeat
   the input row's columns, empty when the line could not be read as CSV.
@@ -234,6 +244,8 @@ Examples:
       1151	329	8	14163	10603
   quadconv point N41 52 40 W77 4 50
       1151	329	8	14171	10591
+  quadconv --decimal feet 1015 5 1000 2000
+      41.0805889	78.7989222
   quadconv --quads Quads2.Mdb latlong 41 52 40 77 4 50
   quadconv --names quad 329
   quadconv --csv points.csv > results.csv
@@ -261,6 +273,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool csv = false;
+  bool decimal = false;  ///< --decimal
   std::optional<std::string> csvFile;
   std::optional<std::string> quadsFile;
   bool installedNames = false;  ///< --names
@@ -278,6 +291,9 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
       ++i;
     } else if (a == "--version") {
       o.version = true;
+      ++i;
+    } else if (a == "--decimal") {
+      o.decimal = true;
       ++i;
     } else if (a == "--csv") {
       o.csv = true;
@@ -364,6 +380,7 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
   }
   RowResult r;
   runConversion(conv->id, fields, r, quads);
+  if (o.decimal) addDecimalDegrees(r);
   printWarnings(r, err, "");
   if (!r.accepted) {
     err.line("refused: ", r.message);
@@ -371,7 +388,8 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
   }
   OutputBuffer out(s.out, 1 << 12);
   bool first = true;
-  for (const Column c : columnsOf(conv->id)) {
+  const bool decimal = o.decimal && givesLatLong(conv->id);
+  for (const Column c : decimal ? decimalColumns() : columnsOf(conv->id)) {
     if (c == Column::Quadrangle && !quads) continue;
     if (!first) out.put('\t');
     first = false;
@@ -409,6 +427,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
   OutputBuffer out(s.out);
   Batch batch(out, err, quads);
   batch.setMaxLine(reader.maxLineBytes());
+  batch.setDecimal(o.decimal);
   batch.header();
   CsvRecord rec;
   bool first = true;

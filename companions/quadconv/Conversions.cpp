@@ -60,7 +60,7 @@ constexpr ConversionInfo kConversions[] = {
 
 constexpr std::string_view kColumnNames[kColumnCount] = {
     "lat_deg", "lat_min", "lat_sec", "lon_deg",    "lon_min",   "lon_sec",
-    "wq",      "zem",     "section", "feet_south", "feet_west", "quadrangle",
+    "wq",      "zem",     "section", "feet_south", "feet_west", "quadrangle", "lat_decimal", "lon_decimal",
 };
 
 constexpr Column kLatLongResultColumns[] = {Column::LatDeg, Column::LatMin, Column::LatSec,

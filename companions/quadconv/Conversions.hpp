@@ -58,6 +58,10 @@ struct ConversionInfo {
 /// The most fields any conversion takes (latlong's six).
 inline constexpr std::size_t kMaxFields = 6;
 
+/// Room for one decimal-degree text of any finite double: a sign, 309
+/// digits, the point and the decimals (DecimalDegrees.hpp).
+inline constexpr std::size_t kDecimalDegreesTextMax = 320;
+
 /// The result columns of every conversion, in one fixed order: a batch of
 /// mixed conversions writes them all, each row filling its own.
 enum class Column : std::size_t {
@@ -73,6 +77,8 @@ enum class Column : std::size_t {
   FeetSouth,
   FeetWest,    // latlong, point
   Quadrangle,  // latlong, point with --quads
+  LatDecimal,
+  LonDecimal,  // feet, inches with --decimal (addDecimalDegrees)
   Count
 };
 inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::Count);
@@ -116,6 +122,8 @@ struct RowResult {
   /// six), and the quadrangle's name.
   std::array<char, 6 * kNumberTextMax> numberTexts;
   std::string quadName;
+  /// What the decimal-degree columns point into (DecimalDegrees.hpp).
+  std::array<char, 2 * kDecimalDegreesTextMax> decimalTexts;
 
   void clear() noexcept;
   void refuse(std::string_view text);

@@ -70,4 +70,32 @@ TEST(HelpAndManualPage, ListTheCoresLimitWarnings) {
   EXPECT_NE(std::string(helpText()).find(join("\"", kEnterANumber, ": \"")), std::string::npos);
 }
 
+std::string readme() {
+  std::ifstream in(QUADCONV_README, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every conversion has its entry in --help and the manual page, and each
+// option below is told of in all three of --help, the manual page and the
+// README.
+TEST(HelpAndManualPage, NameEveryConversionAndOption) {
+  const std::string page = manualPage();
+  const std::string help(helpText());
+  const std::string text = readme();
+  ASSERT_FALSE(text.empty()) << "cannot read " << QUADCONV_README;
+  for (const ConversionInfo& conv : conversions()) {
+    SCOPED_TRACE(conv.name);
+    EXPECT_NE(help.find(join("\n  ", conv.name, " ")), std::string::npos);
+    EXPECT_NE(page.find(join(".B ", conv.name, " \\fI")), std::string::npos);
+  }
+  for (const char* option : {"decimal"}) {
+    SCOPED_TRACE(option);
+    EXPECT_NE(help.find(join("\n  --", option, " ")), std::string::npos);
+    EXPECT_NE(page.find(join(".B \\-\\-", option, "\n")), std::string::npos);
+    EXPECT_NE(text.find(join("--", option)), std::string::npos);
+  }
+}
+
 }  // namespace

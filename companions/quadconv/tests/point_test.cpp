@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,35 +85,8 @@ TEST(PointCommand, RefusesWithTheReadersMessage) {
   }
 }
 
-// Names for --quads without a database: the quad of the worked example.
-class OneName : public QuadNameSource {
- public:
-  bool nameFor(std::string_view code, std::string& name, std::string& why) const override {
-    if (code == "329") {
-      name = "Jackson Summit";
-      return true;
-    }
-    why = "no name";
-    return false;
-  }
-};
-
-QuadNamesOpening oneName(const std::string&) { return {std::make_unique<OneName>(), ""}; }
-
-RunResult runWithNames(const std::vector<std::string>& args, std::string_view input = {}) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  StringSource in(input);
-  StringSink out;
-  StringSink err;
-  RunResult r;
-  r.exit = runQuadconv(views, {in, out, err}, oneName);
-  r.out = std::move(out.text);
-  r.err = std::move(err.text);
-  return r;
-}
-
 TEST(PointCommand, TakesTheQuadrangleNameAsLatLongDoes) {
-  const RunResult r = runWithNames({"--quads", "names.mdb", "point", "N41 52 40", "W77 4 50"});
+  const RunResult r = quadconv_test::runWithOneName({"--quads", "names.mdb", "point", "N41 52 40", "W77 4 50"});
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.out, "1151\t329\t8\t14171\t10591\tJackson Summit\n");
   EXPECT_EQ(r.err, "");
@@ -131,7 +103,7 @@ TEST(PointRows, ConvertInABatchWithTheirPiecesEchoed) {
       "point,41.8778,77.0806\n"
       "point\n"
       "latlong,41,52,40,77,4,50\n";
-  const RunResult r = runWithNames({"--quads", "names.mdb", "--csv"}, input);
+  const RunResult r = quadconv_test::runWithOneName({"--quads", "names.mdb", "--csv"}, input);
   EXPECT_EQ(r.exit, 1);
   const std::string header =
       "conversion,field1,field2,field3,field4,field5,field6,status,message,"

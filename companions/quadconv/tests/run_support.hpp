@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -33,6 +34,35 @@ inline RunResult runInProcess(const std::vector<std::string>& args, std::string_
   quadloc::quadconv::StringSink err;
   RunResult r;
   r.exit = quadloc::quadconv::runQuadconv(views, {in, out, err});
+  r.out = std::move(out.text);
+  r.err = std::move(err.text);
+  return r;
+}
+
+/// Names for --quads without a database: 329 is Jackson Summit, no other
+/// code has a name.
+class OneQuadName : public quadloc::quadconv::QuadNameSource {
+ public:
+  bool nameFor(std::string_view code, std::string& name, std::string& why) const override {
+    if (code == "329") {
+      name = "Jackson Summit";
+      return true;
+    }
+    why = "no name";
+    return false;
+  }
+};
+
+/// The program in-process with OneQuadName for any --quads file.
+inline RunResult runWithOneName(const std::vector<std::string>& args, std::string_view input = {}) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  quadloc::quadconv::StringSource in(input);
+  quadloc::quadconv::StringSink out;
+  quadloc::quadconv::StringSink err;
+  RunResult r;
+  r.exit = quadloc::quadconv::runQuadconv(views, {in, out, err}, [](const std::string&) {
+    return quadloc::quadconv::QuadNamesOpening{std::make_unique<OneQuadName>(), ""};
+  });
   r.out = std::move(out.text);
   r.err = std::move(err.text);
   return r;

@@ -209,7 +209,10 @@ TEST(WorkedExamples, CsvBatchGivesThemRowByRow) {
   CsvReader reader(src);
   CsvRecord rec;
   ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
-  ASSERT_EQ(rec.fieldCount, 9 + kColumnCount - 1);  // no quadrangle column without --quads
+  // The result columns before quadrangle: no quadrangle without --quads, no
+  // decimal degrees without --decimal.
+  const std::size_t results = static_cast<std::size_t>(Column::Quadrangle);
+  ASSERT_EQ(rec.fieldCount, 9 + results);
   EXPECT_EQ(rec.fields[7], "status");
   EXPECT_EQ(rec.fields[9], "lat_deg");
   for (const Example& e : examples()) {
@@ -225,10 +228,10 @@ TEST(WorkedExamples, CsvBatchGivesThemRowByRow) {
     EXPECT_EQ(rec.fields[7], "ok");
     EXPECT_EQ(rec.fields[8], outsideWarning(e));
     const Conversion id = findConversion(e.args[0])->id;
-    std::vector<std::string> filled(kColumnCount - 1);
+    std::vector<std::string> filled(results);
     const auto cols = columnsOf(id);
     for (std::size_t i = 0; i < e.values.size(); ++i) filled[static_cast<std::size_t>(cols[i])] = e.values[i];
-    for (std::size_t c = 0; c + 1 < kColumnCount; ++c)
+    for (std::size_t c = 0; c < results; ++c)
       EXPECT_EQ(rec.fields[9 + c], filled[c]) << columnName(static_cast<Column>(c));
   }
   EXPECT_EQ(reader.next(rec), CsvReader::Next::End);
