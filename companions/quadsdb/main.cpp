@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "corner_check.hpp"
 #include "file_output.hpp"
 #include "jet_writer.hpp"
 #include "quads_csv.hpp"
@@ -38,6 +39,11 @@ void printUsage(std::ostream& os) {
         "any case), the table gets a third field \"UsgsCellId\", Text (8), holding each\n"
         "quad's USGS cell id such as 42080-B1: at most 8 characters, empty for none.\n"
         "Without that column the table has the two fields only.\n"
+        "\n"
+        "When the header names columns se_lat and se_lon_west (a quad's south-east\n"
+        "corner, decimal degrees north and west), each record's corner is checked\n"
+        "against the corner of the quad its code names; a line whose corner is not\n"
+        "the code's is warned of on standard error, and the list is still written.\n"
         "\n"
         "If any record is bad, every bad line is listed and no file is written.\n"
         "\n"
@@ -146,6 +152,17 @@ int main(int argc, char** argv) {
     std::cerr << kProgram << ": " << csv.problems.size() << (csv.problems.size() == 1 ? " bad line" : " bad lines")
               << "; nothing was written\n";
     return 1;
+  }
+
+  // A stated corner that is not the code's is worth a look, not a refusal:
+  // the code may be right and the corner mistyped.
+  const std::vector<quadloc::jet::CsvProblem> warnings = quadloc::jet::checkStatedCorners(csv.corners);
+  for (std::size_t k = 0; k < warnings.size() && k < kMaxProblemsShown; ++k) {
+    std::cerr << kProgram << ": " << shownName << ":" << warnings[k].line << ": warning: " << warnings[k].reason
+              << "\n";
+  }
+  if (warnings.size() > kMaxProblemsShown) {
+    std::cerr << kProgram << ": ... and " << (warnings.size() - kMaxProblemsShown) << " more warnings\n";
   }
 
   quadloc::jet::BuildOptions options;

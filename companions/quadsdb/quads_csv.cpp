@@ -70,14 +70,24 @@ bool decodeText(std::string_view s, std::u16string& out, std::string& reason, st
   return true;
 }
 
-bool isCellIdHeader(std::string_view v) {
+// A header field naming \p name: ASCII case and blanks around it ignored.
+bool isHeader(std::string_view v, std::string_view name) {
   v = trimBlanks(v);
-  if (v.size() != kCellIdHeader.size()) return false;
+  if (v.size() != name.size()) return false;
   for (std::size_t i = 0; i < v.size(); ++i) {
     const char c = v[i] >= 'A' && v[i] <= 'Z' ? static_cast<char>(v[i] - 'A' + 'a') : v[i];
-    if (c != kCellIdHeader[i]) return false;
+    if (c != name[i]) return false;
   }
   return true;
+}
+
+bool isCellIdHeader(std::string_view v) { return isHeader(v, kCellIdHeader); }
+
+// The first kept column the header names \p name.
+std::optional<std::size_t> columnNamed(const csv::CsvRecord& header, std::string_view name) {
+  for (std::size_t i = 0; i < header.keptCount(); ++i)
+    if (isHeader(header.fields[i], name)) return i;
+  return std::nullopt;
 }
 
 // The column of the cell id among the header's kept fields; a problem when
@@ -125,6 +135,8 @@ QuadsCsv readQuadsCsv(std::string_view text) {
   csv::CsvRecord rec;
   bool sawHeader = false;
   std::optional<std::size_t> cellIdAt;
+  std::optional<std::size_t> latAt;
+  std::optional<std::size_t> lonAt;
   while (reader.next(rec) == csv::CsvReader::Next::Record) {
     if (rec.problem == csv::CsvProblem::EmptyLine) continue;  // lines with no characters at all
     if (rec.problem != csv::CsvProblem::None) {
@@ -146,6 +158,8 @@ QuadsCsv readQuadsCsv(std::string_view text) {
       cellIdAt = cellIdColumn(rec, problem);
       if (!problem.empty()) out.problems.push_back({static_cast<std::size_t>(rec.line), problem});
       out.hasCellId = cellIdAt.has_value();
+      latAt = columnNamed(rec, kSouthEastLatHeader);
+      lonAt = columnNamed(rec, kSouthEastLonHeader);
       continue;
     }
     const std::size_t line = static_cast<std::size_t>(rec.line);
@@ -186,6 +200,11 @@ QuadsCsv readQuadsCsv(std::string_view text) {
                        " characters; a Text (8) field holds at most 8 (a cell id is like 42080-B1)"});
         continue;
       }
+    }
+    if (latAt && lonAt && row.code && *latAt < rec.keptCount() && *lonAt < rec.keptCount()) {
+      const std::string_view lat = trimBlanks(rec.fields[*latAt]);
+      const std::string_view lon = trimBlanks(rec.fields[*lonAt]);
+      if (!lat.empty() && !lon.empty()) out.corners.push_back({line, *row.code, std::string(lat), std::string(lon)});
     }
     out.rows.push_back(std::move(row));
     out.lines.push_back(line);

@@ -20,6 +20,19 @@ struct CsvProblem {
 /// The header name of the column kept as "UsgsCellId".
 inline constexpr std::string_view kCellIdHeader = "usgs_cell_id";
 
+/// The header names of the columns that state a quad's south-east corner
+/// (decimal degrees, north latitude and west longitude).
+inline constexpr std::string_view kSouthEastLatHeader = "se_lat";
+inline constexpr std::string_view kSouthEastLonHeader = "se_lon_west";
+
+/// The south-east corner one record states, as written.
+struct StatedCorner {
+  std::size_t line = 0;  ///< the record's line
+  std::int32_t code = 0;
+  std::string lat;  ///< se_lat, blanks around it dropped
+  std::string lon;  ///< se_lon_west, likewise
+};
+
 /// What was read. When problems is not empty the rows must not be used.
 struct [[nodiscard]] QuadsCsv {
   std::vector<QuadRow> rows;
@@ -28,6 +41,9 @@ struct [[nodiscard]] QuadsCsv {
   /// The header has a column usgs_cell_id: the rows carry their cell ids
   /// and the table needs the field (BuildOptions::cellIdField).
   bool hasCellId = false;
+  /// When the header names se_lat and se_lon_west: the corner each record
+  /// with a code and both fields states (checked by checkStatedCorners).
+  std::vector<StatedCorner> corners;
 };
 
 /// Parses CSV text (RFC 4180: comma separated, fields may be quoted with
@@ -41,8 +57,9 @@ struct [[nodiscard]] QuadsCsv {
 /// the header's first 24 columns is named usgs_cell_id (ASCII case ignored,
 /// blanks around it too), that column of each record is its USGS cell id:
 /// blanks around it dropped, at most 8 characters, empty (or missing from a
-/// short record) for none. Further columns are ignored. Every bad record is
-/// reported, in line order.
+/// short record) for none. When the header names se_lat and se_lon_west,
+/// their texts are kept for the check of corners; they are not stored.
+/// Further columns are ignored. Every bad record is reported, in line order.
 QuadsCsv readQuadsCsv(std::string_view text);
 
 }  // namespace quadloc::jet

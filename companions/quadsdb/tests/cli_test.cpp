@@ -107,6 +107,30 @@ TEST_F(QuadsdbCli, SaysWhenTheListBringsCellIdsAndNamesATooLongOne) {
   EXPECT_FALSE(fs::exists(dir_ / "bad.mdb"));
 }
 
+TEST_F(QuadsdbCli, AStatedCornerThatIsNotTheCodesIsWarnedOfAndTheListWritten) {
+  const std::string csv = write("corners.csv",
+                                "code,quadrangle,se_lat,se_lon_west\n"
+                                "329,Jackson Summit,41.875,77.000\n"
+                                "330,Wrong Code,41.875,77.000\n");
+  const std::string mdb = (dir_ / "corners.mdb").string();
+  const auto r = runCommand({QUADSDB_EXE, csv, mdb});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "quadsdb: " + csv +
+                       ":3: warning: the list puts the south-east corner of quad 330 at 41.875 N, 77.000 W, but the "
+                       "grid has it at 41.875 N, 76.875 W; check the code\n");
+  EXPECT_EQ(r.out, "quadsdb: wrote 2 records to \"" + mdb + "\"\n");
+}
+
+// The region's list states every quad's corner; each must be its code's.
+TEST_F(QuadsdbCli, TheRegionListsCornersAreItsCodes) {
+  if (!fs::exists(QUADS_SHARED_CSV)) GTEST_SKIP() << "no " << QUADS_SHARED_CSV << " (the shared material is absent)";
+  const std::string mdb = (dir_ / "region.mdb").string();
+  const auto r = runCommand({QUADSDB_EXE, QUADS_SHARED_CSV, mdb});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "quadsdb: wrote 1089 records to \"" + mdb + "\", with their USGS cell ids\n");
+}
+
 TEST_F(QuadsdbCli, UnwritableFolderIsReportedAndLeavesNothing) {
   const std::string csv = write("one.csv", "code,quadrangle\n329,Jackson Summit\n");
   const std::string mdb = (dir_ / "no-such-folder" / "out.mdb").string();

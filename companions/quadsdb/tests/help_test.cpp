@@ -215,6 +215,8 @@ TEST_F(QuadsdbDocuments, TellTheSameRules) {
       {"the cell id column", "names a column usgs_cell_id", "names a column usgs_cell_id", "one headed `usgs_cell_id`"},
       {"the cell id field", "\"usgscellid\", text (8)", "usgscellid (text (8))", "a field `usgscellid` of its own"},
       {"length of a cell id", "at most 8 characters", "at most 8 characters", "at most 8 characters"},
+      {"the corner columns", "columns se_lat and se_lon_west", "se_lat, se_lon_west", "`se_lat` and `se_lon_west`"},
+      {"a corner that differs", "the list is still written", "the list is still written", "the list is still written"},
   };
   const std::string help = normalized(help_);
   const std::string manual = normalized(manual_);

@@ -1,0 +1,26 @@
+// The check of the south-east corners a quadrangle list states against the
+// corners of the quads its codes name on the grid.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "quads_csv.hpp"
+
+namespace quadloc::jet {
+
+/// Largest difference, in degrees, between a stated corner and the grid's
+/// that still counts as the same corner: half the last digit of a list
+/// that writes corners to thousandths (1.8 arc-seconds), far below the
+/// 0.125 degrees that separate two quads' corners.
+inline constexpr double kCornerTolerance = 0.0005;
+
+/// One warning (its line and text, as a CsvProblem) for each stated corner
+/// that is not a number, or lies farther than kCornerTolerance from the
+/// south-east corner of the quad its ZEM map code names: a sign that the
+/// code (or the corner) of that line is wrong.  Codes the grid does not
+/// name uniquely (outside ZEM map codes 100 to 9999) have no corner to
+/// compare and are passed over.  The list is still written.
+[[nodiscard]] std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners);
+
+}  // namespace quadloc::jet
