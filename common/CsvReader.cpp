@@ -186,6 +186,7 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
 }
 
 bool CsvReader::splitPlain(std::string_view line, CsvRecord& r) {
+  const char delimiter = delimiter_;  // a local, so stores into r cannot make the loop reload it
   std::size_t start = 0;
   auto endField = [&](std::size_t end) {
     const std::string_view field = line.substr(start, end - start);
@@ -195,7 +196,7 @@ bool CsvReader::splitPlain(std::string_view line, CsvRecord& r) {
     start = end + 1;
   };
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == ',') {
+    if (line[i] == delimiter) {
       endField(i);
     } else if (line[i] == '"') {
       r.fieldCount = 0;
@@ -223,6 +224,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
   // may go on past the line is split on to its end, which only the quotes
   // after the fault can tell.
   const bool stopAtFault = quotedLineBreaks_ == QuotedLineBreaks::EndTheRecord;
+  const char delimiter = delimiter_;
   auto fault = [&](CsvProblem p) {
     if (r.problem == CsvProblem::None) r.problem = p;
   };
@@ -232,7 +234,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
         if (c == '"') {
           state_ = State::Quoted;
           quoteLine_ = thisLine_;
-        } else if (c == ',') {
+        } else if (c == delimiter) {
           endQuotedField(r);
         } else {
           keep(c, r);
@@ -240,7 +242,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
         }
         break;
       case State::Unquoted:
-        if (c == ',') endQuotedField(r);
+        if (c == delimiter) endQuotedField(r);
         else if (c == '"') fault(CsvProblem::QuoteInUnquotedField);
         else keep(c, r);
         break;
@@ -252,7 +254,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
         if (c == '"') {
           keep('"', r);
           state_ = State::Quoted;
-        } else if (c == ',') {
+        } else if (c == delimiter) {
           endQuotedField(r);
         } else {
           fault(CsvProblem::TextAfterClosingQuote);
@@ -260,7 +262,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
         }
         break;
       case State::AfterClosingQuote:
-        if (c == ',') endQuotedField(r);
+        if (c == delimiter) endQuotedField(r);
         break;
     }
     if (stopAtFault && r.problem != CsvProblem::None) return;

@@ -2,7 +2,7 @@
 /// \file CsvReader.hpp
 /// \brief Reading CSV one record at a time, in bounded memory.
 ///
-/// Fields follow RFC 4180: separated by commas, optionally enclosed in
+/// Fields follow RFC 4180: separated by commas (or another delimiter), optionally enclosed in
 /// double quotes, a quote inside a quoted field doubled ("").  Lines end at
 /// LF, CR LF, or a lone CR (as older Mac spreadsheets write), CR LF counting
 /// as one, also when the CR and the LF arrive in different reads.  A UTF-8
@@ -31,7 +31,7 @@ enum class CsvProblem {
   EmptyLine,              ///< a line with no characters at all
   UnclosedQuote,          ///< a quoted field still open at the end of the line (of the input, with Kept)
   QuoteInUnquotedField,   ///< a '"' inside a field that does not start with one
-  TextAfterClosingQuote,  ///< characters between a closing quote and the next ','
+  TextAfterClosingQuote,  ///< characters between a closing quote and the next delimiter
   TooLong,                ///< the line (the record, with Kept) is longer than the reader's limit
 };
 
@@ -84,6 +84,12 @@ class CsvReader {
   [[nodiscard]] const std::string& readError() const noexcept { return readError_; }
   [[nodiscard]] std::size_t maxLineBytes() const noexcept { return maxLine_; }
 
+  /// Fields are separated by \p delimiter from here on instead of ','
+  /// (';' or TAB, as spreadsheets write where the comma is the decimal
+  /// mark).  It must not be '"', CR or LF.
+  void setDelimiter(char delimiter) noexcept { delimiter_ = delimiter; }
+  [[nodiscard]] char delimiter() const noexcept { return delimiter_; }
+
  private:
   /// Where the splitting of a line with quotes stands.
   enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterClosingQuote };
@@ -122,6 +128,7 @@ class CsvReader {
   ByteSource& source_;
   std::size_t maxLine_;
   QuotedLineBreaks quotedLineBreaks_;
+  char delimiter_ = ',';
   std::string buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

@@ -1,36 +1,260 @@
 #include "Batch.hpp"
 
 #include "DecimalDegrees.hpp"
+#include "PointText.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace quadloc::quadconv {
 
-void Batch::header() {
-  out_.put("conversion");
-  for (std::size_t i = 1; i <= kMaxFields; ++i) {
-    out_.put(",field");
-    out_.put(static_cast<char>('0' + i));
+namespace {
+
+std::string_view trimmed(std::string_view s) noexcept {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool sameName(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
   }
-  out_.put(",status,message");
-  for (std::size_t c = 0; c < kColumnCount; ++c) {
-    if (!shown(static_cast<Column>(c))) continue;
-    out_.put(',');
-    out_.put(columnName(static_cast<Column>(c)));
+  return true;
+}
+
+/// True for a header cell that names a field column: a field's name as
+/// --help gives it (CODE, LATDEG, ...) or one of the output's own field1 to
+/// field6, so that an output reads back.
+bool namesAField(std::string_view cell) {
+  const std::string_view name = trimmed(cell);
+  for (const ConversionInfo& conv : conversions())
+    for (const FieldInfo& f : conv.fields)
+      if (sameName(name, f.name)) return true;
+  if (name.size() == 6 && sameName(name.substr(0, 5), "field") && name[5] >= '1' &&
+      name[5] < static_cast<char>('1' + kMaxFields))
+    return true;
+  return false;
+}
+
+bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+/// The decimal commas of [begin, end), those between two digits, made
+/// points: what a ';' file's numbers and angles are read with.
+void readDecimalCommas(char* begin, char* end) noexcept {
+  for (char* p = begin; p < end; ++p)
+    if (*p == ',' && p > begin && p + 1 < end && isDigit(p[-1]) && isDigit(p[1])) *p = '.';
+}
+
+std::string columnLabel(std::size_t index) { return std::string("column ").append(std::to_string(index + 1)); }
+
+}  // namespace
+
+bool parsePointColumns(std::string_view text, PointColumns& out, std::string& why) {
+  bool haveLat = false;
+  bool haveLon = false;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    const std::size_t eq = part.find('=');
+    if (eq == std::string_view::npos) {
+      why.assign("--columns takes lat=COL,lon=COL; \"").append(part).append("\" has no \"=\"");
+      return false;
+    }
+    const std::string_view key = trimmed(part.substr(0, eq));
+    const std::string_view col = trimmed(part.substr(eq + 1));
+    const bool lat = sameName(key, "lat");
+    if (!lat && !sameName(key, "lon")) {
+      why.assign("--columns takes lat=COL,lon=COL; \"").append(key).append("\" is neither lat nor lon");
+      return false;
+    }
+    if (lat ? haveLat : haveLon) {
+      why.assign("--columns names ").append(lat ? "lat" : "lon").append(" twice");
+      return false;
+    }
+    if (col.empty()) {
+      why.assign("--columns: ").append(lat ? "lat" : "lon").append("= needs a column's name or number");
+      return false;
+    }
+    (lat ? out.lat : out.lon).assign(col);
+    (lat ? haveLat : haveLon) = true;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (!haveLat || !haveLon) {
+    why.assign("--columns needs both lat=COL and lon=COL");
+    return false;
+  }
+  return true;
+}
+
+bool parseDelimiter(std::string_view text, char& out) noexcept {
+  if (text == "," || text == ";") out = text[0];
+  else if (text == "\t" || text == "\\t" || sameName(text, "tab")) out = '\t';
+  else return false;
+  return true;
+}
+
+Batch::Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads, BatchFormat format,
+             std::optional<PointColumns> pointColumns)
+    : out_(out), err_(err), quads_(quads), format_(format), pointColumns_(std::move(pointColumns)) {
+  makeNames();
+}
+
+void Batch::makeNames() {
+  names_.clear();
+  if (pointColumns_) {
+    for (const std::string& n : inputNames_) names_.push_back(n);
+  } else {
+    names_.emplace_back("conversion");
+    for (std::size_t i = 1; i <= kMaxFields; ++i)
+      names_.push_back(std::string("field").append(1, static_cast<char>('0' + i)));
+  }
+  names_.emplace_back("status");
+  names_.emplace_back("message");
+  if (pointColumns_) {
+    for (const Column c : columnsOf(Conversion::LatLong))
+      if (shown(c)) names_.emplace_back(columnName(c));
+  } else {
+    for (std::size_t c = 0; c < kColumnCount; ++c)
+      if (shown(static_cast<Column>(c))) names_.emplace_back(columnName(static_cast<Column>(c)));
+  }
+  // Carried input columns come last, after every other column.
+  for (const std::size_t i : carried_) names_.push_back(inputNames_[i]);
+}
+
+void Batch::header() {
+  const char d = format_.delimiter;
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (i > 0) out_.put(d);
+    writeCsvField(out_, names_[i], d);
   }
   out_.put('\n');
 }
 
-bool Batch::isHeader(const CsvRecord& rec) {
+Batch::FirstRow Batch::first(const CsvRecord& rec) {
+  if (pointColumns_) {
+    if (!readPointHeader(rec)) return FirstRow::Unusable;
+    makeNames();
+    return FirstRow::Header;
+  }
   if (rec.problem == CsvProblem::None && rec.fieldCount > 0 && findConversion(rec.fields[0])) {
     line_ = rec.line;
     err_.line("warning: ", where(), "the first row names a conversion, so the file has no header row; it is converted");
-    return false;
+    return FirstRow::Data;
   }
   if (rec.problem != CsvProblem::None) {
     line_ = rec.line;
     err_.line("warning: ", where(), "the header row is not well-formed (", describe(rec.problem), "); it is skipped");
+    return FirstRow::Header;
+  }
+  readConversionHeader(rec);
+  makeNames();
+  return FirstRow::Header;
+}
+
+void Batch::readConversionHeader(const CsvRecord& rec) {
+  // The fields run to the last header cell among columns 1 to 6 that names
+  // a field, and on over unnamed cells; without such a name they are the
+  // six columns of latlong.  Every named column after them is carried.
+  const std::size_t kept = rec.keptCount();
+  std::size_t last = 0;
+  for (std::size_t i = 1; i <= kMaxFields && i < kept; ++i)
+    if (namesAField(rec.fields[i])) last = i;
+  if (last == 0) {
+    fieldEnd_ = kMaxFields;
+  } else {
+    fieldEnd_ = last;
+    while (fieldEnd_ < kMaxFields && (fieldEnd_ + 1 >= kept || trimmed(rec.fields[fieldEnd_ + 1]).empty())) ++fieldEnd_;
+  }
+  inputNames_.assign(kept, std::string());
+  for (std::size_t i = 0; i < kept; ++i) inputNames_[i].assign(rec.fields[i]);
+  for (std::size_t i = fieldEnd_ + 1; i < kept; ++i) {
+    if (trimmed(rec.fields[i]).empty()) continue;
+    carried_.push_back(i);
+    carriedAt_[i] = true;
+  }
+  if (rec.nonEmptyBeyondKept) {
+    line_ = rec.line;
+    err_.line("warning: ", where(), "the header names columns after column ", std::to_string(CsvRecord::kKeptFields),
+              "; they are not carried, and a row with a value there is refused");
+  }
+}
+
+bool Batch::readPointHeader(const CsvRecord& rec) {
+  line_ = rec.line;
+  if (rec.problem != CsvProblem::None) {
+    message_.assign(where())
+        .append("the header row is not well-formed (")
+        .append(describe(rec.problem))
+        .append("), so --columns cannot find its columns");
+    return false;
+  }
+  const std::size_t kept = rec.keptCount();
+  const std::string_view firstCell = trimmed(rec.fields[0]);
+  if (sameName(firstCell, "conversion") || findConversion(firstCell)) {
+    message_.assign(where())
+        .append("--columns converts a table of points, but the first column is \"")
+        .append(rec.fields[0])
+        .append("\", a file of conversions: leave --columns out for it");
+    return false;
+  }
+  if (rec.nonEmptyBeyondKept) {
+    message_.assign(where())
+        .append("the header has more than ")
+        .append(std::to_string(CsvRecord::kKeptFields))
+        .append(" columns, more than --columns can carry");
+    return false;
+  }
+  inputNames_.assign(kept, std::string());
+  for (std::size_t i = 0; i < kept; ++i) inputNames_[i].assign(rec.fields[i]);
+  const auto find = [&](std::string_view key, const std::string& col, std::size_t& at) {
+    if (std::all_of(col.begin(), col.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      std::size_t n = 0;
+      const auto [end, ec] = std::from_chars(col.data(), col.data() + col.size(), n);
+      if (ec != std::errc() || end != col.data() + col.size() || n == 0 || n > kept) {
+        message_.assign("--columns: ")
+            .append(key)
+            .append("=")
+            .append(col)
+            .append(": the header has columns 1 to ")
+            .append(std::to_string(kept));
+        return false;
+      }
+      at = n - 1;
+      return true;
+    }
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < kept; ++i) {
+      if (!sameName(trimmed(rec.fields[i]), col)) continue;
+      if (found++ == 0) at = i;
+    }
+    if (found == 1) return true;
+    message_.assign("--columns: ").append(key).append("=").append(col).append(": ");
+    if (found > 1) {
+      message_.append("the header has ").append(std::to_string(found)).append(" columns of that name; give its number");
+    } else {
+      message_.append("the header has no column of that name (its columns: ");
+      for (std::size_t i = 0; i < kept; ++i) {
+        if (i > 0) message_.append(", ");
+        message_.append("\"").append(rec.fields[i]).append("\"");
+      }
+      message_.append(")");
+    }
+    return false;
+  };
+  if (!find("lat", pointColumns_->lat, latColumn_) || !find("lon", pointColumns_->lon, lonColumn_)) return false;
+  // A first row that reads as a point is probably not a header: say so
+  // rather than lose it without a word.
+  if (latColumn_ != lonColumn_) {
+    pointText_.assign(rec.fields[latColumn_]).append(", ").append(rec.fields[lonColumn_]);
+    if (readPointText(pointText_).accepted)
+      err_.line("warning: ", where(),
+                "the first row reads as a point, but --columns takes the first row as the header; it is not converted");
   }
   return true;
 }
@@ -46,6 +270,31 @@ void Batch::row(const CsvRecord& rec) {
     write(rec, false);
     return;
   }
+  if (pointColumns_) rowOfPoint(rec);
+  else rowOfConversion(rec);
+}
+
+bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
+  for (std::size_t i = from; i < rec.keptCount(); ++i) {
+    if (rec.fields[i].empty() || carriedAt_[i]) continue;
+    message_.assign("a value in ").append(columnLabel(i));
+    if (pointColumns_)
+      message_.append(", beyond the header's ").append(std::to_string(inputNames_.size())).append(" columns");
+    else message_.append(", which the header does not name (only named columns after the fields are carried)");
+    write(rec, false);
+    return true;
+  }
+  if (rec.nonEmptyBeyondKept) {
+    message_.assign("a value after ")
+        .append(columnLabel(CsvRecord::kKeptFields - 1))
+        .append(", which is as far as a row's columns are carried");
+    write(rec, false);
+    return true;
+  }
+  return false;
+}
+
+void Batch::rowOfConversion(const CsvRecord& rec) {
   const std::string_view name = rec.fields[0];
   const ConversionInfo* conv = findConversion(name);
   if (!conv) {
@@ -55,26 +304,53 @@ void Batch::row(const CsvRecord& rec) {
     return;
   }
   const std::size_t want = conv->fields.size();
-  const std::size_t given = rec.fieldCount - 1;
-  if (given < want) {
-    countMessage("too few fields", *conv, given);
-    write(rec, false);
-    return;
-  }
-  if (conv->id == Conversion::Point) {
-    point(rec);
-    return;
-  }
-  if (given > want) {
-    bool extra = rec.nonEmptyBeyondKept;
-    for (std::size_t i = want + 1; i < rec.keptCount(); ++i) extra = extra || !rec.fields[i].empty();
-    if (extra) {
-      countMessage("too many fields", *conv, given);
+  if (carried_.empty()) {
+    const std::size_t given = rec.fieldCount - 1;
+    if (given < want) {
+      countMessage("too few fields", *conv, given);
       write(rec, false);
       return;
     }
+    if (conv->id == Conversion::Point) {
+      point(rec);
+      return;
+    }
+    if (given > want) {
+      bool extra = rec.nonEmptyBeyondKept;
+      for (std::size_t i = want + 1; i < rec.keptCount(); ++i) extra = extra || !rec.fields[i].empty();
+      if (extra) {
+        countMessage("too many fields", *conv, given);
+        write(rec, false);
+        return;
+      }
+    }
+  } else {
+    // The fields end where the header says; the named columns after them
+    // are carried.
+    const std::size_t given = std::min(rec.fieldCount - 1, fieldEnd_);
+    if (given < want) {
+      countMessage("too few fields", *conv, given);
+      message_.append(" (the header gives the fields columns 2 to ")
+          .append(std::to_string(fieldEnd_ + 1))
+          .append(" and carries the named columns after them)");
+      write(rec, false);
+      return;
+    }
+    if (conv->id == Conversion::Point) {
+      point(rec);
+      return;
+    }
+    std::size_t last = 0;
+    for (std::size_t i = want + 1; i <= fieldEnd_ && i < rec.keptCount(); ++i)
+      if (!rec.fields[i].empty()) last = i;
+    if (last > 0) {
+      countMessage("too many fields", *conv, last);
+      write(rec, false);
+      return;
+    }
+    if (refuseUnnamed(rec, fieldEnd_ + 1)) return;
   }
-  convert(rec, conv->id, std::span<const std::string_view>(rec.fields.data() + 1, want));
+  convert(rec, conv->id, fieldTexts(*conv, rec.fields.data() + 1));
 }
 
 void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields) {
@@ -86,18 +362,83 @@ void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::st
   write(rec, result_.accepted);
 }
 
-// A point's text may hold commas, so the row's columns after "point" are
-// its pieces: they are joined back with the commas that split them.
+// A point's text may hold commas, so the row's columns after "point" (up to
+// the carried ones) are its pieces: they are joined back with commas (which
+// the point reader takes between the two angles in every file).
 void Batch::point(const CsvRecord& rec) {
   const ConversionInfo& conv = infoOf(Conversion::Point);
-  if (rec.nonEmptyBeyondKept) {
-    countMessage("too many fields", conv, rec.fieldCount - 1);
+  std::size_t end = rec.keptCount();
+  if (carried_.empty()) {
+    if (rec.nonEmptyBeyondKept) {
+      countMessage("too many fields", conv, rec.fieldCount - 1);
+      write(rec, false);
+      return;
+    }
+  } else {
+    end = std::min(end, fieldEnd_ + 1);
+    if (refuseUnnamed(rec, fieldEnd_ + 1)) return;
+  }
+  const std::span<const std::string_view> pieces(rec.fields.data() + 1, end - 1);
+  joinPointText(pieces, ',', pointText_);
+  if (format_.decimalComma()) {
+    // Within each piece: the commas joining them stay.
+    std::size_t at = 0;
+    for (const std::string_view piece : pieces) {
+      if (at + piece.size() > pointText_.size()) break;
+      readDecimalCommas(pointText_.data() + at, pointText_.data() + at + piece.size());
+      at += piece.size() + 1;
+    }
+  }
+  const std::string_view text[1] = {pointText_};
+  convert(rec, Conversion::Point, text);
+}
+
+std::span<const std::string_view> Batch::fieldTexts(const ConversionInfo& conv, const std::string_view* fields) {
+  const std::size_t n = conv.fields.size();
+  if (!format_.decimalComma()) return {fields, n};
+  for (std::size_t i = 0; i < n; ++i) {
+    fieldViews_[i] = fields[i];
+    if (conv.fields[i].rule.notANumber.empty() || fields[i].find(',') == std::string_view::npos) continue;
+    fieldCopies_[i].assign(fields[i]);
+    readDecimalCommas(fieldCopies_[i].data(), fieldCopies_[i].data() + fieldCopies_[i].size());
+    fieldViews_[i] = fieldCopies_[i];
+  }
+  return {fieldViews_.data(), n};
+}
+
+void Batch::rowOfPoint(const CsvRecord& rec) {
+  if (refuseUnnamed(rec, inputNames_.size())) return;
+  for (const std::size_t at : {latColumn_, lonColumn_}) {
+    const std::string_view what = at == latColumn_ ? "latitude" : "longitude";
+    if (at >= rec.fieldCount) {
+      message_.assign("the row has no ").append(columnLabel(at)).append(" (").append(what).append(")");
+      write(rec, false);
+      return;
+    }
+    if (trimmed(rec.fields[at]).empty()) {
+      message_.assign("no ").append(what).append(" in ").append(columnLabel(at));
+      message_.append(" (\"").append(inputNames_[at]).append("\")");
+      write(rec, false);
+      return;
+    }
+  }
+  pointText_.assign(rec.fields[latColumn_]);
+  if (lonColumn_ != latColumn_) pointText_.append(", ").append(rec.fields[lonColumn_]);
+  if (format_.decimalComma()) {
+    // Each cell's decimal commas, not the comma put between them.
+    const std::size_t latSize = rec.fields[latColumn_].size();
+    readDecimalCommas(pointText_.data(), pointText_.data() + latSize);
+    if (lonColumn_ != latColumn_)
+      readDecimalCommas(pointText_.data() + latSize + 2, pointText_.data() + pointText_.size());
+  }
+  const PointTextOutcome point = readPointText(pointText_);
+  if (!point.accepted) {
+    message_.assign(point.message);
     write(rec, false);
     return;
   }
-  joinPointText(std::span<const std::string_view>(rec.fields.data() + 1, rec.keptCount() - 1), ',', pointText_);
-  const std::string_view text[1] = {pointText_};
-  convert(rec, Conversion::Point, text);
+  for (std::size_t i = 0; i < kMaxFields; ++i) fieldViews_[i] = point.fieldTexts[i];
+  convert(rec, Conversion::LatLong, std::span<const std::string_view>(fieldViews_.data(), kMaxFields));
 }
 
 bool Batch::shown(Column c) const noexcept {
@@ -126,29 +467,56 @@ void Batch::countMessage(std::string_view what, const ConversionInfo& conv, std:
       .append(std::to_string(given));
 }
 
+void Batch::cellsOf(const CsvRecord& rec, bool ok) {
+  cells_.clear();
+  const std::size_t kept = rec.keptCount();
+  if (pointColumns_) {
+    for (std::size_t i = 0; i < inputNames_.size(); ++i) cells_.add(i < kept ? rec.fields[i] : std::string_view());
+  } else {
+    const std::size_t echoed = std::min(kept, fieldEnd_ + 1);
+    for (std::size_t i = 0; i < kMaxFields + 1; ++i) cells_.add(i < echoed ? rec.fields[i] : std::string_view());
+  }
+  cells_.add(ok ? std::string_view("ok") : std::string_view("refused"));
+  // An ok row's message is its extent warning, if any.
+  cells_.add(ok ? std::string_view(result_.extentWarning) : std::string_view(message_));
+  const auto result = [&](Column c) {
+    if (!shown(c)) return;
+    cells_.add(ok ? result_.columns[static_cast<std::size_t>(c)] : std::string_view(), c != Column::Quadrangle);
+  };
+  if (pointColumns_) {
+    for (const Column c : columnsOf(Conversion::LatLong)) result(c);
+  } else {
+    for (std::size_t c = 0; c < kColumnCount; ++c) result(static_cast<Column>(c));
+  }
+  // Carried input columns come last, after every other column.
+  for (const std::size_t i : carried_) cells_.add(i < kept ? rec.fields[i] : std::string_view());
+}
+
 void Batch::write(const CsvRecord& rec, bool ok) {
   if (ok) ++converted_;
   else anyRefused_ = true;
-  const std::size_t echoed = rec.keptCount() < kMaxFields + 1 ? rec.keptCount() : kMaxFields + 1;
-  // The row's cells, in order; empty views for empty cells.
-  std::array<std::string_view, kMaxFields + 3 + kColumnCount> cells{};
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < kMaxFields + 1; ++i) cells[n++] = i < echoed ? rec.fields[i] : std::string_view();
-  cells[n++] = ok ? std::string_view("ok") : std::string_view("refused");
-  // An ok row's message is its extent warning, if any.
-  cells[n++] = ok ? std::string_view(result_.extentWarning) : std::string_view(message_);
-  for (std::size_t c = 0; c < kColumnCount; ++c) {
-    if (!shown(static_cast<Column>(c))) continue;
-    cells[n++] = ok ? result_.columns[c] : std::string_view();
-  }
-  // Each cell escaped and quoted at its longest, the commas and the LF.
+  cellsOf(rec, ok);
+  const std::size_t n = cells_.count;
+  const auto& cells = cells_.text;
+  const char d = format_.delimiter;
+  const bool decimalComma = format_.decimalComma();
+  // Each cell escaped and quoted at its longest, the delimiters and the LF.
   std::size_t most = n + 1;
   for (std::size_t i = 0; i < n; ++i) most += csvCellBound(cells[i].size());
   if (char* p = out_.reserve(most)) {
-    p = writeCsvCell(p, cells[0]);
-    for (std::size_t i = 1; i < n; ++i) {
-      *p++ = ',';
-      if (!cells[i].empty()) p = writeCsvCell(p, cells[i]);
+    if (d == ',') {
+      p = writeCsvCell(p, cells[0]);
+      for (std::size_t i = 1; i < n; ++i) {
+        *p++ = ',';
+        if (!cells[i].empty()) p = writeCsvCell(p, cells[i]);
+      }
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) *p++ = d;
+        char* const start = p;
+        if (!cells[i].empty()) p = writeCsvCell(p, cells[i], d);
+        if (decimalComma && cells_.number[i]) std::replace(start, p, '.', ',');
+      }
     }
     *p++ = '\n';
     out_.commit(p);
@@ -156,8 +524,14 @@ void Batch::write(const CsvRecord& rec, bool ok) {
   }
   // A row too long for the buffer: cell by cell.
   for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) out_.put(',');
-    writeCsvField(out_, cells[i]);
+    if (i > 0) out_.put(d);
+    if (decimalComma && cells_.number[i]) {
+      std::string number(cells[i]);
+      std::replace(number.begin(), number.end(), '.', ',');
+      writeCsvField(out_, number, d);
+    } else {
+      writeCsvField(out_, cells[i], d);
+    }
   }
   out_.put('\n');
 }

@@ -2,33 +2,102 @@
 /// \file Batch.hpp
 /// \brief The rows of --csv: each input record converted and written as one
 /// output row as soon as it is read, in bounded memory.
+///
+/// Two kinds of file.  A file of conversions has the conversion's name in
+/// its first column and the fields after it; the columns after the fields
+/// that the header names are carried to the output, after every other
+/// column.  A table of points (--columns lat=COL,lon=COL) has no conversion
+/// column: each row's latitude and longitude cells are read by the core's
+/// point reader and converted as latlong, and the output repeats every
+/// input column first.
 
 #include "Conversions.hpp"
 #include "Csv.hpp"
 #include "Messages.hpp"
 #include "Streams.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quadloc::quadconv {
+
+/// How a batch's files are written (the options of --csv).
+struct BatchFormat {
+  /// Between fields, in the input and the output: ',', ';' or TAB.
+  char delimiter = ',';
+  /// ';' files come from spreadsheets whose decimal mark is the comma: in a
+  /// number field, a point text or a --columns cell, a comma between two
+  /// digits reads as the decimal point, and the numbers of the result
+  /// columns are written with a decimal comma.
+  [[nodiscard]] bool decimalComma() const noexcept { return delimiter == ';'; }
+};
+
+/// --columns lat=COL,lon=COL as given: each COL a header name (matched
+/// without regard to case, blanks around it ignored) or, all digits, a
+/// column number from 1.
+struct PointColumns {
+  std::string lat;
+  std::string lon;
+};
+
+/// Reads the value of --columns into \p out; on failure returns false and
+/// says why in \p why.
+[[nodiscard]] bool parsePointColumns(std::string_view text, PointColumns& out, std::string& why);
+
+/// Reads the value of --delimiter: ",", ";", "tab", "\t" (backslash t) or
+/// one TAB.  Returns false for anything else.
+[[nodiscard]] bool parseDelimiter(std::string_view text, char& out) noexcept;
+
+/// One output row's cells, in the order of the output's header.  The row is
+/// built in one place (Batch::cellsOf) and then written.
+struct RowCells {
+  static constexpr std::size_t kMax = 96;
+  std::array<std::string_view, kMax> text{};
+  /// A number the batch wrote (not a text as typed, not a message): it
+  /// carries a decimal comma where BatchFormat::decimalComma() asks.
+  std::array<bool, kMax> number{};
+  std::size_t count = 0;
+
+  void clear() noexcept { count = 0; }
+  void add(std::string_view t, bool isNumber = false) noexcept {
+    if (count == kMax) return;  // more cells than any header has: cannot happen
+    text[count] = t;
+    number[count] = isNumber;
+    ++count;
+  }
+};
 
 /// The batch: one output row per input line, written as soon as it is read.
 class Batch {
  public:
-  Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads) : out_(out), err_(err), quads_(quads) {}
+  Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads, BatchFormat format = {},
+        std::optional<PointColumns> pointColumns = std::nullopt);
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
 
-  /// Writes the output's header row.
+  /// Writes the output's header row (once the first record has been seen,
+  /// or for an input without one).
   void header();
 
-  /// The first record: the header, unless it is a row of data.
-  bool isHeader(const CsvRecord& rec);
+  /// What the first record of the input is.
+  enum class FirstRow { Header, Data, Unusable };
+  /// Reads the first record: the header, unless it is a row of data; with
+  /// it the output's columns are known.  Unusable (the message in
+  /// unusable()) when a table of points cannot find its columns there.
+  FirstRow first(const CsvRecord& rec);
+  [[nodiscard]] const std::string& unusable() const noexcept { return message_; }
 
   /// Converts one record after the header and writes its output row.
   void row(const CsvRecord& rec);
+
+  /// The output's header cells, in order.
+  [[nodiscard]] const std::vector<std::string>& columnNames() const noexcept { return names_; }
 
   [[nodiscard]] bool anyRefused() const noexcept { return anyRefused_; }
   /// Rows after the header, converted or refused.
@@ -37,12 +106,30 @@ class Batch {
   void setMaxLine(std::size_t n) { maxLine_ = n; }
   /// --decimal: the columns lat_decimal and lon_decimal, filled for feet and
   /// inches rows.  Set before header().
-  void setDecimal(bool on) { decimal_ = on; }
+  void setDecimal(bool on) {
+    decimal_ = on;
+    makeNames();
+  }
 
  private:
   /// "line N: ", made only when a message needs it.
   const std::string& where();
   void countMessage(std::string_view what, const ConversionInfo& conv, std::size_t given);
+  /// The header of a file of conversions: which columns hold the fields,
+  /// which are carried.
+  void readConversionHeader(const CsvRecord& rec);
+  /// The header of a table of points: the columns of --columns.
+  bool readPointHeader(const CsvRecord& rec);
+  /// Refuses a row with a value beyond the fields that no header cell
+  /// names; false when it has none.
+  bool refuseUnnamed(const CsvRecord& rec, std::size_t from);
+  void rowOfConversion(const CsvRecord& rec);
+  void rowOfPoint(const CsvRecord& rec);
+  /// The texts handed to the conversion: \p fields, with a decimal comma
+  /// read as the point where the format asks.
+  std::span<const std::string_view> fieldTexts(const ConversionInfo& conv, const std::string_view* fields);
+  void makeNames();
+  void cellsOf(const CsvRecord& rec, bool ok);
   void write(const CsvRecord& rec, bool ok);
   /// Whether result column \p c is in the output (quadrangle with --quads,
   /// the decimal degrees with --decimal).
@@ -55,9 +142,10 @@ class Batch {
   OutputBuffer& out_;
   Diagnostics& err_;
   const QuadNameSource* quads_;
+  BatchFormat format_;
+  std::optional<PointColumns> pointColumns_;
   RowResult result_;
   std::string message_;
-  std::string pointText_;
   std::uint64_t line_ = 0;
   std::uint64_t whereLine_ = 0;
   std::string where_;
@@ -66,6 +154,23 @@ class Batch {
   bool anyRefused_ = false;
   std::uint64_t rows_ = 0;
   std::uint64_t converted_ = 0;
+
+  /// A file of conversions: the fields are in columns 1 to fieldEnd_ (from
+  /// 0); the named columns after them are carried (their indices, in
+  /// order, and a flag per column).
+  std::size_t fieldEnd_ = kMaxFields;
+  std::vector<std::size_t> carried_;
+  std::array<bool, CsvRecord::kKeptFields> carriedAt_{};
+  /// A table of points: its header's cells, and the two point columns.
+  std::vector<std::string> inputNames_;
+  std::size_t latColumn_ = 0;
+  std::size_t lonColumn_ = 0;
+  std::string pointText_;  // a point row's text, or a table row's two cells
+
+  std::vector<std::string> names_;
+  RowCells cells_;
+  std::array<std::string, kMaxFields> fieldCopies_;
+  std::array<std::string_view, kMaxFields> fieldViews_{};
 };
 
 }  // namespace quadloc::quadconv

@@ -29,7 +29,9 @@ namespace {
 // number check's message and the table of limit warnings.
 constexpr std::string_view kHelpHead = R"HELP(Usage:
   quadconv [--quads FILE.mdb | --names] CONVERSION FIELD...
-  quadconv [--quads FILE.mdb | --names] --csv [FILE]
+  quadconv [--quads FILE.mdb | --names] [--delimiter D] [--bom] --csv [FILE]
+  quadconv [--quads FILE.mdb | --names] [--delimiter D] [--bom]
+           --columns lat=COL,lon=COL --csv [FILE]
   quadconv [--quads FILE.mdb | --names] quad CODE | quad --wq NUMBER
   quadconv --help
   quadconv --version
@@ -170,6 +172,17 @@ Options:
                     shown, read as (degrees + minutes/60) + seconds/3600, with
                     7 decimals, enough to keep the hundredths of a second.
                     Other conversions print as without it.
+  --delimiter D     --csv: fields are separated by D, one of "," (the
+                    default), ";" or "tab", in the input and the output.
+                    With ";" numbers carry a decimal comma (see Batch).
+  --bom             --csv: the output starts with a UTF-8 byte order mark,
+                    for spreadsheets that need one to read UTF-8.
+  --columns lat=COL,lon=COL
+                    --csv: the input is a table of points without a
+                    conversion column (see Batch).  COL is a header name
+                    (any case, blanks around it ignored) or, all digits, a
+                    column number from 1; lat and lon may name the same
+                    column, whose cells then hold the whole point.
   --help            Print this text.
   --version         Print the version.
 
@@ -182,21 +195,33 @@ Batch (--csv):
   are joined back with the commas that split them (trailing empty ones
   left out), so point,41.8778,-77.0806 and point,"41°52'40""N 77°4'50""W"
   both convert; field1 to field6 echo the pieces as read.
-  Columns after a conversion's last field must be empty, so the rows of a
-  mixed file may all have seven columns.  The header is skipped, unless its
-  first column names a conversion: then the file has no header and that
-  row is converted too (with a warning).  A record ends with its line: a
-  quoted field cannot hold a line break.  Line numbers in messages count
-  lines the same way.
+  The header is skipped, unless its first column names a conversion: then
+  the file has no header and that row is converted too (with a warning).
+  A record ends with its line: a quoted field cannot hold a line break.
+  Line numbers in messages count lines the same way.
+
+  Carried columns: the columns after the fields that the header names are
+  copied to the output unchanged (an ID, notes).  The fields run from
+  column 2 to the header's last cell among columns 2 to 7 that names a
+  field (CODE, SECTION, SOUTH, WEST, LATDEG ... LONSEC, NUMBER, TEXT or
+  field1 to field6, any case), and on over unnamed cells up to column 7;
+  with no such name they are columns 2 to 7.  So with the header
+  "conversion,code,section,south,west,id,notes" feet rows carry id and
+  notes (and a latlong row there has too few fields), and a mixed file puts
+  its carried columns after the seventh.  A row's columns between its last
+  field and the carried ones must be empty, and so must any column the
+  header does not name; carried columns end at column 24.
 
   Output: CSV on standard output, a header and then one row per input row,
   in input order, always with these columns:
       conversion,field1,field2,field3,field4,field5,field6,status,message,
       lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,
       wq,zem,section,feet_south,feet_west[,quadrangle][,lat_decimal,lon_decimal]
+      [,CARRIED...]
   (one line; quadrangle only with --quads, lat_decimal and lon_decimal only
-  with --decimal).  Every cell is escaped as above
-  and then quoted (RFC 4180, quotes doubled) when it holds a comma or a
+  with --decimal; then the carried columns under their header names).
+  Every cell is escaped as above and then quoted (RFC 4180, quotes doubled)
+  when it holds a comma (the delimiter) or a
   quote, so every output row is one line.  The first seven columns repeat
   the input row's columns, empty when the line could not be read as CSV.
   status is "ok" or "refused"; message says what is wrong with a refused
@@ -205,6 +230,26 @@ Batch (--csv):
   lon_sec; latlong and point wq, zem, section, feet_south, feet_west (and
   quadrangle);
   zem and wq the columns wq and zem.
+
+  A table of points (--columns lat=COL,lon=COL) has a header row and no
+  conversion column: each row's latitude and longitude cells are read as
+  one point, the way "point" reads its text (decimal degrees or DMS, a
+  minus sign or W for west, so -77.0806 is west), and converted as latlong.
+  Its output repeats every input column under the header's names, then
+  status, message, wq, zem, section, feet_south, feet_west[, quadrangle].
+  A row is refused without its latitude or longitude cell, with a value
+  beyond the header's columns, and for every refusal of the point reader.
+  The first row is always the header (a warning says when it reads as a
+  point).  A header that lacks a named column, or a file of conversions,
+  is unusable (status 2).
+
+  Other delimiters (--delimiter): ";" is what spreadsheets write where the
+  comma is the decimal mark, so in a ";" file a comma between two digits
+  in a number field, a point's text or a --columns cell reads as the
+  decimal point (a point is read too), and the numbers of the result
+  columns are written with a decimal comma (50,12).  Echoed and carried
+  cells are written as read.  With "," and tab the decimal mark is the
+  point.  A point row's pieces are joined with commas in every file.
 
   A row is refused for a field that is not a number, too few or too many
   fields, an unknown conversion name, unbalanced quotes, an empty line, a
@@ -250,6 +295,8 @@ Examples:
   quadconv --names quad 329
   quadconv --csv points.csv > results.csv
   printf 'conversion,a,b,c,d\nfeet,1015,5,1000,2000\nzem,4512\n' | quadconv --csv
+  quadconv --columns lat=lat,lon=lon --csv sites.csv
+  quadconv --delimiter ';' --bom --csv punkte.csv > ergebnis.csv
 )HELP";
 
 /// The whole help, made once.
@@ -277,6 +324,11 @@ struct Options {
   std::optional<std::string> csvFile;
   std::optional<std::string> quadsFile;
   bool installedNames = false;  ///< --names
+  // The batch's file format (--delimiter, --bom, --columns).
+  BatchFormat format;
+  bool bom = false;
+  std::optional<PointColumns> pointColumns;
+  std::string_view batchOnly;  // the first of them given, for the message without --csv
   std::span<const std::string_view> positional;
 };
 
@@ -332,6 +384,40 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
     } else if (a == "--names") {
       o.installedNames = true;
       ++i;
+    } else if (a == "--bom") {
+      o.bom = true;
+      if (o.batchOnly.empty()) o.batchOnly = a;
+      ++i;
+    } else if (a == "--delimiter" || a.starts_with("--delimiter=") || a == "--columns" || a.starts_with("--columns=")) {
+      const bool delimiter = a.starts_with("--delimiter");
+      const std::string_view name = delimiter ? "--delimiter" : "--columns";
+      std::string_view v;
+      if (a == name) {
+        if (i + 1 >= args.size()) {
+          err.line(name, delimiter ? " needs a delimiter: ',', ';' or tab" : " needs lat=COL,lon=COL");
+          return false;
+        }
+        v = args[i + 1];
+        i += 2;
+      } else {
+        v = a.substr(name.size() + 1);
+        ++i;
+      }
+      if (o.batchOnly.empty()) o.batchOnly = name;
+      if (delimiter) {
+        if (!parseDelimiter(v, o.format.delimiter)) {
+          err.line("--delimiter takes ',', ';' or tab, not \"", v, "\"");
+          return false;
+        }
+      } else {
+        PointColumns columns;
+        std::string why;
+        if (!parsePointColumns(v, columns, why)) {
+          err.line(why);
+          return false;
+        }
+        o.pointColumns = std::move(columns);
+      }
     } else if (a == "--") {
       ++i;
       break;
@@ -424,11 +510,19 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
   }
 
   CsvReader reader(*source);
+  reader.setDelimiter(o.format.delimiter);
   OutputBuffer out(s.out);
-  Batch batch(out, err, quads);
+  Batch batch(out, err, quads, o.format, o.pointColumns);
   batch.setMaxLine(reader.maxLineBytes());
   batch.setDecimal(o.decimal);
-  batch.header();
+  // The header is written once the first record says what the columns are.
+  bool headerWritten = false;
+  const auto writeHeader = [&] {
+    if (headerWritten) return;
+    headerWritten = true;
+    if (o.bom) out.put("\xEF\xBB\xBF");
+    batch.header();
+  };
   CsvRecord rec;
   bool first = true;
   std::uint64_t headerLine = 0;  // the header's line, 0 when none was read
@@ -436,6 +530,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
     const CsvReader::Next n = reader.next(rec);
     if (n == CsvReader::Next::End) break;
     if (n == CsvReader::Next::ReadError) {
+      writeHeader();
       out.flush();
       err.line("error reading ", inputName, ": ", reader.readError(),
                "; the rows after the last one written were not converted");
@@ -443,7 +538,13 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
     }
     if (first) {
       first = false;
-      if (batch.isHeader(rec)) {
+      const Batch::FirstRow kind = batch.first(rec);
+      if (kind == Batch::FirstRow::Unusable) {
+        err.line(batch.unusable());
+        return kExitUnusable;
+      }
+      writeHeader();
+      if (kind == Batch::FirstRow::Header) {
         headerLine = rec.line;
         continue;
       }
@@ -451,6 +552,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
     batch.row(rec);
     if (out.failed()) break;
   }
+  writeHeader();
   if (!out.flush()) {
     err.line("cannot write the output: ", out.error());
     return kExitUnusable;
@@ -459,7 +561,8 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
   // (An empty input, no byte but perhaps a byte order mark, has no line.)
   if (batch.rows() == 0 && headerLine != 0) {
     err.line("nothing converted: ", inputName, " has no rows after its header row (line ", std::to_string(headerLine),
-             "); each row names a conversion and then its fields (see quadconv --help)");
+             o.pointColumns ? "); each row holds a point in its lat and lon columns (see quadconv --help)"
+                            : "); each row names a conversion and then its fields (see quadconv --help)");
     return kExitNothingToConvert;
   }
   if (batch.rows() > 0 && batch.converted() == 0) {
@@ -547,6 +650,10 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
     o.quadsFile = std::string(installedQuadDatabasePath());
   }
 
+  if (!o.csv && !o.batchOnly.empty()) {
+    err.line(o.batchOnly, " is an option of --csv (see quadconv --help)");
+    return kExitUnusable;
+  }
   std::unique_ptr<QuadNameSource> quads;
   if (o.quadsFile && !o.csv && !o.positional.empty()) {
     const ConversionInfo* conv = findConversion(o.positional[0]);

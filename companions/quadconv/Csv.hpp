@@ -50,8 +50,25 @@ inline char* writeCsvCell(char* p, std::string_view text) noexcept {
   return p;
 }
 
+/// Writes \p text at \p p as one field of a file whose fields are
+/// separated by \p delimiter: as writeCsvCell above for ',', otherwise
+/// escaped, and quoted only when it holds the delimiter or a quote (a comma
+/// needs no quotes there, and a decimal comma stays a bare number).
+inline char* writeCsvCell(char* p, std::string_view text, char delimiter) noexcept {
+  if (delimiter == ',') return writeCsvCell(p, text);
+  if (text.find('"') == std::string_view::npos && text.find(delimiter) == std::string_view::npos)
+    return writeEscaped(p, text);
+  *p++ = '"';
+  p = escape_detail::writeEscapedSlow(p, text, true);
+  *p++ = '"';
+  return p;
+}
+
 /// Appends \p field to \p out as one CSV field, as writeCsvCell does, at
 /// any length.
 void writeCsvField(OutputBuffer& out, std::string_view field);
+
+/// The same for a file whose fields are separated by \p delimiter.
+void writeCsvField(OutputBuffer& out, std::string_view field, char delimiter);
 
 }  // namespace quadloc::quadconv

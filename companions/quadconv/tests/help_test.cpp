@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,12 +27,14 @@ std::string join(const Pieces&... pieces) {
   return s;
 }
 
-std::string manualPage() {
-  std::ifstream in(QUADCONV_MAN_PAGE, std::ios::binary);
+std::string readText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+std::string manualPage() { return readText(QUADCONV_MAN_PAGE); }
 
 /// The no-fill block (.nf to .fi) after \p after in \p page.
 std::string noFillBlockAfter(const std::string& page, const std::string& after) {
@@ -70,12 +73,7 @@ TEST(HelpAndManualPage, ListTheCoresLimitWarnings) {
   EXPECT_NE(std::string(helpText()).find(join("\"", kEnterANumber, ": \"")), std::string::npos);
 }
 
-std::string readme() {
-  std::ifstream in(QUADCONV_README, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string readme() { return readText(QUADCONV_README); }
 
 // Every conversion has its entry in --help and the manual page, and each
 // option below is told of in all three of --help, the manual page and the
@@ -96,6 +94,31 @@ TEST(HelpAndManualPage, NameEveryConversionAndOption) {
     EXPECT_NE(page.find(join(".B \\-\\-", option, "\n")), std::string::npos);
     EXPECT_NE(text.find(join("--", option)), std::string::npos);
   }
+}
+
+// Every option --help lists is described in the manual page and the README
+// too (the three are read by different people; none may fall behind).
+TEST(HelpAndManualPage, EveryOptionIsInTheManualPageAndTheReadme) {
+  const std::string help(helpText());
+  const std::string page = manualPage();
+  const std::string text = readme();
+  ASSERT_FALSE(text.empty()) << "cannot read " << QUADCONV_README;
+  const std::size_t from = help.find("\nOptions:\n");
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = help.find("\n\n", from + 1);
+  std::size_t options = 0;
+  for (std::size_t at = help.find("\n  --", from); at < to; at = help.find("\n  --", at + 1)) {
+    std::size_t end = at + 5;
+    while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-')) ++end;
+    const std::string name = help.substr(at + 5, end - at - 5);
+    SCOPED_TRACE(name);
+    ++options;
+    EXPECT_NE(page.find(join("\\-\\-", name)), std::string::npos);
+    if (name != "help" && name != "version") {
+      EXPECT_NE(text.find(join("--", name)), std::string::npos);
+    }
+  }
+  EXPECT_GE(options, 7u);  // the options of this text: csv, quads, delimiter, bom, columns, help, version
 }
 
 }  // namespace
