@@ -39,8 +39,7 @@ QuadSheetOutcome refused(std::string_view what, double value, std::string_view w
 
 QuadSheetOutcome quadSheetAt(int quadRow, int quadCol) {
   QuadSheetOutcome o;
-  if (quadRow < kSheetFirstQuadRow || quadRow > kSheetLastQuadRow || quadCol < kSheetFirstQuadCol ||
-      quadCol > kSheetLastQuadCol) {
+  if (!quadInExtent({static_cast<double>(quadRow), static_cast<double>(quadCol)})) {
     o.message.assign("quad row ")
         .append(std::to_string(quadRow))
         .append(", quad column ")
@@ -63,7 +62,7 @@ QuadSheetOutcome quadSheetAt(int quadRow, int quadCol) {
 
 QuadSheetOutcome quadSheetForZem(ZemMapCode code) {
   if (!isWhole(code)) return refused("ZEM map code", code, " is not a whole number, so it names no quad");
-  if (code < 100 || code > 9999) return refused("ZEM map code", code, kUniqueZem);
+  if (!zemInExtent(code)) return refused("ZEM map code", code, kUniqueZem);
   const QuadCell cell = splitZem(code);
   return quadSheetAt(static_cast<int>(cell.quadRow), static_cast<int>(cell.quadCol));
 }
@@ -76,13 +75,10 @@ QuadSheetOutcome quadSheetForWq(WqMapNumber wq) {
     o.message.append(numberText(digit)).append(", is not a quadrant (1 to 4)");
     return o;
   }
-  const BlockCell block = splitWq(wq);
-  if (block.blockRow < 0 || block.blockRow > 49 || block.blockCol < 1 || block.blockCol > 50)
-    return refused("WQ map number", wq, kUniqueWq);
   // Block row 49's south quads would be quad row 100, which a ZEM map
-  // code cannot hold in its two digits.
+  // code cannot hold in its two digits; wqInExtent leaves them out.
+  if (!wqInExtent(wq)) return refused("WQ map number", wq, kUniqueWq);
   const QuadCell cell = wqToQuad(wq);
-  if (cell.quadRow > kSheetLastQuadRow) return refused("WQ map number", wq, kUniqueWq);
   return quadSheetAt(static_cast<int>(cell.quadRow), static_cast<int>(cell.quadCol));
 }
 

@@ -17,6 +17,7 @@
 /// grid's arithmetic still gives numbers, but a code there reads as another
 /// quad or as none.
 
+#include "GridExtent.hpp"
 #include "MapGrid.hpp"
 
 #include <array>
@@ -55,11 +56,12 @@ struct [[nodiscard]] QuadSheetOutcome {
   QuadSheet sheet;      ///< when accepted
 };
 
-/// The smallest and largest quad row and column the codes name uniquely.
-inline constexpr int kSheetFirstQuadRow = 1;
-inline constexpr int kSheetLastQuadRow = 99;
-inline constexpr int kSheetFirstQuadCol = 0;
-inline constexpr int kSheetLastQuadCol = 99;
+/// The smallest and largest quad row and column the codes name uniquely
+/// (GridExtent.hpp), as the sheet's whole numbers.
+inline constexpr int kSheetFirstQuadRow = static_cast<int>(kExtentFirstQuadRow);
+inline constexpr int kSheetLastQuadRow = static_cast<int>(kExtentLastQuadRow);
+inline constexpr int kSheetFirstQuadCol = static_cast<int>(kExtentFirstQuadCol);
+inline constexpr int kSheetLastQuadCol = static_cast<int>(kExtentLastQuadCol);
 
 /// The sheet of the quad in quad row \p quadRow, quad column \p quadCol;
 /// refused outside the rows and columns above.

@@ -31,6 +31,8 @@ packages=(
   libproj-dev proj-data proj-bin
   # the KML layers' check against their schema
   libxml2-utils
+  # GDAL's ogrinfo opens the GeoJSON and KML layers as QGIS does
+  gdal-bin
 )
 
 # Node.js runs one independent check of the database files we write. A machine

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Node.js module that one independent check of our database
-# files uses (companions/quadsdb/tests/mdbreader-check, versions pinned by its lock file).
-# Does nothing when the module is already there or Node.js is missing (the
-# check then skips with a message).
+# Installs the Node.js modules of the independent checks, each folder's
+# versions pinned by its lock file:
+#   companions/quadsdb/tests/mdbreader-check   reads our database files back
+#   companions/quadconv/tests/geojson-check    validates quadconv's GeoJSON layers
+# Does nothing for a folder whose module is already there, nor when npm is
+# missing (the checks then skip with a message).
 set -euo pipefail
 
-dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/companions/quadsdb/tests/mdbreader-check"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-if [ -d "$dir/node_modules/mdb-reader" ]; then
-  exit 0
-fi
-if ! command -v npm >/dev/null 2>&1; then
-  echo "install-node-deps: npm not found; the mdb-reader check will be skipped" >&2
-  exit 0
-fi
-cd "$dir"
-# Prefer the exact lock file; fall back when this npm cannot use it as it is.
-npm ci --no-audit --no-fund || npm install --no-audit --no-fund
+install_dir() {
+  local dir="$1" module="$2"
+  if [ -d "$dir/node_modules/$module" ]; then
+    return 0
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "install-node-deps: npm not found; the check in $dir will be skipped" >&2
+    return 0
+  fi
+  # Prefer the exact lock file; fall back when this npm cannot use it as it is.
+  (cd "$dir" && { npm ci --no-audit --no-fund || npm install --no-audit --no-fund; })
+}
+
+install_dir "$root/companions/quadsdb/tests/mdbreader-check" mdb-reader
+install_dir "$root/companions/quadconv/tests/geojson-check" @placemarkio/check-geojson

@@ -13,7 +13,7 @@ namespace quadloc::quadconv {
 /// two digits each.  H is N or S for a latitude (north-positive), W or E
 /// for a longitude (\p westPositive: the grid's way, a positive value is
 /// west).  Example: 77.125 as a longitude is "77 07 30.00 W".
-/// \pre \p degrees is finite and below 10^9 in size.
+/// \pre \p degrees is finite.
 void appendDms(std::string& out, double degrees, bool latitude);
 
 /// Appends \p x as the shortest decimal text that reads back as exactly

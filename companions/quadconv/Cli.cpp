@@ -6,6 +6,7 @@
 #include "DecimalDegrees.hpp"
 #include "Escape.hpp"
 #include "Messages.hpp"
+#include "GridCommand.hpp"
 #include "QuadCommand.hpp"
 #include "QuadNames.hpp"
 
@@ -33,6 +34,8 @@ constexpr std::string_view kHelpHead = R"HELP(Usage:
   quadconv [--quads FILE.mdb | --names] [--delimiter D] [--bom]
            --columns lat=COL,lon=COL --csv [FILE]
   quadconv [--quads FILE.mdb | --names] quad CODE | quad --wq NUMBER
+  quadconv [--quads FILE.mdb | --names] grid [--sections]
+           [--format geojson|kml|csv] [--codes FIRST-LAST] [--named]
   quadconv --help
   quadconv --version
 
@@ -119,6 +122,34 @@ Quad sheet:
       fractions, and WQ numbers whose last digit is not a quadrant are
       refused (status 1).
 
+Map layers:
+  grid [--sections] [--format geojson|kml|csv] [--codes FIRST-LAST] [--named]
+      The quads the codes name uniquely, row by row from the north-west, as
+      a map layer on standard output: one polygon feature per quad (with
+      --sections, each followed by its nine sections), written as it goes.
+      Each feature has the properties zem and wq, section with --sections
+      (none on a quad's own feature), and quadrangle with --quads (none
+      where the database has no name; a count of those goes to standard
+      error).  Texts are escaped as below, then as JSON or XML asks.
+        --format geojson  GeoJSON (RFC 7946), the default.
+        --format kml      KML 2.2 (Placemark, Polygon, ExtendedData).
+        --format csv      zem,wq,section[,quadrangle] and the corners
+                          nw_lat,nw_lon,ne_lat,ne_lon,se_lat,se_lon,sw_lat,
+                          sw_lon as the quad sheet gives them (decimal
+                          degrees, west-positive, on the map datum).
+        --codes FIRST-LAST  Only the rectangle from quad FIRST (its
+                          north-west quad) to LAST (its south-east one):
+                          --codes 100-2249.
+        --named           Only the quads the database of --quads (or
+                          --names) names.
+      GeoJSON and KML are on WGS 84, longitude east-positive (negative
+      here), as the formats require: every corner is read on the map datum
+      (NAD 1927) and moved to WGS 84 by PROJ, which picks the most accurate
+      operation it has; standard error and the layer (its description, and
+      in GeoJSON the members map_datum, datum_operation, datum_accuracy_m)
+      name the operation and its accuracy.  Coordinates are written in the
+      shortest digits that read back as the same double.
+
 The grid's extent:
   The codes name quads uniquely only in quad rows 1 to 99 and quad columns
   0 to 99: ZEM map codes 100 to 9999; WQ map numbers of block rows 0 to
@@ -156,8 +187,8 @@ Options:
                     quadrangle database FILE.mdb (table "Quads", fields
                     "Code" and "Quadrangle", index "Code"); the file is read
                     once per run.  A code with no record gives an empty name
-                    and a warning on standard error.  latlong, point and quad
-                    only.
+                    and a warning on standard error.  latlong, point, quad
+                    and grid only.
   --names           Names as with --quads, from the installed quadrangle
                     database, the one the windows read:
                         @INSTALLED_DATABASE@
@@ -658,7 +689,7 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   if (o.quadsFile && !o.csv && !o.positional.empty()) {
     const ConversionInfo* conv = findConversion(o.positional[0]);
     if (conv && conv->id != Conversion::LatLong && conv->id != Conversion::Point) {
-      err.line(installed ? "--names" : "--quads", " gives names to latlong, point and quad only");
+      err.line(installed ? "--names" : "--quads", " gives names to latlong, point, quad and grid only");
       return kExitUnusable;
     }
   }
@@ -678,6 +709,8 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   }
   if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
     return runQuadCommand(o.positional.subspan(1), quads.get(), s.out, err);
+  if (!o.csv && !o.positional.empty() && o.positional[0] == "grid")
+    return runGridCommand(o.positional.subspan(1), quads.get(), CommandDatums{}, s.out, err);
   return o.csv ? runCsv(o, quads.get(), s, err) : runSingle(o, quads.get(), s, err);
 }
 

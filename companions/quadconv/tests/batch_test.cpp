@@ -254,7 +254,7 @@ TEST(ExitStatus, ArgumentsFilesAndStreams) {
       {"a folder", {"--csv", "/"}, 2, "cannot read /: Is a directory"},
       {"csv with a conversion", {"--csv", "-", "zem"}, 2, "one argument too many"},
       {"quads without a file", {"--quads"}, 2, "--quads needs the name"},
-      {"quads on another conversion", {"--quads", "x.mdb", "zem", "4512"}, 2, "--quads gives names to latlong, point and quad only"},
+      {"quads on another conversion", {"--quads", "x.mdb", "zem", "4512"}, 2, "--quads gives names to latlong, point, quad and grid only"},
       {"refused", {"zem", ""}, 1, "quadconv: refused: ZEM Map Code Must Be Entered!"},
       {"not a number", {"latlong", "41", "x", "0", "77", "0", "0"}, 1, "quadconv: refused: Enter a number: LATMIN"},
       {"converted", {"zem", "4512"}, 0, ""},

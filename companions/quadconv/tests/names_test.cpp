@@ -109,7 +109,7 @@ TEST(NamesOption, AMissingInstalledDatabaseSaysWhereAndHowToMakeOne) {
   // any other failure of the installed one does too.
   const Opened named = runWithOpener({"--quads", "/x.mdb", "--names", "zem", "329"}, "it is missing", true);
   EXPECT_EQ(named.run.exit, 2);
-  EXPECT_EQ(named.run.err, "quadconv: --quads gives names to latlong, point and quad only\n");
+  EXPECT_EQ(named.run.err, "quadconv: --quads gives names to latlong, point, quad and grid only\n");
   const Opened damaged = runWithOpener({"--names", "quad", "329"}, "The quadrangle database is damaged.", false);
   EXPECT_EQ(damaged.run.exit, 2);
   EXPECT_EQ(damaged.run.err, "quadconv: The quadrangle database is damaged.\n");
@@ -125,7 +125,7 @@ TEST(NamesOption, AMissingInstalledDatabaseSaysWhereAndHowToMakeOne) {
 TEST(NamesOption, OnlyWhereNamesAreGiven) {
   const Opened o = runWithOpener({"--names", "feet", "1015", "5", "1000", "2000"});
   EXPECT_EQ(o.run.exit, 2);
-  EXPECT_EQ(o.run.err, "quadconv: --names gives names to latlong, point and quad only\n");
+  EXPECT_EQ(o.run.err, "quadconv: --names gives names to latlong, point, quad and grid only\n");
   EXPECT_TRUE(o.paths.empty()) << "the database is not read for nothing";
 }
 

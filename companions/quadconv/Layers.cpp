@@ -1,0 +1,192 @@
+#include "Layers.hpp"
+
+#include "AngleText.hpp"
+#include "Escape.hpp"
+
+#include <utility>
+
+namespace quadloc::quadconv {
+
+namespace {
+
+void appendPosition(std::string& out, const LonLat& p, char between) {
+  appendDecimal(out, p.lon);
+  out.push_back(between);
+  appendDecimal(out, p.lat);
+}
+
+class GeoJsonWriter final : public FeatureWriter {
+ public:
+  explicit GeoJsonWriter(OutputBuffer& out) : out_(out) {}
+
+  void begin(const LayerCollection& c) override {
+    // The datum is said in foreign members (RFC 7946 section 6.1): a
+    // collection has no "properties" of its own.
+    text_.assign("{\"type\":\"FeatureCollection\",\"name\":");
+    quoted(c.name);
+    text_.append(",\"description\":");
+    quoted(c.description);
+    text_.append(",\"map_datum\":");
+    quoted(c.mapDatum);
+    text_.append(",\"datum_operation\":");
+    quoted(c.operation);
+    text_.append(",\"datum_accuracy_m\":");
+    if (c.accuracyMetres) appendDecimal(text_, *c.accuracyMetres);
+    else text_.append("null");
+    text_.append(",\n\"features\":[\n");
+    out_.put(text_);
+  }
+
+  void feature(std::string_view, std::span<const LayerProperty> properties, const LayerGeometry& g) override {
+    text_.assign(first_ ? "" : ",\n");
+    first_ = false;
+    text_.append("{\"type\":\"Feature\",\"properties\":{");
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+      const LayerProperty& p = properties[i];
+      if (i > 0) text_.push_back(',');
+      quoted(p.name);
+      text_.push_back(':');
+      switch (p.kind) {
+        case LayerProperty::Kind::Text: quoted(p.value); break;
+        case LayerProperty::Kind::Number: text_.append(p.value); break;
+        case LayerProperty::Kind::Absent: text_.append("null"); break;
+      }
+    }
+    text_.append("},\"geometry\":");
+    switch (g.kind) {
+      case LayerGeometry::Kind::None: text_.append("null"); break;
+      case LayerGeometry::Kind::Point:
+        text_.append("{\"type\":\"Point\",\"coordinates\":[");
+        appendPosition(text_, g.positions[0], ',');
+        text_.append("]}");
+        break;
+      case LayerGeometry::Kind::Ring:
+        text_.append("{\"type\":\"Polygon\",\"coordinates\":[[");
+        for (int k = 0; k < 5; ++k) {
+          text_.append(k > 0 ? ",[" : "[");
+          appendPosition(text_, g.positions[k % 4], ',');
+          text_.push_back(']');
+        }
+        text_.append("]]}");
+        break;
+    }
+    text_.push_back('}');
+    out_.put(text_);
+  }
+
+  void end() override { out_.put(first_ ? "]}\n" : "\n]}\n"); }
+
+ private:
+  void quoted(std::string_view s) {
+    text_.push_back('"');
+    appendJsonString(text_, s);
+    text_.push_back('"');
+  }
+  OutputBuffer& out_;
+  std::string text_;
+  bool first_ = true;
+};
+
+class KmlWriter final : public FeatureWriter {
+ public:
+  explicit KmlWriter(OutputBuffer& out) : out_(out) {}
+
+  void begin(const LayerCollection& c) override {
+    text_.assign(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>");
+    appendXmlText(text_, c.name);
+    text_.append("</name>\n<description>");
+    appendXmlText(text_, c.description);
+    text_.append("</description>\n");
+    out_.put(text_);
+  }
+
+  void feature(std::string_view label, std::span<const LayerProperty> properties, const LayerGeometry& g) override {
+    text_.assign("<Placemark><name>");
+    appendXmlText(text_, label);
+    text_.append("</name><ExtendedData>");
+    for (const LayerProperty& p : properties) {
+      if (p.kind == LayerProperty::Kind::Absent) continue;
+      text_.append("<Data name=\"");
+      appendXmlText(text_, p.name);
+      text_.append("\"><value>");
+      appendXmlText(text_, p.value);
+      text_.append("</value></Data>");
+    }
+    text_.append("</ExtendedData>");
+    switch (g.kind) {
+      case LayerGeometry::Kind::None: break;
+      case LayerGeometry::Kind::Point:
+        text_.append("<Point><coordinates>");
+        appendPosition(text_, g.positions[0], ',');
+        text_.append("</coordinates></Point>");
+        break;
+      case LayerGeometry::Kind::Ring:
+        text_.append("<Polygon><outerBoundaryIs><LinearRing><coordinates>");
+        for (int k = 0; k < 5; ++k) {
+          if (k > 0) text_.push_back(' ');
+          appendPosition(text_, g.positions[k % 4], ',');
+        }
+        text_.append("</coordinates></LinearRing></outerBoundaryIs></Polygon>");
+        break;
+    }
+    text_.append("</Placemark>\n");
+    out_.put(text_);
+  }
+
+  void end() override { out_.put("</Document>\n</kml>\n"); }
+
+ private:
+  OutputBuffer& out_;
+  std::string text_;
+};
+
+}  // namespace
+
+std::optional<LayerFormat> parseLayerFormat(std::string_view name) noexcept {
+  if (name == "geojson") return LayerFormat::GeoJson;
+  if (name == "kml") return LayerFormat::Kml;
+  if (name == "csv") return LayerFormat::Csv;
+  return std::nullopt;
+}
+
+std::unique_ptr<FeatureWriter> makeFeatureWriter(LayerFormat format, OutputBuffer& out) {
+  if (format == LayerFormat::Kml) return std::make_unique<KmlWriter>(out);
+  return std::make_unique<GeoJsonWriter>(out);
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  // After quadconv's escape the text is UTF-8 with no control character;
+  // only the quote and the backslash need JSON's escapes.
+  const std::string escaped = escape(text);
+  for (const char c : escaped) {
+    if (c == '"' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+}
+
+void appendXmlText(std::string& out, std::string_view text) {
+  const std::string escaped = escape(text);
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    const char c = escaped[i];
+    switch (c) {
+      case '&': out.append("&amp;"); break;
+      case '<': out.append("&lt;"); break;
+      case '>': out.append("&gt;"); break;
+      case '"': out.append("&quot;"); break;
+      case '\'': out.append("&apos;"); break;
+      default:
+        // U+FFFE and U+FFFF are well-formed UTF-8 but not XML characters.
+        if (c == '\xEF' && i + 2 < escaped.size() && escaped[i + 1] == '\xBF' &&
+            (escaped[i + 2] == '\xBE' || escaped[i + 2] == '\xBF')) {
+          out.append(escaped[i + 2] == '\xBE' ? "\\uFFFE" : "\\uFFFF");
+          i += 2;
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+}
+
+}  // namespace quadloc::quadconv

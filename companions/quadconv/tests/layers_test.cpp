@@ -1,0 +1,435 @@
+// quadconv grid: GeoJSON and KML layers of the grid, checked by programs
+// that are not ours (a GeoJSON validator from npm, xmllint, GDAL's ogrinfo)
+// and against the corners the quad sheet prints, put on WGS 84 by the same
+// datum shift; the region of the shared list with its names.
+
+#include "Layers.hpp"
+#include "CsvReader.hpp"
+#include "DatumShift.hpp"
+#include "run_support.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if QUADCONV_HAVE_QUADS
+#include "jet_writer.hpp"
+#endif
+
+using quadconv_test::runInProcess;
+using quadconv_test::RunResult;
+using quadloc::testing::haveProgram;
+using quadloc::testing::runCommand;
+
+namespace {
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::istringstream in(s);
+  for (std::string part; std::getline(in, part, sep);) parts.push_back(part);
+  return parts;
+}
+
+/// A file that is removed again.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& suffix, const std::string& content = {}) {
+    static int counter = 0;
+    path_ = (std::filesystem::temp_directory_path() /
+             ("quadconv-layer-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + suffix))
+                .string();
+    std::ofstream(path_, std::ios::binary) << content;
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() { std::remove(path_.c_str()); }
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+/// One feature as the GeoJSON checker read it.
+struct Feature {
+  std::string zem, section, quadrangle;
+  std::vector<std::pair<double, double>> ring;  // lon, lat as written
+};
+
+/// The features of a GeoJSON layer, read and validated by the npm checker;
+/// the test is skipped when Node.js or the checker is not installed.
+std::vector<Feature> checkedGeoJson(const std::string& geojson, bool& skipped) {
+  skipped = false;
+  const std::string node = QUADLOC_NODE;
+  if (!haveProgram(node.empty() ? "node" : node)) {
+    skipped = true;
+    return {};
+  }
+  TempFile file(".geojson", geojson);
+  const auto r = runCommand({node.empty() ? "node" : node, GEOJSON_CHECK, file.path()});
+  if (r.exitCode == 77) {
+    skipped = true;
+    return {};
+  }
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<Feature> features;
+  const std::vector<std::string> lines = split(r.out, '\n');
+  if (lines.empty()) return features;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = split(lines[i], '\t');
+    EXPECT_EQ(f.size(), 4u) << lines[i];
+    if (f.size() != 4) continue;
+    Feature feature{f[0], f[1], f[2], {}};
+    for (const std::string& position : split(f[3], ' ')) {
+      const std::vector<std::string> xy = split(position, ',');
+      feature.ring.emplace_back(std::stod(xy[0]), std::stod(xy[1]));
+    }
+    features.push_back(feature);
+  }
+  EXPECT_EQ(lines[0], "features " + std::to_string(features.size()));
+  return features;
+}
+
+/// The rings of the KML's placemarks, in order: xmllint finds the file
+/// well-formed, then each <coordinates> is read.
+std::vector<std::string> kmlRings(const std::string& kml) {
+  TempFile file(".kml", kml);
+  if (haveProgram("xmllint")) {
+    const auto r = runCommand({"xmllint", "--noout", "--nonet", file.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  } else {
+    ADD_FAILURE() << "xmllint is not installed (tools/install-deps.sh)";
+  }
+  std::vector<std::string> rings;
+  for (std::size_t at = kml.find("<coordinates>"); at != std::string::npos; at = kml.find("<coordinates>", at)) {
+    at += 13;
+    rings.push_back(kml.substr(at, kml.find("</coordinates>", at) - at));
+  }
+  return rings;
+}
+
+/// The positions of a KML <coordinates> text, "lon,lat lon,lat ...".
+std::vector<std::pair<double, double>> positionsOf(const std::string& coordinates) {
+  std::vector<std::pair<double, double>> positions;
+  for (const std::string& position : split(coordinates, ' ')) {
+    const std::vector<std::string> xy = split(position, ',');
+    EXPECT_EQ(xy.size(), 2u) << position;
+    if (xy.size() == 2) positions.emplace_back(std::stod(xy[0]), std::stod(xy[1]));
+  }
+  return positions;
+}
+
+/// GDAL's count of the features of a layer, as QGIS would open it; -1 when
+/// ogrinfo is not installed.
+long gdalFeatureCount(const std::string& content, const std::string& suffix) {
+  if (!haveProgram("ogrinfo")) return -1;
+  TempFile file(suffix, content);
+  const auto r = runCommand({"ogrinfo", "-ro", "-al", "-so", file.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::size_t at = r.out.find("Feature Count: ");
+  if (at == std::string::npos) return -2;
+  return std::stol(r.out.substr(at + 15));
+}
+
+/// The corners the quad sheet prints for \p zem (quad and sections), keyed
+/// "section corner" ("0 north-west" for the quad's own), put on WGS 84.
+std::map<std::string, std::pair<double, double>> sheetCornersOnWgs84(const std::string& zem) {
+  static const quadloc::DatumShiftCreation made =
+      quadloc::DatumShift::create(quadloc::Datum::NAD27, quadloc::Datum::WGS84);
+  std::map<std::string, std::pair<double, double>> corners;
+  EXPECT_TRUE(made.shift) << made.message;
+  if (!made.shift) return corners;
+  const RunResult sheet = runInProcess({"quad", zem});
+  EXPECT_EQ(sheet.exit, 0) << sheet.err;
+  for (const std::string& line : split(sheet.out, '\n')) {
+    std::vector<std::string> f = split(line, '\t');
+    if (f[0] == "quad") f.insert(f.begin() + 1, "0");
+    if (f[0] != "section" && f[0] != "quad") continue;
+    const quadloc::ShiftOutcome s = made.shift->forward({std::stod(f[5]), std::stod(f[6])});
+    EXPECT_TRUE(s.ok) << s.message;
+    corners[f[1] + " " + f[2]] = {-s.point.longitude, s.point.latitude};
+  }
+  return corners;
+}
+
+/// Every feature's outer ring is the sheet's corners of its cell on WGS 84,
+/// counter-clockwise from the south-west, and closed.
+void expectRingsAreTheSheetsCorners(const std::vector<Feature>& features) {
+  std::string zem;
+  std::map<std::string, std::pair<double, double>> corners;
+  for (const Feature& f : features) {
+    SCOPED_TRACE(f.zem + " section " + f.section);
+    if (f.zem != zem) corners = sheetCornersOnWgs84(zem = f.zem);
+    const std::string section = f.section.empty() ? "0" : f.section;
+    ASSERT_EQ(f.ring.size(), 5u);
+    EXPECT_EQ(f.ring[0], corners[section + " south-west"]);
+    EXPECT_EQ(f.ring[1], corners[section + " south-east"]);
+    EXPECT_EQ(f.ring[2], corners[section + " north-east"]);
+    EXPECT_EQ(f.ring[3], corners[section + " north-west"]);
+    EXPECT_EQ(f.ring[4], f.ring[0]);
+  }
+}
+
+TEST(Layers, TextsAreEscapedForJsonAndXml) {
+  struct Case {
+    const char* label;
+    std::string text, json, xml;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"plain", "Jackson Summit", "Jackson Summit", "Jackson Summit"},
+      {"quotes and apostrophe", "Montr\xC3\xA9""al \"Nord\" d'", "Montr\xC3\xA9""al \\\"Nord\\\" d'",
+       "Montr\xC3\xA9""al &quot;Nord&quot; d&apos;"},
+      {"markup", "A & B <c>", "A & B <c>", "A &amp; B &lt;c&gt;"},
+      {"backslash, escaped first", "a\\b", "a\\\\\\\\b", "a\\\\b"},
+      {"control characters", std::string("t\tn\nnul\0e\x1b", 10), "t\\\\tn\\\\nnul\\\\0e\\\\x1B",
+       "t\\tn\\nnul\\0e\\x1B"},
+      {"not UTF-8", "caf\xE9", "caf\\\\xE9", "caf\\xE9"},
+      {"not an XML character", "x\xEF\xBF\xBEy\xEF\xBF\xBF", "x\xEF\xBF\xBEy\xEF\xBF\xBF", "x\\uFFFEy\\uFFFF"},
+      {"other scripts pass", "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE6\x9D\xB1\xE4\xBA\xAC",
+       "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE6\x9D\xB1\xE4\xBA\xAC",
+       "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE6\x9D\xB1\xE4\xBA\xAC"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string json, xml;
+    quadloc::quadconv::appendJsonString(json, c.text);
+    quadloc::quadconv::appendXmlText(xml, c.text);
+    EXPECT_EQ(json, c.json);
+    EXPECT_EQ(xml, c.xml);
+  }
+}
+
+TEST(GridLayer, QuadsAndSectionsAreTheSheetsCornersOnWgs84) {
+  const RunResult geojson = runInProcess({"grid", "--codes", "329-430", "--sections"});
+  ASSERT_EQ(geojson.exit, 0) << geojson.err;
+  EXPECT_EQ(geojson.err, "quadconv: corners shifted from NAD27 to WGS84 by \"NAD27 to WGS 84 (4)\", accuracy 10 m\n");
+  const std::string head =
+      "{\"type\":\"FeatureCollection\",\"name\":\"quadconv grid sections\",\"description\":\"The quads";
+  EXPECT_EQ(geojson.out.substr(0, head.size()), head);
+  EXPECT_NE(geojson.out.find("\"map_datum\":\"NAD27\",\"datum_operation\":\"NAD27 to WGS 84 (4)\","
+                             "\"datum_accuracy_m\":10,"),
+            std::string::npos);
+  bool skipped = false;
+  const std::vector<Feature> features = checkedGeoJson(geojson.out, skipped);
+  if (!skipped) {
+    // Row by row from the north-west, each quad followed by its sections.
+    ASSERT_EQ(features.size(), 40u);
+    const char* zems[] = {"329", "330", "429", "430"};
+    for (std::size_t i = 0; i < features.size(); ++i) {
+      EXPECT_EQ(features[i].zem, zems[i / 10]);
+      EXPECT_EQ(features[i].section, i % 10 == 0 ? "" : std::to_string(i % 10));
+    }
+    expectRingsAreTheSheetsCorners(features);
+  }
+  EXPECT_EQ(gdalFeatureCount(geojson.out, ".geojson"), haveProgram("ogrinfo") ? 40 : -1);
+
+  // The KML has the same placemarks with the same rings, written alike.
+  const RunResult kml = runInProcess({"grid", "--codes", "329-430", "--sections", "--format", "kml"});
+  ASSERT_EQ(kml.exit, 0) << kml.err;
+  const std::vector<std::string> rings = kmlRings(kml.out);
+  ASSERT_EQ(rings.size(), 40u);
+  EXPECT_EQ(rings[0],
+            "-77.124664470002,41.87499949434589 -76.99966032468645,41.874999126887154 "
+            "-76.99965966072907,41.99999809265958 -77.12466381414738,41.99999846100368 "
+            "-77.124664470002,41.87499949434589");
+  for (std::size_t i = 0; i < features.size(); ++i) EXPECT_EQ(positionsOf(rings[i]), features[i].ring) << i;
+  EXPECT_NE(kml.out.find("<Placemark><name>329 section 5</name><ExtendedData><Data name=\"zem\"><value>329</value>"
+                         "</Data><Data name=\"wq\"><value>1151</value></Data><Data name=\"section\"><value>5</value>"
+                         "</Data></ExtendedData><Polygon>"),
+            std::string::npos);
+  EXPECT_EQ(gdalFeatureCount(kml.out, ".kml"), haveProgram("ogrinfo") ? 40 : -1);
+  if (skipped) GTEST_SKIP() << "Node.js or @placemarkio/check-geojson is not installed (tools/install-node-deps.sh)";
+}
+
+TEST(GridLayer, CsvGivesTheSheetsCornersOnTheMapDatum) {
+  const RunResult r = runInProcess({"grid", "--format=csv", "--codes=329-329", "--sections"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = split(r.out, '\n');
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[0], "zem,wq,section,nw_lat,nw_lon,ne_lat,ne_lon,se_lat,se_lon,sw_lat,sw_lon");
+  EXPECT_EQ(lines[1], "329,1151,,42,77.125,42,77,41.875,77,41.875,77.125");
+  EXPECT_EQ(lines[5],
+            "329,1151,4,41.958333333333336,77.125,41.958333333333336,77.08333333333333,41.916666666666664,"
+            "77.08333333333333,41.916666666666664,77.125");
+}
+
+TEST(GridLayer, Refusals) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"unknown format", {"grid", "--format", "shp"},
+       "quadconv: --format takes geojson, kml or csv; usage: quadconv grid [--sections] [--format geojson|kml|csv] "
+       "[--codes FIRST-LAST] [--named]\n"},
+      {"format without its value", {"grid", "--format"},
+       "quadconv: --format takes geojson, kml or csv; usage: quadconv grid [--sections] [--format geojson|kml|csv] "
+       "[--codes FIRST-LAST] [--named]\n"},
+      {"unknown argument", {"grid", "329"},
+       "quadconv: grid does not take \"329\"; usage: quadconv grid [--sections] [--format geojson|kml|csv] "
+       "[--codes FIRST-LAST] [--named]\n"},
+      {"codes not a range", {"grid", "--codes", "329"},
+       "quadconv: --codes takes FIRST-LAST, two ZEM map codes such as 100-2249; \"329\" is not that\n"},
+      {"codes outside", {"grid", "--codes", "50-329"},
+       "quadconv: --codes: ZEM map code 50 is outside the part of the grid where the codes name quads uniquely: "
+       "ZEM map codes 100 to 9999 (quad rows 1 to 99, quad columns 0 to 99)\n"},
+      {"codes the wrong way round", {"grid", "--codes", "430-329"},
+       "quadconv: --codes FIRST-LAST: FIRST is the rectangle's north-west quad and LAST its south-east one; 430 "
+       "lies south or east of 329\n"},
+      {"codes north-east to south-west", {"grid", "--codes", "330-429"},
+       "quadconv: --codes FIRST-LAST: FIRST is the rectangle's north-west quad and LAST its south-east one; 330 "
+       "lies south or east of 429\n"},
+      {"named without a database", {"grid", "--named"},
+       "quadconv: grid --named writes only the quads a database names: give one with --quads FILE.mdb or --names\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = runInProcess(c.args);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST(GridLayer, WholeGridIsStreamed) {
+  // 9,900 quads in one run; the output is written as it goes (the writer
+  // holds one feature), so only its size grows.
+  const RunResult r = runInProcess({"grid", "--format", "kml"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::size_t placemarks = 0;
+  for (std::size_t at = r.out.find("<Placemark>"); at != std::string::npos; at = r.out.find("<Placemark>", at + 1))
+    ++placemarks;
+  EXPECT_EQ(placemarks, 9900u);
+  EXPECT_NE(r.out.find("<Placemark><name>100</name>"), std::string::npos);
+  EXPECT_NE(r.out.find("<Placemark><name>9999</name>"), std::string::npos);
+  EXPECT_EQ(r.out.find("<Placemark><name>10000</name>"), std::string::npos);
+  EXPECT_TRUE(r.out.ends_with("</Placemark>\n</Document>\n</kml>\n"));
+}
+
+#if QUADCONV_HAVE_QUADS
+
+/// The shared region list: code to (name, south-east corner as written).
+struct RegionQuad {
+  std::string name, seLat, seLonWest;
+};
+
+std::map<std::string, RegionQuad> regionList(const std::string& path) {
+  std::map<std::string, RegionQuad> quads;
+  const std::string text = quadloc::testing::readFile(path);
+  quadloc::StringSource source(text);
+  quadloc::csv::CsvReader reader(source);
+  quadloc::csv::CsvRecord rec;
+  bool header = true;
+  while (reader.next(rec) == quadloc::csv::CsvReader::Next::Record) {
+    EXPECT_EQ(rec.problem, quadloc::csv::CsvProblem::None) << "line " << rec.line;
+    EXPECT_GE(rec.keptCount(), 5u) << "line " << rec.line;
+    if (rec.keptCount() < 5) continue;
+    if (header) {
+      EXPECT_EQ(rec.fields[4], "se_lon_west");
+      header = false;
+      continue;
+    }
+    quads[std::string(rec.fields[0])] = {std::string(rec.fields[1]), std::string(rec.fields[3]),
+                                         std::string(rec.fields[4])};
+  }
+  return quads;
+}
+
+TEST(GridLayer, TheSharedRegionWithItsNames) {
+  const std::string csv = QUADS_SHARED_CSV;
+  const std::string mdb = std::string(QUADS_FIXTURE_DIR) + "/quads-1089.mdb";
+  if (!std::filesystem::exists(csv) || !std::filesystem::exists(mdb))
+    GTEST_SKIP() << "the shared region list " << csv << " (and its database) is not there";
+  const std::map<std::string, RegionQuad> region = regionList(csv);
+  ASSERT_EQ(region.size(), 1089u);
+
+  // The list's south-east corners are the sheet's, on the map datum.
+  const RunResult table = runInProcess({"--quads", mdb, "grid", "--named", "--format", "csv"});
+  ASSERT_EQ(table.exit, 0) << table.err;
+  const std::vector<std::string> rows = split(table.out, '\n');
+  ASSERT_EQ(rows.size(), 1090u);
+  EXPECT_EQ(rows[0], "zem,wq,section,quadrangle,nw_lat,nw_lon,ne_lat,ne_lon,se_lat,se_lon,sw_lat,sw_lon");
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    quadloc::StringSource source(rows[i]);
+    quadloc::csv::CsvReader reader(source);
+    quadloc::csv::CsvRecord rec;
+    ASSERT_EQ(reader.next(rec), quadloc::csv::CsvReader::Next::Record);
+    const auto it = region.find(std::string(rec.fields[0]));
+    ASSERT_NE(it, region.end()) << rows[i];
+    EXPECT_EQ(rec.fields[3], it->second.name);
+    EXPECT_EQ(std::stod(std::string(rec.fields[8])), std::stod(it->second.seLat)) << rows[i];
+    EXPECT_EQ(std::stod(std::string(rec.fields[9])), std::stod(it->second.seLonWest)) << rows[i];
+  }
+
+  const RunResult geojson = runInProcess({"--quads", mdb, "grid", "--named"});
+  ASSERT_EQ(geojson.exit, 0) << geojson.err;
+  bool skipped = false;
+  const std::vector<Feature> features = checkedGeoJson(geojson.out, skipped);
+  if (!skipped) {
+    ASSERT_EQ(features.size(), 1089u);
+    for (const Feature& f : features) EXPECT_EQ(f.quadrangle, region.at(f.zem).name) << f.zem;
+    expectRingsAreTheSheetsCorners(features);
+  }
+  EXPECT_EQ(gdalFeatureCount(geojson.out, ".geojson"), haveProgram("ogrinfo") ? 1089 : -1);
+
+  const RunResult kml = runInProcess({"--quads", mdb, "grid", "--named", "--format", "kml"});
+  ASSERT_EQ(kml.exit, 0) << kml.err;
+  const std::vector<std::string> rings = kmlRings(kml.out);
+  ASSERT_EQ(rings.size(), 1089u);
+  EXPECT_NE(kml.out.find("<Placemark><name>329 Jackson Summit</name>"), std::string::npos);
+  EXPECT_EQ(gdalFeatureCount(kml.out, ".kml"), haveProgram("ogrinfo") ? 1089 : -1);
+  if (!skipped) {
+    for (std::size_t i = 0; i < rings.size(); ++i)
+      EXPECT_EQ(positionsOf(rings[i]), features[i].ring) << features[i].zem;
+  }
+  if (skipped) GTEST_SKIP() << "Node.js or @placemarkio/check-geojson is not installed (tools/install-node-deps.sh)";
+}
+
+#if QUADCONV_HAVE_JETWRITER
+TEST(GridLayer, AnyNameKeepsTheLayersWellFormed) {
+  using quadloc::jet::QuadRow;
+  const std::vector<QuadRow> rows = {
+      {329, u"A & B <\"c\"> d'e"},
+      {330, u"Tab\there, back\\slash"},
+      {429, u"x\uFFFEy"},
+      {430, u"\u0391\u03B8\u03AE\u03BD\u03B1 \u6771\u4EAC"},
+  };
+  const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
+  ASSERT_TRUE(built.ok) << built.error;
+  TempFile mdb(".mdb", std::string(built.bytes.begin(), built.bytes.end()));
+
+  const RunResult kml = runInProcess({"--quads", mdb.path(), "grid", "--named", "--format", "kml"});
+  ASSERT_EQ(kml.exit, 0) << kml.err;
+  EXPECT_EQ(kmlRings(kml.out).size(), 4u);
+  EXPECT_NE(kml.out.find("<name>329 A &amp; B &lt;&quot;c&quot;&gt; d&apos;e</name>"), std::string::npos);
+  EXPECT_NE(kml.out.find("<value>x\\uFFFEy</value>"), std::string::npos);
+
+  const RunResult geojson = runInProcess({"--quads", mdb.path(), "grid", "--named"});
+  ASSERT_EQ(geojson.exit, 0) << geojson.err;
+  bool skipped = false;
+  const std::vector<Feature> features = checkedGeoJson(geojson.out, skipped);
+  if (skipped) GTEST_SKIP() << "Node.js or @placemarkio/check-geojson is not installed (tools/install-node-deps.sh)";
+  ASSERT_EQ(features.size(), 4u);
+  // As the checker read them back: quadconv's escapes, and nothing else.
+  EXPECT_EQ(features[0].quadrangle, "A & B <\"c\"> d'e");
+  EXPECT_EQ(features[1].quadrangle, "Tab\\there, back\\\\slash");
+  EXPECT_EQ(features[2].quadrangle, "x\xEF\xBF\xBEy");
+  EXPECT_EQ(features[3].quadrangle, "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE6\x9D\xB1\xE4\xBA\xAC");
+}
+#endif
+
+#endif
+
+}  // namespace
