@@ -100,10 +100,14 @@ bool parseDelimiter(std::string_view text, char& out) noexcept {
 }
 
 Batch::Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads, BatchFormat format,
-             std::optional<PointColumns> pointColumns)
-    : out_(out), err_(err), quads_(quads), format_(format), pointColumns_(std::move(pointColumns)) {
+             std::optional<PointColumns> pointColumns, const DatumStep* datum)
+    : out_(out), err_(err), quads_(quads), format_(format), pointColumns_(std::move(pointColumns)), datum_(datum) {
   makeNames();
 }
+
+// A table of points (--columns) has latlong's columns, and then the datum's
+// when a shift is asked.
+constexpr Column kDatumColumns[] = {Column::DatumOperation, Column::DatumAccuracy};
 
 void Batch::makeNames() {
   names_.clear();
@@ -118,6 +122,8 @@ void Batch::makeNames() {
   names_.emplace_back("message");
   if (pointColumns_) {
     for (const Column c : columnsOf(Conversion::LatLong))
+      if (shown(c)) names_.emplace_back(columnName(c));
+    for (const Column c : kDatumColumns)
       if (shown(c)) names_.emplace_back(columnName(c));
   } else {
     for (std::size_t c = 0; c < kColumnCount; ++c)
@@ -354,7 +360,7 @@ void Batch::rowOfConversion(const CsvRecord& rec) {
 }
 
 void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields) {
-  runConversion(id, fields, result_, quads_);
+  runConversion(id, fields, result_, quads_, datum_);
   if (decimal_) addDecimalDegrees(result_);
   if (result_.warningCount > 0 || !result_.quadWarning.empty() || !result_.extentWarning.empty())
     printWarnings(result_, err_, where());
@@ -444,6 +450,7 @@ void Batch::rowOfPoint(const CsvRecord& rec) {
 bool Batch::shown(Column c) const noexcept {
   if (c == Column::Quadrangle) return quads_ != nullptr;
   if (c == Column::LatDecimal || c == Column::LonDecimal) return decimal_;
+  if (c == Column::DatumOperation || c == Column::DatumAccuracy) return datum_ != nullptr;
   return true;
 }
 
@@ -481,10 +488,12 @@ void Batch::cellsOf(const CsvRecord& rec, bool ok) {
   cells_.add(ok ? std::string_view(result_.extentWarning) : std::string_view(message_));
   const auto result = [&](Column c) {
     if (!shown(c)) return;
-    cells_.add(ok ? result_.columns[static_cast<std::size_t>(c)] : std::string_view(), c != Column::Quadrangle);
+    cells_.add(ok ? result_.columns[static_cast<std::size_t>(c)] : std::string_view(),
+               c != Column::Quadrangle && c != Column::DatumOperation);
   };
   if (pointColumns_) {
     for (const Column c : columnsOf(Conversion::LatLong)) result(c);
+    for (const Column c : kDatumColumns) result(c);
   } else {
     for (std::size_t c = 0; c < kColumnCount; ++c) result(static_cast<Column>(c));
   }

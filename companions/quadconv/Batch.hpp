@@ -76,8 +76,9 @@ struct RowCells {
 /// The batch: one output row per input line, written as soon as it is read.
 class Batch {
  public:
+  /// \p datum, when given, is the run's datum shift: its columns are added.
   Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads, BatchFormat format = {},
-        std::optional<PointColumns> pointColumns = std::nullopt);
+        std::optional<PointColumns> pointColumns = std::nullopt, const DatumStep* datum = nullptr);
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
 
@@ -132,7 +133,8 @@ class Batch {
   void cellsOf(const CsvRecord& rec, bool ok);
   void write(const CsvRecord& rec, bool ok);
   /// Whether result column \p c is in the output (quadrangle with --quads,
-  /// the decimal degrees with --decimal).
+  /// the decimal degrees with --decimal, the datum columns when a shift is
+  /// asked).
   [[nodiscard]] bool shown(Column c) const noexcept;
   /// Runs the conversion on the row's fields and writes its output row.
   void convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields);
@@ -144,6 +146,7 @@ class Batch {
   const QuadNameSource* quads_;
   BatchFormat format_;
   std::optional<PointColumns> pointColumns_;
+  const DatumStep* datum_;
   RowResult result_;
   std::string message_;
   std::uint64_t line_ = 0;

@@ -3,6 +3,7 @@
 #include "Batch.hpp"
 #include "Conversions.hpp"
 #include "Csv.hpp"
+#include "DatumStep.hpp"
 #include "DecimalDegrees.hpp"
 #include "Escape.hpp"
 #include "Messages.hpp"
@@ -214,8 +215,37 @@ Options:
                     (any case, blanks around it ignored) or, all digits, a
                     column number from 1; lat and lon may name the same
                     column, whose cells then hold the whole point.
+  --map-datum NAD27|NAD83
+                    The datum of the user's map, on which the grid is read:
+                    NAD27 (the default: the 7.5-minute quads of this grid's
+                    era) or NAD83 (later maps).  The map's margin says which.
+  --point-datum NAD27|NAD83|WGS84
+                    The datum of the latitudes and longitudes given (latlong,
+                    point) and asked for (feet, inches); WGS84 for GPS units
+                    and web maps.  Default: the map's, and then nothing is
+                    shifted.  See "Datums" below.
   --help            Print this text.
   --version         Print the version.
+
+Datums:
+  The grid is a graticule read on the datum of the user's map: NAD 1927 on
+  the USGS 7.5-minute quads of this grid's era, NAD 1983 on later maps.
+  quadconv converts on that datum.  When --point-datum names another one,
+  PROJ moves a latlong or point input to the map's datum before the
+  conversion, and a feet or inches result from it afterwards; zem and wq
+  have no latitude/longitude and are not touched.  PROJ picks the most
+  accurate transformation it has for the grid's region (it never uses the
+  network); quadconv names it and its stated accuracy once per run on
+  standard error ("quadconv: datum: NAD83 to NAD27 by ..., accuracy 14 m")
+  and, with --csv, in the columns datum_operation and datum_accuracy_m
+  ("unknown" when PROJ states none).  Debian's proj-data lacks the NADCON
+  grid of the conterminous US, us_noaa_conus.tif, so between NAD27 and
+  NAD83 PROJ falls back to two Helmert shifts through WGS 84,
+      "NAD27 to WGS 84 (4) + Inverse of NAD83 to WGS 84 (1)", 14 m.
+  With that grid file in a folder where PROJ looks for grids
+  (/usr/share/proj, the folder PROJ_DATA names, or ~/.local/share/proj)
+  it uses "NAD27 to NAD83 (1)", accurate to 0.15 m.  A point outside the
+  area where the operation applies is refused.
 
 Batch (--csv):
   Input: CSV with RFC 4180 quoting (a field in double quotes may hold commas;
@@ -248,9 +278,10 @@ Batch (--csv):
       conversion,field1,field2,field3,field4,field5,field6,status,message,
       lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,
       wq,zem,section,feet_south,feet_west[,quadrangle][,lat_decimal,lon_decimal]
-      [,CARRIED...]
+      [,datum_operation,datum_accuracy_m][,CARRIED...]
   (one line; quadrangle only with --quads, lat_decimal and lon_decimal only
-  with --decimal; then the carried columns under their header names).
+  with --decimal, the datum columns only when --point-datum differs from
+  --map-datum; then the carried columns under their header names).
   Every cell is escaped as above and then quoted (RFC 4180, quotes doubled)
   when it holds a comma (the delimiter) or a
   quote, so every output row is one line.  The first seven columns repeat
@@ -260,7 +291,8 @@ Batch (--csv):
   conversion and leaves the others empty: feet and inches lat_deg to
   lon_sec; latlong and point wq, zem, section, feet_south, feet_west (and
   quadrangle);
-  zem and wq the columns wq and zem.
+  zem and wq the columns wq and zem.  The datum columns are filled on every
+  ok row of feet, inches, latlong and point.
 
   A table of points (--columns lat=COL,lon=COL) has a header row and no
   conversion column: each row's latitude and longitude cells are read as
@@ -324,6 +356,8 @@ Examples:
       41.0805889	78.7989222
   quadconv --quads Quads2.Mdb latlong 41 52 40 77 4 50
   quadconv --names quad 329
+  quadconv --point-datum NAD83 latlong 41 52 40 77 4 50
+      1151	329	8	14170	10683
   quadconv --csv points.csv > results.csv
   printf 'conversion,a,b,c,d\nfeet,1015,5,1000,2000\nzem,4512\n' | quadconv --csv
   quadconv --columns lat=lat,lon=lon --csv sites.csv
@@ -360,6 +394,7 @@ struct Options {
   bool bom = false;
   std::optional<PointColumns> pointColumns;
   std::string_view batchOnly;  // the first of them given, for the message without --csv
+  DatumChoice datums;
   std::span<const std::string_view> positional;
 };
 
@@ -449,6 +484,8 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
         }
         o.pointColumns = std::move(columns);
       }
+    } else if (isDatumOption(a)) {
+      if (!takeDatumOption(args, i, o.datums, err)) return false;
     } else if (a == "--") {
       ++i;
       break;
@@ -470,7 +507,14 @@ std::string usageOf(const ConversionInfo& conv) {
   return s;
 }
 
-int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics& err) {
+/// True when the conversion named first in \p positional takes or gives a
+/// latitude/longitude.
+bool takesLatLong(std::span<const std::string_view> positional) {
+  const ConversionInfo* conv = positional.empty() ? nullptr : findConversion(positional[0]);
+  return conv && conv->id != Conversion::Zem && conv->id != Conversion::Wq;
+}
+
+int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* datum, Streams s, Diagnostics& err) {
   if (o.positional.empty()) {
     err.line("no conversion given (see quadconv --help)");
     return kExitUnusable;
@@ -496,7 +540,7 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
     return kExitUnusable;
   }
   RowResult r;
-  runConversion(conv->id, fields, r, quads);
+  runConversion(conv->id, fields, r, quads, datum);
   if (o.decimal) addDecimalDegrees(r);
   printWarnings(r, err, "");
   if (!r.accepted) {
@@ -520,7 +564,7 @@ int runSingle(const Options& o, const QuadNameSource* quads, Streams s, Diagnost
   return kExitConverted;
 }
 
-int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics& err) {
+int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum, Streams s, Diagnostics& err) {
   if (!o.positional.empty()) {
     err.line("--csv reads its conversions from the file; \"", o.positional[0],
              "\" is one argument too many (see quadconv --help)");
@@ -543,7 +587,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, Streams s, Diagnostics
   CsvReader reader(*source);
   reader.setDelimiter(o.format.delimiter);
   OutputBuffer out(s.out);
-  Batch batch(out, err, quads, o.format, o.pointColumns);
+  Batch batch(out, err, quads, o.format, o.pointColumns, datum);
   batch.setMaxLine(reader.maxLineBytes());
   batch.setDecimal(o.decimal);
   // The header is written once the first record says what the columns are.
@@ -710,8 +754,19 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
     return runQuadCommand(o.positional.subspan(1), quads.get(), s.out, err);
   if (!o.csv && !o.positional.empty() && o.positional[0] == "grid")
-    return runGridCommand(o.positional.subspan(1), quads.get(), CommandDatums{}, s.out, err);
-  return o.csv ? runCsv(o, quads.get(), s, err) : runSingle(o, quads.get(), s, err);
+    return runGridCommand(o.positional.subspan(1), quads.get(), CommandDatums{o.datums.map, o.datums.point}, s.out,
+                          err);
+  // One PROJ operation per run, and none at all unless a shift is asked
+  // for a conversion that takes or gives a latitude/longitude.
+  std::optional<DatumStep> datum;
+  if (o.datums.shiftAsked() && (o.csv || takesLatLong(o.positional))) {
+    datum = DatumStep::make(o.datums, err);
+    if (!datum) return kExitUnusable;
+    err.line("datum: ", datum->report());
+    err.flush();
+  }
+  const DatumStep* shift = datum ? &*datum : nullptr;
+  return o.csv ? runCsv(o, quads.get(), shift, s, err) : runSingle(o, quads.get(), shift, s, err);
 }
 
 }  // namespace quadloc::quadconv

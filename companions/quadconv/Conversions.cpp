@@ -1,5 +1,6 @@
 #include "Conversions.hpp"
 
+#include "DatumStep.hpp"
 #include "ExtentWarnings.hpp"
 
 #include <iterator>
@@ -58,10 +59,13 @@ constexpr ConversionInfo kConversions[] = {
 };
 // clang-format on
 
+// clang-format off
 constexpr std::string_view kColumnNames[kColumnCount] = {
     "lat_deg", "lat_min", "lat_sec", "lon_deg",    "lon_min",   "lon_sec",
     "wq",      "zem",     "section", "feet_south", "feet_west", "quadrangle", "lat_decimal", "lon_decimal",
+    "datum_operation", "datum_accuracy_m",
 };
+// clang-format on
 
 constexpr Column kLatLongResultColumns[] = {Column::LatDeg, Column::LatMin, Column::LatSec,
                                             Column::LonDeg, Column::LonMin, Column::LonSec};
@@ -126,20 +130,33 @@ bool numberCheck(const ConversionInfo& conv, std::span<const std::string_view> f
   return true;
 }
 
-void takeLatLong(const LatLongValues& v, std::string_view codeText, RowResult& out) {
+/// The operation of the run's datum shift, on every row it moved.
+void takeDatumColumns(const DatumStep* datum, RowResult& out) {
+  if (!datum || !out.accepted) return;
+  col(out, Column::DatumOperation) = datum->operationName();
+  col(out, Column::DatumAccuracy) = datum->accuracyText();
+}
+
+void takeLatLong(const LatLongValues& v, std::string_view codeText, RowResult& out, const DatumStep* datum) {
   if (!v.accepted) {
     out.refuse(v.message);
     return;
   }
   if (const std::optional<double> code = typedCodeValue(codeText)) warnZemOutside(codeText, *code, out.extentWarning);
+  LatLongPoint p = v.point;
+  if (datum && !datum->toPoint(v.point.latitude, v.point.longitude, p.latitude, p.longitude, out.message)) {
+    out.refuse(std::string(out.message));
+    return;
+  }
   NumberWriter w(out);
-  w.number(Column::LatDeg, v.point.latitude.degrees);
-  w.number(Column::LatMin, v.point.latitude.minutes);
-  w.seconds(Column::LatSec, v.point.latitude.seconds);
-  w.number(Column::LonDeg, v.point.longitude.degrees);
-  w.number(Column::LonMin, v.point.longitude.minutes);
-  w.seconds(Column::LonSec, v.point.longitude.seconds);
+  w.number(Column::LatDeg, p.latitude.degrees);
+  w.number(Column::LatMin, p.latitude.minutes);
+  w.seconds(Column::LatSec, p.latitude.seconds);
+  w.number(Column::LonDeg, p.longitude.degrees);
+  w.number(Column::LonMin, p.longitude.minutes);
+  w.seconds(Column::LonSec, p.longitude.seconds);
   out.accepted = true;
+  takeDatumColumns(datum, out);
 }
 
 /// A map-code result: the field's own half is its text as typed (0100
@@ -162,7 +179,18 @@ void takeMapCode(const MapCodeValues& v, Conversion id, std::string_view typed, 
   out.accepted = true;
 }
 
-void convertLatLong(std::span<const std::string_view> f, RowResult& out, const QuadNameSource* quads) {
+void convertLatLong(std::span<const std::string_view> f, RowResult& out, const QuadNameSource* quads,
+                    const DatumStep* datum) {
+  // The point given on the point datum, moved to the map's; texts that are
+  // not numbers go on unshifted, to latlong's own refusal.
+  DatumStep::ShiftedFields shifted;
+  if (datum) {
+    switch (datum->toMap(f, shifted, out.message)) {
+      case DatumStep::FieldsOutcome::Shifted: f = shifted.texts; break;
+      case DatumStep::FieldsOutcome::NotNumbers: break;
+      case DatumStep::FieldsOutcome::Refused: out.refuse(std::string(out.message)); return;
+    }
+  }
   const OffsetsValues v = latLongToOffsetsValues(f[0], f[1], f[2], f[3], f[4], f[5]);
   if (!v.accepted) {
     out.refuse(v.message);
@@ -177,6 +205,7 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   w.number(Column::FeetWest, o.feetWest);
   out.accepted = true;
   warnPointOutside(o.latitude, o.longitude, out.extentWarning);
+  takeDatumColumns(datum, out);
   if (quads) {
     out.quadName.clear();
     if (!quads->nameFor(col(out, Column::Zem), out.quadName, out.quadWarning)) out.quadName.clear();
@@ -186,7 +215,7 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
 
 /// The point's text read into latlong's six field texts, which then take
 /// exactly latlong's road: its limit warnings and its conversion.
-void convertPoint(std::string_view text, RowResult& out, const QuadNameSource* quads) {
+void convertPoint(std::string_view text, RowResult& out, const QuadNameSource* quads, const DatumStep* datum) {
   const PointTextOutcome point = readPointText(text);
   if (!point.accepted) {
     out.refuse(point.message);
@@ -196,7 +225,7 @@ void convertPoint(std::string_view text, RowResult& out, const QuadNameSource* q
                                                            point.fieldTexts[2], point.fieldTexts[3],
                                                            point.fieldTexts[4], point.fieldTexts[5]};
   warnOverLimits(infoOf(Conversion::LatLong), fields, out);
-  convertLatLong(fields, out, quads);
+  convertLatLong(fields, out, quads, datum);
 }
 
 }  // namespace
@@ -250,8 +279,8 @@ std::span<const Column> columnsOf(Conversion id) noexcept {
   return kCodeColumns;
 }
 
-void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out,
-                   const QuadNameSource* quads) {
+void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out, const QuadNameSource* quads,
+                   const DatumStep* datum) {
   out.clear();
   const ConversionInfo& conv = infoOf(id);
   if (fields.size() != conv.fields.size()) {
@@ -265,12 +294,16 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
   // run the check when the conversion refused: a row that converts holds
   // numbers only.  That reads each field once on the common path.
   switch (id) {
-    case Conversion::Feet: takeLatLong(feetToLatLongValues(fields[0], fields[1], fields[2], fields[3]), fields[0], out); break;
-    case Conversion::Inches: takeLatLong(inchesToLatLongValues(fields[0], fields[1], fields[2], fields[3]), fields[0], out); break;
+    case Conversion::Feet:
+      takeLatLong(feetToLatLongValues(fields[0], fields[1], fields[2], fields[3]), fields[0], out, datum);
+      break;
+    case Conversion::Inches:
+      takeLatLong(inchesToLatLongValues(fields[0], fields[1], fields[2], fields[3]), fields[0], out, datum);
+      break;
     case Conversion::Zem: takeMapCode(convertZemCodeValues(fields[0]), id, fields[0], out); break;
     case Conversion::Wq: takeMapCode(convertWqNumberValues(fields[0]), id, fields[0], out); break;
-    case Conversion::LatLong: convertLatLong(fields, out, quads); break;
-    case Conversion::Point: convertPoint(fields[0], out, quads); break;
+    case Conversion::LatLong: convertLatLong(fields, out, quads, datum); break;
+    case Conversion::Point: convertPoint(fields[0], out, quads, datum); break;
   }
   if (!out.accepted && id != Conversion::Point) numberCheck(conv, fields, out);
 }

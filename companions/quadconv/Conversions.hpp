@@ -79,6 +79,8 @@ enum class Column : std::size_t {
   Quadrangle,  // latlong, point with --quads
   LatDecimal,
   LonDecimal,  // feet, inches with --decimal (addDecimalDegrees)
+  DatumOperation,
+  DatumAccuracy,  // every latitude/longitude conversion when a datum shift is asked
   Count
 };
 inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::Count);
@@ -150,13 +152,15 @@ class QuadNameSource {
   }
 };
 
+class DatumStep;
+
 /// Runs conversion \p id on \p fields (exactly infoOf(id).fields.size()
 /// texts, as typed).  \p quads, when given, adds the quadrangle's name to a
 /// latlong or point result.  point reads its one text with readPointText
 /// and converts the six field texts read exactly as latlong does; a text
 /// that is not a point is refused with the reader's message.
 void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out,
-                   const QuadNameSource* quads = nullptr);
+                   const QuadNameSource* quads = nullptr, const DatumStep* datum = nullptr);
 
 /// point's one text from the pieces it was given in: \p pieces joined with
 /// \p separator (a blank for arguments, a comma for the columns of a CSV

@@ -113,12 +113,37 @@ TEST(HelpAndManualPage, EveryOptionIsInTheManualPageAndTheReadme) {
     const std::string name = help.substr(at + 5, end - at - 5);
     SCOPED_TRACE(name);
     ++options;
-    EXPECT_NE(page.find(join("\\-\\-", name)), std::string::npos);
+    // The manual page may write a hyphen inside the name as "\-" too.
+    std::string escaped;
+    for (const char c : name) escaped.append(c == '-' ? "\\-" : std::string(1, c));
+    EXPECT_TRUE(page.find(join("\\-\\-", name)) != std::string::npos ||
+                page.find(join("\\-\\-", escaped)) != std::string::npos);
     if (name != "help" && name != "version") {
       EXPECT_NE(text.find(join("--", name)), std::string::npos);
     }
   }
   EXPECT_GE(options, 7u);  // the options of this text: csv, quads, delimiter, bom, columns, help, version
+}
+
+TEST(HelpAndManualPage, SayTheDatums) {
+  const std::string text = readme();
+  // The manual page writes a hyphen as "\-".
+  std::string page = manualPage();
+  for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) page.erase(at, 1);
+  const std::string help(helpText());
+  // clang-format off
+  const char* const said[] = {
+      "--map-datum", "--point-datum", "NAD27|NAD83|WGS84", "graticule", "NAD 1927", "NAD 1983",
+      "datum_operation", "datum_accuracy_m", "us_noaa_conus.tif",
+      "NAD27 to WGS 84 (4) + Inverse of NAD83 to WGS 84 (1)", "14 m", "NAD27 to NAD83 (1)", "0.15 m",
+      "~/.local/share/proj", "PROJ_DATA",
+  };
+  // clang-format on
+  for (const char* what : said) {
+    EXPECT_NE(help.find(what), std::string::npos) << "--help lacks " << what;
+    EXPECT_NE(page.find(what), std::string::npos) << "the manual page lacks " << what;
+    EXPECT_NE(text.find(what), std::string::npos) << "the README lacks " << what;
+  }
 }
 
 }  // namespace

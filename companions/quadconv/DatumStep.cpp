@@ -1,0 +1,107 @@
+#include "DatumStep.hpp"
+
+#include "DmsOfDegrees.hpp"
+#include "InputRules.hpp"
+#include "Numbers.hpp"
+
+#include <charconv>
+
+namespace quadloc::quadconv {
+
+namespace {
+
+constexpr std::string_view kMapDatum = "--map-datum";
+constexpr std::string_view kPointDatum = "--point-datum";
+
+/// The shortest text that reads back as exactly \p x.
+std::string_view shortestText(double x, std::array<char, 32>& buffer) {
+  const std::to_chars_result r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
+  return std::string_view(buffer.data(), static_cast<std::size_t>(r.ptr - buffer.data()));
+}
+
+}  // namespace
+
+bool isDatumOption(std::string_view arg) noexcept {
+  for (const std::string_view name : {kMapDatum, kPointDatum})
+    if (arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=')) return true;
+  return false;
+}
+
+bool takeDatumOption(std::span<const std::string_view> args, std::size_t& i, DatumChoice& choice, Diagnostics& err) {
+  const std::string_view a = args[i];
+  const bool map = a.starts_with(kMapDatum);
+  const std::string_view name = map ? kMapDatum : kPointDatum;
+  const std::string_view allowed = map ? "NAD27 or NAD83" : "NAD27, NAD83 or WGS84";
+  std::string_view value;
+  if (a == name) {
+    if (i + 1 >= args.size()) {
+      err.line(name, " needs a datum: ", allowed);
+      return false;
+    }
+    value = args[i + 1];
+    i += 2;
+  } else {
+    value = a.substr(name.size() + 1);
+    ++i;
+  }
+  const std::optional<Datum> d = parseDatum(value);
+  if (!d || (map && *d == Datum::WGS84)) {
+    err.line(name, " \"", value, "\" is not a datum it takes: use ", allowed,
+             map ? " (the datum printed in the map's margin)" : "", " (see quadconv --help)");
+    return false;
+  }
+  if (map) choice.map = *d;
+  else choice.point = *d;
+  return true;
+}
+
+std::optional<DatumStep> DatumStep::make(const DatumChoice& choice, Diagnostics& err,
+                                         const DatumShiftOptions& options) {
+  DatumShiftCreation c = DatumShift::create(choice.pointDatum(), choice.map, options);
+  if (!c.shift) {
+    err.line("datum: cannot shift from ", datumName(choice.pointDatum()), " to ", datumName(choice.map), ": ",
+             c.message);
+    return std::nullopt;
+  }
+  const std::optional<double> metres = c.shift->accuracyMetres();
+  std::string accuracy = metres ? numberText(*metres) : std::string("unknown");
+  std::string report(datumName(choice.pointDatum()));
+  report.append(" to ").append(datumName(choice.map)).append(" by ").append(c.shift->operationName());
+  report.append(", accuracy ").append(accuracy).append(metres ? " m" : "");
+  return DatumStep(std::move(*c.shift), std::move(report), std::move(accuracy));
+}
+
+DatumStep::FieldsOutcome DatumStep::toMap(std::span<const std::string_view> fields, ShiftedFields& shifted,
+                                          std::string& message) const {
+  double v[6];
+  for (std::size_t i = 0; i < 6; ++i) {
+    const std::optional<double> n = numberValue(filledText(kLatLongRules[i], fields[i]));
+    if (!n) return FieldsOutcome::NotNumbers;
+    v[i] = *n;
+  }
+  const GeoPoint given{Dms{v[0], v[1], v[2]}.decimalDegrees(), Dms{v[3], v[4], v[5]}.decimalDegrees()};
+  const ShiftOutcome moved = shift_.forward(given);
+  if (!moved.ok) {
+    message = moved.message;
+    return FieldsOutcome::Refused;
+  }
+  // (d + 0 / 60) + 0 / 3600 is d itself, so latlong reads back the shifted
+  // point exactly.
+  shifted.texts = {shortestText(moved.point.latitude, shifted.latitude),   "0", "0",
+                   shortestText(moved.point.longitude, shifted.longitude), "0", "0"};
+  return FieldsOutcome::Shifted;
+}
+
+bool DatumStep::toPoint(const Dms& latitude, const Dms& longitude, Dms& outLatitude, Dms& outLongitude,
+                        std::string& message) const {
+  const ShiftOutcome moved = shift_.inverse(GeoPoint{latitude.decimalDegrees(), longitude.decimalDegrees()});
+  if (!moved.ok) {
+    message = moved.message;
+    return false;
+  }
+  outLatitude = dmsOfDegrees(moved.point.latitude);
+  outLongitude = dmsOfDegrees(moved.point.longitude);
+  return true;
+}
+
+}  // namespace quadloc::quadconv

@@ -1,0 +1,83 @@
+#pragma once
+/// \file DatumStep.hpp
+/// \brief --map-datum and --point-datum: the datum the user's map is drawn
+/// on (the grid is read on it) and the datum points are given or asked for
+/// on, and the one PROJ operation of a run between them.
+
+#include "DatumShift.hpp"
+#include "LatLongToOffsets.hpp"
+#include "Messages.hpp"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quadloc::quadconv {
+
+/// The two datums a run was asked for.
+struct DatumChoice {
+  Datum map = Datum::NAD27;    ///< --map-datum: NAD27 or NAD83
+  std::optional<Datum> point;  ///< --point-datum; none: the map's
+  [[nodiscard]] Datum pointDatum() const noexcept { return point.value_or(map); }
+  /// True when points are on another datum than the map.
+  [[nodiscard]] bool shiftAsked() const noexcept { return pointDatum() != map; }
+};
+
+/// True when \p arg is --map-datum or --point-datum (with or without "=").
+[[nodiscard]] bool isDatumOption(std::string_view arg) noexcept;
+
+/// Reads the datum option at args[i] (and its value) into \p choice and
+/// moves \p i past it.  Returns false after saying why on \p err.
+[[nodiscard]] bool takeDatumOption(std::span<const std::string_view> args, std::size_t& i, DatumChoice& choice,
+                                   Diagnostics& err);
+
+/// The shift of one run, from the point datum to the map datum: made once,
+/// used for every row.
+class DatumStep {
+ public:
+  /// The operation for \p choice (which asks for a shift).  Says why not on
+  /// \p err and gives none when PROJ has none.
+  [[nodiscard]] static std::optional<DatumStep> make(const DatumChoice& choice, Diagnostics& err,
+                                                     const DatumShiftOptions& options = {});
+
+  /// "NAD83 to NAD27 by <operation>, accuracy 14 m" (or "accuracy unknown").
+  [[nodiscard]] const std::string& report() const noexcept { return report_; }
+  /// The batch's cells: the operation's name and its accuracy in metres
+  /// ("unknown" when PROJ does not state it).
+  [[nodiscard]] std::string_view operationName() const noexcept { return shift_.operationName(); }
+  [[nodiscard]] std::string_view accuracyText() const noexcept { return accuracy_; }
+  [[nodiscard]] const DatumShift& shift() const noexcept { return shift_; }
+
+  /// latlong's six field texts, read as the window reads them, moved to
+  /// the map datum and written as the latitude and longitude degree texts
+  /// (minutes and seconds "0") of \p shifted: the shortest decimal texts
+  /// that read back as the same doubles, so latlong's arithmetic runs on
+  /// exactly the shifted point.
+  enum class FieldsOutcome { Shifted, NotNumbers, Refused };
+  struct ShiftedFields {
+    std::array<std::string_view, 6> texts;
+    std::array<char, 32> latitude;
+    std::array<char, 32> longitude;
+  };
+  /// NotNumbers leaves the refusal to latlong itself; Refused sets
+  /// \p message (outside the operation's area, PROJ's own error).
+  [[nodiscard]] FieldsOutcome toMap(std::span<const std::string_view> fields, ShiftedFields& shifted,
+                                    std::string& message) const;
+
+  /// A result on the map datum moved to the point datum, in the windows'
+  /// whole degrees and minutes and seconds to the hundredth.
+  [[nodiscard]] bool toPoint(const Dms& latitude, const Dms& longitude, Dms& outLatitude, Dms& outLongitude,
+                             std::string& message) const;
+
+ private:
+  explicit DatumStep(DatumShift shift, std::string report, std::string accuracy)
+      : shift_(std::move(shift)), report_(std::move(report)), accuracy_(std::move(accuracy)) {}
+
+  DatumShift shift_;
+  std::string report_;
+  std::string accuracy_;
+};
+
+}  // namespace quadloc::quadconv

@@ -1,0 +1,206 @@
+// --map-datum and --point-datum: a point given on another datum than the
+// map's is moved by PROJ before latlong's arithmetic, a feet or inches
+// result after it; the operation is reported once, and in the batch's
+// columns; nothing changes (and PROJ is not asked) when no shift is asked.
+#include <gtest/gtest.h>
+#include <proj.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_support.hpp"
+
+using quadconv_test::runInProcess;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The values of one line of output.
+std::vector<std::string> splitTabs(const std::string& line) {
+  std::vector<std::string> cells(1);
+  for (const char c : line) {
+    if (c == '\t') cells.emplace_back();
+    else if (c != '\n') cells.back().push_back(c);
+  }
+  return cells;
+}
+
+// What PROJ uses here when the NADCON grid is not installed.
+constexpr std::string_view kFallback27To83 = "NAD27 to WGS 84 (4) + Inverse of NAD83 to WGS 84 (1)";
+constexpr std::string_view kFallback83To27 = "NAD83 to WGS 84 (1) + Inverse of NAD27 to WGS 84 (4)";
+
+/// PROJ sees its database and no grid at all: a data folder holding only a
+/// link to proj.db, and an empty user folder.  So the figures below do not
+/// depend on the grids this machine has.
+class DatumOption : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PJ_CONTEXT* ctx = proj_context_create();
+    const char* db = proj_context_get_database_path(ctx);
+    const std::string database = db ? db : "";
+    proj_context_destroy(ctx);
+    if (database.empty()) return;
+    std::string pattern = (fs::temp_directory_path() / "quadconv-datum-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    root_ = pattern;
+    fs::create_directories(root_ / "data");
+    fs::create_directories(root_ / "home");
+    fs::create_symlink(database, root_ / "data" / "proj.db");
+    setenv("PROJ_DATA", (root_ / "data").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+  void SetUp() override {
+    if (root_.empty()) GTEST_SKIP() << "PROJ's database proj.db is not installed (package proj-data)";
+  }
+  static inline fs::path root_;
+};
+
+TEST_F(DatumOption, SingleConversionsShiftAndReport) {
+  struct Row {
+    const char* label;
+    std::vector<std::string> args;
+    const char* out;
+    std::string_view report;  // the operation named on standard error
+  };
+  // Expected figures: the point moved by PROJ's cs2cs (no grid, so the
+  // operations above), e.g.
+  //   echo "41.87777777777778 -77.08055555555556" | cs2cs -d 15 EPSG:4269 EPSG:4267
+  //   -> 41.877778435880167 -77.080892561127740
+  // and then placed by latlong without any datum option
+  // (quadconv latlong 41.877778435880167 0 0 77.080892561127740 0 0), or
+  // written by cs2cs in DMS (EPSG:4267 EPSG:4269: 41d52'39.998"N
+  // 77d4'48.787"W; EPSG:4269 EPSG:4267 -w2: 41d52'40"N 77d4'51.21"W).
+  // clang-format off
+  const Row rows[] = {
+      {"latlong on NAD83, map NAD27",
+       {"--point-datum", "NAD83", "latlong", "41", "52", "40", "77", "4", "50"},
+       "1151\t329\t8\t14170\t10683\n", kFallback83To27},
+      {"point text on NAD83",
+       {"--point-datum=nad83", "point", "41°52'40\"N 77°4'50\"W"},
+       "1151\t329\t8\t14170\t10683\n", kFallback83To27},
+      {"feet on a NAD27 map, asked on NAD83",
+       {"--point-datum", "NAD83", "feet", "329", "8", "14171", "10591"},
+       "41\t52\t40.00\t77\t4\t48.79\n", kFallback83To27},
+      {"feet on a NAD83 map, asked on NAD27",
+       {"--map-datum", "NAD83", "--point-datum", "NAD27", "feet", "329", "8", "14171", "10591"},
+       "41\t52\t40.00\t77\t4\t51.21\n", kFallback27To83},
+  };
+  // clang-format on
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    const auto run = runInProcess(r.args);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, r.out);
+    const std::string report = std::string(" by ").append(r.report).append(", accuracy 14 m\n");
+    EXPECT_EQ(run.err.rfind("quadconv: datum: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(report), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(DatumOption, NoShiftAskedChangesNothing) {
+  // The same datum twice, or a conversion without a latitude/longitude:
+  // the plain answers and no word of a datum.
+  // clang-format off
+  const std::vector<std::vector<std::string>> same[] = {
+      {{"latlong", "41", "52", "40", "77", "4", "50"},
+       {"--point-datum", "NAD27", "latlong", "41", "52", "40", "77", "4", "50"}},
+      {{"feet", "1015", "5", "1000", "2000"},
+       {"--map-datum", "NAD83", "--point-datum", "NAD83", "feet", "1015", "5", "1000", "2000"}},
+      {{"zem", "0100"},
+       {"--point-datum", "WGS84", "zem", "0100"}},
+  };
+  // clang-format on
+  for (const auto& pair : same) {
+    const auto plain = runInProcess(pair[0]);
+    const auto with = runInProcess(pair[1]);
+    EXPECT_EQ(with.exit, 0);
+    EXPECT_EQ(with.out, plain.out) << pair[1][0];
+    EXPECT_EQ(with.err, "") << pair[1][0];
+  }
+}
+
+TEST_F(DatumOption, RoundTripWithinTheStatedAccuracy) {
+  // feet on the map's NAD27 to NAD83 and back through latlong on NAD83.
+  // PROJ's inverse of its Helmert shift is exact far below a foot, so what
+  // is left is the seconds written to the hundredth (about a foot here):
+  // the same quad and section, offsets within two feet.
+  const auto there = runInProcess({"--point-datum", "NAD83", "feet", "329", "8", "14171", "10591"});
+  ASSERT_EQ(there.exit, 0) << there.err;
+  // feet prints lat deg, min, sec, lon deg, min, sec: latlong's order.
+  std::vector<std::string> args = {"--point-datum", "NAD83", "latlong"};
+  std::vector<std::string> cells = splitTabs(there.out);
+  args.insert(args.end(), cells.begin(), cells.end());
+  ASSERT_EQ(args.size(), 9u) << there.out;
+  const auto back = runInProcess(args);
+  ASSERT_EQ(back.exit, 0) << back.err;
+  cells = splitTabs(back.out);
+  ASSERT_EQ(cells.size(), 5u) << back.out;
+  EXPECT_EQ(cells[0], "1151");
+  EXPECT_EQ(cells[1], "329");
+  EXPECT_EQ(cells[2], "8");
+  EXPECT_NEAR(std::stod(cells[3]), 14171, 2) << back.out;
+  EXPECT_NEAR(std::stod(cells[4]), 10591, 2) << back.out;
+}
+
+TEST_F(DatumOption, BatchAddsTheOperationColumns) {
+  const std::string input =
+      "conversion,a,b,c,d,e,f\n"
+      "latlong,41,52,40,77,4,50\n"
+      "zem,329\n"
+      "feet,329,8,14171,10591\n"
+      "latlong,41,52,40,-77,4,50\n";
+  const auto run = runInProcess({"--point-datum", "NAD83", "--csv"}, input);
+  EXPECT_EQ(run.exit, 1);
+  const std::string op = std::string(kFallback83To27);
+  const std::string expected =
+      "conversion,field1,field2,field3,field4,field5,field6,status,message,lat_deg,lat_min,lat_sec,lon_deg,lon_min,"
+      "lon_sec,wq,zem,section,feet_south,feet_west,datum_operation,datum_accuracy_m\n"
+      "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14170,10683," +
+      op +
+      ",14\n"
+      "zem,329,,,,,,ok,,,,,,,,1151,329,,,,,\n"
+      "feet,329,8,14171,10591,,,ok,,41,52,40.00,77,4,48.79,,,,,," +
+      op + ",14\n";
+  EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+  // A west longitude written negative is not on NAD 1983 anywhere the
+  // shift applies: that row is refused, with the area said.
+  const std::string last = run.out.substr(expected.size());
+  EXPECT_EQ(last.rfind("latlong,41,52,40,-77,4,50,refused,", 0), 0u) << last;
+  EXPECT_NE(last.find("outside the area where"), std::string::npos) << last;
+  // The operation is reported once for the run.
+  const std::string report = "quadconv: datum: NAD83 to NAD27 by " + op + ", accuracy 14 m\n";
+  EXPECT_EQ(run.err.find(report), 0u) << run.err;
+  EXPECT_EQ(run.err.find(report, 1), std::string::npos) << run.err;
+}
+
+TEST_F(DatumOption, RefusesWhatItCannotUse) {
+  struct Row {
+    const char* label;
+    std::vector<std::string> args;
+    const char* message;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"a map on WGS 84", {"--map-datum", "WGS84", "zem", "1"},
+       "quadconv: --map-datum \"WGS84\" is not a datum it takes: use NAD27 or NAD83"},
+      {"an unknown datum", {"--point-datum=ED50", "zem", "1"},
+       "quadconv: --point-datum \"ED50\" is not a datum it takes: use NAD27, NAD83 or WGS84"},
+      {"no value", {"--point-datum"},
+       "quadconv: --point-datum needs a datum: NAD27, NAD83 or WGS84"},
+  };
+  // clang-format on
+  for (const Row& r : rows) {
+    const auto run = runInProcess(r.args);
+    EXPECT_EQ(run.exit, 2) << r.label;
+    EXPECT_EQ(run.out, "") << r.label;
+    EXPECT_EQ(run.err.rfind(r.message, 0), 0u) << r.label << ": " << run.err;
+  }
+}
+
+}  // namespace
