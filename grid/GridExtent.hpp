@@ -24,6 +24,8 @@
 /// inside, and the south edge 29.875 (quad row 100) and the west edge 80.75
 /// (quad column -1) are outside.  Plain data and pure functions, no Qt.
 
+#include <cmath>
+
 #include "MapGrid.hpp"
 
 namespace quadloc {
@@ -46,17 +48,38 @@ inline constexpr double kExtentEastLon = 68.25;
 [[nodiscard]] bool quadInExtent(const QuadCell& quad) noexcept;
 
 /// True when \p code is a whole number from 100 to 9999, the code of a quad
-/// of the extent.
-[[nodiscard]] bool zemInExtent(ZemMapCode code) noexcept;
+/// of the extent (its row is then 1 to 99 and its column 0 to 99).
+[[nodiscard]] inline bool zemInExtent(ZemMapCode code) noexcept {
+  return code >= 100 && code <= 9999 && std::floor(code) == code;
+}
 
 /// True when \p wq is a whole number whose quadrant is 1 to 4 and whose
-/// quad (wqToQuad) lies in the extent.
-[[nodiscard]] bool wqInExtent(WqMapNumber wq) noexcept;
+/// quad (wqToQuad) lies in the extent: block rows 0 to 49, block columns 1
+/// to 50, and in block row 49 only quadrants 1 and 4 (2R + 1 <= 99, 2R + 2
+/// <= 99).  Checked in the number's own digits, as a batch asks it of
+/// every row.
+[[nodiscard]] inline bool wqInExtent(WqMapNumber wq) noexcept {
+  if (!(wq >= 11 && wq <= 49504) || std::floor(wq) != wq) return false;
+  const double blockRow = std::floor(wq / 1000);
+  const double rest = wq - blockRow * 1000;
+  const double blockCol = std::floor(rest / 10);
+  const double quadrant = rest - blockCol * 10;
+  return blockCol >= 1 && blockCol <= 50 && quadrant >= 1 && quadrant <= 4 &&
+         (blockRow < 49 || quadrant == 1 || quadrant == 4);
+}
 
 /// True when the point (\p latitude north, \p longitude west, decimal
 /// degrees) falls in a quad of the extent by latLongToOffsets's placing:
 /// latitude above 29.875 up to 42.25, longitude from 68.25 up to, not
 /// including, 80.75.  False for NaN.
-[[nodiscard]] bool pointInExtent(double latitude, double longitude) noexcept;
+///
+/// latLongToOffsets computes 42.25 - latitude and 80.75 - longitude for
+/// the block; near and inside these bounds both differences are exact (the
+/// two values are within a factor of two of each other), so these
+/// comparisons and its floor and edge tests agree on every double.
+[[nodiscard]] inline bool pointInExtent(double latitude, double longitude) noexcept {
+  return latitude > kExtentSouthLat && latitude <= kExtentNorthLat && longitude >= kExtentEastLon &&
+         longitude < kExtentWestLon;
+}
 
 }  // namespace quadloc

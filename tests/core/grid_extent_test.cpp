@@ -70,6 +70,17 @@ TEST(GridExtent, WqNumbersOfTheExtent) {
   }
 }
 
+// The quick checks in the codes' own digits say what the quads the codes
+// name say, for every whole code and number around the grid and for
+// halves.
+TEST(GridExtent, CodeChecksAgreeWithTheQuadsTheyName) {
+  for (int i = -2200; i <= 120000; ++i) {
+    const double x = i / 2.0;
+    ASSERT_EQ(zemInExtent(x), quadInExtent(splitZem(x))) << x;
+    ASSERT_EQ(wqInExtent(x), quadInExtent(wqToQuad(x))) << x;
+  }
+}
+
 // The extent's edges, and a step across each, where latLongToOffsets
 // places the point: the zem codes show the south-and-west tie-break, and
 // that a code alone can look fine for a point off the grid (400, 299).

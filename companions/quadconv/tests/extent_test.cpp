@@ -21,20 +21,20 @@ namespace {
 std::string zemOutside(const std::string& code) {
   std::string s("ZEM map code ");
   s.append(code).append(
-      " names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)");
+      " names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and columns 0 to 99)");
   return s;
 }
 
 std::string wqOutside(const std::string& wq) {
   std::string s("WQ map number ");
   s.append(wq).append(
-      " names no quad of the grid: its numbers have block rows 0 to 49, block columns 1 to 50 and quadrants 1 to 4, "
-      "and in block row 49 only quadrants 1 and 4 (quad rows 1 to 99)");
+      " names no quad of the grid: its numbers have block rows 0 to 49 and block columns 1 to 50 with quadrants 1 "
+      "to 4 (in block row 49 only quadrants 1 and 4 as quad row 100 has no ZEM map code)");
   return s;
 }
 
 const std::string kPointOutside =
-    "the point lies outside the grid, so its WQ and ZEM numbers name no quad: the grid runs from 29.875 N (not "
+    "the point lies outside the grid and its WQ and ZEM numbers name no quad: the grid runs from 29.875 N (not "
     "included) to 42.25 N and from 68.25 W to 80.75 W (not included)";
 
 struct Case {
@@ -56,7 +56,7 @@ const std::vector<Case>& cases() {
       {"just east of 80.75",               {"latlong", "41", "54", "0", "80", "44", "59.99"},   ""},
       {"west edge 80.75 is column -1",     {"latlong", "41", "54", "0", "80", "45", "0"},       kPointOutside},
       {"west longitude written negative",  {"latlong", "41", "52", "40", "-77", "4", "50"},
-       kPointOutside + "; longitudes here are west-positive: 77 W is 77, not -77"},
+       kPointOutside + " and longitudes here are west-positive (77 W is 77 and not -77)"},
       {"point at the south edge",          {"point", "29.875N", "77.05W"},                       kPointOutside},
       {"point inside",                     {"point", "29.8751N", "77.05W"},                      ""},
       // Codes typed into feet, inches and zem.
@@ -68,7 +68,7 @@ const std::vector<Case>& cases() {
       {"row 100",                          {"feet", "10000", "5", "0", "0"},                                     zemOutside("10000")},
       {"negative code",                    {"inches", "-1234", "5", "0", "0"},                   zemOutside("-1234")},
       {"a fraction",                       {"feet", "1234.5", "5", "0", "0"},
-       "ZEM map code 1234.5 is not a whole number, so it names no quad of the grid"},
+       "ZEM map code 1234.5 is not a whole number so it names no quad of the grid"},
       {"in exponent notation",             {"zem", "1e3"},                                       ""},
       // WQ map numbers.
       {"block row 1, column 1",            {"wq", "1014"},                                       ""},

@@ -98,15 +98,15 @@ const std::vector<Example>& examples() {
 // and standard error (a batch: the message column) also says so.
 // clang-format off
 const std::map<std::string, std::string> kOutsideTheGrid = {
-    {"zem no minimum", "ZEM map code 5 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)"},
-    {"zem zero", "ZEM map code 0 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)"},
-    {"zem no maximum, warned", "ZEM map code 12345 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)"},
-    {"zem fraction", "ZEM map code 1234.5 is not a whole number, so it names no quad of the grid"},
-    {"wq block column 0", "WQ map number 1001 names no quad of the grid: its numbers have block rows 0 to 49, block columns 1 to 50 and quadrants 1 to 4, and in block row 49 only quadrants 1 and 4 (quad rows 1 to 99)"},
-    {"wq no maximum, warned", "WQ map number 123454 names no quad of the grid: its numbers have block rows 0 to 49, block columns 1 to 50 and quadrants 1 to 4, and in block row 49 only quadrants 1 and 4 (quad rows 1 to 99)"},
-    {"wq last digit 2.5", "WQ map number 1002.5 is not a whole number, so it names no quad of the grid"},
-    {"feet code over five digits, warned", "ZEM map code 100000 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99, columns 0 to 99)"},
-    {"latlong all empty", "the point lies outside the grid, so its WQ and ZEM numbers name no quad: the grid runs from 29.875 N (not included) to 42.25 N and from 68.25 W to 80.75 W (not included)"},
+    {"zem no minimum", "ZEM map code 5 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and columns 0 to 99)"},
+    {"zem zero", "ZEM map code 0 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and columns 0 to 99)"},
+    {"zem no maximum, warned", "ZEM map code 12345 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and columns 0 to 99)"},
+    {"zem fraction", "ZEM map code 1234.5 is not a whole number so it names no quad of the grid"},
+    {"wq block column 0", "WQ map number 1001 names no quad of the grid: its numbers have block rows 0 to 49 and block columns 1 to 50 with quadrants 1 to 4 (in block row 49 only quadrants 1 and 4 as quad row 100 has no ZEM map code)"},
+    {"wq no maximum, warned", "WQ map number 123454 names no quad of the grid: its numbers have block rows 0 to 49 and block columns 1 to 50 with quadrants 1 to 4 (in block row 49 only quadrants 1 and 4 as quad row 100 has no ZEM map code)"},
+    {"wq last digit 2.5", "WQ map number 1002.5 is not a whole number so it names no quad of the grid"},
+    {"feet code over five digits, warned", "ZEM map code 100000 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and columns 0 to 99)"},
+    {"latlong all empty", "the point lies outside the grid and its WQ and ZEM numbers name no quad: the grid runs from 29.875 N (not included) to 42.25 N and from 68.25 W to 80.75 W (not included)"},
 };
 // clang-format on
 
