@@ -1,5 +1,6 @@
 // quadsdb: builds a quadrangle database (a Jet4 .mdb file with the table
 // "Quads" and its index "Code") from a CSV list of codes and names.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +45,8 @@ void printUsage(std::ostream& os) {
         "corner, decimal degrees north and west), each record's corner is checked\n"
         "against the corner of the quad its code names; a line whose corner is not\n"
         "the code's is warned of on standard error, and the list is still written.\n"
+        "So is a cell id written as USGS writes one (41077-H1) that is not the id of\n"
+        "the quad the code names.\n"
         "\n"
         "If any record is bad, every bad line is listed and no file is written.\n"
         "\n"
@@ -154,9 +157,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // A stated corner that is not the code's is worth a look, not a refusal:
-  // the code may be right and the corner mistyped.
-  const std::vector<quadloc::jet::CsvProblem> warnings = quadloc::jet::checkStatedCorners(csv.corners);
+  // A stated corner or cell id that is not the code's is worth a look, not
+  // a refusal: the code may be right and the other mistyped.
+  std::vector<quadloc::jet::CsvProblem> warnings = quadloc::jet::checkStatedCorners(csv.corners);
+  for (quadloc::jet::CsvProblem& w : quadloc::jet::checkCellIds(csv.rows, csv.lines)) warnings.push_back(std::move(w));
+  std::stable_sort(warnings.begin(), warnings.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
   for (std::size_t k = 0; k < warnings.size() && k < kMaxProblemsShown; ++k) {
     std::cerr << kProgram << ": " << shownName << ":" << warnings[k].line << ": warning: " << warnings[k].reason
               << "\n";

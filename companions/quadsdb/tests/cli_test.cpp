@@ -121,8 +121,9 @@ TEST_F(QuadsdbCli, AStatedCornerThatIsNotTheCodesIsWarnedOfAndTheListWritten) {
   EXPECT_EQ(r.out, "quadsdb: wrote 2 records to \"" + mdb + "\"\n");
 }
 
-// The region's list states every quad's corner; each must be its code's.
-TEST_F(QuadsdbCli, TheRegionListsCornersAreItsCodes) {
+// The region's list states every quad's corner and cell id; each must be
+// its code's.
+TEST_F(QuadsdbCli, TheRegionListsCornersAndCellIdsAreItsCodes) {
   if (!fs::exists(QUADS_SHARED_CSV)) GTEST_SKIP() << "no " << QUADS_SHARED_CSV << " (the shared material is absent)";
   const std::string mdb = (dir_ / "region.mdb").string();
   const auto r = runCommand({QUADSDB_EXE, QUADS_SHARED_CSV, mdb});

@@ -1,5 +1,6 @@
 // The south-east corners a list states (se_lat, se_lon_west), read with the
-// records and checked against the corners of the quads the codes name.
+// records and checked against the corners of the quads the codes name, and
+// the cell ids it gives, checked against the ids those corners make.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +74,59 @@ TEST(StatedCorners, OnesThatAreNotTheCodesCornerAreWarnedOf) {
     } else {
       ASSERT_EQ(warnings.size(), 1u);
       EXPECT_EQ(warnings[0].line, c.corner.line);
+      EXPECT_EQ(warnings[0].reason, c.warning);
+    }
+  }
+}
+
+TEST(CellIds, TheIdOfAQuadFollowsFromItsSouthEastCorner) {
+  struct Case {
+    const char* label;
+    double south, east;
+    const char* id;
+  };
+  // As the region's list gives them (code, se_lat, se_lon_west, usgs_cell_id).
+  const std::vector<Case> cases = {
+      {"329 Jackson Summit: the block's north-east quad", 41.875, 77.0, "41077-H1"},
+      {"105 Erie North", 42.125, 80.0, "42080-B1"},
+      {"1630 Harrisburg West: the block's west column", 40.25, 76.875, "40076-C8"},
+      {"the grid's south-east corner: a two-digit longitude", 29.875, 68.25, "29068-H3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(quadloc::jet::cellIdOfCorner(c.south, c.east), c.id);
+  }
+}
+
+TEST(CellIds, OnesThatAreNotTheCodesAreWarnedOf) {
+  using quadloc::jet::QuadRow;
+  struct Case {
+    const char* label;
+    QuadRow row;
+    std::string warning;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"the code's id", {329, u"Jackson Summit", u"41077-H1"}, ""},
+      {"the neighbour's id",
+       {330, u"Wrong Code", u"41077-H1"},
+       "the USGS cell id 41077-H1 is not that of quad 330, whose south-east corner 41.875 N, 76.875 W makes it "
+       "41076-H8; check the code and the cell id"},
+      {"no id", {329, u"Jackson Summit", u""}, ""},
+      {"an id written another way", {329, u"Jackson Summit", u"o41077h1"}, ""},
+      {"a letter beyond H", {329, u"Jackson Summit", u"41077-J1"}, ""},
+      {"no code", {std::nullopt, u"Nowhere", u"41077-H1"}, ""},
+      {"a code the grid does not name uniquely", {50, u"Row zero", u"41077-H1"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::vector<QuadRow> rows = {c.row};
+    const std::vector<std::size_t> lines = {9};
+    const auto warnings = quadloc::jet::checkCellIds(rows, lines);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(warnings.empty()) << warnings[0].reason;
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0].line, 9u);
       EXPECT_EQ(warnings[0].reason, c.warning);
     }
   }

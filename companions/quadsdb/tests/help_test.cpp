@@ -217,6 +217,8 @@ TEST_F(QuadsdbDocuments, TellTheSameRules) {
       {"length of a cell id", "at most 8 characters", "at most 8 characters", "at most 8 characters"},
       {"the corner columns", "columns se_lat and se_lon_west", "se_lat, se_lon_west", "`se_lat` and `se_lon_west`"},
       {"a corner that differs", "the list is still written", "the list is still written", "the list is still written"},
+      {"a cell id that differs", "not the id of the quad the code names", "not the id of the quad the code names",
+       "not the id of the quad the code names"},
   };
   const std::string help = normalized(help_);
   const std::string manual = normalized(manual_);
