@@ -495,6 +495,8 @@ void Batch::cellsOf(const CsvRecord& rec, bool ok) {
     for (const Column c : columnsOf(Conversion::LatLong)) result(c);
     for (const Column c : kDatumColumns) result(c);
   } else {
+    // Unrolled, every column's test folds to its one flag.
+#pragma GCC unroll 32
     for (std::size_t c = 0; c < kColumnCount; ++c) result(static_cast<Column>(c));
   }
   // Carried input columns come last, after every other column.
