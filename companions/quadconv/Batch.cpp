@@ -1,5 +1,6 @@
 #include "Batch.hpp"
 
+#include "BatchLayer.hpp"
 #include "DecimalDegrees.hpp"
 #include "PointText.hpp"
 
@@ -134,6 +135,10 @@ void Batch::makeNames() {
 }
 
 void Batch::header() {
+  if (layer_) {
+    layer_->begin(names_);
+    return;
+  }
   const char d = format_.delimiter;
   for (std::size_t i = 0; i < names_.size(); ++i) {
     if (i > 0) out_.put(d);
@@ -507,6 +512,10 @@ void Batch::write(const CsvRecord& rec, bool ok) {
   if (ok) ++converted_;
   else anyRefused_ = true;
   cellsOf(rec, ok);
+  if (layer_) {
+    layer_->row(cells_, result_, ok, line_);
+    return;
+  }
   const std::size_t n = cells_.count;
   const auto& cells = cells_.text;
   const char d = format_.delimiter;

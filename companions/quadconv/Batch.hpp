@@ -27,6 +27,8 @@
 
 namespace quadloc::quadconv {
 
+class BatchLayer;
+
 /// How a batch's files are written (the options of --csv).
 struct BatchFormat {
   /// Between fields, in the input and the output: ',', ';' or TAB.
@@ -111,6 +113,9 @@ class Batch {
     decimal_ = on;
     makeNames();
   }
+  /// --format geojson|kml: rows go to \p layer as features instead of CSV
+  /// rows (header() begins the layer; the caller ends it).
+  void setLayer(BatchLayer* layer) noexcept { layer_ = layer; }
 
  private:
   /// "line N: ", made only when a message needs it.
@@ -154,6 +159,7 @@ class Batch {
   std::string where_;
   std::size_t maxLine_ = CsvReader::kDefaultMaxLineBytes;
   bool decimal_ = false;
+  BatchLayer* layer_ = nullptr;
   bool anyRefused_ = false;
   std::uint64_t rows_ = 0;
   std::uint64_t converted_ = 0;

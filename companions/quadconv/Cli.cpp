@@ -1,6 +1,7 @@
 #include "Cli.hpp"
 
 #include "Batch.hpp"
+#include "BatchLayer.hpp"
 #include "Conversions.hpp"
 #include "Csv.hpp"
 #include "DatumStep.hpp"
@@ -34,6 +35,7 @@ constexpr std::string_view kHelpHead = R"HELP(Usage:
   quadconv [--quads FILE.mdb | --names] [--delimiter D] [--bom] --csv [FILE]
   quadconv [--quads FILE.mdb | --names] [--delimiter D] [--bom]
            --columns lat=COL,lon=COL --csv [FILE]
+  quadconv [--quads FILE.mdb | --names] --format geojson|kml --csv [FILE]
   quadconv [--quads FILE.mdb | --names] quad CODE | quad --wq NUMBER
   quadconv [--quads FILE.mdb | --names] grid [--sections]
            [--format geojson|kml|csv] [--codes FIRST-LAST] [--named]
@@ -224,6 +226,9 @@ Options:
                     point) and asked for (feet, inches); WGS84 for GPS units
                     and web maps.  Default: the map's, and then nothing is
                     shifted.  See "Datums" below.
+  --format geojson|kml|csv
+                    --csv: the rows as a map layer, GeoJSON (RFC 7946) or
+                    KML 2.2, instead of CSV (the default), see Batch.
   --help            Print this text.
   --version         Print the version.
 
@@ -325,6 +330,17 @@ Batch (--csv):
   on standard error: "nothing converted: ..." with status 3 when it has no
   row after its header, with status 1 when all its rows were refused.
 
+  Map layers (--format geojson or kml): each output row is one feature,
+  its properties the row's cells under the header's names, as texts
+  exactly as the CSV row holds them; the exit status is the CSV run's.
+  Its point is where the row lies: latlong, point and --columns rows the
+  point converted, feet and inches rows the point they give, zem and wq
+  rows the centre of the quad their code names (when the codes name it
+  uniquely); a refused row has none.  Points are read on the map datum
+  and put on WGS 84 by PROJ, as in grid (see Map layers); a point the
+  shift cannot take has none, with a warning.  No --bom: the formats
+  forbid one.
+
 Exit status:
   0  every conversion (every row) converted, or --csv read an empty input
   1  a conversion (at least one row) was refused
@@ -393,6 +409,7 @@ struct Options {
   BatchFormat format;
   bool bom = false;
   std::optional<PointColumns> pointColumns;
+  LayerFormat layerFormat = LayerFormat::Csv;  ///< --format
   std::string_view batchOnly;  // the first of them given, for the message without --csv
   DatumChoice datums;
   std::span<const std::string_view> positional;
@@ -486,6 +503,21 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
       }
     } else if (isDatumOption(a)) {
       if (!takeDatumOption(args, i, o.datums, err)) return false;
+    } else if (a == "--format" || a.starts_with("--format=")) {
+      const bool separate = a == "--format";
+      if (separate && i + 1 >= args.size()) {
+        err.line("--format needs geojson, kml or csv");
+        return false;
+      }
+      const std::string_view v = separate ? args[i + 1] : a.substr(9);
+      i += separate ? 2 : 1;
+      const std::optional<LayerFormat> f = parseLayerFormat(v);
+      if (!f) {
+        err.line("--format takes geojson, kml or csv, not \"", v, "\"");
+        return false;
+      }
+      o.layerFormat = *f;
+      if (o.batchOnly.empty()) o.batchOnly = "--format";
     } else if (a == "--") {
       ++i;
       break;
@@ -590,6 +622,26 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
   Batch batch(out, err, quads, o.format, o.pointColumns, datum);
   batch.setMaxLine(reader.maxLineBytes());
   batch.setDecimal(o.decimal);
+  // --format geojson|kml: the rows as features of a layer on WGS 84.
+  std::unique_ptr<FeatureWriter> writer;
+  std::optional<DatumShift> toWgs84;
+  std::unique_ptr<BatchLayer> layer;
+  if (o.layerFormat != LayerFormat::Csv) {
+    if (o.bom) {
+      err.line("--bom is for CSV output: GeoJSON and KML are written without a byte order mark");
+      return kExitUnusable;
+    }
+    const Datum mapDatum = o.datums.map;
+    DatumShiftCreation made = DatumShift::create(mapDatum, Datum::WGS84);
+    if (!made.shift) {
+      err.line("cannot put the batch's points on WGS 84: ", made.message);
+      return kExitUnusable;
+    }
+    toWgs84 = std::move(made.shift);
+    writer = makeFeatureWriter(o.layerFormat, out);
+    layer = std::make_unique<BatchLayer>(*writer, *toWgs84, mapDatum, err);
+    batch.setLayer(layer.get());
+  }
   // The header is written once the first record says what the columns are.
   bool headerWritten = false;
   const auto writeHeader = [&] {
@@ -606,6 +658,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
     if (n == CsvReader::Next::End) break;
     if (n == CsvReader::Next::ReadError) {
       writeHeader();
+      if (layer) layer->end();
       out.flush();
       err.line("error reading ", inputName, ": ", reader.readError(),
                "; the rows after the last one written were not converted");
@@ -628,6 +681,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
     if (out.failed()) break;
   }
   writeHeader();
+  if (layer) layer->end();
   if (!out.flush()) {
     err.line("cannot write the output: ", out.error());
     return kExitUnusable;
@@ -754,8 +808,7 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
     return runQuadCommand(o.positional.subspan(1), quads.get(), s.out, err);
   if (!o.csv && !o.positional.empty() && o.positional[0] == "grid")
-    return runGridCommand(o.positional.subspan(1), quads.get(), CommandDatums{o.datums.map, o.datums.point}, s.out,
-                          err);
+    return runGridCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err);
   // One PROJ operation per run, and none at all unless a shift is asked
   // for a conversion that takes or gives a latitude/longitude.
   std::optional<DatumStep> datum;

@@ -156,6 +156,9 @@ void takeLatLong(const LatLongValues& v, std::string_view codeText, RowResult& o
   w.number(Column::LonMin, p.longitude.minutes);
   w.seconds(Column::LonSec, p.longitude.seconds);
   out.accepted = true;
+  out.located = true;
+  out.latitude = v.point.latitude.decimalDegrees();
+  out.longitude = v.point.longitude.decimalDegrees();
   takeDatumColumns(datum, out);
 }
 
@@ -204,6 +207,9 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   if (o.feetSouth) w.number(Column::FeetSouth, *o.feetSouth);
   w.number(Column::FeetWest, o.feetWest);
   out.accepted = true;
+  out.located = true;
+  out.latitude = o.latitude;
+  out.longitude = o.longitude;
   warnPointOutside(o.latitude, o.longitude, out.extentWarning);
   takeDatumColumns(datum, out);
   if (quads) {
@@ -247,6 +253,7 @@ void RowResult::clear() noexcept {
   warningCount = 0;
   quadWarning.clear();
   extentWarning.clear();
+  located = false;
 }
 
 void RowResult::refuse(std::string_view text) {

@@ -119,6 +119,13 @@ struct RowResult {
   /// grid where the codes name quads uniquely: why its result names no quad
   /// (a warning; the row is still accepted with its numbers).
   std::string extentWarning;
+  /// When accepted and the conversion places a point (latlong and point:
+  /// the point converted; feet and inches: the point they give): where, in
+  /// decimal degrees on the map datum, latitude north- and longitude
+  /// west-positive.  For the map layers of a batch.
+  bool located = false;
+  double latitude = 0;
+  double longitude = 0;
 
   /// What the columns point into: the numbers a conversion writes (at most
   /// six), and the quadrangle's name.

@@ -121,7 +121,7 @@ class GridLayer {
     if (o.format != LayerFormat::Csv) writer_ = makeFeatureWriter(o.format, out);
   }
 
-  void begin(const CommandDatums& datums) {
+  void begin(const DatumChoice& datums) {
     if (!writer_) {
       out_.put(names_ ? "zem,wq,section,quadrangle" : "zem,wq,section");
       out_.put(",nw_lat,nw_lon,ne_lat,ne_lon,se_lat,se_lon,sw_lat,sw_lon\n");
@@ -260,7 +260,7 @@ class GridLayer {
 
 }  // namespace
 
-int runGridCommand(std::span<const std::string_view> args, const QuadNameSource* names, const CommandDatums& datums,
+int runGridCommand(std::span<const std::string_view> args, const QuadNameSource* names, const DatumChoice& datums,
                    ByteSink& sink, Diagnostics& err) {
   GridOptions o;
   if (!parseGridOptions(args, o, err)) return kExitUnusable;

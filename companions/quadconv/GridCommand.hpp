@@ -13,7 +13,7 @@
 /// when one is asked for, longitudes west-positive.
 
 #include "Conversions.hpp"
-#include "Datum.hpp"
+#include "DatumStep.hpp"
 #include "Messages.hpp"
 #include "Streams.hpp"
 
@@ -23,16 +23,9 @@
 
 namespace quadloc::quadconv {
 
-/// The datums a command works with: the map's, and the one points are
-/// given or asked for on (none: the map's).
-struct CommandDatums {
-  Datum map = Datum::NAD27;
-  std::optional<Datum> point;
-};
-
 /// Runs "grid" with \p args (the arguments after the word "grid").
 /// \p names, when given, adds each quad's name.  Returns the exit status.
 [[nodiscard]] int runGridCommand(std::span<const std::string_view> args, const QuadNameSource* names,
-                                 const CommandDatums& datums, ByteSink& out, Diagnostics& err);
+                                 const DatumChoice& datums, ByteSink& out, Diagnostics& err);
 
 }  // namespace quadloc::quadconv

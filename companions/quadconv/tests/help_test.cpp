@@ -88,6 +88,19 @@ TEST(HelpAndManualPage, NameEveryConversionAndOption) {
     EXPECT_NE(help.find(join("\n  ", conv.name, " ")), std::string::npos);
     EXPECT_NE(page.find(join(".B ", conv.name, " \\fI")), std::string::npos);
   }
+  // The commands that are not conversions, with their own options.
+  for (const char* command : {"quad", "grid"}) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(help.find(join("\n  ", command, " ")), std::string::npos);
+    EXPECT_NE(page.find(join(".B ", command, " \\f")), std::string::npos);
+    EXPECT_NE(text.find(join("quadconv ", command)), std::string::npos);
+  }
+  for (const char* option : {"wq", "sections", "codes", "named"}) {
+    SCOPED_TRACE(option);
+    EXPECT_NE(help.find(join("--", option)), std::string::npos);
+    EXPECT_NE(page.find(join("\\-\\-", option)), std::string::npos);
+    EXPECT_NE(text.find(join("--", option)), std::string::npos);
+  }
   for (const char* option : {"decimal"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(help.find(join("\n  --", option, " ")), std::string::npos);

@@ -62,9 +62,10 @@ struct Feature {
   std::vector<std::pair<double, double>> ring;  // lon, lat as written
 };
 
-/// The features of a GeoJSON layer, read and validated by the npm checker;
-/// the test is skipped when Node.js or the checker is not installed.
-std::vector<Feature> checkedGeoJson(const std::string& geojson, bool& skipped) {
+/// The lines the npm checker prints for a GeoJSON layer it found valid, one
+/// per feature (\p mode: "" or "properties", see check.mjs); \p skipped
+/// when Node.js or the checker is not installed.
+std::vector<std::string> checkerLines(const std::string& geojson, const std::string& mode, bool& skipped) {
   skipped = false;
   const std::string node = QUADLOC_NODE;
   if (!haveProgram(node.empty() ? "node" : node)) {
@@ -72,18 +73,27 @@ std::vector<Feature> checkedGeoJson(const std::string& geojson, bool& skipped) {
     return {};
   }
   TempFile file(".geojson", geojson);
-  const auto r = runCommand({node.empty() ? "node" : node, GEOJSON_CHECK, file.path()});
+  std::vector<std::string> argv = {node.empty() ? "node" : node, GEOJSON_CHECK, file.path()};
+  if (!mode.empty()) argv.push_back(mode);
+  const auto r = runCommand(argv);
   if (r.exitCode == 77) {
     skipped = true;
     return {};
   }
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> lines = split(r.out, '\n');
+  if (lines.empty()) return lines;
+  EXPECT_EQ(lines[0], "features " + std::to_string(lines.size() - 1));
+  lines.erase(lines.begin());
+  return lines;
+}
+
+/// The features of a GeoJSON layer, read and validated by the npm checker.
+std::vector<Feature> checkedGeoJson(const std::string& geojson, bool& skipped) {
   std::vector<Feature> features;
-  const std::vector<std::string> lines = split(r.out, '\n');
-  if (lines.empty()) return features;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> f = split(lines[i], '\t');
-    EXPECT_EQ(f.size(), 4u) << lines[i];
+  for (const std::string& line : checkerLines(geojson, "", skipped)) {
+    const std::vector<std::string> f = split(line, '\t');
+    EXPECT_EQ(f.size(), 4u) << line;
     if (f.size() != 4) continue;
     Feature feature{f[0], f[1], f[2], {}};
     for (const std::string& position : split(f[3], ' ')) {
@@ -92,7 +102,6 @@ std::vector<Feature> checkedGeoJson(const std::string& geojson, bool& skipped) {
     }
     features.push_back(feature);
   }
-  EXPECT_EQ(lines[0], "features " + std::to_string(features.size()));
   return features;
 }
 
@@ -316,6 +325,114 @@ TEST(GridLayer, WholeGridIsStreamed) {
   EXPECT_NE(r.out.find("<Placemark><name>9999</name>"), std::string::npos);
   EXPECT_EQ(r.out.find("<Placemark><name>10000</name>"), std::string::npos);
   EXPECT_TRUE(r.out.ends_with("</Placemark>\n</Document>\n</kml>\n"));
+}
+
+/// The records of a CSV text, each as its cells.
+std::vector<std::vector<std::string>> csvRecords(const std::string& text) {
+  quadloc::StringSource source(text);
+  quadloc::csv::CsvReader reader(source);
+  quadloc::csv::CsvRecord rec;
+  std::vector<std::vector<std::string>> records;
+  while (reader.next(rec) == quadloc::csv::CsvReader::Next::Record)
+    records.emplace_back(rec.fields.begin(), rec.fields.begin() + rec.keptCount());
+  return records;
+}
+
+/// A point on WGS 84 as the layers write it (longitude east-positive) from
+/// the grid's decimal degrees on NAD 1927.
+std::pair<double, double> onWgs84(double latitude, double longitudeWest) {
+  static const quadloc::DatumShiftCreation made =
+      quadloc::DatumShift::create(quadloc::Datum::NAD27, quadloc::Datum::WGS84);
+  EXPECT_TRUE(made.shift) << made.message;
+  if (!made.shift) return {};
+  const quadloc::ShiftOutcome s = made.shift->forward({latitude, longitudeWest});
+  EXPECT_TRUE(s.ok) << s.message;
+  return {-s.point.longitude, s.point.latitude};
+}
+
+constexpr const char* kBatchInput =
+    "conversion,a,b,c,d,e,f,site\n"
+    "latlong,41,52,40,77,4,50,\"Well 7, north\"\n"
+    "feet,1015,5,1000,2000,,,B\n"
+    "zem,0329,,,,,,C\n"
+    "wq,1000,,,,,,D\n"
+    "latlong,41,52,40,-77,4,50,E\n";
+
+TEST(BatchLayer, RowsArePointFeaturesWithTheCsvCells) {
+  const RunResult csv = runInProcess({"--csv"}, kBatchInput);
+  const RunResult geojson = runInProcess({"--format", "geojson", "--csv"}, kBatchInput);
+  EXPECT_EQ(geojson.exit, csv.exit);
+  EXPECT_NE(geojson.err.find("line 6: the row's point cannot be put on WGS 84"), std::string::npos) << geojson.err;
+  EXPECT_EQ(runInProcess({"--format=csv", "--csv"}, kBatchInput).out, csv.out);
+
+  bool skipped = false;
+  const std::vector<std::string> lines = checkerLines(geojson.out, "properties", skipped);
+  if (skipped) GTEST_SKIP() << "Node.js or @placemarkio/check-geojson is not installed (tools/install-node-deps.sh)";
+  const std::vector<std::vector<std::string>> rows = csvRecords(csv.out);
+  ASSERT_EQ(rows.size(), 6u);
+  ASSERT_EQ(lines.size(), 5u);
+  // Where each row lies: the point converted, the point the feet give (to
+  // within the hundredth of a second they are shown to), the centre of quad
+  // 329, none for a refused row and none for a point west of the
+  // Greenwich meridian that the datum shift cannot take.
+  const std::pair<double, double> centre329 = onWgs84(41.9375, 77.0625);
+  const std::pair<double, double> latlong = onWgs84(41 + 52 / 60.0 + 40 / 3600.0, 77 + 4 / 60.0 + 50 / 3600.0);
+  const std::pair<double, double> feet = onWgs84(41 + 4 / 60.0 + 50.12 / 3600.0, 78 + 47 / 60.0 + 56.12 / 3600.0);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(rows[i + 1][0]);
+    const std::vector<std::string> f = split(lines[i], '\t');
+    ASSERT_EQ(f.size(), rows[0].size() + 1);
+    for (std::size_t c = 0; c < rows[0].size(); ++c)
+      EXPECT_EQ(f[c + 1], rows[0][c] + "=" + (c < rows[i + 1].size() ? rows[i + 1][c] : ""));
+    const std::vector<std::string> xy = split(f[0], ',');
+    const std::pair<double, double> at =
+        xy.size() == 2 ? std::make_pair(std::stod(xy[0]), std::stod(xy[1])) : std::make_pair(0.0, 0.0);
+    switch (i) {
+      case 0: EXPECT_EQ(at, latlong); break;
+      case 1:
+        EXPECT_NEAR(at.first, feet.first, 0.005 / 3600);
+        EXPECT_NEAR(at.second, feet.second, 0.005 / 3600);
+        break;
+      case 2: EXPECT_EQ(at, centre329); break;
+      default: EXPECT_EQ(f[0], "");
+    }
+  }
+  EXPECT_EQ(gdalFeatureCount(geojson.out, ".geojson"), haveProgram("ogrinfo") ? 5 : -1);
+}
+
+TEST(BatchLayer, KmlPlacemarks) {
+  const RunResult kml = runInProcess({"--format", "kml", "--csv"}, kBatchInput);
+  EXPECT_EQ(kml.exit, 1) << kml.err;        // the wq row is refused
+  EXPECT_EQ(kmlRings(kml.out).size(), 3u);  // the three rows with a point
+  EXPECT_NE(kml.out.find("<Placemark><name>latlong 329</name><ExtendedData><Data name=\"conversion\"><value>latlong"
+                         "</value></Data>"),
+            std::string::npos);
+  EXPECT_NE(kml.out.find("<Data name=\"site\"><value>Well 7, north</value></Data></ExtendedData><Point><coordinates>"),
+            std::string::npos);
+  EXPECT_EQ(gdalFeatureCount(kml.out, ".kml"), haveProgram("ogrinfo") ? 5 : -1);
+}
+
+TEST(BatchLayer, Refusals) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"not a format", {"--format", "shp", "--csv"}, "quadconv: --format takes geojson, kml or csv, not \"shp\"\n"},
+      {"without --csv", {"--format", "kml", "zem", "329"}, "quadconv: --format is an option of --csv (see quadconv --help)\n"},
+      {"a byte order mark", {"--format", "geojson", "--bom", "--csv"},
+       "quadconv: --bom is for CSV output: GeoJSON and KML are written without a byte order mark\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = runInProcess(c.args, kBatchInput);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 #if QUADCONV_HAVE_QUADS

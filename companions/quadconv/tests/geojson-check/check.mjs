@@ -4,6 +4,8 @@
 // positions, counter-clockwise (section 3.1.6).  Prints the number of
 // features and then one line per feature:
 //   zem TAB section TAB quadrangle TAB lon,lat lon,lat ...
+// or, with a second argument "properties":
+//   lon,lat ... TAB name=value TAB name=value ...
 // (numbers as JavaScript writes them: the shortest text that reads back as
 // the same double).  Exit 0 when valid, 1 when not, 77 when the validator
 // is not installed.
@@ -57,7 +59,11 @@ layer.features.forEach((f, n) => {
   }
   const p = f.properties || {};
   const field = (v) => (v === null || v === undefined ? '' : String(v));
-  lines.push(`${field(p.zem)}\t${field(p.section)}\t${field(p.quadrangle)}\t${coords}`);
+  if (process.argv[3] === 'properties') {
+    lines.push([coords, ...Object.entries(p).map(([k, v]) => `${k}=${field(v)}`)].join('\t'));
+  } else {
+    lines.push(`${field(p.zem)}\t${field(p.section)}\t${field(p.quadrangle)}\t${coords}`);
+  }
 });
 if (bad > 0) process.exit(1);
 process.stdout.write(`features ${layer.features.length}\n` + lines.map((l) => l + '\n').join(''));
