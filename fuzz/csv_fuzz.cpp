@@ -1,4 +1,5 @@
-// The CSV reader on arbitrary bytes, by both line-break rules: records come
+// The CSV reader on arbitrary bytes, by both line-break rules and with each
+// delimiter quadconv offers (',', ';', TAB): records come
 // out the same whether the input arrives whole or a few bytes at a time,
 // every field view lies inside the record's bounds, and a well-formed
 // record by the line rule never spans a line break.
@@ -19,9 +20,11 @@ void check(bool ok) {
 }
 
 /// The records as one text: line, problem, quote line, then the fields.
-std::string readAll(std::string_view text, std::size_t chunk, std::size_t maxLine, csv::QuotedLineBreaks rule) {
+std::string readAll(std::string_view text, std::size_t chunk, std::size_t maxLine, csv::QuotedLineBreaks rule,
+                    char delimiter) {
   quadloc::StringSource source(text, chunk);
   csv::CsvReader reader(source, maxLine, rule);
+  reader.setDelimiter(delimiter);
   csv::CsvRecord r;
   std::string out;
   while (reader.next(r) == csv::CsvReader::Next::Record) {
@@ -44,13 +47,16 @@ std::string readAll(std::string_view text, std::size_t chunk, std::size_t maxLin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  // The first byte picks the line limit; the rest is the input.
+  // The first byte picks the line limit and the delimiter; the rest is the
+  // input.
   const std::size_t maxLine = 1 + data[0] % 64;
+  constexpr char kDelimiters[] = {',', ';', '\t', ','};
+  const char delimiter = kDelimiters[data[0] / 64];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   for (const auto rule : {csv::QuotedLineBreaks::EndTheRecord, csv::QuotedLineBreaks::Kept}) {
-    const std::string whole = readAll(text, 1 << 16, maxLine, rule);
-    check(readAll(text, 1, maxLine, rule) == whole);
-    check(readAll(text, 3, maxLine, rule) == whole);
+    const std::string whole = readAll(text, 1 << 16, maxLine, rule, delimiter);
+    check(readAll(text, 1, maxLine, rule, delimiter) == whole);
+    check(readAll(text, 3, maxLine, rule, delimiter) == whole);
   }
   return 0;
 }

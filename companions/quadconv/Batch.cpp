@@ -121,15 +121,22 @@ void Batch::makeNames() {
   }
   names_.emplace_back("status");
   names_.emplace_back("message");
+  numberColumn_.fill(false);
+  resultCount_ = 0;
+  const auto result = [&](Column c) {
+    if (!shown(c)) return;
+    numberColumn_[names_.size()] = c != Column::Quadrangle && c != Column::DatumOperation;
+    names_.emplace_back(columnName(c));
+    results_[resultCount_++] = static_cast<std::size_t>(c);
+  };
   if (pointColumns_) {
-    for (const Column c : columnsOf(Conversion::LatLong))
-      if (shown(c)) names_.emplace_back(columnName(c));
-    for (const Column c : kDatumColumns)
-      if (shown(c)) names_.emplace_back(columnName(c));
+    for (const Column c : columnsOf(Conversion::LatLong)) result(c);
+    for (const Column c : kDatumColumns) result(c);
   } else {
-    for (std::size_t c = 0; c < kColumnCount; ++c)
-      if (shown(static_cast<Column>(c))) names_.emplace_back(columnName(static_cast<Column>(c)));
+    for (std::size_t c = 0; c < kColumnCount; ++c) result(static_cast<Column>(c));
   }
+  resultsInOrder_ = true;
+  for (std::size_t r = 0; r < resultCount_; ++r) resultsInOrder_ = resultsInOrder_ && results_[r] == r;
   // Carried input columns come last, after every other column.
   for (const std::size_t i : carried_) names_.push_back(inputNames_[i]);
 }
@@ -361,7 +368,8 @@ void Batch::rowOfConversion(const CsvRecord& rec) {
     }
     if (refuseUnnamed(rec, fieldEnd_ + 1)) return;
   }
-  convert(rec, conv->id, fieldTexts(*conv, rec.fields.data() + 1));
+  if (format_.decimalComma()) convert(rec, conv->id, fieldTexts(*conv, rec.fields.data() + 1));
+  else convert(rec, conv->id, std::span<const std::string_view>(rec.fields.data() + 1, want));
 }
 
 void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields) {
@@ -406,7 +414,6 @@ void Batch::point(const CsvRecord& rec) {
 
 std::span<const std::string_view> Batch::fieldTexts(const ConversionInfo& conv, const std::string_view* fields) {
   const std::size_t n = conv.fields.size();
-  if (!format_.decimalComma()) return {fields, n};
   for (std::size_t i = 0; i < n; ++i) {
     fieldViews_[i] = fields[i];
     if (conv.fields[i].rule.notANumber.empty() || fields[i].find(',') == std::string_view::npos) continue;
@@ -479,33 +486,37 @@ void Batch::countMessage(std::string_view what, const ConversionInfo& conv, std:
       .append(std::to_string(given));
 }
 
+// Every row has at most these cells: the echo (or a table's 24 columns),
+// status and message, the result columns and the carried columns.
+static_assert(CsvRecord::kKeptFields + 2 + kColumnCount + CsvRecord::kKeptFields <= RowCells::kMax);
+
 void Batch::cellsOf(const CsvRecord& rec, bool ok) {
-  cells_.clear();
+  // A local index and pointer: stores of views through the member would
+  // make the compiler reload its count after each one.
+  std::string_view* const t = cells_.text.data();
+  std::size_t n = 0;
   const std::size_t kept = rec.keptCount();
   if (pointColumns_) {
-    for (std::size_t i = 0; i < inputNames_.size(); ++i) cells_.add(i < kept ? rec.fields[i] : std::string_view());
+    for (std::size_t i = 0; i < inputNames_.size(); ++i) t[n++] = i < kept ? rec.fields[i] : std::string_view();
   } else {
     const std::size_t echoed = std::min(kept, fieldEnd_ + 1);
-    for (std::size_t i = 0; i < kMaxFields + 1; ++i) cells_.add(i < echoed ? rec.fields[i] : std::string_view());
+    for (std::size_t i = 0; i < kMaxFields + 1; ++i) t[i] = i < echoed ? rec.fields[i] : std::string_view();
+    n = kMaxFields + 1;
   }
-  cells_.add(ok ? std::string_view("ok") : std::string_view("refused"));
+  t[n++] = ok ? std::string_view("ok") : std::string_view("refused");
   // An ok row's message is its extent warning, if any.
-  cells_.add(ok ? std::string_view(result_.extentWarning) : std::string_view(message_));
-  const auto result = [&](Column c) {
-    if (!shown(c)) return;
-    cells_.add(ok ? result_.columns[static_cast<std::size_t>(c)] : std::string_view(),
-               c != Column::Quadrangle && c != Column::DatumOperation);
-  };
-  if (pointColumns_) {
-    for (const Column c : columnsOf(Conversion::LatLong)) result(c);
-    for (const Column c : kDatumColumns) result(c);
+  t[n++] = ok ? std::string_view(result_.extentWarning) : std::string_view(message_);
+  if (!ok) {
+    for (std::size_t r = 0; r < resultCount_; ++r) t[n + r] = std::string_view();
+  } else if (resultsInOrder_) {
+    for (std::size_t r = 0; r < resultCount_; ++r) t[n + r] = result_.columns[r];
   } else {
-    // Unrolled, every column's test folds to its one flag.
-#pragma GCC unroll 32
-    for (std::size_t c = 0; c < kColumnCount; ++c) result(static_cast<Column>(c));
+    for (std::size_t r = 0; r < resultCount_; ++r) t[n + r] = result_.columns[results_[r]];
   }
+  n += resultCount_;
   // Carried input columns come last, after every other column.
-  for (const std::size_t i : carried_) cells_.add(i < kept ? rec.fields[i] : std::string_view());
+  for (const std::size_t i : carried_) t[n++] = i < kept ? rec.fields[i] : std::string_view();
+  cells_.count = n;
 }
 
 void Batch::write(const CsvRecord& rec, bool ok) {
@@ -535,7 +546,7 @@ void Batch::write(const CsvRecord& rec, bool ok) {
         if (i > 0) *p++ = d;
         char* const start = p;
         if (!cells[i].empty()) p = writeCsvCell(p, cells[i], d);
-        if (decimalComma && cells_.number[i]) std::replace(start, p, '.', ',');
+        if (decimalComma && numberColumn_[i]) std::replace(start, p, '.', ',');
       }
     }
     *p++ = '\n';
@@ -545,7 +556,7 @@ void Batch::write(const CsvRecord& rec, bool ok) {
   // A row too long for the buffer: cell by cell.
   for (std::size_t i = 0; i < n; ++i) {
     if (i > 0) out_.put(d);
-    if (decimalComma && cells_.number[i]) {
+    if (decimalComma && numberColumn_[i]) {
       std::string number(cells[i]);
       std::replace(number.begin(), number.end(), '.', ',');
       writeCsvField(out_, number, d);

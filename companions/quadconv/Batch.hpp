@@ -61,17 +61,12 @@ struct PointColumns {
 struct RowCells {
   static constexpr std::size_t kMax = 96;
   std::array<std::string_view, kMax> text{};
-  /// A number the batch wrote (not a text as typed, not a message): it
-  /// carries a decimal comma where BatchFormat::decimalComma() asks.
-  std::array<bool, kMax> number{};
   std::size_t count = 0;
 
   void clear() noexcept { count = 0; }
-  void add(std::string_view t, bool isNumber = false) noexcept {
+  void add(std::string_view t) noexcept {
     if (count == kMax) return;  // more cells than any header has: cannot happen
-    text[count] = t;
-    number[count] = isNumber;
-    ++count;
+    text[count++] = t;
   }
 };
 
@@ -131,8 +126,8 @@ class Batch {
   bool refuseUnnamed(const CsvRecord& rec, std::size_t from);
   void rowOfConversion(const CsvRecord& rec);
   void rowOfPoint(const CsvRecord& rec);
-  /// The texts handed to the conversion: \p fields, with a decimal comma
-  /// read as the point where the format asks.
+  /// The texts handed to the conversion in a ';' file: \p fields, with a
+  /// decimal comma read as the point.
   std::span<const std::string_view> fieldTexts(const ConversionInfo& conv, const std::string_view* fields);
   void makeNames();
   void cellsOf(const CsvRecord& rec, bool ok);
@@ -176,7 +171,14 @@ class Batch {
   std::size_t lonColumn_ = 0;
   std::string pointText_;  // a point row's text, or a table row's two cells
 
+  /// The output's header cells; which of its columns hold numbers the batch
+  /// wrote (they get a decimal comma where BatchFormat::decimalComma()
+  /// asks); the result columns shown, in order.
   std::vector<std::string> names_;
+  std::array<bool, RowCells::kMax> numberColumn_{};
+  std::array<std::size_t, kColumnCount> results_{};
+  std::size_t resultCount_ = 0;
+  bool resultsInOrder_ = false;  ///< results_ is 0, 1, 2, ...: one block of result_.columns
   RowCells cells_;
   std::array<std::string, kMaxFields> fieldCopies_;
   std::array<std::string_view, kMaxFields> fieldViews_{};
