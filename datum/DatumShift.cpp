@@ -122,21 +122,22 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
     return out;
   }
 
-  std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, FactoryDeleter> factory(
-      proj_create_operation_factory_context(ctx, nullptr));
-  if (!factory) {
-    out.message = impl->why("PROJ could not list operations");
-    return out;
-  }
-  if (options.area) {
-    const GeoArea& a = *options.area;
-    // PROJ's longitudes are east-positive.
-    proj_operation_factory_context_set_area_of_interest(ctx, factory.get(), -a.west, a.south, -a.east, a.north);
-    proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(), PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
-  }
-  proj_operation_factory_context_set_grid_availability_use(ctx, factory.get(),
-                                                           PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
-  ListPtr ops(proj_create_operations(ctx, source.get(), target.get(), factory.get()));
+  // PROJ's operations from source to target for the area, ranked by PROJ.
+  const auto list = [&](PROJ_GRID_AVAILABILITY_USE grids) -> ListPtr {
+    std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, FactoryDeleter> factory(
+        proj_create_operation_factory_context(ctx, nullptr));
+    if (!factory) return nullptr;
+    if (options.area) {
+      const GeoArea& a = *options.area;
+      // PROJ's longitudes are east-positive.
+      proj_operation_factory_context_set_area_of_interest(ctx, factory.get(), -a.west, a.south, -a.east, a.north);
+      proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(),
+                                                           PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
+    }
+    proj_operation_factory_context_set_grid_availability_use(ctx, factory.get(), grids);
+    return ListPtr(proj_create_operations(ctx, source.get(), target.get(), factory.get()));
+  };
+  ListPtr ops = list(PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
   const int count = ops ? proj_list_get_count(ops.get()) : 0;
   PjPtr chosen;
   for (int i = 0; i < count && !chosen; ++i) {
@@ -157,6 +158,26 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
   double west = 0, south = 0, east = 0, north = 0;
   if (proj_get_area_of_use(ctx, chosen.get(), &west, &south, &east, &north, nullptr) && west > -1000)
     shift.area_ = GeoArea{south, north, -east, -west};
+
+  // What the machine lacks: PROJ's first choice were every grid there.
+  if (ListPtr all = list(PROJ_GRID_AVAILABILITY_IGNORED); all && proj_list_get_count(all.get()) > 0) {
+    PjPtr best(proj_list_get(ctx, all.get(), 0));
+    const char* bestName = best ? proj_get_name(best.get()) : nullptr;
+    const double bestAccuracy = best ? proj_coordoperation_get_accuracy(ctx, best.get()) : -1;
+    if (bestName && shift.name_ != bestName && bestAccuracy >= 0 && (accuracy < 0 || bestAccuracy < accuracy)) {
+      MissingGridOperation better{bestName, bestAccuracy, {}};
+      const int grids = proj_coordoperation_get_grid_used_count(ctx, best.get());
+      for (int g = 0; g < grids; ++g) {
+        const char* shortName = nullptr;
+        int available = 0;
+        if (proj_coordoperation_get_grid_used(ctx, best.get(), g, &shortName, nullptr, nullptr, nullptr, nullptr,
+                                              nullptr, &available) &&
+            !available && shortName)
+          better.grids.emplace_back(shortName);
+      }
+      if (!better.grids.empty()) shift.better_ = std::move(better);
+    }
+  }
 
   // Longitude first, in degrees, whatever the CRSs' own axis order.
   impl->op = proj_normalize_for_visualization(ctx, chosen.get());

@@ -51,6 +51,14 @@ struct [[nodiscard]] ShiftOutcome {
   std::string message;  ///< when not: what PROJ or the area check said
 };
 
+/// A more accurate operation PROJ knows for the same datums and region but
+/// cannot run here, because grid files it needs are not installed.
+struct MissingGridOperation {
+  std::string name;                ///< PROJ's name, e.g. "NAD27 to NAD83 (1)"
+  std::optional<double> accuracy;  ///< metres, when PROJ states it
+  std::vector<std::string> grids;  ///< the files not found, e.g. "us_noaa_conus.tif"
+};
+
 struct DatumShiftCreation;
 
 /// One transformation between two datums, made once and used for many
@@ -89,6 +97,10 @@ class DatumShift {
   [[nodiscard]] std::optional<double> accuracyMetres() const noexcept { return accuracy_; }
   /// Where the operation applies (its area of use); none when unknown.
   [[nodiscard]] std::optional<GeoArea> areaOfUse() const noexcept { return area_; }
+  /// The operation PROJ would rank first if every grid were installed,
+  /// when that is a more accurate one than the operation used; none when
+  /// the operation used is already the best PROJ knows.
+  [[nodiscard]] const std::optional<MissingGridOperation>& betterWithGrids() const noexcept { return better_; }
 
  private:
   struct Impl;
@@ -101,6 +113,7 @@ class DatumShift {
   std::string name_;
   std::optional<double> accuracy_;
   std::optional<GeoArea> area_;
+  std::optional<MissingGridOperation> better_;
 };
 
 /// The outcome of DatumShift::create.

@@ -249,8 +249,10 @@ Datums:
       "NAD27 to WGS 84 (4) + Inverse of NAD83 to WGS 84 (1)", 14 m.
   With that grid file in a folder where PROJ looks for grids
   (/usr/share/proj, the folder PROJ_DATA names, or ~/.local/share/proj)
-  it uses "NAD27 to NAD83 (1)", accurate to 0.15 m.  A point outside the
-  area where the operation applies is refused.
+  it uses "NAD27 to NAD83 (1)", accurate to 0.15 m.  When a grid file that
+  is not installed would give a more accurate operation, the report on
+  standard error names the file and that operation too.  A point outside
+  the area where the operation applies is refused.
 
 Batch (--csv):
   Input: CSV with RFC 4180 quoting (a field in double quotes may hold commas;

@@ -68,6 +68,13 @@ std::optional<DatumStep> DatumStep::make(const DatumChoice& choice, Diagnostics&
   std::string report(datumName(choice.pointDatum()));
   report.append(" to ").append(datumName(choice.map)).append(" by ").append(c.shift->operationName());
   report.append(", accuracy ").append(accuracy).append(metres ? " m" : "");
+  if (const std::optional<MissingGridOperation>& better = c.shift->betterWithGrids()) {
+    report.append("; with the grid file");
+    if (better->grids.size() > 1) report.append("s");
+    for (std::size_t g = 0; g < better->grids.size(); ++g) report.append(g == 0 ? " " : ", ").append(better->grids[g]);
+    report.append(", not installed here, PROJ would use ").append(better->name);
+    if (better->accuracy) report.append(", accuracy ").append(numberText(*better->accuracy)).append(" m");
+  }
   return DatumStep(std::move(*c.shift), std::move(report), std::move(accuracy));
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Datum.hpp"
 #include "DatumShift.hpp"
@@ -116,6 +117,11 @@ TEST_F(DatumShiftTest, FallbackWithoutTheNadconGrid) {
   EXPECT_EQ(shift.operationName(), "NAD27 to WGS 84 (4) + Inverse of NAD83 to WGS 84 (1)");
   ASSERT_TRUE(shift.accuracyMetres());
   EXPECT_EQ(*shift.accuracyMetres(), 14);
+  // What PROJ would use with the NADCON grid, and the file it lacks.
+  ASSERT_TRUE(shift.betterWithGrids());
+  EXPECT_EQ(shift.betterWithGrids()->name, "NAD27 to NAD83 (1)");
+  EXPECT_EQ(shift.betterWithGrids()->accuracy, 0.15);
+  EXPECT_EQ(shift.betterWithGrids()->grids, std::vector<std::string>{"us_noaa_conus.tif"});
 
   // Expected figures from PROJ's own tool, with no grid in its data folder:
   //   echo "41.87777777777778 -77.08055555555556" |
@@ -144,6 +150,7 @@ TEST_F(DatumShiftTest, GridInTheSearchPathIsUsed) {
   EXPECT_EQ(shift.operationName(), "NAD27 to NAD83 (1)");
   ASSERT_TRUE(shift.accuracyMetres());
   EXPECT_EQ(*shift.accuracyMetres(), 0.15);
+  EXPECT_FALSE(shift.betterWithGrids()) << shift.betterWithGrids()->name;
 
   // The grid's shift: 0.5" north, 1.25" west.
   const ShiftOutcome there = shift.forward(kJackson);

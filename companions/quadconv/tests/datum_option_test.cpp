@@ -31,6 +31,9 @@ std::vector<std::string> splitTabs(const std::string& line) {
 // What PROJ uses here when the NADCON grid is not installed.
 constexpr std::string_view kFallback27To83 = "NAD27 to WGS 84 (4) + Inverse of NAD83 to WGS 84 (1)";
 constexpr std::string_view kFallback83To27 = "NAD83 to WGS 84 (1) + Inverse of NAD27 to WGS 84 (4)";
+// What it would use with the NADCON grid.
+constexpr std::string_view kGrid27To83 = "NAD27 to NAD83 (1)";
+constexpr std::string_view kGrid83To27 = "Inverse of NAD27 to NAD83 (1)";
 
 /// PROJ sees its database and no grid at all: a data folder holding only a
 /// link to proj.db, and an empty user folder.  So the figures below do not
@@ -67,6 +70,7 @@ TEST_F(DatumOption, SingleConversionsShiftAndReport) {
     std::vector<std::string> args;
     const char* out;
     std::string_view report;  // the operation named on standard error
+    std::string_view better;  // the one the missing NADCON grid would give
   };
   // Expected figures: the point moved by PROJ's cs2cs (no grid, so the
   // operations above), e.g.
@@ -80,16 +84,16 @@ TEST_F(DatumOption, SingleConversionsShiftAndReport) {
   const Row rows[] = {
       {"latlong on NAD83, map NAD27",
        {"--point-datum", "NAD83", "latlong", "41", "52", "40", "77", "4", "50"},
-       "1151\t329\t8\t14170\t10683\n", kFallback83To27},
+       "1151\t329\t8\t14170\t10683\n", kFallback83To27, kGrid83To27},
       {"point text on NAD83",
        {"--point-datum=nad83", "point", "41°52'40\"N 77°4'50\"W"},
-       "1151\t329\t8\t14170\t10683\n", kFallback83To27},
+       "1151\t329\t8\t14170\t10683\n", kFallback83To27, kGrid83To27},
       {"feet on a NAD27 map, asked on NAD83",
        {"--point-datum", "NAD83", "feet", "329", "8", "14171", "10591"},
-       "41\t52\t40.00\t77\t4\t48.79\n", kFallback83To27},
+       "41\t52\t40.00\t77\t4\t48.79\n", kFallback83To27, kGrid83To27},
       {"feet on a NAD83 map, asked on NAD27",
        {"--map-datum", "NAD83", "--point-datum", "NAD27", "feet", "329", "8", "14171", "10591"},
-       "41\t52\t40.00\t77\t4\t51.21\n", kFallback27To83},
+       "41\t52\t40.00\t77\t4\t51.21\n", kFallback27To83, kGrid27To83},
   };
   // clang-format on
   for (const Row& r : rows) {
@@ -97,7 +101,13 @@ TEST_F(DatumOption, SingleConversionsShiftAndReport) {
     const auto run = runInProcess(r.args);
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, r.out);
-    const std::string report = std::string(" by ").append(r.report).append(", accuracy 14 m\n");
+    const std::string report = std::string(" by ")
+                                   .append(r.report)
+                                   .append(
+                                       ", accuracy 14 m; with the grid file us_noaa_conus.tif, not installed "
+                                       "here, PROJ would use ")
+                                   .append(r.better)
+                                   .append(", accuracy 0.15 m\n");
     EXPECT_EQ(run.err.rfind("quadconv: datum: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(report), std::string::npos) << run.err;
   }
@@ -174,7 +184,7 @@ TEST_F(DatumOption, BatchAddsTheOperationColumns) {
   EXPECT_EQ(last.rfind("latlong,41,52,40,-77,4,50,refused,", 0), 0u) << last;
   EXPECT_NE(last.find("outside the area where"), std::string::npos) << last;
   // The operation is reported once for the run.
-  const std::string report = "quadconv: datum: NAD83 to NAD27 by " + op + ", accuracy 14 m\n";
+  const std::string report = "quadconv: datum: NAD83 to NAD27 by " + op + ", accuracy 14 m;";
   EXPECT_EQ(run.err.find(report), 0u) << run.err;
   EXPECT_EQ(run.err.find(report, 1), std::string::npos) << run.err;
 }
