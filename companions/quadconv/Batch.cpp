@@ -506,14 +506,15 @@ void Batch::cellsOf(const CsvRecord& rec, bool ok) {
   t[n++] = ok ? std::string_view("ok") : std::string_view("refused");
   // An ok row's message is its extent warning, if any.
   t[n++] = ok ? std::string_view(result_.extentWarning) : std::string_view(message_);
+  const std::size_t results = resultCount_;  // a local, for the same reason
   if (!ok) {
-    for (std::size_t r = 0; r < resultCount_; ++r) t[n + r] = std::string_view();
+    for (std::size_t r = 0; r < results; ++r) t[n + r] = std::string_view();
   } else if (resultsInOrder_) {
-    for (std::size_t r = 0; r < resultCount_; ++r) t[n + r] = result_.columns[r];
+    for (std::size_t r = 0; r < results; ++r) t[n + r] = result_.columns[r];
   } else {
-    for (std::size_t r = 0; r < resultCount_; ++r) t[n + r] = result_.columns[results_[r]];
+    for (std::size_t r = 0; r < results; ++r) t[n + r] = result_.columns[results_[r]];
   }
-  n += resultCount_;
+  n += results;
   // Carried input columns come last, after every other column.
   for (const std::size_t i : carried_) t[n++] = i < kept ? rec.fields[i] : std::string_view();
   cells_.count = n;

@@ -41,6 +41,13 @@ void runCases(const std::vector<Case>& cases) {
   }
 }
 
+/// \p csv with its commas made semicolons (for texts without quotes).
+std::string semicolon(std::string csv) {
+  for (char& c : csv)
+    if (c == ',') c = ';';
+  return csv;
+}
+
 std::string join(std::initializer_list<std::string> lines) {
   std::string s;
   for (const std::string& l : lines) s.append(l).append("\n");
@@ -98,6 +105,18 @@ TEST(CarriedColumns, NamedColumnsAfterTheFieldsComeLastUnchanged) {
              "point,41:52:40,,,,,,refused,\"Not a point: \"\"41:52:40\"\" is one angle only; a point has a "
              "latitude and a longitude.\",,,,,,,,,,,,-77:04:50"}),
        1},
+      {"carried columns come after every optional column",
+       {"--decimal", "--csv"},
+       join({"conversion,code,section,south,west,id", "feet,1015,5,1000,2000,F1"}),
+       join({h + ",lat_decimal,lon_decimal,id",
+             "feet,1015,5,1000,2000,,," + std::string(kFeetResult) + ",41.0805889,78.7989222,F1"}),
+       0},
+      {"semicolons: the decimal degrees get a decimal comma too",
+       {"--decimal", "--delimiter", ";", "--csv"},
+       join({"conversion;code;section;south;west;id", "feet;1015;5;1000;2000;F1"}),
+       join({semicolon(h + ",lat_decimal,lon_decimal,id"),
+             "feet;1015;5;1000;2000;;;ok;;41;4;50,12;78;47;56,12;;;;;;41,0805889;78,7989222;F1"}),
+       0},
       {"no named column beyond the seven: the output of today",
        {"--csv"},
        join({"conversion,a,b,c,d,,,,,", "zem,329", "feet,1015,5,1000,2000,,,,,"}),
@@ -109,9 +128,7 @@ TEST(CarriedColumns, NamedColumnsAfterTheFieldsComeLastUnchanged) {
 
 TEST(Delimiter, SemicolonFilesReadAndWriteDecimalCommasTabFilesDecimalPoints) {
   const std::string h = kColumns;
-  std::string semicolons = h + ",id";
-  for (char& c : semicolons)
-    if (c == ',') c = ';';
+  const std::string semicolons = semicolon(h + ",id");
   const std::vector<Case> cases = {
       {"semicolons: a decimal comma reads as the point and is written back",
        {"--delimiter", ";", "--csv"},
