@@ -90,6 +90,8 @@ DatumStep::FieldsOutcome DatumStep::toMap(std::span<const std::string_view> fiel
   const ShiftOutcome moved = shift_.forward(given);
   if (!moved.ok) {
     message = moved.message;
+    // The usual cause: a west longitude written negative, as GIS tools do.
+    if (given.longitude < 0) message.append("; longitudes here are west-positive (77 W is 77, not -77)");
     return FieldsOutcome::Refused;
   }
   // (d + 0 / 60) + 0 / 3600 is d itself, so latlong reads back the shifted

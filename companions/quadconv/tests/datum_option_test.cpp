@@ -164,6 +164,7 @@ TEST_F(DatumOption, BatchAddsTheOperationColumns) {
       "latlong,41,52,40,77,4,50\n"
       "zem,329\n"
       "feet,329,8,14171,10591\n"
+      "latlong,4x,52,40,77,4,50\n"
       "latlong,41,52,40,-77,4,50\n";
   const auto run = runInProcess({"--point-datum", "NAD83", "--csv"}, input);
   EXPECT_EQ(run.exit, 1);
@@ -176,13 +177,17 @@ TEST_F(DatumOption, BatchAddsTheOperationColumns) {
       ",14\n"
       "zem,329,,,,,,ok,,,,,,,,1151,329,,,,,\n"
       "feet,329,8,14171,10591,,,ok,,41,52,40.00,77,4,48.79,,,,,," +
-      op + ",14\n";
+      op +
+      ",14\n"
+      // Not a number: latlong's own refusal, nothing shifted.
+      "latlong,4x,52,40,77,4,50,refused,Enter a number: LATDEG,,,,,,,,,,,,,\n";
   EXPECT_EQ(run.out.substr(0, expected.size()), expected);
   // A west longitude written negative is not on NAD 1983 anywhere the
   // shift applies: that row is refused, with the area said.
   const std::string last = run.out.substr(expected.size());
   EXPECT_EQ(last.rfind("latlong,41,52,40,-77,4,50,refused,", 0), 0u) << last;
   EXPECT_NE(last.find("outside the area where"), std::string::npos) << last;
+  EXPECT_NE(last.find("longitudes here are west-positive"), std::string::npos) << last;
   // The operation is reported once for the run.
   const std::string report = "quadconv: datum: NAD83 to NAD27 by " + op + ", accuracy 14 m;";
   EXPECT_EQ(run.err.find(report), 0u) << run.err;
