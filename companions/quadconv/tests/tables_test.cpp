@@ -267,4 +267,12 @@ TEST(PointTable, AFirstRowThatIsAPointIsSaidNotLost) {
             "header; it is not converted\n");
 }
 
+TEST(PointTable, TakesTheQuadrangleNameAsLatLongDoes) {
+  const RunResult r = quadconv_test::runWithOneName({"--quads", "names.mdb", "--columns", "lat=2,lon=3", "--csv"},
+                                                    "site,lat,lon\nA,41.877778,-77.080556\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, join({"site,lat,lon," + std::string(kPointResults) + ",quadrangle",
+                         "A,41.877778,-77.080556," + std::string(kPointOk) + ",Jackson Summit"}));
+}
+
 }  // namespace
