@@ -3,6 +3,7 @@
 # versions pinned by its lock file:
 #   companions/quadsdb/tests/mdbreader-check   reads our database files back
 #   companions/quadconv/tests/geojson-check    validates quadconv's GeoJSON layers
+#   tests/core/geographiclib-check             GeographicLib's DMS spellings for the point reader
 # Does nothing for a folder whose module is already there, nor when npm is
 # missing (the checks then skip with a message).
 set -euo pipefail
@@ -24,3 +25,4 @@ install_dir() {
 
 install_dir "$root/companions/quadsdb/tests/mdbreader-check" mdb-reader
 install_dir "$root/companions/quadconv/tests/geojson-check" @placemarkio/check-geojson
+install_dir "$root/tests/core/geographiclib-check" geographiclib-dms
