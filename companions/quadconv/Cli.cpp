@@ -52,9 +52,11 @@ Conversions:
       ZEM map code, section (1 to 9), feet south of the section's north edge
       and feet west of its east edge, to latitude (north) and longitude (west).
       Prints: lat_deg lat_min lat_sec lon_deg lon_min lon_sec
+      (with --decimal: lat_decimal lon_decimal)
   inches CODE SECTION SOUTH WEST
       The same with the two distances in inches measured on the 1:24,000 map.
       Prints: lat_deg lat_min lat_sec lon_deg lon_min lon_sec
+      (with --decimal: lat_decimal lon_decimal)
   latlong LATDEG LATMIN LATSEC LONDEG LONMIN LONSEC
       Latitude (north) and longitude (west) in degrees, minutes and seconds
       to the quad's WQ map number and ZEM map code, the section, and the feet
