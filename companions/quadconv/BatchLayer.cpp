@@ -20,14 +20,9 @@ void BatchLayer::begin(const std::vector<std::string>& names) {
   if (shift_.isIdentity()) {
     description_.append(", which is WGS 84: not shifted.");
   } else {
-    description_.append(", and put on WGS 84 by PROJ's operation \"").append(shift_.operationName()).append("\"");
-    if (const std::optional<double> a = shift_.accuracyMetres()) {
-      description_.append(" (accuracy ");
-      appendDecimal(description_, *a);
-      description_.append(" m).");
-    } else {
-      description_.append(" (accuracy unknown).");
-    }
+    description_.append(", and put on WGS 84 by PROJ's operation ");
+    appendOperation(description_, shift_);
+    description_.append(".");
   }
   LayerCollection c;
   c.name = "quadconv batch";

@@ -114,6 +114,7 @@ Quad sheet:
           quadrangle  NAME   (with --quads; empty when the database has none)
           usgs_cell_id ID    (with --quads, when the database keeps the USGS
                              cell ids; empty when the quad has none)
+          datum       DATUM [SHIFT]  (the datum of the corners)
           quad        CORNER LAT_DMS LON_DMS LAT LON
           section     N CORNER LAT_DMS LON_DMS LAT LON
       Four quad lines, then four for each section 1 to 9 (numbered row by
@@ -122,6 +123,10 @@ Quad sheet:
       degrees, minutes and seconds to the hundredth ("42 00 00.00 N",
       "77 07 30.00 W"), LAT and LON the same in decimal degrees, north- and
       west-positive, in the digits that read back as the exact corner.
+      The corners are on the map datum (--map-datum); with --point-datum
+      naming another datum PROJ moves each there, and the datum line says
+      from where and by which operation ("datum  WGS84  shifted from NAD27
+      by "NAD27 to WGS 84 (4)", accuracy 10 m"), as standard error does.
       Only the quads the codes name uniquely have a sheet: ZEM map codes
       100 to 9999 (quad rows 1 to 99, quad columns 0 to 99).  Other codes,
       fractions, and WQ numbers whose last digit is not a quadrant are
@@ -141,7 +146,8 @@ Map layers:
         --format csv      zem,wq,section[,quadrangle] and the corners
                           nw_lat,nw_lon,ne_lat,ne_lon,se_lat,se_lon,sw_lat,
                           sw_lon as the quad sheet gives them (decimal
-                          degrees, west-positive, on the map datum).
+                          degrees, west-positive, on the map datum or the
+                          one --point-datum names).
         --codes FIRST-LAST  Only the rectangle from quad FIRST (its
                           north-west quad) to LAST (its south-east one):
                           --codes 100-2249.
@@ -149,7 +155,9 @@ Map layers:
                           --names) names.
       GeoJSON and KML are on WGS 84, longitude east-positive (negative
       here), as the formats require: every corner is read on the map datum
-      (NAD 1927) and moved to WGS 84 by PROJ, which picks the most accurate
+      (--map-datum, NAD 1927 unless it says otherwise) and moved to WGS 84
+      by PROJ (the same operation as quad --point-datum WGS84, so the
+      layer's corners are the sheet's), which picks the most accurate
       operation it has; standard error and the layer (its description, and
       in GeoJSON the members map_datum, datum_operation, datum_accuracy_m)
       name the operation and its accuracy.  Coordinates are written in the
@@ -810,7 +818,7 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
     quads = std::move(opened.names);
   }
   if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
-    return runQuadCommand(o.positional.subspan(1), quads.get(), s.out, err);
+    return runQuadCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err);
   if (!o.csv && !o.positional.empty() && o.positional[0] == "grid")
     return runGridCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err);
   // One PROJ operation per run, and none at all unless a shift is asked

@@ -136,14 +136,8 @@ class GridLayer {
     if (shift_.isIdentity()) {
       description_.append(", which is WGS 84: not shifted.");
     } else {
-      description_.append(", and put on WGS 84 by PROJ's operation \"").append(shift_.operationName()).append("\"");
-      if (const std::optional<double> a = shift_.accuracyMetres()) {
-        description_.append(" (accuracy ");
-        appendDecimal(description_, *a);
-        description_.append(" m)");
-      } else {
-        description_.append(" (accuracy unknown)");
-      }
+      description_.append(", and put on WGS 84 by PROJ's operation ");
+      appendOperation(description_, shift_);
       description_.append(".");
     }
     LayerCollection c;
@@ -278,14 +272,8 @@ int runGridCommand(std::span<const std::string_view> args, const QuadNameSource*
   if (!made.shift->isIdentity()) {
     std::string said;
     said.append("corners shifted from ").append(datumName(datums.map)).append(" to ").append(datumName(target));
-    said.append(" by \"").append(made.shift->operationName()).append("\"");
-    if (const std::optional<double> a = made.shift->accuracyMetres()) {
-      said.append(", accuracy ");
-      appendDecimal(said, *a);
-      said.append(" m");
-    } else {
-      said.append(", accuracy unknown");
-    }
+    said.append(" by ");
+    appendOperation(said, *made.shift);
     err.line(said);
   }
 

@@ -156,6 +156,17 @@ std::unique_ptr<FeatureWriter> makeFeatureWriter(LayerFormat format, OutputBuffe
   return std::make_unique<GeoJsonWriter>(out);
 }
 
+void appendOperation(std::string& out, const DatumShift& shift) {
+  out.append("\"").append(shift.operationName()).append("\"");
+  if (const std::optional<double> a = shift.accuracyMetres()) {
+    out.append(", accuracy ");
+    appendDecimal(out, *a);
+    out.append(" m");
+  } else {
+    out.append(", accuracy unknown");
+  }
+}
+
 void appendJsonString(std::string& out, std::string_view text) {
   // After quadconv's escape the text is UTF-8 with no control character;
   // only the quote and the backslash need JSON's escapes.

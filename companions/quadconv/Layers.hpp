@@ -18,6 +18,7 @@
 /// may be marked as a number (its text is then a plain decimal number,
 /// written bare in JSON) or as absent (JSON null, no KML Data element).
 
+#include "DatumShift.hpp"
 #include "Streams.hpp"
 
 #include <array>
@@ -79,6 +80,10 @@ class FeatureWriter {
 
 /// A writer of \p format (GeoJson or Kml) into \p out.
 [[nodiscard]] std::unique_ptr<FeatureWriter> makeFeatureWriter(LayerFormat format, OutputBuffer& out);
+
+/// Appends how \p shift moves points: "\"NAD27 to WGS 84 (4)\", accuracy
+/// 10 m" ("accuracy unknown" when PROJ does not state it).
+void appendOperation(std::string& out, const DatumShift& shift);
 
 /// \p text as the inside of a JSON string: quadconv's escape, then '"' and
 /// '\' escaped.  (For the tests as well as the writer.)

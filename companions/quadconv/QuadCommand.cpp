@@ -3,6 +3,7 @@
 #include "AngleText.hpp"
 #include "Cli.hpp"
 #include "Escape.hpp"
+#include "Layers.hpp"
 #include "Numbers.hpp"
 #include "QuadSheet.hpp"
 
@@ -16,26 +17,34 @@ constexpr std::string_view kUsage = "usage: quadconv quad CODE, or quadconv quad
 
 constexpr std::string_view kCornerNames[4] = {"north-west", "north-east", "south-east", "south-west"};
 
-/// Appends the four corner lines of \p e, each after \p lead.
-void appendCorners(std::string& text, std::string_view lead, const CellEdges& e) {
-  const double corners[4][2] = {{e.north, e.west}, {e.north, e.east}, {e.south, e.east}, {e.south, e.west}};
+/// Appends the four corner lines of \p e, each after \p lead, moved by
+/// \p shift.  False (with why) when a corner cannot be moved.
+bool appendCorners(std::string& text, std::string_view lead, const CellEdges& e, const DatumShift& shift,
+                   std::string& why) {
+  const GeoPoint corners[4] = {{e.north, e.west}, {e.north, e.east}, {e.south, e.east}, {e.south, e.west}};
   for (int k = 0; k < 4; ++k) {
+    const ShiftOutcome moved = shift.forward(corners[k]);
+    if (!moved.ok) {
+      why = moved.message;
+      return false;
+    }
     text.append(lead).append(kCornerNames[k]).push_back('\t');
-    appendDms(text, corners[k][0], true);
+    appendDms(text, moved.point.latitude, true);
     text.push_back('\t');
-    appendDms(text, corners[k][1], false);
+    appendDms(text, moved.point.longitude, false);
     text.push_back('\t');
-    appendDecimal(text, corners[k][0]);
+    appendDecimal(text, moved.point.latitude);
     text.push_back('\t');
-    appendDecimal(text, corners[k][1]);
+    appendDecimal(text, moved.point.longitude);
     text.push_back('\n');
   }
+  return true;
 }
 
 }  // namespace
 
-int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names, ByteSink& sink,
-                   Diagnostics& err) {
+int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names, const DatumChoice& datums,
+                   ByteSink& sink, Diagnostics& err) {
   bool byWq = false;
   std::string_view text;
   if (args.size() == 1 && args[0].starts_with("--wq=")) {
@@ -84,11 +93,34 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
       out.push_back('\n');
     }
   }
-  appendCorners(out, "quad\t", s.edges);
+  // The corners on the point datum: identity, without PROJ, unless
+  // --point-datum names another datum than the map's.
+  const DatumShiftCreation made = DatumShift::create(datums.map, datums.pointDatum());
+  if (!made.shift) {
+    err.line("cannot put the corners on ", datumLongName(datums.pointDatum()), ": ", made.message);
+    return kExitUnusable;
+  }
+  const DatumShift& shift = *made.shift;
+  out.append("datum\t").append(datumName(datums.pointDatum()));
+  if (!shift.isIdentity()) {
+    std::string said("shifted from ");
+    said.append(datumName(datums.map)).append(" by ");
+    appendOperation(said, shift);
+    out.append("\t").append(said);
+    err.line("corners ", said);
+  }
+  out.push_back('\n');
+  std::string why;
+  bool moved = appendCorners(out, "quad\t", s.edges, shift, why);
   for (const SheetSection& section : s.sections) {
     std::string lead("section\t");
     lead.append(std::to_string(section.number)).push_back('\t');
-    appendCorners(out, lead, section.edges);
+    moved = moved && appendCorners(out, lead, section.edges, shift, why);
+  }
+  if (!moved) {
+    err.line("refused: the corners of ZEM map code ", zem, " cannot be put on ", datumLongName(datums.pointDatum()),
+             ": ", why);
+    return kExitRefused;
   }
   OutputBuffer buffer(sink, 1 << 12);
   buffer.put(out);

@@ -8,6 +8,8 @@
 ///     zem         CODE
 ///     wq          NUMBER
 ///     quadrangle  NAME             (only with a database; empty when it has none)
+///     usgs_cell_id ID              (only with a database that keeps them)
+///     datum       DATUM [SHIFT]    the datum of the corners below
 ///     usgs_cell_id ID              (only with a database that keeps cell ids; empty when the quad has none)
 ///     quad        CORNER  LAT_DMS  LON_DMS  LAT  LON
 ///     section     N  CORNER  LAT_DMS  LON_DMS  LAT  LON
@@ -17,9 +19,13 @@
 /// and LON_DMS are degrees, minutes and seconds to the hundredth with N or
 /// W ("42 00 00.00 N", "77 07 30.00 W"); LAT and LON the same angles in
 /// decimal degrees, north- and west-positive as everywhere in the grid,
-/// written with the digits that read back as the exact corner.
+/// written with the digits that read back as the exact corner.  The
+/// corners are on the map datum; with a point datum other than the map's
+/// (--point-datum) each is moved there by PROJ (DatumShift, the operation
+/// the map layers use to WGS 84), and SHIFT says from where and how.
 
 #include "Conversions.hpp"
+#include "DatumStep.hpp"
 #include "Messages.hpp"
 #include "Streams.hpp"
 
@@ -30,9 +36,10 @@
 namespace quadloc::quadconv {
 
 /// Runs "quad" with \p args (the arguments after the word "quad"): CODE, or
-/// --wq NUMBER.  \p names, when given, adds the quadrangle's name.  Returns
-/// the program's exit status.
-[[nodiscard]] int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names, ByteSink& out,
-                                 Diagnostics& err);
+/// --wq NUMBER.  \p names, when given, adds the quadrangle's name; the
+/// corners are given on \p datums' point datum.  Returns the program's exit
+/// status.
+[[nodiscard]] int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names,
+                                 const DatumChoice& datums, ByteSink& out, Diagnostics& err);
 
 }  // namespace quadloc::quadconv

@@ -146,23 +146,19 @@ long gdalFeatureCount(const std::string& content, const std::string& suffix) {
   return std::stol(r.out.substr(at + 15));
 }
 
-/// The corners the quad sheet prints for \p zem (quad and sections), keyed
-/// "section corner" ("0 north-west" for the quad's own), put on WGS 84.
+/// The corners that `quad --point-datum WGS84` prints for \p zem (quad and
+/// sections), keyed "section corner" ("0 north-west" for the quad's own), as
+/// a layer writes them: longitude east-positive.
 std::map<std::string, std::pair<double, double>> sheetCornersOnWgs84(const std::string& zem) {
-  static const quadloc::DatumShiftCreation made =
-      quadloc::DatumShift::create(quadloc::Datum::NAD27, quadloc::Datum::WGS84);
   std::map<std::string, std::pair<double, double>> corners;
-  EXPECT_TRUE(made.shift) << made.message;
-  if (!made.shift) return corners;
-  const RunResult sheet = runInProcess({"quad", zem});
+  const RunResult sheet = runInProcess({"--point-datum", "WGS84", "quad", zem});
   EXPECT_EQ(sheet.exit, 0) << sheet.err;
+  EXPECT_NE(sheet.out.find("\ndatum\tWGS84\tshifted from NAD27 by "), std::string::npos);
   for (const std::string& line : split(sheet.out, '\n')) {
     std::vector<std::string> f = split(line, '\t');
     if (f[0] == "quad") f.insert(f.begin() + 1, "0");
     if (f[0] != "section" && f[0] != "quad") continue;
-    const quadloc::ShiftOutcome s = made.shift->forward({std::stod(f[5]), std::stod(f[6])});
-    EXPECT_TRUE(s.ok) << s.message;
-    corners[f[1] + " " + f[2]] = {-s.point.longitude, s.point.latitude};
+    corners[f[1] + " " + f[2]] = {-std::stod(f[6]), std::stod(f[5])};
   }
   return corners;
 }

@@ -37,6 +37,7 @@ TEST(QuadCommand, JacksonSummit) {
   const std::string head =
       "zem\t329\n"
       "wq\t1151\n"
+      "datum\tNAD27\n"
       "quad\tnorth-west\t42 00 00.00 N\t77 07 30.00 W\t42\t77.125\n"
       "quad\tnorth-east\t42 00 00.00 N\t77 00 00.00 W\t42\t77\n"
       "quad\tsouth-east\t41 52 30.00 N\t77 00 00.00 W\t41.875\t77\n"
@@ -51,7 +52,7 @@ TEST(QuadCommand, JacksonSummit) {
   EXPECT_EQ(r.out.substr(0, head.size()), head);
   EXPECT_NE(r.out.find(section5), std::string::npos) << r.out;
   EXPECT_EQ(linesOf(r.out, "section").size(), 36u);
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2 + 4 + 36);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3 + 4 + 36);
 
   // The same sheet by its WQ map number, both spellings of the option, and
   // the code typed with a leading zero or as a decimal.
@@ -101,6 +102,45 @@ TEST(QuadCommand, Refusals) {
     EXPECT_EQ(r.exit, c.exit);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// The corners on another datum: the map's (the grid is read on it) unless
+// --point-datum names another, then moved by PROJ and said so.
+TEST(QuadCommand, CornersOnThePointDatum) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    std::string datumLine, northWest, err;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"the map's datum by default", {"quad", "329"}, "datum\tNAD27",
+       "quad\tnorth-west\t42 00 00.00 N\t77 07 30.00 W\t42\t77.125", ""},
+      {"a NAD 1983 map", {"--map-datum", "NAD83", "quad", "329"}, "datum\tNAD83",
+       "quad\tnorth-west\t42 00 00.00 N\t77 07 30.00 W\t42\t77.125", ""},
+      {"point datum the map's", {"--point-datum", "NAD27", "quad", "329"}, "datum\tNAD27",
+       "quad\tnorth-west\t42 00 00.00 N\t77 07 30.00 W\t42\t77.125", ""},
+      {"WGS 84 from NAD 1927", {"--point-datum", "WGS84", "quad", "329"},
+       "datum\tWGS84\tshifted from NAD27 by \"NAD27 to WGS 84 (4)\", accuracy 10 m",
+       "quad\tnorth-west\t41 59 59.99 N\t77 07 28.79 W\t41.99999846100368\t77.12466381414738",
+       "quadconv: corners shifted from NAD27 by \"NAD27 to WGS 84 (4)\", accuracy 10 m\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = runInProcess(c.args);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err, c.err);
+    const std::vector<std::string> lines = [&] {
+      std::vector<std::string> v;
+      std::istringstream in(r.out);
+      for (std::string line; std::getline(in, line);) v.push_back(line);
+      return v;
+    }();
+    ASSERT_EQ(lines.size(), 43u);
+    EXPECT_EQ(lines[2], c.datumLine);
+    EXPECT_EQ(lines[3], c.northWest);
   }
 }
 
@@ -154,12 +194,12 @@ TEST(QuadCommand, NameFromTheDatabase) {
   const RunResult found = runInProcess({"--quads", db, "quad", "329"});
   EXPECT_EQ(found.exit, 0) << found.err;
   EXPECT_EQ(found.err, "");
-  const std::string foundHead = "zem\t329\nwq\t1151\nquadrangle\tJackson Summit\nquad\tnorth-west\t";
+  const std::string foundHead = "zem\t329\nwq\t1151\nquadrangle\tJackson Summit\ndatum\tNAD27\nquad\tnorth-west\t";
   EXPECT_EQ(found.out.substr(0, foundHead.size()), foundHead);
 
   const RunResult none = runInProcess({"--quads", db, "quad", "--wq", "1152"});
   EXPECT_EQ(none.exit, 0) << none.err;
-  const std::string noneHead = "zem\t429\nwq\t1152\nquadrangle\t\nquad\tnorth-west\t";
+  const std::string noneHead = "zem\t429\nwq\t1152\nquadrangle\t\ndatum\tNAD27\nquad\tnorth-west\t";
   EXPECT_EQ(none.out.substr(0, noneHead.size()), noneHead);
   EXPECT_EQ(none.err, "quadconv: warning: Not a Valid KV Quad! (no record with ZEM map code 429)\n");
 }
