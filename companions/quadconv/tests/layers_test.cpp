@@ -267,6 +267,36 @@ TEST(GridLayer, CsvGivesTheSheetsCornersOnTheMapDatum) {
             "77.08333333333333,41.916666666666664,77.125");
 }
 
+// The layer says the map datum and the operation that moved its corners;
+// CSV gives them on the point datum, as the quad sheet does.
+TEST(GridLayer, SaysItsDatums) {
+  const RunResult nad83 = runInProcess({"--map-datum", "NAD83", "grid", "--codes", "329-329"});
+  ASSERT_EQ(nad83.exit, 0) << nad83.err;
+  EXPECT_NE(
+      nad83.out.find("\"map_datum\":\"NAD83\",\"datum_operation\":\"NAD83 to WGS 84 (1)\",\"datum_accuracy_m\":4,"),
+      std::string::npos)
+      << nad83.out;
+  EXPECT_NE(nad83.out.find("Corners read on the map datum, NAD 1983, and put on WGS 84 by PROJ's operation \\\"NAD83 "
+                           "to WGS 84 (1)\\\", accuracy 4 m."),
+            std::string::npos);
+  EXPECT_EQ(nad83.err, "quadconv: corners shifted from NAD83 to WGS84 by \"NAD83 to WGS 84 (1)\", accuracy 4 m\n");
+
+  const RunResult csv = runInProcess({"--point-datum", "WGS84", "grid", "--format", "csv", "--codes", "329-329"});
+  ASSERT_EQ(csv.exit, 0) << csv.err;
+  const std::vector<std::string> rows = split(csv.out, '\n');
+  ASSERT_EQ(rows.size(), 2u);
+  const std::map<std::string, std::pair<double, double>> sheet = sheetCornersOnWgs84("329");
+  const std::vector<std::string> cells = split(rows[1], ',');
+  ASSERT_EQ(cells.size(), 11u);
+  const char* corners[] = {"north-west", "north-east", "south-east", "south-west"};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(corners[k]);
+    const std::pair<double, double> lonLat = sheet.at(std::string("0 ") + corners[k]);
+    EXPECT_EQ(std::stod(cells[3 + 2 * k]), lonLat.second);
+    EXPECT_EQ(-std::stod(cells[4 + 2 * k]), lonLat.first);
+  }
+}
+
 TEST(GridLayer, Refusals) {
   struct Case {
     const char* label;
