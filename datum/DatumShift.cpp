@@ -1,30 +1,35 @@
 #include "DatumShift.hpp"
 
-#include <proj.h>
-
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include "Numbers.hpp"
+#include "ProjLibrary.hpp"
 
 namespace quadloc {
 
 namespace {
 
+/// PROJ's functions; create() has loaded them before anything calls this.
+const ProjLibrary& pj() {
+  std::string unused;
+  return *projLibrary(unused);
+}
+
 /// PROJ's own deleters, for the objects made while choosing.
 struct PjDeleter {
-  void operator()(PJ* p) const noexcept { proj_destroy(p); }
+  void operator()(PJ* p) const noexcept { pj().proj_destroy(p); }
 };
 using PjPtr = std::unique_ptr<PJ, PjDeleter>;
 
 struct ListDeleter {
-  void operator()(PJ_OBJ_LIST* l) const noexcept { proj_list_destroy(l); }
+  void operator()(PJ_OBJ_LIST* l) const noexcept { pj().proj_list_destroy(l); }
 };
 using ListPtr = std::unique_ptr<PJ_OBJ_LIST, ListDeleter>;
 
 struct FactoryDeleter {
-  void operator()(PJ_OPERATION_FACTORY_CONTEXT* f) const noexcept { proj_operation_factory_context_destroy(f); }
+  void operator()(PJ_OPERATION_FACTORY_CONTEXT* f) const noexcept { pj().proj_operation_factory_context_destroy(f); }
 };
 
 std::string degreesText(double d) { return numberText(d); }
@@ -44,10 +49,10 @@ struct DatumShift::Impl {
   /// PROJ's last log line, for messages (PROJ would otherwise print it).
   std::string lastLog;
 
-  Impl() : ctx(proj_context_create()) {}
+  Impl() : ctx(pj().proj_context_create()) {}
   ~Impl() {
-    if (op) proj_destroy(op);
-    if (ctx) proj_context_destroy(ctx);
+    if (op) pj().proj_destroy(op);
+    if (ctx) pj().proj_context_destroy(ctx);
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -59,8 +64,8 @@ struct DatumShift::Impl {
   /// PROJ's reason for the last failure on this context.
   std::string why(std::string_view what) const {
     std::string s(what);
-    const int e = proj_context_errno(ctx);
-    const char* text = e ? proj_context_errno_string(ctx, e) : nullptr;
+    const int e = pj().proj_context_errno(ctx);
+    const char* text = e ? pj().proj_context_errno_string(ctx, e) : nullptr;
     if (text && *text) s.append(": ").append(text);
     if (!lastLog.empty()) s.append(" (").append(lastLog).append(")");
     return s;
@@ -82,21 +87,22 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
     return out;
   }
 
+  if (!projLibrary(out.message)) return out;
   auto impl = std::make_unique<Impl>();
   if (!impl->ctx) {
     out.message = "PROJ could not start (no context)";
     return out;
   }
   PJ_CONTEXT* ctx = impl->ctx;
-  proj_log_func(ctx, impl.get(), &Impl::log);
-  proj_log_level(ctx, PJ_LOG_ERROR);
+  pj().proj_log_func(ctx, impl.get(), &Impl::log);
+  pj().proj_log_level(ctx, PJ_LOG_ERROR);
   // Grids come only from the machine: a conversion must not reach out to
   // the network, nor give different figures depending on it.
-  proj_context_set_enable_network(ctx, 0);
+  pj().proj_context_set_enable_network(ctx, 0);
 
   if (!options.gridSearchPaths.empty()) {
     // The database must stay PROJ's own when the grid folders are replaced.
-    const char* db = proj_context_get_database_path(ctx);
+    const char* db = pj().proj_context_get_database_path(ctx);
     if (!db) {
       out.message = impl->why("PROJ's database proj.db was not found");
       return out;
@@ -105,8 +111,8 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
     std::vector<const char*> paths;
     paths.reserve(options.gridSearchPaths.size());
     for (const std::string& p : options.gridSearchPaths) paths.push_back(p.c_str());
-    proj_context_set_search_paths(ctx, static_cast<int>(paths.size()), paths.data());
-    if (!proj_context_set_database_path(ctx, database.c_str(), nullptr, nullptr)) {
+    pj().proj_context_set_search_paths(ctx, static_cast<int>(paths.size()), paths.data());
+    if (!pj().proj_context_set_database_path(ctx, database.c_str(), nullptr, nullptr)) {
       out.message = impl->why("PROJ could not open its database " + database);
       return out;
     }
@@ -114,8 +120,8 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
 
   const std::string fromCode = std::to_string(datumEpsgCode(from));
   const std::string toCode = std::to_string(datumEpsgCode(to));
-  PjPtr source(proj_create_from_database(ctx, "EPSG", fromCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
-  PjPtr target(proj_create_from_database(ctx, "EPSG", toCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+  PjPtr source(pj().proj_create_from_database(ctx, "EPSG", fromCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+  PjPtr target(pj().proj_create_from_database(ctx, "EPSG", toCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
   if (!source || !target) {
     out.message =
         impl->why("PROJ does not know EPSG:" + (source ? toCode : fromCode) + " (is its database proj.db installed?)");
@@ -125,24 +131,24 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
   // PROJ's operations from source to target for the area, ranked by PROJ.
   const auto list = [&](PROJ_GRID_AVAILABILITY_USE grids) -> ListPtr {
     std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, FactoryDeleter> factory(
-        proj_create_operation_factory_context(ctx, nullptr));
+        pj().proj_create_operation_factory_context(ctx, nullptr));
     if (!factory) return nullptr;
     if (options.area) {
       const GeoArea& a = *options.area;
       // PROJ's longitudes are east-positive.
-      proj_operation_factory_context_set_area_of_interest(ctx, factory.get(), -a.west, a.south, -a.east, a.north);
-      proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(),
-                                                           PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
+      pj().proj_operation_factory_context_set_area_of_interest(ctx, factory.get(), -a.west, a.south, -a.east, a.north);
+      pj().proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(),
+                                                                PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
     }
-    proj_operation_factory_context_set_grid_availability_use(ctx, factory.get(), grids);
-    return ListPtr(proj_create_operations(ctx, source.get(), target.get(), factory.get()));
+    pj().proj_operation_factory_context_set_grid_availability_use(ctx, factory.get(), grids);
+    return ListPtr(pj().proj_create_operations(ctx, source.get(), target.get(), factory.get()));
   };
   ListPtr ops = list(PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
-  const int count = ops ? proj_list_get_count(ops.get()) : 0;
+  const int count = ops ? pj().proj_list_get_count(ops.get()) : 0;
   PjPtr chosen;
   for (int i = 0; i < count && !chosen; ++i) {
-    PjPtr op(proj_list_get(ctx, ops.get(), i));
-    if (op && proj_coordoperation_is_instantiable(ctx, op.get())) chosen = std::move(op);
+    PjPtr op(pj().proj_list_get(ctx, ops.get(), i));
+    if (op && pj().proj_coordoperation_is_instantiable(ctx, op.get())) chosen = std::move(op);
   }
   std::string pair(datumName(from));
   pair.append(" to ").append(datumName(to));
@@ -151,27 +157,27 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
     return out;
   }
 
-  const char* name = proj_get_name(chosen.get());
+  const char* name = pj().proj_get_name(chosen.get());
   shift.name_ = name && *name ? name : "unnamed PROJ operation";
-  const double accuracy = proj_coordoperation_get_accuracy(ctx, chosen.get());
+  const double accuracy = pj().proj_coordoperation_get_accuracy(ctx, chosen.get());
   if (accuracy >= 0) shift.accuracy_ = accuracy;
   double west = 0, south = 0, east = 0, north = 0;
-  if (proj_get_area_of_use(ctx, chosen.get(), &west, &south, &east, &north, nullptr) && west > -1000)
+  if (pj().proj_get_area_of_use(ctx, chosen.get(), &west, &south, &east, &north, nullptr) && west > -1000)
     shift.area_ = GeoArea{south, north, -east, -west};
 
   // What the machine lacks: PROJ's first choice were every grid there.
-  if (ListPtr all = list(PROJ_GRID_AVAILABILITY_IGNORED); all && proj_list_get_count(all.get()) > 0) {
-    PjPtr best(proj_list_get(ctx, all.get(), 0));
-    const char* bestName = best ? proj_get_name(best.get()) : nullptr;
-    const double bestAccuracy = best ? proj_coordoperation_get_accuracy(ctx, best.get()) : -1;
+  if (ListPtr all = list(PROJ_GRID_AVAILABILITY_IGNORED); all && pj().proj_list_get_count(all.get()) > 0) {
+    PjPtr best(pj().proj_list_get(ctx, all.get(), 0));
+    const char* bestName = best ? pj().proj_get_name(best.get()) : nullptr;
+    const double bestAccuracy = best ? pj().proj_coordoperation_get_accuracy(ctx, best.get()) : -1;
     if (bestName && shift.name_ != bestName && bestAccuracy >= 0 && (accuracy < 0 || bestAccuracy < accuracy)) {
       MissingGridOperation better{bestName, bestAccuracy, {}};
-      const int grids = proj_coordoperation_get_grid_used_count(ctx, best.get());
+      const int grids = pj().proj_coordoperation_get_grid_used_count(ctx, best.get());
       for (int g = 0; g < grids; ++g) {
         const char* shortName = nullptr;
         int available = 0;
-        if (proj_coordoperation_get_grid_used(ctx, best.get(), g, &shortName, nullptr, nullptr, nullptr, nullptr,
-                                              nullptr, &available) &&
+        if (pj().proj_coordoperation_get_grid_used(ctx, best.get(), g, &shortName, nullptr, nullptr, nullptr, nullptr,
+                                                   nullptr, &available) &&
             !available && shortName)
           better.grids.emplace_back(shortName);
       }
@@ -180,7 +186,7 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
   }
 
   // Longitude first, in degrees, whatever the CRSs' own axis order.
-  impl->op = proj_normalize_for_visualization(ctx, chosen.get());
+  impl->op = pj().proj_normalize_for_visualization(ctx, chosen.get());
   if (!impl->op) {
     out.message = impl->why("PROJ could not prepare " + shift.name_);
     return out;
@@ -229,12 +235,14 @@ ShiftOutcome DatumShift::run(GeoPoint p, bool inverse) const {
     }
   }
   impl_->lastLog.clear();
-  proj_errno_reset(impl_->op);
-  PJ_COORD c = proj_coord(-p.longitude, p.latitude, 0, 0);
-  c = proj_trans(impl_->op, inverse ? PJ_INV : PJ_FWD, c);
-  const int e = proj_errno(impl_->op);
+  pj().proj_errno_reset(impl_->op);
+  PJ_COORD c{};
+  c.v[0] = -p.longitude;
+  c.v[1] = p.latitude;
+  c = pj().proj_trans(impl_->op, inverse ? PJ_INV : PJ_FWD, c);
+  const int e = pj().proj_errno(impl_->op);
   if (e != 0 || !std::isfinite(c.lp.lam) || !std::isfinite(c.lp.phi) || c.xy.x == HUGE_VAL) {
-    const char* text = e ? proj_context_errno_string(impl_->ctx, e) : nullptr;
+    const char* text = e ? pj().proj_context_errno_string(impl_->ctx, e) : nullptr;
     out.message.assign("datum shift: ").append(name_).append(" cannot move the point ").append(pointText(p));
     if (text && *text) out.message.append(": ").append(text);
     if (!impl_->lastLog.empty()) out.message.append(" (").append(impl_->lastLog).append(")");
