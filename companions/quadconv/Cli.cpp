@@ -390,6 +390,9 @@ Examples:
   printf 'conversion,a,b,c,d\nfeet,1015,5,1000,2000\nzem,4512\n' | quadconv --csv
   quadconv --columns lat=lat,lon=lon --csv sites.csv
   quadconv --delimiter ';' --bom --csv punkte.csv > ergebnis.csv
+  quadconv --point-datum WGS84 quad --wq 1151
+  quadconv --names grid --named --format kml > quads.kml
+  quadconv --format geojson --columns lat=lat,lon=lon --csv sites.csv > sites.geojson
 )HELP";
 
 /// The whole help, made once.
