@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "NtV2File.hpp"
 #include "run_support.hpp"
 
 using quadconv_test::runInProcess;
@@ -192,6 +193,24 @@ TEST_F(DatumOption, BatchAddsTheOperationColumns) {
   const std::string report = "quadconv: datum: NAD83 to NAD27 by " + op + ", accuracy 14 m;";
   EXPECT_EQ(run.err.find(report), 0u) << run.err;
   EXPECT_EQ(run.err.find(report, 1), std::string::npos) << run.err;
+}
+
+TEST_F(DatumOption, UsesTheNadconGridOnceInstalled) {
+  // A small grid under the NADCON grid's name, in a data folder of its
+  // own: PROJ reads it by its content and ranks its operation first.  The
+  // grid moves every point 0.5" north and 1.25" west (NAD27 to NAD83).
+  const fs::path data = root_ / "with-grid";
+  fs::create_directories(data);
+  fs::create_symlink(fs::read_symlink(root_ / "data" / "proj.db"), data / "proj.db");
+  ASSERT_TRUE(
+      quadloc::testing::writeNtV2((data / "us_noaa_conus.tif").string(), {41.0, 42.5, 76.5, 77.5, 0.25, 0.5f, 1.25f}));
+  setenv("PROJ_DATA", data.c_str(), 1);
+  // feet's point on the NAD27 map (41 52 40.00 N, 77 4 50.00 W), asked on NAD83.
+  const auto run = runInProcess({"--point-datum", "NAD83", "feet", "329", "8", "14171", "10591"});
+  setenv("PROJ_DATA", (root_ / "data").c_str(), 1);
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.out, "41\t52\t40.50\t77\t4\t51.25\n");
+  EXPECT_EQ(run.err, "quadconv: datum: NAD83 to NAD27 by Inverse of NAD27 to NAD83 (1), accuracy 0.15 m\n");
 }
 
 TEST_F(DatumOption, RefusesWhatItCannotUse) {
