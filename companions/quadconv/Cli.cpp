@@ -316,7 +316,8 @@ Batch (--csv):
   one point, the way "point" reads its text (decimal degrees or DMS, a
   minus sign or W for west, so -77.0806 is west), and converted as latlong.
   Its output repeats every input column under the header's names, then
-  status, message, wq, zem, section, feet_south, feet_west[, quadrangle].
+  status, message, wq, zem, section, feet_south, feet_west[, quadrangle]
+  [, datum_operation, datum_accuracy_m].
   A row is refused without its latitude or longitude cell, with a value
   beyond the header's columns, and for every refusal of the point reader.
   The first row is always the header (a warning says when it reads as a
