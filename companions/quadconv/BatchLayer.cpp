@@ -15,15 +15,8 @@ void BatchLayer::begin(const std::vector<std::string>& names) {
   names_ = &names;
   for (std::size_t i = 1; i < names.size(); ++i)
     if (names[i] == columnName(Column::Zem)) zemColumn_ = i;
-  description_.assign("The rows of a quadconv batch, each at the point it converts or gives. Read on the map datum, ");
-  description_.append(datumLongName(mapDatum_));
-  if (shift_.isIdentity()) {
-    description_.append(", which is WGS 84: not shifted.");
-  } else {
-    description_.append(", and put on WGS 84 by PROJ's operation ");
-    appendOperation(description_, shift_);
-    description_.append(".");
-  }
+  description_.assign("The rows of a quadconv batch, each at the point it converts or gives. ");
+  appendWgs84Sentence(description_, mapDatum_, shift_);
   LayerCollection c;
   c.name = "quadconv batch";
   c.description = description_;

@@ -654,6 +654,12 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
       return kExitUnusable;
     }
     toWgs84 = std::move(made.shift);
+    if (!toWgs84->isIdentity()) {
+      std::string said("points shifted from ");
+      said.append(datumName(mapDatum)).append(" to WGS84 by ");
+      appendOperation(said, *toWgs84);
+      err.line(said);
+    }
     writer = makeFeatureWriter(o.layerFormat, out);
     layer = std::make_unique<BatchLayer>(*writer, *toWgs84, mapDatum, err);
     batch.setLayer(layer.get());

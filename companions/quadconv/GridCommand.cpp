@@ -129,17 +129,8 @@ class GridLayer {
     }
     description_.assign(o_.sections ? "The quads of the 7.5-minute grid and their nine sections"
                                     : "The quads of the 7.5-minute grid");
-    description_.append(
-        " (north-west corner 42.25 N, 80.75 W) where the map codes name quads uniquely. Corners read on the "
-        "map datum, ");
-    description_.append(datumLongName(datums.map));
-    if (shift_.isIdentity()) {
-      description_.append(", which is WGS 84: not shifted.");
-    } else {
-      description_.append(", and put on WGS 84 by PROJ's operation ");
-      appendOperation(description_, shift_);
-      description_.append(".");
-    }
+    description_.append(" (north-west corner 42.25 N, 80.75 W) where the map codes name quads uniquely. ");
+    appendWgs84Sentence(description_, datums.map, shift_);
     LayerCollection c;
     c.name = o_.sections ? "quadconv grid sections" : "quadconv grid";
     c.description = description_;

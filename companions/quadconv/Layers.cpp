@@ -167,6 +167,17 @@ void appendOperation(std::string& out, const DatumShift& shift) {
   }
 }
 
+void appendWgs84Sentence(std::string& out, Datum mapDatum, const DatumShift& toWgs84) {
+  out.append("Coordinates read on the map datum, ").append(datumLongName(mapDatum));
+  if (toWgs84.isIdentity()) {
+    out.append(", which is WGS 84: not shifted.");
+    return;
+  }
+  out.append(", and put on WGS 84 by PROJ's operation ");
+  appendOperation(out, toWgs84);
+  out.append(".");
+}
+
 void appendJsonString(std::string& out, std::string_view text) {
   // After quadconv's escape the text is UTF-8 with no control character;
   // only the quote and the backslash need JSON's escapes.

@@ -85,6 +85,11 @@ class FeatureWriter {
 /// 10 m" ("accuracy unknown" when PROJ does not state it).
 void appendOperation(std::string& out, const DatumShift& shift);
 
+/// Appends the sentence a layer's description ends with: "Coordinates read
+/// on the map datum, NAD 1927, and put on WGS 84 by PROJ's operation ...",
+/// or that the map datum is WGS 84 itself.
+void appendWgs84Sentence(std::string& out, Datum mapDatum, const DatumShift& toWgs84);
+
 /// \p text as the inside of a JSON string: quadconv's escape, then '"' and
 /// '\' escaped.  (For the tests as well as the writer.)
 void appendJsonString(std::string& out, std::string_view text);

@@ -276,9 +276,10 @@ TEST(GridLayer, SaysItsDatums) {
       nad83.out.find("\"map_datum\":\"NAD83\",\"datum_operation\":\"NAD83 to WGS 84 (1)\",\"datum_accuracy_m\":4,"),
       std::string::npos)
       << nad83.out;
-  EXPECT_NE(nad83.out.find("Corners read on the map datum, NAD 1983, and put on WGS 84 by PROJ's operation \\\"NAD83 "
-                           "to WGS 84 (1)\\\", accuracy 4 m."),
-            std::string::npos);
+  EXPECT_NE(
+      nad83.out.find("Coordinates read on the map datum, NAD 1983, and put on WGS 84 by PROJ's operation \\\"NAD83 "
+                     "to WGS 84 (1)\\\", accuracy 4 m."),
+      std::string::npos);
   EXPECT_EQ(nad83.err, "quadconv: corners shifted from NAD83 to WGS84 by \"NAD83 to WGS 84 (1)\", accuracy 4 m\n");
 
   const RunResult csv = runInProcess({"--point-datum", "WGS84", "grid", "--format", "csv", "--codes", "329-329"});
@@ -388,6 +389,8 @@ TEST(BatchLayer, RowsArePointFeaturesWithTheCsvCells) {
   const RunResult csv = runInProcess({"--csv"}, kBatchInput);
   const RunResult geojson = runInProcess({"--format", "geojson", "--csv"}, kBatchInput);
   EXPECT_EQ(geojson.exit, csv.exit);
+  EXPECT_EQ(geojson.err.substr(0, 85),
+            "quadconv: points shifted from NAD27 to WGS84 by \"NAD27 to WGS 84 (4)\", accuracy 10 m\n");
   EXPECT_NE(geojson.err.find("line 6: the row's point cannot be put on WGS 84"), std::string::npos) << geojson.err;
   EXPECT_EQ(runInProcess({"--format=csv", "--csv"}, kBatchInput).out, csv.out);
 
