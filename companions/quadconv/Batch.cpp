@@ -375,8 +375,9 @@ void Batch::rowOfConversion(const CsvRecord& rec) {
 void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields) {
   runConversion(id, fields, result_, quads_, datum_);
   if (decimal_) addDecimalDegrees(result_);
-  if (result_.warningCount > 0 || !result_.quadWarning.empty() || !result_.extentWarning.empty())
-    printWarnings(result_, err_, where());
+  // An extent warning goes in the row's message cell only: a file of points
+  // off the grid would otherwise repeat it on standard error for every row.
+  if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where(), false);
   if (!result_.accepted) message_.assign(result_.message);
   write(rec, result_.accepted);
 }

@@ -171,8 +171,8 @@ The grid's extent:
   68.25 W up to 80.75 W (a point on an edge belongs to the quad south and
   west of it).  A conversion whose code, number or point lies outside, or
   whose code has a fraction, gives the same values all the same and warns:
-  "quadconv: warning: ..." on standard error, and in a batch also in the
-  message column of its ok row.  Longitudes are west-positive: 77 W is
+  "quadconv: warning: ..." on standard error; in a batch, in the message
+  column of its ok row instead (not repeated on standard error).  Longitudes are west-positive: 77 W is
   77, not -77.  A negative longitude is converted as the windows convert
   it, and its warning says so.
 
@@ -200,8 +200,9 @@ Options:
                     quadrangle database FILE.mdb (table "Quads", fields
                     "Code" and "Quadrangle", index "Code"); the file is read
                     once per run.  A code with no record gives an empty name
-                    and a warning on standard error.  latlong, point, quad
-                    and grid only.
+                    and a warning on standard error; a point outside the
+                    grid's extent gets no name (its code is another quad's
+                    or none).  latlong, point, quad and grid only.
   --names           Names as with --quads, from the installed quadrangle
                     database, the one the windows read:
                         @INSTALLED_DATABASE@

@@ -104,8 +104,9 @@ bool plainDigitsWithin(std::string_view text, double limit) {
 }
 
 /// The windows' limit warnings: a number over a field's limit is reported
-/// and refuses nothing.
-void warnOverLimits(const ConversionInfo& conv, std::span<const std::string_view> fields, RowResult& out) {
+/// and refuses nothing.  Inlined: a batch asks it of every row.
+[[gnu::always_inline]] inline void warnOverLimits(const ConversionInfo& conv, std::span<const std::string_view> fields,
+                                                  RowResult& out) {
   for (std::size_t i = 0; i < conv.fields.size(); ++i) {
     const FieldInfo& f = conv.fields[i];
     const FieldRule& rule = f.rule;
@@ -213,8 +214,12 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   warnPointOutside(o.latitude, o.longitude, out.extentWarning);
   takeDatumColumns(datum, out);
   if (quads) {
+    // Off the grid the code can be a real quad elsewhere (80.75 W gives 299,
+    // a quad at the east edge): its name would be another place's, so the
+    // name stays empty and the extent warning says why.
     out.quadName.clear();
-    if (!quads->nameFor(col(out, Column::Zem), out.quadName, out.quadWarning)) out.quadName.clear();
+    if (out.extentWarning.empty() && !quads->nameFor(col(out, Column::Zem), out.quadName, out.quadWarning))
+      out.quadName.clear();
     col(out, Column::Quadrangle) = out.quadName;
   }
 }

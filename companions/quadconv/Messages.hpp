@@ -52,10 +52,10 @@ class Diagnostics {
 
 /// The limit, extent and quadrangle warnings of \p r, one line each, after
 /// \p where ("line N: " in a batch, empty for a single conversion).
-inline void printWarnings(const RowResult& r, Diagnostics& err, std::string_view where) {
+inline void printWarnings(const RowResult& r, Diagnostics& err, std::string_view where, bool extent = true) {
   for (std::size_t w = 0; w < r.warningCount; ++w)
     err.line("warning: ", where, r.warnings[w].message, " (", r.warnings[w].field, ")");
-  if (!r.extentWarning.empty()) err.line("warning: ", where, r.extentWarning);
+  if (extent && !r.extentWarning.empty()) err.line("warning: ", where, r.extentWarning);
   if (!r.quadWarning.empty()) err.line("warning: ", where, r.quadWarning);
 }
 

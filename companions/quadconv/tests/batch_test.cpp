@@ -160,16 +160,13 @@ TEST(Batch, WarningsGoToStderrWithTheLineAndDoNotStopTheRow) {
   EXPECT_EQ(r.err,
             "quadconv: warning: line 3: Code May Only be Five Digits Long! (CODE)\n"
             "quadconv: warning: line 3: Section Number May Not Exceed Nine (9)! (SECTION)\n"
-            "quadconv: warning: line 3: ZEM map code 123456 names no quad of the grid: its codes run from 100 to "
-            "9999 (quad rows 1 to 99 and columns 0 to 99)\n"
-            "quadconv: warning: line 4: Re-Enter (4 Digit Maximum) (CODE)\n"
-            "quadconv: warning: line 4: ZEM map code 10000 names no quad of the grid: its codes run from 100 to "
-            "9999 (quad rows 1 to 99 and columns 0 to 99)\n");
+            "quadconv: warning: line 4: Re-Enter (4 Digit Maximum) (CODE)\n");
   const auto out = records(r.out);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[1][7], "ok");
   EXPECT_EQ(out[2][7], "ok");
-  // The extent warning is also the ok row's message; the limit warnings are not.
+  // The extent warning is the ok row's message (and not on standard error);
+  // the limit warnings are not.
   EXPECT_EQ(out[0][8], "");
   EXPECT_EQ(out[1][8],
             "ZEM map code 123456 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and "

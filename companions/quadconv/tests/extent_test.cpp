@@ -98,7 +98,7 @@ TEST(Extent, OneConversionWarnsOnStandardError) {
   EXPECT_EQ(negative.out.substr(0, 10), "7311\t1561\t");
 }
 
-TEST(Extent, BatchWarnsInTheMessageOfTheOkRowAndOnStandardError) {
+TEST(Extent, BatchWarnsInTheMessageOfTheOkRowOnly) {
   std::string input = "conversion,f1,f2,f3,f4,f5,f6\n";
   for (const Case& c : cases()) {
     for (std::size_t i = 0; i < c.args.size(); ++i) input.append(i ? "," : "").append(c.args[i]);
@@ -106,7 +106,6 @@ TEST(Extent, BatchWarnsInTheMessageOfTheOkRowAndOnStandardError) {
   }
   const RunResult r = runInProcess({"--csv"}, input);
   EXPECT_EQ(r.exit, 0) << r.err;
-  std::string err;
   StringSource src(r.out);
   CsvReader reader(src);
   CsvRecord rec;
@@ -118,10 +117,9 @@ TEST(Extent, BatchWarnsInTheMessageOfTheOkRowAndOnStandardError) {
     ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
     EXPECT_EQ(rec.fields[7], "ok");
     EXPECT_EQ(rec.fields[8], c.warning);
-    if (!c.warning.empty())
-      err.append("quadconv: warning: line ").append(std::to_string(line) + ": ").append(c.warning + "\n");
   }
-  EXPECT_EQ(r.err, err);
+  // Not repeated on standard error, row after row: the message cell has it.
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

@@ -179,9 +179,7 @@ TEST(LineEnds, TheProgramGivesTheSameBatchForEachStyle) {
   const RunResult lf = runInProcess({"--csv"}, joined(lines, "\n"));
   EXPECT_EQ(lf.exit, 1);
   EXPECT_EQ(lf.err,
-            "quadconv: warning: line 3: Re-Enter (4 Digit Maximum) (CODE)\n"
-            "quadconv: warning: line 3: ZEM map code 12345 names no quad of the grid: its codes run from 100 to 9999 "
-            "(quad rows 1 to 99 and columns 0 to 99)\n");
+            "quadconv: warning: line 3: Re-Enter (4 Digit Maximum) (CODE)\n");
   EXPECT_NE(lf.out.find(",refused,line 4: empty line,"), std::string::npos) << lf.out;
   EXPECT_NE(lf.out.find("\nwq,9155,,,,,,refused,Re-Enter (Invalid Last Digit),"), std::string::npos) << lf.out;
   EXPECT_NE(lf.out.find("\nlatlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591\n"), std::string::npos) << lf.out;

@@ -58,6 +58,7 @@ class QuadsDatabase : public ::testing::Test {
         {std::nullopt, u"No code"},
         {1843, u"Newer name"},  // same code: the last in index order is shown
         {2029, u"Comma, Town"},
+        {299, u"East edge quad"},
     };
     // clang-format on
     const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
@@ -91,6 +92,13 @@ TEST_F(QuadsDatabase, SingleLatLongAddsTheName) {
        {"41", "52", "30", "77", "3", "0"},
        "1152\t429\t2\t0\t2269\t\n",
        "quadconv: warning: Not a Valid KV Quad! (no record with ZEM map code 429)\n"},
+      // 80.75 W is just off the grid's west edge; its code 299 is the quad at
+      // the east edge of row 2, so that quad's name would be wrong here.
+      {"off the grid: no name, the extent warning",
+       {"42", "0", "0", "80", "45", "0"},
+       "1001\t299\t3\t0\t0\t\n",
+       "quadconv: warning: the point lies outside the grid and its WQ and ZEM numbers name no quad: the grid runs "
+       "from 29.875 N (not included) to 42.25 N and from 68.25 W to 80.75 W (not included)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
