@@ -5,18 +5,10 @@
 # CHECK_* variables.  Every check runs; the test fails if any one does.
 set -uo pipefail
 
-for v in CHECK_BUILD_DIR CHECK_CMAKE CHECK_PREFIX CHECK_BINDIR CHECK_DATADIR CHECK_MANDIR \
+. "$(dirname "$0")/checks.sh"
+require_check_variables CHECK_BUILD_DIR CHECK_CMAKE CHECK_PREFIX CHECK_BINDIR CHECK_DATADIR CHECK_MANDIR \
          CHECK_DOCDIR CHECK_VERSION CHECK_APP_ID CHECK_ICON_NAME CHECK_ICON_SIZES CHECK_PROGRAMS \
-         CHECK_QUAD_DATABASE; do
-  if [ -z "${!v:-}" ]; then
-    echo "FAIL: $v is not set (run this through ctest)"
-    exit 1
-  fi
-done
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+         CHECK_QUAD_DATABASE
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/quadloc-install.XXXXXX") || exit 1
 program_pid=""
@@ -244,8 +236,4 @@ else
   pass "no quadrangle database installed (none asked for)"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "the installed tree is complete"
+check_finish "the installed tree is complete"

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Installs the core's development files alone (`cmake --install --component
+# Development --prefix TMP`) and uses them as a user's program would: every
+# public header compiles on its own with only the prefix on the include
+# path, and examples/ is configured and built OUTSIDE the build tree with
+# find_package(quadloc) against that prefix, then run and its output
+# compared with the worked examples' texts.  Run by CTest (test
+# installed_core), which passes the build's facts as CHECK_* variables.
+set -uo pipefail
+
+. "$(dirname "$0")/checks.sh"
+require_check_variables CHECK_BUILD_DIR CHECK_SOURCE_DIR CHECK_CMAKE CHECK_GENERATOR CHECK_CXX CHECK_INCLUDEDIR \
+         CHECK_LIBDIR CHECK_HEADERS
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quadloc-core.XXXXXX") || exit 1
+trap 'rm -rf "$tmp"' EXIT
+trap 'exit 130' INT TERM HUP
+
+prefix=$tmp/prefix
+if ! "$CHECK_CMAKE" --install "$CHECK_BUILD_DIR" --component Development --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+  cat "$tmp/install.log"
+  fail "cmake --install --component Development failed"
+  exit 1
+fi
+pass "cmake --install --component Development --prefix $prefix"
+
+# ---- what the component holds, and nothing else --------------------------------
+include=$prefix/$CHECK_INCLUDEDIR/quadloc
+package=$prefix/$CHECK_LIBDIR/cmake/quadloc
+expected_files=$tmp/expected-files
+{
+  for h in $CHECK_HEADERS; do echo "$CHECK_INCLUDEDIR/quadloc/$(basename "$h")"; done
+  echo "$CHECK_LIBDIR/libquadloc.a"
+  for f in quadlocConfig.cmake quadlocConfigVersion.cmake quadlocTargets.cmake quadlocTargets-*.cmake; do
+    echo "$CHECK_LIBDIR/cmake/quadloc/$f"
+  done
+} | sort >"$expected_files"
+(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$tmp/installed-files"
+# The per-configuration targets file is named after the build type.
+unexpected=$(grep -v -x -F -f "$expected_files" "$tmp/installed-files" |
+             grep -v -x -E "$CHECK_LIBDIR/cmake/quadloc/quadlocTargets-[a-z]+\.cmake" || true)
+missing=$(grep -v -F 'quadlocTargets-*' "$expected_files" | grep -v -x -F -f "$tmp/installed-files" || true)
+[ -z "$unexpected" ] || fail "the Development component installs more than the core: $unexpected"
+[ -z "$missing" ] || fail "the Development component lacks: $missing"
+[ -z "$unexpected$missing" ] && pass "headers, libquadloc.a and the package files, nothing else ($(wc -l <"$tmp/installed-files") files)"
+
+# No installed file may point back into the source or build tree.
+if leaked=$(grep -l -r -F -e "$CHECK_BUILD_DIR" -e "$CHECK_SOURCE_DIR/" "$include" "$package" 2>/dev/null); then
+  fail "installed files name the build or source tree: $leaked"
+else
+  pass "no installed header or package file names the build or source tree"
+fi
+
+# ---- each public header on its own ----------------------------------------------
+read -r -a extra_flags <<<"${CHECK_EXTRA_FLAGS:-}"
+header_failures=0
+for h in $CHECK_HEADERS; do
+  name=$(basename "$h")
+  printf '#include <quadloc/%s>\n#include <quadloc/%s>\n' "$name" "$name" >"$tmp/one.cpp"
+  if ! "$CHECK_CXX" -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only "${extra_flags[@]}" \
+       -I "$prefix/$CHECK_INCLUDEDIR" "$tmp/one.cpp" >"$tmp/header.log" 2>&1; then
+    fail "<quadloc/$name> does not compile on its own: $(head -c 600 "$tmp/header.log")"
+    header_failures=$((header_failures + 1))
+  fi
+done
+[ "$header_failures" -eq 0 ] && pass "every installed header compiles alone, included twice, with -Wpedantic -Werror"
+
+# ---- examples/ against the installed package, outside the build tree -----------
+example=$tmp/example-build
+if ! "$CHECK_CMAKE" -S "$CHECK_SOURCE_DIR/examples" -B "$example" -G "$CHECK_GENERATOR" \
+     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$CHECK_CXX" \
+     -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror ${CHECK_EXTRA_FLAGS:-}" \
+     -DCMAKE_EXE_LINKER_FLAGS="${CHECK_EXTRA_LINK_FLAGS:-}" \
+     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$tmp/configure.log" 2>&1; then
+  cat "$tmp/configure.log"
+  fail "the example does not configure against $prefix"
+  exit 1
+fi
+found_at=$(sed -n 's/^quadloc_DIR:PATH=//p' "$example/CMakeCache.txt")
+if [ "$found_at" = "$package" ]; then
+  pass "find_package(quadloc) found the installed package: $found_at"
+else
+  fail "find_package(quadloc) found '$found_at', not the installed $package"
+fi
+if ! "$CHECK_CMAKE" --build "$example" >"$tmp/build.log" 2>&1; then
+  cat "$tmp/build.log"
+  fail "the example does not build against the installed package"
+  exit 1
+fi
+pass "examples/ built against the installed package"
+
+# The worked examples: feet and inches to 41 4 50.12 N 78 47 56.12 W, the
+# point 41 52 40 N 77 4 50 W to WQ 1151, ZEM 329, section 8, 14171 and
+# 10591 feet, ZEM 0100 to WQ 14, WQ 9152 to ZEM 2029, quad 329's sheet.
+cat >"$tmp/expected.txt" <<'EXPECTED'
+feet 1015 5 1000 2000: 41 4 50.12 N, 78 47 56.12 W
+inches 1015 5 0.5 1, window texts: 41 78 4 47 50.12 56.12
+latlong 41 52 40 77 4 50: WQ 1151, ZEM 329, section 8, feet south 14171, feet west 10591
+  window lines: WQ Map Number: 1151 | ZEM Map Code: 329 | Section #: 8 | Feet South: 14171 | Feet West: 10591
+ZEM 0100: WQ 14
+WQ 9152: ZEM 2029
+WQ 1005: Re-Enter (Invalid Last Digit)
+  window line: WQ Code: 14          ZEM Code: 0100
+zemToWq(4512) 22074, wqToZem(22074) 4512
+point 41°52'40"N 77°4'50"W: 41.8777778 N 77.0805556 W, fields 41 52 40 77 4 50 -> ZEM 329, in the extent: yes
+point 41.8778, 77.0806 E: refused
+quad 329 (WQ 1151, row 3, column 29): north 42.000000, south 41.875000, west 77.125000, east 77.000000
+  section 8: north 41.916667, south 41.875000, west 77.083333, east 77.041667
+quad 9999 in the extent: yes; quad 10000: no
+EXPECTED
+if ! "$example/convert_points" >"$tmp/output.txt" 2>"$tmp/stderr.txt"; then
+  fail "the example failed: $(cat "$tmp/stderr.txt")"
+elif report=$(diff -u "$tmp/expected.txt" "$tmp/output.txt"); then
+  pass "the example prints the worked examples' values and texts"
+else
+  fail "the example's output differs from the worked examples:"
+  echo "$report"
+fi
+
+check_finish "the installed core works in a program of its own"
