@@ -115,7 +115,11 @@ OffsetsValues latLongToOffsetsValues(std::string_view latDegrees, std::string_vi
     if (!v) return {false, kLatLongRules[i].notANumber, static_cast<AngleField>(i + 1), {}};
     values[i] = *v;
   }
-  const LatLongOffsets o = offsetsOfLatLong(Dms{values[0], values[1], values[2]}, Dms{values[3], values[4], values[5]});
+  return offsetsValuesOf(Dms{values[0], values[1], values[2]}, Dms{values[3], values[4], values[5]});
+}
+
+OffsetsValues offsetsValuesOf(const Dms& latitude, const Dms& longitude) noexcept {
+  const LatLongOffsets o = offsetsOfLatLong(latitude, longitude);
   if (!std::isfinite(o.wqNumber) || !std::isfinite(o.zemCode) || !std::isfinite(o.feetWest) ||
       (o.feetSouth && !std::isfinite(*o.feetSouth)))
     return {false, kOffsetsOutOfRange, AngleField::None, {}};

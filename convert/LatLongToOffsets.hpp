@@ -60,6 +60,10 @@ OffsetsValues latLongToOffsetsValues(std::string_view latDegrees, std::string_vi
                                      std::string_view latSeconds, std::string_view lonDegrees,
                                      std::string_view lonMinutes, std::string_view lonSeconds) noexcept;
 
+/// latLongToOffsetsValues on angles already read: offsetsOfLatLong and the
+/// refusal of a result that is not finite (kOffsetsOutOfRange).
+OffsetsValues offsetsValuesOf(const Dms& latitude, const Dms& longitude) noexcept;
+
 /// The outcome of latLongToOffsets.
 struct [[nodiscard]] OffsetsOutcome {
   bool accepted = false;

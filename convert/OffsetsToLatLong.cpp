@@ -137,6 +137,9 @@ LatLongPoint latLongOf(Unit unit, double code, double section, double south, dou
   return {splitAndCarry(lat, k.latNudge), splitAndCarry(lon, k.lonNudge)};
 }
 
+LatLongValues valuesOfNumbers(Unit unit, std::optional<double> code, std::optional<double> section,
+                              std::optional<double> south, std::optional<double> west) noexcept;
+
 LatLongValues valuesOf(Unit unit, std::string_view codeText, std::string_view sectionText, std::string_view southText,
                        std::string_view westText) noexcept {
   const std::span<const FieldRule> rules = constantsFor(unit).rules;
@@ -149,10 +152,21 @@ LatLongValues valuesOf(Unit unit, std::string_view codeText, std::string_view se
 
   const std::optional<double> code = numberValue(codeText);
   const std::optional<double> section = numberValue(sectionText);
-  const std::optional<double> south = numberValue(filledText(rules[2], southText));
-  const std::optional<double> west = numberValue(filledText(rules[3], westText));
   if (!code) return refuse(rules[0].notANumber, OffsetField::Code);
   if (!section) return refuse(rules[1].notANumber, OffsetField::Section);
+  return valuesOfNumbers(unit, code, section, numberValue(filledText(rules[2], southText)),
+                         numberValue(filledText(rules[3], westText)));
+}
+
+LatLongValues valuesOfNumbers(Unit unit, std::optional<double> code, std::optional<double> section,
+                              std::optional<double> south, std::optional<double> west) noexcept {
+  const std::span<const FieldRule> rules = constantsFor(unit).rules;
+  const auto refuse = [](std::string_view message, OffsetField focus) {
+    return LatLongValues{false, message, focus, {}};
+  };
+  if (!code && !section) return refuse(kCodeAndSectionMustBeEntered, OffsetField::Code);
+  if (!code) return refuse(rules[0].emptyRefusal, OffsetField::Code);
+  if (!section) return refuse(rules[1].emptyRefusal, OffsetField::Section);
   if (!south) return refuse(rules[2].notANumber, OffsetField::South);
   if (!west) return refuse(rules[3].notANumber, OffsetField::West);
 
@@ -193,6 +207,16 @@ LatLongPoint latLongOfFeet(double code, double section, double south, double wes
 
 LatLongPoint latLongOfInches(double code, double section, double south, double west) noexcept {
   return latLongOf(Unit::Inches, code, section, south, west);
+}
+
+LatLongValues feetToLatLongOfNumbers(std::optional<double> code, std::optional<double> section,
+                                     std::optional<double> south, std::optional<double> west) noexcept {
+  return valuesOfNumbers(Unit::Feet, code, section, south, west);
+}
+
+LatLongValues inchesToLatLongOfNumbers(std::optional<double> code, std::optional<double> section,
+                                       std::optional<double> south, std::optional<double> west) noexcept {
+  return valuesOfNumbers(Unit::Inches, code, section, south, west);
 }
 
 LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view sectionText, std::string_view southText,

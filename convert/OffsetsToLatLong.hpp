@@ -5,6 +5,7 @@
 /// a latitude and longitude in degrees, minutes and seconds.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,16 @@ LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view se
 /// inchesToLatLong without its texts (kInchesRules).
 LatLongValues inchesToLatLongValues(std::string_view codeText, std::string_view sectionText, std::string_view southText,
                                     std::string_view westText) noexcept;
+
+/// feetToLatLongValues on numbers already read: a code or section without
+/// a value is an empty field, a distance without a value one that is not a
+/// number.  The same checks, in the same order, and the same arithmetic.
+LatLongValues feetToLatLongOfNumbers(std::optional<double> code, std::optional<double> section,
+                                     std::optional<double> south, std::optional<double> west) noexcept;
+
+/// inchesToLatLongValues on numbers already read, as feetToLatLongOfNumbers.
+LatLongValues inchesToLatLongOfNumbers(std::optional<double> code, std::optional<double> section,
+                                       std::optional<double> south, std::optional<double> west) noexcept;
 
 /// The outcome of feetToLatLong and inchesToLatLong.
 struct [[nodiscard]] LatLongOutcome {

@@ -25,6 +25,11 @@ MapCodeValues convertZemCodeValues(std::string_view text) noexcept {
   if (text.empty()) return refuse(rule.emptyRefusal, true);
   const std::optional<double> code = numberValue(text);
   if (!code) return refuse(rule.notANumber, true);
+  return zemCodeValues(code);
+}
+
+MapCodeValues zemCodeValues(std::optional<double> code) noexcept {
+  if (!code) return refuse(kZemRules[0].emptyRefusal, true);
   const WqMapNumber wq = zemToWq(*code);
   if (!std::isfinite(wq)) return refuse(kMapCodeOutOfRange, true);
   return {true, {}, false, wq, *code};
@@ -35,6 +40,12 @@ MapCodeValues convertWqNumberValues(std::string_view text) noexcept {
   if (text.empty()) return refuse(rule.emptyRefusal, true);
   const std::optional<double> w = numberValue(text);
   if (!w) return refuse(rule.notANumber, true);
+  return wqNumberValues(w);
+}
+
+MapCodeValues wqNumberValues(std::optional<double> w) noexcept {
+  const FieldRule& rule = kWqRules[0];
+  if (!w) return refuse(rule.emptyRefusal, true);
   if (*w < *rule.minimum) return refuse(rule.belowMinimum, true);
   const double d = lastDigit(*w);
   if (d < 1 || d > 4) return refuse(kWqInvalidLastDigit, false);

@@ -3,6 +3,7 @@
 /// \brief The two map-code conversions behind the "ZEM to WQ" and "WQ to
 /// ZEM" windows: one input text in, the two numbers or a refusal out.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,15 @@ MapCodeValues convertZemCodeValues(std::string_view text) noexcept;
 /// empty or below 1000 -> kWqFourDigitMinimum (refocus); last digit below 1
 /// or above 4 -> kWqInvalidLastDigit (no refocus).
 MapCodeValues convertWqNumberValues(std::string_view text) noexcept;
+
+/// convertZemCodeValues on a number already read: no value is the empty
+/// text (kZemMustBeEntered).  The same checks and arithmetic, for callers
+/// that hold numbers, not texts.
+MapCodeValues zemCodeValues(std::optional<double> code) noexcept;
+
+/// convertWqNumberValues on a number already read: no value is the empty
+/// text (kWqFourDigitMinimum).
+MapCodeValues wqNumberValues(std::optional<double> wq) noexcept;
 
 /// convertZemCodeValues with the result line of the ZEM-to-WQ results
 /// window; its ZEM part is the typed text exactly (0100 stays 0100).

@@ -33,6 +33,8 @@ packages=(
   libxml2-utils
   # GDAL's ogrinfo opens the GeoJSON and KML layers as QGIS does
   gdal-bin
+  # the Python module and its tests (Debian's interpreter)
+  python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest
 )
 
 # Node.js runs one independent check of the database files we write. A machine

@@ -1,0 +1,407 @@
+// quadloc._core: the core's value entries over whole NumPy columns.  The
+// Python side (quadloc/__init__.py) broadcasts the inputs to one shape and
+// hands over flat contiguous float64 arrays of one length; each function
+// here is one loop over them with the GIL released, writing into arrays
+// allocated beforehand, so no element ever becomes a Python object.
+#include <dlfcn.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "GridExtent.hpp"
+#include "LatLongToOffsets.hpp"
+#include "MapCodeConversion.hpp"
+#include "Numbers.hpp"
+#include "OffsetsToLatLong.hpp"
+#include "PointText.hpp"
+#include "QuadSheet.hpp"
+#include "Status.hpp"
+#ifdef QUADLOC_PYTHON_NAMES
+#include "LookupMessages.hpp"
+#include "QuadLookup.hpp"
+#endif
+
+namespace py = pybind11;
+using namespace quadloc;
+using quadloc::python::Status;
+
+namespace {
+
+using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+/// A NaN is an empty cell.
+std::optional<double> cell(double x) noexcept { return std::isnan(x) ? std::nullopt : std::optional<double>(x); }
+
+std::uint8_t code(Status s) noexcept { return static_cast<std::uint8_t>(s); }
+
+/// The common length of \p arrays; a Python-side fault otherwise.
+py::ssize_t lengthOf(std::initializer_list<const Doubles*> arrays) {
+  const py::ssize_t n = (*arrays.begin())->size();
+  for (const Doubles* a : arrays)
+    if (a->ndim() != 1 || a->size() != n) throw py::value_error("quadloc._core takes flat arrays of one length");
+  return n;
+}
+
+template <class T>
+T* out(py::array_t<T>& a) {
+  return a.mutable_data();
+}
+
+py::dict latLongResult(bool inches, const Doubles& codes, const Doubles& sections, const Doubles& souths,
+                       const Doubles& wests) {
+  const py::ssize_t n = lengthOf({&codes, &sections, &souths, &wests});
+  py::array_t<double> ld(n), lm(n), ls(n), od(n), om(n), os(n), lat(n), lon(n);
+  py::array_t<std::uint8_t> status(n);
+  const double *c = codes.data(), *s = sections.data(), *so = souths.data(), *w = wests.data();
+  double *pld = out(ld), *plm = out(lm), *pls = out(ls), *pod = out(od), *pom = out(om), *pos = out(os),
+         *plat = out(lat), *plon = out(lon);
+  std::uint8_t* st = out(status);
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      const LatLongValues v = inches ? inchesToLatLongOfNumbers(cell(c[i]), cell(s[i]), cell(so[i]), cell(w[i]))
+                                     : feetToLatLongOfNumbers(cell(c[i]), cell(s[i]), cell(so[i]), cell(w[i]));
+      if (v.accepted) {
+        const Dms& a = v.point.latitude;
+        const Dms& b = v.point.longitude;
+        pld[i] = a.degrees, plm[i] = a.minutes, pls[i] = a.seconds;
+        pod[i] = b.degrees, pom[i] = b.minutes, pos[i] = b.seconds;
+        plat[i] = a.decimalDegrees(), plon[i] = b.decimalDegrees();
+        st[i] = 0;
+      } else {
+        pld[i] = plm[i] = pls[i] = pod[i] = pom[i] = pos[i] = plat[i] = plon[i] = kNaN;
+        st[i] = code(python::statusOfMessage(v.message));
+      }
+    }
+  }
+  py::dict r;
+  r["lat_degrees"] = ld, r["lat_minutes"] = lm, r["lat_seconds"] = ls;
+  r["lon_degrees"] = od, r["lon_minutes"] = om, r["lon_seconds"] = os;
+  r["latitude"] = lat, r["longitude"] = lon, r["status"] = status;
+  return r;
+}
+
+/// The offsets of every point; \p angles are the six columns of the two
+/// angles (degrees, minutes, seconds each), or two of decimal degrees.
+py::dict offsetsResult(std::initializer_list<const Doubles*> angles) {
+  const py::ssize_t n = lengthOf(angles);
+  const bool dms = angles.size() == 6;
+  const double* in[6] = {};
+  int k = 0;
+  for (const Doubles* a : angles) in[k++] = a->data();
+  py::array_t<double> wq(n), zem(n), section(n), south(n), west(n);
+  py::array_t<std::uint8_t> status(n);
+  double *pwq = out(wq), *pzem = out(zem), *psec = out(section), *pso = out(south), *pwe = out(west);
+  std::uint8_t* st = out(status);
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      // Decimal degrees are the degrees of the windows' arithmetic with
+      // minutes and seconds 0: (d + 0/60) + 0/3600 is d exactly.
+      double v[6] = {};
+      std::uint8_t refused = 0;
+      for (int f = 0; f < static_cast<int>(angles.size()) && !refused; ++f) {
+        const double x = in[f][i];
+        const int field = dms ? f : f * 3;  // decimal: the degrees fields
+        if (std::isnan(x)) refused = code(Status::LatDegreesNotANumber) + static_cast<std::uint8_t>(field);
+        v[field] = x;
+      }
+      OffsetsValues o;
+      if (!refused) {
+        o = offsetsValuesOf(Dms{v[0], v[1], v[2]}, Dms{v[3], v[4], v[5]});
+        if (!o.accepted) refused = code(python::statusOfMessage(o.message));
+      }
+      if (refused) {
+        pwq[i] = pzem[i] = psec[i] = pso[i] = pwe[i] = kNaN;
+        st[i] = refused;
+        continue;
+      }
+      pwq[i] = o.offsets.wqNumber, pzem[i] = o.offsets.zemCode, psec[i] = o.offsets.section;
+      pso[i] = o.offsets.feetSouth ? *o.offsets.feetSouth : kNaN;
+      pwe[i] = o.offsets.feetWest;
+      st[i] = 0;
+    }
+  }
+  py::dict r;
+  r["wq"] = wq, r["zem"] = zem, r["section"] = section;
+  r["feet_south"] = south, r["feet_west"] = west, r["status"] = status;
+  return r;
+}
+
+py::dict mapCodeResult(const Doubles& values, bool fromZem) {
+  const py::ssize_t n = lengthOf({&values});
+  py::array_t<double> result(n);
+  py::array_t<std::uint8_t> status(n);
+  const double* x = values.data();
+  double* pr = out(result);
+  std::uint8_t* st = out(status);
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      const MapCodeValues v = fromZem ? zemCodeValues(cell(x[i])) : wqNumberValues(cell(x[i]));
+      pr[i] = v.accepted ? (fromZem ? v.wq : v.zem) : kNaN;
+      st[i] = v.accepted ? 0 : code(python::statusOfMessage(v.message));
+    }
+  }
+  py::dict r;
+  r[fromZem ? "wq" : "zem"] = result;
+  r["status"] = status;
+  return r;
+}
+
+template <class Test>
+py::array_t<bool> extentOf(std::initializer_list<const Doubles*> columns, Test test) {
+  const py::ssize_t n = lengthOf(columns);
+  const double* a = (*columns.begin())->data();
+  const double* b = (*(columns.end() - 1))->data();
+  py::array_t<bool> result(n);
+  bool* pr = out(result);
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) pr[i] = test(a[i], b[i]);
+  }
+  return result;
+}
+
+/// The UTF-8 text of one element of an object array: a str or bytes; None
+/// and anything else read as no text.
+std::string_view textOf(PyObject* o) {
+  if (PyUnicode_Check(o)) {
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(o, &size);
+    if (data == nullptr) {
+      PyErr_Clear();  // lone surrogates: no UTF-8 text, so unreadable
+      return {};
+    }
+    return {data, static_cast<std::size_t>(size)};
+  }
+  if (PyBytes_Check(o)) return {PyBytes_AS_STRING(o), static_cast<std::size_t>(PyBytes_GET_SIZE(o))};
+  return {};
+}
+
+py::dict pointResult(const py::array& texts) {
+  if (texts.ndim() != 1 || texts.dtype().kind() != 'O' || !(texts.flags() & py::array::c_style))
+    throw py::value_error("quadloc._core.read_point takes a flat object array");
+  const py::ssize_t n = texts.size();
+  // The texts' UTF-8 bytes stay with their str objects, which the array
+  // keeps alive while the loop runs.
+  std::vector<std::string_view> views(static_cast<std::size_t>(n));
+  PyObject* const* items = static_cast<PyObject* const*>(texts.data());
+  for (py::ssize_t i = 0; i < n; ++i) views[static_cast<std::size_t>(i)] = textOf(items[i]);
+  py::array_t<double> lat(n), lon(n);
+  py::array_t<std::uint8_t> status(n);
+  double *plat = out(lat), *plon = out(lon);
+  std::uint8_t* st = out(status);
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      const PointTextOutcome p = readPointText(views[static_cast<std::size_t>(i)]);
+      plat[i] = p.accepted ? p.latitude : kNaN;
+      plon[i] = p.accepted ? p.longitude : kNaN;
+      st[i] = p.accepted ? 0 : code(Status::PointUnreadable);
+    }
+  }
+  py::dict r;
+  r["latitude"] = lat, r["longitude"] = lon, r["status"] = status;
+  return r;
+}
+
+py::dict sheetResult(const Doubles& codes) {
+  const py::ssize_t n = lengthOf({&codes});
+  py::array_t<double> wq(n), north(n), south(n), west(n), east(n);
+  py::array_t<double> sections({n, py::ssize_t{9}, py::ssize_t{4}});
+  py::array_t<std::uint8_t> status(n);
+  const double* c = codes.data();
+  double *pwq = out(wq), *pn = out(north), *ps = out(south), *pw = out(west), *pe = out(east), *psec = out(sections);
+  std::uint8_t* st = out(status);
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) {
+      double* row = psec + i * 36;
+      // NaN is no code; quadSheetForZem refuses it too, this only skips
+      // the wording of its message.
+      const bool named = zemInExtent(c[i]);
+      const QuadSheetOutcome o = named ? quadSheetForZem(c[i]) : QuadSheetOutcome{};
+      if (!o.accepted) {
+        pwq[i] = pn[i] = ps[i] = pw[i] = pe[i] = kNaN;
+        std::fill(row, row + 36, kNaN);
+        st[i] = code(Status::NoSheet);
+        continue;
+      }
+      const QuadSheet& q = o.sheet;
+      pwq[i] = q.wqNumber, pn[i] = q.edges.north, ps[i] = q.edges.south, pw[i] = q.edges.west, pe[i] = q.edges.east;
+      for (const SheetSection& sec : q.sections) {
+        double* e = row + (sec.number - 1) * 4;
+        e[0] = sec.edges.north, e[1] = sec.edges.south, e[2] = sec.edges.west, e[3] = sec.edges.east;
+      }
+      st[i] = 0;
+    }
+  }
+  py::dict r;
+  r["wq"] = wq, r["north"] = north, r["south"] = south, r["west"] = west, r["east"] = east;
+  r["sections"] = sections, r["status"] = status;
+  return r;
+}
+
+#ifdef QUADLOC_PYTHON_NAMES
+/// The reader process: the build tree's while this module is the build
+/// tree's, else the installed one.  Fixed at build time, never taken from
+/// the environment.
+std::string readerPath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&readerPath), &info) != 0 && info.dli_fname != nullptr) {
+    const std::string_view self = info.dli_fname;
+    if (self.starts_with(QUADLOC_PYTHON_BUILD_TREE "/")) return QUADLOC_PYTHON_BUILD_READER;
+  }
+  return QUADLOC_PYTHON_INSTALLED_READER;
+}
+
+struct NameEntry {
+  std::int32_t code;
+  std::string name;
+};
+
+/// Every code's name, read once: the "Quadrangle" of the last record of
+/// each "Code" in the order of the index "Code", the one the window's
+/// lookup leaves on screen.  Sorted by code.  Empty with \p why on failure.
+std::vector<NameEntry> readNames(const std::string& database, std::string& why) {
+  db::EngineSettings engine;
+  engine.readerPath = readerPath();
+  LookupOutcome<db::Recordset> opened = openQuadsTable(database, engine);
+  if (!opened.ok()) {
+    why = messageFor(opened.error(), database);
+    return {};
+  }
+  db::Recordset& rs = opened.value();
+  std::vector<NameEntry> entries;
+  entries.reserve(rs.recordCount());
+  while (!rs.eof()) {
+    const db::DbResult<db::ValueView> c = rs.field("Code");
+    if (!c.ok()) return why = messageFor(c.error(), database), std::vector<NameEntry>{};
+    if (c.value().kind == db::ValueKind::Integer) {
+      const db::DbResult<db::ValueView> name = rs.field("Quadrangle");
+      if (!name.ok()) return why = messageFor(name.error(), database), std::vector<NameEntry>{};
+      entries.push_back({c.value().number,
+                         name.value().kind == db::ValueKind::Text ? std::string(name.value().text) : std::string()});
+    }
+    if (const db::DbStatus s = rs.moveNext(); !s.ok())
+      return why = messageFor(s.error(), database), std::vector<NameEntry>{};
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const NameEntry& a, const NameEntry& b) { return a.code < b.code; });
+  std::vector<NameEntry> unique;
+  for (NameEntry& e : entries) {
+    if (!unique.empty() && unique.back().code == e.code) unique.back() = std::move(e);
+    else unique.push_back(std::move(e));
+  }
+  return unique;
+}
+
+py::dict namesResult(const Doubles& codes, const std::string& database) {
+  const py::ssize_t n = lengthOf({&codes});
+  const double* c = codes.data();
+  py::array_t<std::uint8_t> status(n);
+  std::uint8_t* st = out(status);
+  std::vector<std::int32_t> found(static_cast<std::size_t>(n), -1);  // index into the table, -1 none
+  std::vector<NameEntry> table;
+  std::string why;
+  {
+    py::gil_scoped_release release;
+    table = readNames(database, why);
+    for (py::ssize_t i = 0; i < n; ++i) {
+      if (!why.empty()) {
+        st[i] = code(Status::DatabaseUnreadable);
+        continue;
+      }
+      // The keys parseLookupKey accepts: whole numbers of 32 bits.
+      const double x = c[i];
+      if (!(std::floor(x) == x)) {
+        st[i] = code(Status::KeyNotWhole);
+        continue;
+      }
+      if (x < -2147483648.0 || x > 2147483647.0) {
+        st[i] = code(Status::KeyOutOfRange);
+        continue;
+      }
+      const auto key = static_cast<std::int32_t>(x);
+      const auto it = std::lower_bound(table.begin(), table.end(), key,
+                                       [](const NameEntry& e, std::int32_t k) { return e.code < k; });
+      const bool hit = it != table.end() && it->code == key;
+      found[static_cast<std::size_t>(i)] = hit ? static_cast<std::int32_t>(it - table.begin()) : -1;
+      st[i] = hit ? 0 : code(Status::NotAValidQuad);
+    }
+  }
+  // One str per record of the table, shared by every element that names it.
+  std::vector<py::object> strs(table.size());
+  py::array names(py::dtype("O"), std::vector<py::ssize_t>{n});
+  PyObject** slots = static_cast<PyObject**>(names.mutable_data());
+  const py::str empty("");
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const std::int32_t f = found[static_cast<std::size_t>(i)];
+    py::object s = empty;
+    if (f >= 0) {
+      py::object& cached = strs[static_cast<std::size_t>(f)];
+      if (!cached) cached = py::str(table[static_cast<std::size_t>(f)].name);
+      s = cached;
+    }
+    Py_XDECREF(slots[i]);
+    slots[i] = s.release().ptr();
+  }
+  py::dict r;
+  r["name"] = names, r["status"] = status, r["message"] = py::str(why);
+  return r;
+}
+#endif
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() = "The conversions of the 7.5-minute quad grid over NumPy columns (see the package quadloc).";
+  m.def("feet_to_latlong", [](const Doubles& c, const Doubles& s, const Doubles& so, const Doubles& w) {
+    return latLongResult(false, c, s, so, w);
+  });
+  m.def("inches_to_latlong", [](const Doubles& c, const Doubles& s, const Doubles& so, const Doubles& w) {
+    return latLongResult(true, c, s, so, w);
+  });
+  m.def("latlong_to_offsets", [](const Doubles& lat, const Doubles& lon) { return offsetsResult({&lat, &lon}); });
+  m.def("dms_to_offsets",
+        [](const Doubles& a, const Doubles& b, const Doubles& c, const Doubles& d, const Doubles& e, const Doubles& f) {
+          return offsetsResult({&a, &b, &c, &d, &e, &f});
+        });
+  m.def("zem_to_wq", [](const Doubles& x) { return mapCodeResult(x, true); });
+  m.def("wq_to_zem", [](const Doubles& x) { return mapCodeResult(x, false); });
+  m.def("in_extent", [](const Doubles& lat, const Doubles& lon) {
+    return extentOf({&lat, &lon}, [](double a, double b) { return pointInExtent(a, b); });
+  });
+  m.def("zem_in_extent",
+        [](const Doubles& x) { return extentOf({&x}, [](double a, double) { return zemInExtent(a); }); });
+  m.def("wq_in_extent",
+        [](const Doubles& x) { return extentOf({&x}, [](double a, double) { return wqInExtent(a); }); });
+  m.def("read_point", &pointResult);
+  m.def("quad_sheet", &sheetResult);
+#ifdef QUADLOC_PYTHON_NAMES
+  m.def("quad_names", &namesResult);
+  m.attr("HAVE_NAMES") = true;
+#else
+  m.attr("HAVE_NAMES") = false;
+#endif
+  m.def("status_message", [](int c) {
+    return std::string(c >= 0 && c < 256 ? python::statusText(static_cast<std::uint8_t>(c)) : std::string_view{});
+  });
+  py::list names;
+  for (std::string_view s : python::kStatusNames) names.append(py::str(std::string(s)));
+  m.attr("STATUS_NAMES") = names;
+  m.def("number_text", [](double x) { return numberText(x); });
+  m.def("seconds_text", [](double x) { return secondsText(x); });
+}

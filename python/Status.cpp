@@ -1,0 +1,55 @@
+#include "Status.hpp"
+
+#include <array>
+
+#include "InputRules.hpp"
+#include "LookupMessages.hpp"
+
+namespace quadloc::python {
+
+namespace {
+
+// By code; the windows' texts come from the one table that holds them.
+constexpr std::array<std::string_view, static_cast<std::size_t>(Status::Count)> kTexts = {
+    std::string_view{},
+    kCodeAndSectionMustBeEntered,
+    kFeetRules[0].emptyRefusal,
+    kFeetRules[1].emptyRefusal,
+    kFeetRules[2].notANumber,
+    kFeetRules[3].notANumber,
+    kInchesRules[2].notANumber,
+    kInchesRules[3].notANumber,
+    kLatLongOutOfRange,
+    kLatLongRules[0].notANumber,
+    kLatLongRules[1].notANumber,
+    kLatLongRules[2].notANumber,
+    kLatLongRules[3].notANumber,
+    kLatLongRules[4].notANumber,
+    kLatLongRules[5].notANumber,
+    kOffsetsOutOfRange,
+    kZemRules[0].emptyRefusal,
+    kMapCodeOutOfRange,
+    kWqRules[0].belowMinimum,
+    kWqInvalidLastDigit,
+    "The text does not read as one latitude north and one longitude west.",
+    "The code names no quad of the grid: ZEM map codes are whole numbers from 100 to 9999.",
+    kNotAValidKvQuad,
+    "The quadrangle database could not be read (the result's message says why).",
+    "The map code is not a whole number.",
+    "The map code does not fit in a 32-bit code.",
+};
+
+}  // namespace
+
+std::string_view statusText(std::uint8_t code) noexcept {
+  return code < kTexts.size() ? kTexts[code] : std::string_view{};
+}
+
+Status statusOfMessage(std::string_view message) noexcept {
+  for (std::size_t i = 1; i < kTexts.size(); ++i)
+    if (kTexts[i] == message) return static_cast<Status>(i);
+  // Every refusal of the value entries is in the table; this is not reached.
+  return Status::Count;
+}
+
+}  // namespace quadloc::python

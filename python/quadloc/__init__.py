@@ -1,0 +1,280 @@
+"""Points on the grid of 7.5-minute quads (1:24,000 quadrangle maps).
+
+Every conversion takes scalars or array-likes, which NumPy broadcasts to one
+shape, and returns a dict of NumPy arrays of that shape: the results and
+``status``, a uint8 array that is 0 where the element converted and a
+refusal code elsewhere (``status_message(code)`` gives its text, the
+windows' own wording where the windows refuse the same thing).  A refused
+element gets NaN results; the rest of the column is unaffected, and no bad
+element raises.  When every argument is a scalar the dict holds Python
+scalars instead.
+
+Conventions, as on the grid's own maps:
+
+* latitudes are decimal degrees north, longitudes decimal degrees **west**
+  (west-positive: 77.5 is 77 degrees 30 minutes west);
+* the grid covers latitudes above 29.875 up to 42.25 and longitudes from
+  68.25 up to, not including, 80.75 (``in_extent``); outside it the
+  arithmetic still gives numbers, but its codes name other quads or none;
+* a ZEM map code is 100 x quad row + quad column (100 to 9999 name quads);
+  a WQ map number is 1000 x block row + 10 x block column + quadrant
+  (1 north-east, 2 south-east, 3 south-west, 4 north-west);
+* sections are 1 to 9, row by row from the north-west corner;
+* distances are feet on the ground, or inches on the 1:24,000 map, south and
+  west of the section's north-east corner;
+* NaN is an empty cell: a code or section without a value is refused as the
+  windows refuse an empty field; a distance or angle without a value is
+  refused as not a number (it never counts as 0).
+
+The numbers are those of the windows and of ``quadconv``, computed by the
+same C++ functions on the same doubles.
+"""
+
+from __future__ import annotations
+
+from typing import Any, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
+
+from . import _core
+
+__all__ = [
+    "feet_to_latlong",
+    "inches_to_latlong",
+    "latlong_to_offsets",
+    "dms_to_offsets",
+    "zem_to_wq",
+    "wq_to_zem",
+    "in_extent",
+    "zem_in_extent",
+    "wq_in_extent",
+    "read_point",
+    "quad_sheet",
+    "quad_names",
+    "status_message",
+    "number_text",
+    "seconds_text",
+    "STATUS_NAMES",
+]
+
+ArrayLike = npt.ArrayLike
+Result = dict[str, Any]
+
+#: The name of each status code, by code (``STATUS_NAMES[0] == "OK"``).  Each
+#: name is also a module constant: ``quadloc.OK``, ``quadloc.CODE_MISSING`` ...
+STATUS_NAMES: tuple[str, ...] = tuple(_core.STATUS_NAMES)
+for _code, _name in enumerate(STATUS_NAMES):
+    globals()[_name] = _code
+    __all__.append(_name)
+del _code, _name
+
+
+def _columns(*args: ArrayLike) -> tuple[tuple[np.ndarray, ...], tuple[int, ...], bool]:
+    """The arguments as float64, broadcast to one shape, each flat and
+    contiguous (a view wherever NumPy can give one); the shape; whether
+    every argument was a scalar."""
+    arrays = [np.asarray(a, dtype=np.float64) for a in args]
+    scalar = all(a.ndim == 0 for a in arrays)
+    wide = np.broadcast_arrays(*arrays)
+    shape = wide[0].shape
+    flat = tuple(np.ascontiguousarray(a).reshape(-1) for a in wide)
+    return flat, shape, scalar
+
+
+def _shaped(result: Result, shape: tuple[int, ...], scalar: bool) -> Result:
+    for key, value in result.items():
+        if isinstance(value, np.ndarray):
+            value = value.reshape(shape + value.shape[1:])
+            result[key] = value.item() if scalar and value.ndim == 0 else value
+    return result
+
+
+def _call(function, *args: ArrayLike) -> Result:
+    flat, shape, scalar = _columns(*args)
+    return _shaped(function(*flat), shape, scalar)
+
+
+def feet_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west: ArrayLike) -> Result:
+    """The latitude and longitude of a point given in feet on the ground.
+
+    Args:
+        code: ZEM map code of the quad (100 to 9999 name quads; any number
+            is converted, as the window converts it).
+        section: section of the quad, 1 to 9 (other numbers are converted
+            by the window's arithmetic).
+        south: feet south of the section's north-east corner.
+        west: feet west of the section's north-east corner.
+
+    Returns:
+        ``lat_degrees``, ``lat_minutes``, ``lat_seconds``, ``lon_degrees``,
+        ``lon_minutes``, ``lon_seconds``: the point after the window's carries
+        (whole degrees and minutes, seconds 0 to 60 unrounded; the window
+        shows ``seconds_text`` of them, to the hundredth); ``latitude`` and
+        ``longitude``: the same point in decimal degrees (north, west);
+        ``status``: 0, or CODE_AND_SECTION_MISSING, CODE_MISSING,
+        SECTION_MISSING, FEET_SOUTH_NOT_A_NUMBER, FEET_WEST_NOT_A_NUMBER,
+        LATLONG_OUT_OF_RANGE.
+    """
+    return _call(_core.feet_to_latlong, code, section, south, west)
+
+
+def inches_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west: ArrayLike) -> Result:
+    """As ``feet_to_latlong`` with the distances in inches measured on the
+    1:24,000 map (this conversion's own constants, as in its window).
+    Refusals name inches: INCHES_SOUTH_NOT_A_NUMBER, INCHES_WEST_NOT_A_NUMBER.
+    """
+    return _call(_core.inches_to_latlong, code, section, south, west)
+
+
+def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike) -> Result:
+    """The quad, section and feet of a point in decimal degrees.
+
+    Args:
+        latitude: decimal degrees north.
+        longitude: decimal degrees west (west-positive).
+
+    A point on a block, quad or section edge belongs to the cell south or
+    west of it, with offset 0.  Decimal degrees give exactly the numbers of
+    the window with the degrees typed and minutes and seconds 0.
+
+    Returns:
+        ``wq`` (WQ map number), ``zem`` (ZEM map code), ``section`` (1 to 9),
+        ``feet_south`` (feet from the section's north edge; NaN with status
+        0 in quad rows 21 and more, which have no height), ``feet_west``
+        (feet from the section's east edge), ``status``: 0, or
+        LAT_DEGREES_NOT_A_NUMBER, LON_DEGREES_NOT_A_NUMBER,
+        OFFSETS_OUT_OF_RANGE.
+    """
+    return _call(_core.latlong_to_offsets, latitude, longitude)
+
+
+def dms_to_offsets(
+    lat_degrees: ArrayLike,
+    lat_minutes: ArrayLike,
+    lat_seconds: ArrayLike,
+    lon_degrees: ArrayLike,
+    lon_minutes: ArrayLike,
+    lon_seconds: ArrayLike,
+) -> Result:
+    """As ``latlong_to_offsets`` with each angle as degrees, minutes and
+    seconds (latitude north, longitude west), summed as the window sums them:
+    (degrees + minutes / 60) + seconds / 3600.  Status LAT_DEGREES_ ...
+    LON_SECONDS_NOT_A_NUMBER names the first part without a value.
+    """
+    return _call(_core.dms_to_offsets, lat_degrees, lat_minutes, lat_seconds, lon_degrees, lon_minutes, lon_seconds)
+
+
+def zem_to_wq(code: ArrayLike) -> Result:
+    """The WQ map number of ZEM map code ``code`` (any number; 100 to 9999
+    name quads).  Returns ``wq`` and ``status``: 0, ZEM_MISSING (NaN) or
+    MAP_CODE_OUT_OF_RANGE."""
+    return _call(_core.zem_to_wq, code)
+
+
+def wq_to_zem(wq: ArrayLike) -> Result:
+    """The ZEM map code of WQ map number ``wq`` (1000 or more, last digit a
+    quadrant 1 to 4).  Returns ``zem`` and ``status``: 0,
+    WQ_FOUR_DIGIT_MINIMUM (below 1000, or NaN), WQ_INVALID_LAST_DIGIT or
+    MAP_CODE_OUT_OF_RANGE."""
+    return _call(_core.wq_to_zem, wq)
+
+
+def in_extent(latitude: ArrayLike, longitude: ArrayLike) -> Union[np.ndarray, bool]:
+    """True where the point (decimal degrees north, west) lies in a quad the
+    codes name: latitude above 29.875 up to 42.25, longitude from 68.25 up
+    to, not including, 80.75.  False for NaN."""
+    flat, shape, scalar = _columns(latitude, longitude)
+    result = _core.in_extent(*flat).reshape(shape)
+    return bool(result) if scalar else result
+
+
+def zem_in_extent(code: ArrayLike) -> Union[np.ndarray, bool]:
+    """True where ``code`` is a whole ZEM map code from 100 to 9999."""
+    flat, shape, scalar = _columns(code)
+    result = _core.zem_in_extent(*flat).reshape(shape)
+    return bool(result) if scalar else result
+
+
+def wq_in_extent(wq: ArrayLike) -> Union[np.ndarray, bool]:
+    """True where ``wq`` is a whole WQ map number of a quad the codes name
+    (block rows 0 to 49, block columns 1 to 50, quadrant 1 to 4, and only
+    quadrants 1 and 4 in block row 49)."""
+    flat, shape, scalar = _columns(wq)
+    result = _core.wq_in_extent(*flat).reshape(shape)
+    return bool(result) if scalar else result
+
+
+def read_point(text: Union[str, bytes, Sequence[Any], np.ndarray]) -> Result:
+    """Reads points written as text, as the windows' point box reads them:
+    degrees, minutes and seconds with marks or colons, degrees and decimal
+    minutes, decimal degrees; hemisphere letters or a minus sign for west.
+    Only north latitudes and west longitudes convert.
+
+    Args:
+        text: one str (or UTF-8 bytes), or a sequence or array of them;
+            None and other objects read as no text.
+
+    Returns:
+        ``latitude`` (decimal degrees north) and ``longitude`` (decimal
+        degrees west), the point the windows convert; ``status``: 0 or
+        POINT_UNREADABLE.
+    """
+    scalar = isinstance(text, (str, bytes))
+    items = np.empty(1, dtype=object) if scalar else np.asarray(text, dtype=object)
+    if scalar:
+        items[0] = text
+    shape = () if scalar else items.shape
+    return _shaped(_core.read_point(np.ascontiguousarray(items).reshape(-1)), shape, scalar)
+
+
+def quad_sheet(zem: ArrayLike) -> Result:
+    """The corners of quads and of their nine sections, in decimal degrees
+    (latitude north, longitude west; a west edge has the larger longitude).
+
+    Args:
+        zem: ZEM map code, a whole number from 100 to 9999.
+
+    Returns:
+        ``wq``, ``north``, ``south``, ``west``, ``east`` of the quad;
+        ``sections`` of shape (..., 9, 4): for sections 1 to 9 (row by row
+        from the north-west) their north, south, west and east edges;
+        ``status``: 0 or NO_SHEET.
+    """
+    return _call(_core.quad_sheet, zem)
+
+
+def quad_names(codes: ArrayLike, database: str) -> Result:
+    """The quadrangle names of ZEM map codes, from the quadrangle database at
+    ``database`` (a Jet .mdb file), read once for the whole column by the
+    tool's database reader process.
+
+    Returns:
+        ``name``: object array of str, the name the windows' lookup shows
+        (the last record of the code), "" where there is none; ``status``: 0,
+        NOT_A_VALID_QUAD (no record), KEY_NOT_WHOLE, KEY_OUT_OF_RANGE, or
+        DATABASE_UNREADABLE for every element when the file could not be
+        read; ``message``: "" or why the file could not be read.
+    """
+    if not _core.HAVE_NAMES:
+        raise RuntimeError("this build of quadloc has no quadrangle lookup")
+    flat, shape, scalar = _columns(codes)
+    return _shaped(_core.quad_names(*flat, str(database)), shape, scalar)
+
+
+def status_message(code: int) -> str:
+    """The text of status ``code``: the windows' refusal where they refuse
+    the same input; "" for 0 and for a number that is no status."""
+    return _core.status_message(int(code))
+
+
+def number_text(x: float) -> str:
+    """``x`` as the windows write a number (shortest exact digits: 1015,
+    41, 14171)."""
+    return _core.number_text(float(x))
+
+
+def seconds_text(seconds: float) -> str:
+    """Seconds as the windows write them: two digits and hundredths
+    ("50.12", "00.00")."""
+    return _core.seconds_text(float(seconds))

@@ -1,0 +1,50 @@
+"""Names by code from a small database that quadsdb writes for the test."""
+
+import os
+import subprocess
+from pathlib import Path
+
+import numpy as np
+import pytest
+
+import quadloc as q
+
+BIN = Path(os.environ.get("QUADLOC_TEST_BIN_DIR", ""))
+
+
+@pytest.fixture(scope="module")
+def database(tmp_path_factory):
+    quadsdb = BIN / "quadsdb"
+    if not q._core.HAVE_NAMES or not quadsdb.is_file():
+        pytest.skip("this build has no quadrangle lookup or no quadsdb (QUADLOC_TEST_BIN_DIR)")
+    folder = tmp_path_factory.mktemp("names")
+    csv = folder / "quads.csv"
+    # Two records of 1630: the windows' lookup shows the last.
+    csv.write_text("code,quadrangle\n329,Jackson Summit\n1630,Harrisburg East\n1630,Harrisburg West\n"
+                   "2147483647,Αθήνα\n", encoding="utf-8")
+    mdb = folder / "quads.mdb"
+    subprocess.run([str(quadsdb), str(csv), str(mdb)], check=True, capture_output=True)
+    return mdb
+
+
+def test_names_for_a_column(database):
+    codes = np.array([[329, 1630, 428], [2147483647, 329.5, 3e9]])
+    r = q.quad_names(codes, database)
+    assert r["message"] == ""
+    assert r["name"].tolist() == [["Jackson Summit", "Harrisburg West", ""], ["Αθήνα", "", ""]]
+    assert r["status"].tolist() == [[q.OK, q.OK, q.NOT_A_VALID_QUAD], [q.OK, q.KEY_NOT_WHOLE, q.KEY_OUT_OF_RANGE]]
+    one = q.quad_names(329, str(database))
+    assert one["name"] == "Jackson Summit" and one["status"] == q.OK
+    # The names of converted points: the column's own ZEM codes.
+    zem = q.latlong_to_offsets([41.8777, 41.9], [77.08, 77.1])["zem"]
+    assert q.quad_names(zem, database)["name"].tolist() == ["Jackson Summit", "Jackson Summit"]
+
+
+@pytest.mark.parametrize("content", [None, b"not a database"], ids=["missing file", "not a Jet file"])
+def test_unreadable_database_refuses_every_element(database, tmp_path, content):
+    path = tmp_path / "quads.mdb"
+    if content is not None:
+        path.write_bytes(content * 100)
+    r = q.quad_names([329, 1630], path)
+    assert (r["status"] == q.DATABASE_UNREADABLE).all() and r["name"].tolist() == ["", ""]
+    assert r["message"].startswith("The quadrangle database " + str(path) + " could not be read: ")
