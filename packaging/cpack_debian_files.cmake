@@ -1,7 +1,7 @@
 # Run by CPack on the staged tree, before the package is made, to give the
 # files the form Debian expects: programs stripped of symbols and of the
-# compiler's .comment notes, manual pages and the change log compressed with
-# gzip, without time stamps.
+# compiler's .comment notes, static libraries of their debugging sections,
+# manual pages and the change logs compressed with gzip, without time stamps.
 find_program(strip_program strip REQUIRED)
 find_program(gzip_program gzip REQUIRED)
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
@@ -22,6 +22,21 @@ foreach(program IN LISTS staged_programs)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "cannot strip ${program}")
     endif()
+  endif()
+endforeach()
+
+# Static libraries keep their symbols but lose the debugging sections and
+# the compiler's notes, as Debian's own -dev packages are stripped (the
+# .note.GNU-stack marks stay: without them a program would get an
+# executable stack).
+set(staged_archives "${staged_files}")
+list(FILTER staged_archives INCLUDE REGEX "/lib/([^/]+/)?[^/]+\\.a$")
+foreach(archive IN LISTS staged_archives)
+  execute_process(COMMAND ${strip_program} --strip-debug --enable-deterministic-archives
+                          --remove-section=.comment --remove-section=.note "${archive}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot strip ${archive}")
   endif()
 endforeach()
 

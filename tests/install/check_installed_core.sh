@@ -34,6 +34,11 @@ expected_files=$tmp/expected-files
   for f in quadlocConfig.cmake quadlocConfigVersion.cmake quadlocTargets.cmake quadlocTargets-*.cmake; do
     echo "$CHECK_LIBDIR/cmake/quadloc/$f"
   done
+  # The Debian package's own documents, when the build makes that package.
+  if [ -n "${CHECK_DEV_DOCDIR:-}" ]; then
+    echo "$CHECK_DEV_DOCDIR/copyright"
+    echo "$CHECK_DEV_DOCDIR/changelog"
+  fi
 } | sort >"$expected_files"
 (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$tmp/installed-files"
 # The per-configuration targets file is named after the build type.
