@@ -10,7 +10,7 @@ set -uo pipefail
 
 . "$(dirname "$0")/checks.sh"
 require_check_variables CHECK_BUILD_DIR CHECK_SOURCE_DIR CHECK_CMAKE CHECK_GENERATOR CHECK_CXX CHECK_INCLUDEDIR \
-         CHECK_LIBDIR CHECK_HEADERS
+         CHECK_LIBDIR CHECK_VERSION CHECK_HEADERS
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/quadloc-core.XXXXXX") || exit 1
 trap 'rm -rf "$tmp"' EXIT
@@ -54,6 +54,23 @@ if leaked=$(grep -l -r -F -e "$CHECK_BUILD_DIR" -e "$CHECK_SOURCE_DIR/" "$includ
   fail "installed files name the build or source tree: $leaked"
 else
   pass "no installed header or package file names the build or source tree"
+fi
+
+# ---- which versions a program may ask for ------------------------------------
+# A program written for 1.0 builds against any 1.x; 2.0 would be another
+# grid or other numbers, and must not be taken for this one.
+printf 'include("%s/quadlocConfigVersion.cmake")\nmessage("${PACKAGE_VERSION_COMPATIBLE}")\n' "$package" \
+  >"$tmp/version.cmake"
+version_answers=""
+for asked in 1.0 "$CHECK_VERSION" 2.0; do
+  answer=$("$CHECK_CMAKE" -DPACKAGE_FIND_VERSION="$asked" -DPACKAGE_FIND_VERSION_MAJOR="${asked%%.*}" \
+           -P "$tmp/version.cmake" 2>&1)
+  version_answers+="$asked:${answer:-none} "
+done
+if [ "$version_answers" = "1.0:TRUE $CHECK_VERSION:TRUE 2.0:FALSE " ]; then
+  pass "the package takes requests for 1.0 and $CHECK_VERSION and refuses 2.0"
+else
+  fail "the package's version file answered $version_answers(expected 1.0 and $CHECK_VERSION compatible, 2.0 not)"
 fi
 
 # ---- each public header on its own ----------------------------------------------
