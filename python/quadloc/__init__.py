@@ -269,12 +269,14 @@ def status_message(code: int) -> str:
 
 
 def number_text(x: float) -> str:
-    """``x`` as the windows write a number (shortest exact digits: 1015,
-    41, 14171)."""
+    """``x`` as the windows write a number: plain decimal rounded to 15
+    significant digits, no exponent, trailing zeros dropped (22074, -968,
+    5185.5).  ``x`` finite; NaN gives "nan"."""
     return _core.number_text(float(x))
 
 
 def seconds_text(seconds: float) -> str:
-    """Seconds as the windows write them: two digits and hundredths
-    ("50.12", "00.00")."""
+    """Seconds as the windows write them, ``seconds`` finite and not
+    negative: at least two digits and exactly two decimals, rounded to the
+    nearest hundredth ("50.12", "00.00")."""
     return _core.seconds_text(float(seconds))
