@@ -11,6 +11,16 @@ set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 file(GLOB_RECURSE staged_files LIST_DIRECTORIES false "${staged}/*")
 set(staged_programs "${staged_files}")
 list(FILTER staged_programs INCLUDE REGEX "/bin/[^/]+$")
+# Python extension modules, stripped as Debian strips shared objects.
+set(staged_modules "${staged_files}")
+list(FILTER staged_modules INCLUDE REGEX "/dist-packages/.+\\.so$")
+foreach(module IN LISTS staged_modules)
+  execute_process(COMMAND ${strip_program} --strip-unneeded --remove-section=.comment --remove-section=.note
+                          "${module}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot strip ${module}")
+  endif()
+endforeach()
 set(staged_docs "${staged_files}")
 list(FILTER staged_docs INCLUDE REGEX "/share/man/man[^/]+/[^/]+$|/share/doc/[^/]+/changelog$")
 

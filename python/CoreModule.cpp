@@ -8,6 +8,8 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -58,20 +60,35 @@ T* out(py::array_t<T>& a) {
   return a.mutable_data();
 }
 
-py::dict latLongResult(bool inches, const Doubles& codes, const Doubles& sections, const Doubles& souths,
-                       const Doubles& wests) {
-  const py::ssize_t n = lengthOf({&codes, &sections, &souths, &wests});
+/// The UTF-8 text of one element of an object array: a str or bytes; None
+/// and anything else read as no text.
+std::string_view textOf(PyObject* o) {
+  if (PyUnicode_Check(o)) {
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(o, &size);
+    if (data == nullptr) {
+      PyErr_Clear();  // lone surrogates: no UTF-8 text, so unreadable
+      return {};
+    }
+    return {data, static_cast<std::size_t>(size)};
+  }
+  if (PyBytes_Check(o)) return {PyBytes_AS_STRING(o), static_cast<std::size_t>(PyBytes_GET_SIZE(o))};
+  return {};
+}
+
+/// The results of feet or inches to latitude and longitude for \p n
+/// elements, \p entry(i) giving element i's LatLongValues.
+template <class Entry>
+py::dict latLongResult(py::ssize_t n, Entry entry) {
   py::array_t<double> ld(n), lm(n), ls(n), od(n), om(n), os(n), lat(n), lon(n);
   py::array_t<std::uint8_t> status(n);
-  const double *c = codes.data(), *s = sections.data(), *so = souths.data(), *w = wests.data();
   double *pld = out(ld), *plm = out(lm), *pls = out(ls), *pod = out(od), *pom = out(om), *pos = out(os),
          *plat = out(lat), *plon = out(lon);
   std::uint8_t* st = out(status);
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
-      const LatLongValues v = inches ? inchesToLatLongOfNumbers(cell(c[i]), cell(s[i]), cell(so[i]), cell(w[i]))
-                                     : feetToLatLongOfNumbers(cell(c[i]), cell(s[i]), cell(so[i]), cell(w[i]));
+      const LatLongValues v = entry(i);
       if (v.accepted) {
         const Dms& a = v.point.latitude;
         const Dms& b = v.point.longitude;
@@ -92,14 +109,19 @@ py::dict latLongResult(bool inches, const Doubles& codes, const Doubles& section
   return r;
 }
 
-/// The offsets of every point; \p angles are the six columns of the two
-/// angles (degrees, minutes, seconds each), or two of decimal degrees.
-py::dict offsetsResult(std::initializer_list<const Doubles*> angles) {
-  const py::ssize_t n = lengthOf(angles);
-  const bool dms = angles.size() == 6;
-  const double* in[6] = {};
-  int k = 0;
-  for (const Doubles* a : angles) in[k++] = a->data();
+py::dict latLongOfNumbers(bool inches, const Doubles& codes, const Doubles& sections, const Doubles& souths,
+                          const Doubles& wests) {
+  const double *c = codes.data(), *s = sections.data(), *so = souths.data(), *w = wests.data();
+  return latLongResult(lengthOf({&codes, &sections, &souths, &wests}), [=](py::ssize_t i) {
+    return inches ? inchesToLatLongOfNumbers(cell(c[i]), cell(s[i]), cell(so[i]), cell(w[i]))
+                  : feetToLatLongOfNumbers(cell(c[i]), cell(s[i]), cell(so[i]), cell(w[i]));
+  });
+}
+
+/// The offsets of \p n points, \p entry(i) giving element i's OffsetsValues
+/// or, for a refusal before the arithmetic, its status.
+template <class Entry>
+py::dict offsetsResult(py::ssize_t n, Entry entry) {
   py::array_t<double> wq(n), zem(n), section(n), south(n), west(n);
   py::array_t<std::uint8_t> status(n);
   double *pwq = out(wq), *pzem = out(zem), *psec = out(section), *pso = out(south), *pwe = out(west);
@@ -107,21 +129,9 @@ py::dict offsetsResult(std::initializer_list<const Doubles*> angles) {
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
-      // Decimal degrees are the degrees of the windows' arithmetic with
-      // minutes and seconds 0: (d + 0/60) + 0/3600 is d exactly.
-      double v[6] = {};
       std::uint8_t refused = 0;
-      for (int f = 0; f < static_cast<int>(angles.size()) && !refused; ++f) {
-        const double x = in[f][i];
-        const int field = dms ? f : f * 3;  // decimal: the degrees fields
-        if (std::isnan(x)) refused = code(Status::LatDegreesNotANumber) + static_cast<std::uint8_t>(field);
-        v[field] = x;
-      }
-      OffsetsValues o;
-      if (!refused) {
-        o = offsetsValuesOf(Dms{v[0], v[1], v[2]}, Dms{v[3], v[4], v[5]});
-        if (!o.accepted) refused = code(python::statusOfMessage(o.message));
-      }
+      const OffsetsValues o = entry(i, refused);
+      if (!refused && !o.accepted) refused = code(python::statusOfMessage(o.message));
       if (refused) {
         pwq[i] = pzem[i] = psec[i] = pso[i] = pwe[i] = kNaN;
         st[i] = refused;
@@ -139,17 +149,41 @@ py::dict offsetsResult(std::initializer_list<const Doubles*> angles) {
   return r;
 }
 
-py::dict mapCodeResult(const Doubles& values, bool fromZem) {
-  const py::ssize_t n = lengthOf({&values});
+/// \p angles: the six columns of the two angles (degrees, minutes, seconds
+/// each), or two of decimal degrees.
+py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles) {
+  const bool dms = angles.size() == 6;
+  const int count = static_cast<int>(angles.size());
+  std::array<const double*, 6> in{};
+  int k = 0;
+  for (const Doubles* a : angles) in[static_cast<std::size_t>(k++)] = a->data();
+  return offsetsResult(lengthOf(angles), [=](py::ssize_t i, std::uint8_t& refused) {
+    // Decimal degrees are the degrees of the windows' arithmetic with
+    // minutes and seconds 0: (d + 0/60) + 0/3600 is d exactly.
+    double v[6] = {};
+    for (int f = 0; f < count; ++f) {
+      const double x = in[static_cast<std::size_t>(f)][i];
+      const int field = dms ? f : f * 3;  // decimal: the degrees fields
+      if (std::isnan(x)) {
+        refused = code(Status::LatDegreesNotANumber) + static_cast<std::uint8_t>(field);
+        return OffsetsValues{};
+      }
+      v[field] = x;
+    }
+    return offsetsValuesOf(Dms{v[0], v[1], v[2]}, Dms{v[3], v[4], v[5]});
+  });
+}
+
+template <class Entry>
+py::dict mapCodeResult(py::ssize_t n, bool fromZem, Entry entry) {
   py::array_t<double> result(n);
   py::array_t<std::uint8_t> status(n);
-  const double* x = values.data();
   double* pr = out(result);
   std::uint8_t* st = out(status);
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
-      const MapCodeValues v = fromZem ? zemCodeValues(cell(x[i])) : wqNumberValues(cell(x[i]));
+      const MapCodeValues v = entry(i);
       pr[i] = v.accepted ? (fromZem ? v.wq : v.zem) : kNaN;
       st[i] = v.accepted ? 0 : code(python::statusOfMessage(v.message));
     }
@@ -158,6 +192,101 @@ py::dict mapCodeResult(const Doubles& values, bool fromZem) {
   r[fromZem ? "wq" : "zem"] = result;
   r["status"] = status;
   return r;
+}
+
+py::dict mapCodeOfNumbers(const Doubles& values, bool fromZem) {
+  const double* x = values.data();
+  return mapCodeResult(lengthOf({&values}), fromZem,
+                       [=](py::ssize_t i) { return fromZem ? zemCodeValues(cell(x[i])) : wqNumberValues(cell(x[i])); });
+}
+
+// ---- columns of texts -----------------------------------------------------
+// A column that holds texts (a CSV read without types, a spreadsheet's
+// cells) goes through the windows' own text entries, so a cell that is not
+// a number gets the window's "... must be a number." and an empty text the
+// window's treatment (an empty distance or angle counts as 0).  A missing
+// cell (None, NaN) stays what it is in a column of numbers: an empty code,
+// or a distance or angle that is not a number.
+
+/// Stands for a missing distance or angle: numberValue refuses it.
+constexpr std::string_view kMissingNumber = "nan";
+
+/// The texts of a flat object column, as a window's field would hold them:
+/// a str or bytes as it is, a float in the shortest digits that read back
+/// as the same double, an int in its digits, a missing cell (None, NaN) as
+/// \p missing; anything else as a text that is not a number.
+std::vector<std::string> fieldTexts(const py::array& column, std::string_view missing) {
+  if (column.ndim() != 1 || column.dtype().kind() != 'O' || !(column.flags() & py::array::c_style))
+    throw py::value_error("quadloc._core takes flat object arrays for texts");
+  const py::ssize_t n = column.size();
+  std::vector<std::string> texts(static_cast<std::size_t>(n));
+  PyObject* const* items = static_cast<PyObject* const*>(column.data());
+  for (py::ssize_t i = 0; i < n; ++i) {
+    PyObject* o = items[i];
+    std::string& t = texts[static_cast<std::size_t>(i)];
+    if (o == Py_None) {
+      t = missing;
+    } else if (PyUnicode_Check(o) || PyBytes_Check(o)) {
+      const std::string_view v = textOf(o);
+      t = v.data() == nullptr ? std::string("\x7f") : std::string(v);  // no UTF-8 form: not a number
+    } else if (PyLong_Check(o) && !PyBool_Check(o)) {
+      t = py::str(py::handle(o)).cast<std::string>();
+    } else if (PyFloat_Check(o) || PyNumber_Check(o)) {
+      const double x = PyFloat_AsDouble(o);
+      if (x == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();
+        t = "\x7f";
+      } else if (std::isnan(x)) {
+        t = missing;
+      } else {
+        char buf[32];
+        t.assign(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+      }
+    } else {
+      t = "\x7f";
+    }
+  }
+  return texts;
+}
+
+std::size_t lengthOfTexts(std::initializer_list<const std::vector<std::string>*> columns) {
+  const std::size_t n = (*columns.begin())->size();
+  for (const auto* c : columns)
+    if (c->size() != n) throw py::value_error("quadloc._core takes columns of one length");
+  return n;
+}
+
+py::dict latLongOfTexts(bool inches, const py::array& codes, const py::array& sections, const py::array& souths,
+                        const py::array& wests) {
+  const auto c = fieldTexts(codes, ""), s = fieldTexts(sections, "");
+  const auto so = fieldTexts(souths, kMissingNumber), w = fieldTexts(wests, kMissingNumber);
+  const auto n = static_cast<py::ssize_t>(lengthOfTexts({&c, &s, &so, &w}));
+  return latLongResult(n, [&](py::ssize_t k) {
+    const auto i = static_cast<std::size_t>(k);
+    return inches ? inchesToLatLongValues(c[i], s[i], so[i], w[i]) : feetToLatLongValues(c[i], s[i], so[i], w[i]);
+  });
+}
+
+py::dict offsetsOfTexts(const std::vector<py::array>& angles) {
+  std::vector<std::vector<std::string>> t;
+  for (const py::array& a : angles) t.push_back(fieldTexts(a, kMissingNumber));
+  for (const auto& c : t)
+    if (c.size() != t[0].size()) throw py::value_error("quadloc._core takes columns of one length");
+  const bool dms = t.size() == 6;
+  static const std::string zero(kEmptyFieldText);
+  return offsetsResult(static_cast<py::ssize_t>(t[0].size()), [&](py::ssize_t k, std::uint8_t&) {
+    const auto i = static_cast<std::size_t>(k);
+    return dms ? latLongToOffsetsValues(t[0][i], t[1][i], t[2][i], t[3][i], t[4][i], t[5][i])
+               : latLongToOffsetsValues(t[0][i], zero, zero, t[1][i], zero, zero);
+  });
+}
+
+py::dict mapCodeOfTexts(const py::array& values, bool fromZem) {
+  const auto t = fieldTexts(values, "");
+  return mapCodeResult(static_cast<py::ssize_t>(t.size()), fromZem, [&](py::ssize_t k) {
+    const auto i = static_cast<std::size_t>(k);
+    return fromZem ? convertZemCodeValues(t[i]) : convertWqNumberValues(t[i]);
+  });
 }
 
 template <class Test>
@@ -172,22 +301,6 @@ py::array_t<bool> extentOf(std::initializer_list<const Doubles*> columns, Test t
     for (py::ssize_t i = 0; i < n; ++i) pr[i] = test(a[i], b[i]);
   }
   return result;
-}
-
-/// The UTF-8 text of one element of an object array: a str or bytes; None
-/// and anything else read as no text.
-std::string_view textOf(PyObject* o) {
-  if (PyUnicode_Check(o)) {
-    Py_ssize_t size = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(o, &size);
-    if (data == nullptr) {
-      PyErr_Clear();  // lone surrogates: no UTF-8 text, so unreadable
-      return {};
-    }
-    return {data, static_cast<std::size_t>(size)};
-  }
-  if (PyBytes_Check(o)) return {PyBytes_AS_STRING(o), static_cast<std::size_t>(PyBytes_GET_SIZE(o))};
-  return {};
 }
 
 py::dict pointResult(const py::array& texts) {
@@ -369,18 +482,32 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The conversions of the 7.5-minute quad grid over NumPy columns (see the package quadloc).";
   m.def("feet_to_latlong", [](const Doubles& c, const Doubles& s, const Doubles& so, const Doubles& w) {
-    return latLongResult(false, c, s, so, w);
+    return latLongOfNumbers(false, c, s, so, w);
   });
   m.def("inches_to_latlong", [](const Doubles& c, const Doubles& s, const Doubles& so, const Doubles& w) {
-    return latLongResult(true, c, s, so, w);
+    return latLongOfNumbers(true, c, s, so, w);
   });
-  m.def("latlong_to_offsets", [](const Doubles& lat, const Doubles& lon) { return offsetsResult({&lat, &lon}); });
+  m.def("latlong_to_offsets", [](const Doubles& lat, const Doubles& lon) { return offsetsOfNumbers({&lat, &lon}); });
   m.def("dms_to_offsets",
         [](const Doubles& a, const Doubles& b, const Doubles& c, const Doubles& d, const Doubles& e, const Doubles& f) {
-          return offsetsResult({&a, &b, &c, &d, &e, &f});
+          return offsetsOfNumbers({&a, &b, &c, &d, &e, &f});
         });
-  m.def("zem_to_wq", [](const Doubles& x) { return mapCodeResult(x, true); });
-  m.def("wq_to_zem", [](const Doubles& x) { return mapCodeResult(x, false); });
+  m.def("zem_to_wq", [](const Doubles& x) { return mapCodeOfNumbers(x, true); });
+  m.def("wq_to_zem", [](const Doubles& x) { return mapCodeOfNumbers(x, false); });
+  // The same on columns of texts (flat object arrays).
+  m.def("feet_to_latlong_texts", [](const py::array& c, const py::array& s, const py::array& so, const py::array& w) {
+    return latLongOfTexts(false, c, s, so, w);
+  });
+  m.def("inches_to_latlong_texts", [](const py::array& c, const py::array& s, const py::array& so, const py::array& w) {
+    return latLongOfTexts(true, c, s, so, w);
+  });
+  m.def("latlong_to_offsets_texts", [](const py::array& a, const py::array& b) { return offsetsOfTexts({a, b}); });
+  m.def("dms_to_offsets_texts", [](const py::array& a, const py::array& b, const py::array& c, const py::array& d,
+                                   const py::array& e, const py::array& f) {
+    return offsetsOfTexts({a, b, c, d, e, f});
+  });
+  m.def("zem_to_wq_texts", [](const py::array& x) { return mapCodeOfTexts(x, true); });
+  m.def("wq_to_zem_texts", [](const py::array& x) { return mapCodeOfTexts(x, false); });
   m.def("in_extent", [](const Doubles& lat, const Doubles& lon) {
     return extentOf({&lat, &lon}, [](double a, double b) { return pointInExtent(a, b); });
   });

@@ -37,6 +37,10 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Status::Count)> 
     "The quadrangle database could not be read (the result's message says why).",
     "The map code is not a whole number.",
     "The map code does not fit in a 32-bit code.",
+    kFeetRules[0].notANumber,
+    kFeetRules[1].notANumber,
+    kZemRules[0].notANumber,
+    kWqRules[0].notANumber,
 };
 
 }  // namespace

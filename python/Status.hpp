@@ -40,6 +40,10 @@ enum class Status : std::uint8_t {
   DatabaseUnreadable,
   KeyNotWhole,
   KeyOutOfRange,
+  CodeNotANumber,
+  SectionNotANumber,
+  ZemNotANumber,
+  WqNotANumber,
   Count
 };
 
@@ -71,6 +75,10 @@ inline constexpr std::string_view kStatusNames[] = {
     "DATABASE_UNREADABLE",
     "KEY_NOT_WHOLE",
     "KEY_OUT_OF_RANGE",
+    "CODE_NOT_A_NUMBER",
+    "SECTION_NOT_A_NUMBER",
+    "ZEM_NOT_A_NUMBER",
+    "WQ_NOT_A_NUMBER",
 };
 static_assert(std::size(kStatusNames) == static_cast<std::size_t>(Status::Count));
 

@@ -22,9 +22,15 @@ Conventions, as on the grid's own maps:
 * sections are 1 to 9, row by row from the north-west corner;
 * distances are feet on the ground, or inches on the 1:24,000 map, south and
   west of the section's north-east corner;
-* NaN is an empty cell: a code or section without a value is refused as the
-  windows refuse an empty field; a distance or angle without a value is
-  refused as not a number (it never counts as 0).
+* NaN (or None) is a missing cell: a code or section without a value is
+  refused as the windows refuse an empty field; a distance or angle without
+  a value is refused as not a number (it never counts as 0);
+* columns of texts (str, or object arrays such as a CSV read without types)
+  are read cell by cell as the windows read their fields: a text that is not
+  a number is refused ("Feet South must be a number."), and an empty text
+  counts as the window counts it (an empty distance or angle is 0).  The
+  conversions take them; the extent tests, quad_sheet and quad_names take
+  numbers only.
 
 The numbers are those of the windows and of ``quadconv``, computed by the
 same C++ functions on the same doubles.
@@ -70,11 +76,15 @@ for _code, _name in enumerate(STATUS_NAMES):
 del _code, _name
 
 
-def _columns(*args: ArrayLike) -> tuple[tuple[np.ndarray, ...], tuple[int, ...], bool]:
-    """The arguments as float64, broadcast to one shape, each flat and
+def _is_text(a: np.ndarray) -> bool:
+    return a.dtype.kind in "OUS"
+
+
+def _columns(*args: ArrayLike, dtype=np.float64) -> tuple[tuple[np.ndarray, ...], tuple[int, ...], bool]:
+    """The arguments as ``dtype``, broadcast to one shape, each flat and
     contiguous (a view wherever NumPy can give one); the shape; whether
     every argument was a scalar."""
-    arrays = [np.asarray(a, dtype=np.float64) for a in args]
+    arrays = [np.asarray(a, dtype=dtype) for a in args]
     scalar = all(a.ndim == 0 for a in arrays)
     wide = np.broadcast_arrays(*arrays)
     shape = wide[0].shape
@@ -90,9 +100,25 @@ def _shaped(result: Result, shape: tuple[int, ...], scalar: bool) -> Result:
     return result
 
 
-def _call(function, *args: ArrayLike) -> Result:
-    flat, shape, scalar = _columns(*args)
-    return _shaped(function(*flat), shape, scalar)
+def _call(name: str, *args: ArrayLike) -> Result:
+    """Numbers go to the core's value entries; when any argument holds texts
+    (str, bytes or object arrays: a CSV read without types), every argument
+    goes to the windows' text entries instead, so each cell is read as its
+    window reads it."""
+    arrays = [np.asarray(a) for a in args]
+    if any(_is_text(a) for a in arrays):
+        flat, shape, scalar = _columns(*arrays, dtype=object)
+        return _shaped(getattr(_core, name + "_texts")(*flat), shape, scalar)
+    flat, shape, scalar = _columns(*arrays)
+    return _shaped(getattr(_core, name)(*flat), shape, scalar)
+
+
+def _numbers(*args: ArrayLike) -> tuple[tuple[np.ndarray, ...], tuple[int, ...], bool]:
+    """_columns for the functions that take numbers only."""
+    try:
+        return _columns(*args)
+    except (TypeError, ValueError) as e:
+        raise TypeError(f"expected numbers (NaN for an empty cell): {e}") from None
 
 
 def feet_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west: ArrayLike) -> Result:
@@ -116,7 +142,7 @@ def feet_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west:
         SECTION_MISSING, FEET_SOUTH_NOT_A_NUMBER, FEET_WEST_NOT_A_NUMBER,
         LATLONG_OUT_OF_RANGE.
     """
-    return _call(_core.feet_to_latlong, code, section, south, west)
+    return _call("feet_to_latlong", code, section, south, west)
 
 
 def inches_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west: ArrayLike) -> Result:
@@ -124,7 +150,7 @@ def inches_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, wes
     1:24,000 map (this conversion's own constants, as in its window).
     Refusals name inches: INCHES_SOUTH_NOT_A_NUMBER, INCHES_WEST_NOT_A_NUMBER.
     """
-    return _call(_core.inches_to_latlong, code, section, south, west)
+    return _call("inches_to_latlong", code, section, south, west)
 
 
 def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike) -> Result:
@@ -146,7 +172,7 @@ def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike) -> Result:
         LAT_DEGREES_NOT_A_NUMBER, LON_DEGREES_NOT_A_NUMBER,
         OFFSETS_OUT_OF_RANGE.
     """
-    return _call(_core.latlong_to_offsets, latitude, longitude)
+    return _call("latlong_to_offsets", latitude, longitude)
 
 
 def dms_to_offsets(
@@ -162,14 +188,14 @@ def dms_to_offsets(
     (degrees + minutes / 60) + seconds / 3600.  Status LAT_DEGREES_ ...
     LON_SECONDS_NOT_A_NUMBER names the first part without a value.
     """
-    return _call(_core.dms_to_offsets, lat_degrees, lat_minutes, lat_seconds, lon_degrees, lon_minutes, lon_seconds)
+    return _call("dms_to_offsets", lat_degrees, lat_minutes, lat_seconds, lon_degrees, lon_minutes, lon_seconds)
 
 
 def zem_to_wq(code: ArrayLike) -> Result:
     """The WQ map number of ZEM map code ``code`` (any number; 100 to 9999
     name quads).  Returns ``wq`` and ``status``: 0, ZEM_MISSING (NaN) or
     MAP_CODE_OUT_OF_RANGE."""
-    return _call(_core.zem_to_wq, code)
+    return _call("zem_to_wq", code)
 
 
 def wq_to_zem(wq: ArrayLike) -> Result:
@@ -177,21 +203,21 @@ def wq_to_zem(wq: ArrayLike) -> Result:
     quadrant 1 to 4).  Returns ``zem`` and ``status``: 0,
     WQ_FOUR_DIGIT_MINIMUM (below 1000, or NaN), WQ_INVALID_LAST_DIGIT or
     MAP_CODE_OUT_OF_RANGE."""
-    return _call(_core.wq_to_zem, wq)
+    return _call("wq_to_zem", wq)
 
 
 def in_extent(latitude: ArrayLike, longitude: ArrayLike) -> Union[np.ndarray, bool]:
     """True where the point (decimal degrees north, west) lies in a quad the
     codes name: latitude above 29.875 up to 42.25, longitude from 68.25 up
     to, not including, 80.75.  False for NaN."""
-    flat, shape, scalar = _columns(latitude, longitude)
+    flat, shape, scalar = _numbers(latitude, longitude)
     result = _core.in_extent(*flat).reshape(shape)
     return bool(result) if scalar else result
 
 
 def zem_in_extent(code: ArrayLike) -> Union[np.ndarray, bool]:
     """True where ``code`` is a whole ZEM map code from 100 to 9999."""
-    flat, shape, scalar = _columns(code)
+    flat, shape, scalar = _numbers(code)
     result = _core.zem_in_extent(*flat).reshape(shape)
     return bool(result) if scalar else result
 
@@ -200,7 +226,7 @@ def wq_in_extent(wq: ArrayLike) -> Union[np.ndarray, bool]:
     """True where ``wq`` is a whole WQ map number of a quad the codes name
     (block rows 0 to 49, block columns 1 to 50, quadrant 1 to 4, and only
     quadrants 1 and 4 in block row 49)."""
-    flat, shape, scalar = _columns(wq)
+    flat, shape, scalar = _numbers(wq)
     result = _core.wq_in_extent(*flat).reshape(shape)
     return bool(result) if scalar else result
 
@@ -241,7 +267,8 @@ def quad_sheet(zem: ArrayLike) -> Result:
         from the north-west) their north, south, west and east edges;
         ``status``: 0 or NO_SHEET.
     """
-    return _call(_core.quad_sheet, zem)
+    flat, shape, scalar = _numbers(zem)
+    return _shaped(_core.quad_sheet(*flat), shape, scalar)
 
 
 def quad_names(codes: ArrayLike, database: str) -> Result:
@@ -258,7 +285,7 @@ def quad_names(codes: ArrayLike, database: str) -> Result:
     """
     if not _core.HAVE_NAMES:
         raise RuntimeError("this build of quadloc has no quadrangle lookup")
-    flat, shape, scalar = _columns(codes)
+    flat, shape, scalar = _numbers(codes)
     return _shaped(_core.quad_names(*flat, str(database)), shape, scalar)
 
 

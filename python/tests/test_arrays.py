@@ -141,3 +141,67 @@ def test_status_messages():
     # Every refusal has its own text.
     texts = [q.status_message(c) for c in range(1, len(q.STATUS_NAMES))]
     assert all(texts) and len(set(texts)) == len(texts)
+
+
+def as_objects(values):
+    column = np.empty(len(values), dtype=object)
+    column[:] = list(values)
+    return column
+
+
+@pytest.mark.parametrize("convert,columns", [
+    (q.feet_to_latlong, 4), (q.inches_to_latlong, 4), (q.latlong_to_offsets, 2), (q.dms_to_offsets, 6),
+    (q.zem_to_wq, 1), (q.wq_to_zem, 1)], ids=["feet", "inches", "latlong", "dms", "zem", "wq"])
+def test_columns_of_texts_read_numbers_as_the_same_doubles(convert, columns):
+    # Numbers in object columns (floats, ints, None) take the windows' text
+    # entries and must give exactly what the value entries give.
+    n = 5000
+    scale = {4: [12000, 11, 20000, 20000], 2: [43, 82], 6: [43, 60, 60, 82, 60, 60], 1: [60000]}[columns]
+    numbers = [with_holes(rng.uniform(-0.01, 1, n) * s) for s in scale]
+    numbers[0][:30] = 1e308
+    objects = [as_objects(c.tolist()) for c in numbers]
+    objects[0][40:60] = [int(x) for x in range(20)]
+    numbers[0][40:60] = range(20)
+    objects[-1][60:80] = None
+    numbers[-1][60:80] = np.nan
+    by_numbers, by_texts = convert(*numbers), convert(*objects)
+    assert len(np.unique(by_numbers["status"])) >= 2
+    for key in by_numbers:
+        np.testing.assert_array_equal(by_texts[key], by_numbers[key], err_msg=key)
+
+
+# label, call, the same call on numbers (None: refused with the text given)
+TEXT_CELLS = [
+    ("feet as typed", lambda: q.feet_to_latlong("1015", "5", "1000", " 2000 "), lambda: q.feet_to_latlong(1015, 5, 1000, 2000)),
+    ("an empty distance counts 0", lambda: q.feet_to_latlong("1015", "5", "", ""), lambda: q.feet_to_latlong(1015, 5, 0, 0)),
+    ("an empty angle counts 0", lambda: q.latlong_to_offsets("41.5", ""), lambda: q.latlong_to_offsets(41.5, 0)),
+    ("code not a number", lambda: q.feet_to_latlong("x", 5, 0, 0), "ZEM Map # must be a number."),
+    ("section not a number", lambda: q.inches_to_latlong(1015, "five", 0, 0), "Section # must be a number."),
+    ("empty code", lambda: q.feet_to_latlong("", 5, 0, 0), "ZEM Map Number Must Be Entered"),
+    ("missing distance", lambda: q.feet_to_latlong(1015, 5, [None], "0"), "Feet South must be a number."),
+    ("minutes not a number", lambda: q.dms_to_offsets(41, "5o", 0, 77, 0, 0), "Latitude Minutes must be a number."),
+    ("zem not a number", lambda: q.zem_to_wq("O100"), "ZEM Map Code must be a number."),
+    ("wq empty", lambda: q.wq_to_zem(""), "Re-Enter (4 Digit Minimum)"),
+    ("wq not a number", lambda: q.wq_to_zem(b"9152x"), "WQ Map Code must be a number."),
+]
+
+
+@pytest.mark.parametrize("label,call,expected", TEXT_CELLS, ids=[r[0] for r in TEXT_CELLS])
+def test_text_cells_as_the_windows_read_them(label, call, expected):
+    r = call()
+    status = r["status"] if np.ndim(r["status"]) == 0 else r["status"][0]
+    if isinstance(expected, str):
+        assert q.status_message(status) == expected
+    else:
+        want = expected()
+        assert status == 0
+        for key in want:
+            assert np.ravel(r[key])[0] == want[key], key
+
+
+def test_a_mixed_column_refuses_only_its_bad_cells():
+    r = q.zem_to_wq(["0100", 4512, None, "x", 2029.0])
+    assert r["status"].tolist() == [q.OK, q.OK, q.ZEM_MISSING, q.ZEM_NOT_A_NUMBER, q.OK]
+    assert r["wq"][[0, 1, 4]].tolist() == [14, 22074, 9152]
+    with pytest.raises(TypeError, match="expected numbers"):
+        q.quad_sheet(["329", "x"])
