@@ -35,6 +35,8 @@ packages=(
   gdal-bin
   # the Python module and its tests (Debian's interpreter)
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest
+  # its DataFrame functions, on pandas and on Dask with a local cluster
+  python3-pandas python3-dask python3-distributed
 )
 
 # Node.js runs one independent check of the database files we write. A machine

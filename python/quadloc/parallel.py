@@ -1,0 +1,97 @@
+"""The frames conversions on Dask DataFrames, for datasets larger than one
+machine's memory or one core's patience.
+
+Each function is the frames function of the same name applied to every
+partition (``map_partitions``), with the result's columns and dtypes stated
+up front (``meta``), so nothing is computed until the caller asks for it.
+The work is plain tasks over the module's array calls: the same code runs on
+the threads of one process, on a ``LocalCluster`` of all this machine's
+cores or on a cluster of many machines, whichever scheduler is active when
+the result is computed; a worker needs only the ``quadloc`` module.
+
+Rows keep their partition and their order, and every value is the one
+frames gives for the same row on one core: the conversions are pure
+functions of each row.  With a database, each partition reads its names in
+one run of the reader process (the file must be at the same path on every
+worker).
+"""
+
+from __future__ import annotations
+
+import dask.dataframe as dd
+from dask.dataframe.utils import make_meta
+
+from . import frames
+from .frames import DatabasePath
+
+
+def convert_latlong(
+    ddf: dd.DataFrame,
+    lat: str = "lat",
+    lon: str = "lon",
+    *,
+    east_positive: bool = False,
+    database: DatabasePath | None = None,
+    prefix: str = "",
+) -> dd.DataFrame:
+    """frames.convert_latlong on every partition of ``ddf`` (same arguments)."""
+    # The conversion of a frame without rows is the result's meta, and checks
+    # the column names now rather than in the first task.  The names are
+    # not read for it: their columns are added empty.
+    meta = frames.convert_latlong(make_meta(ddf), lat, lon, east_positive=east_positive, prefix=prefix)
+    if database is not None:
+        meta = frames.empty_result(meta, frames.NAME_COLUMNS, prefix)
+    return ddf.map_partitions(
+        frames.convert_latlong,
+        lat,
+        lon,
+        east_positive=east_positive,
+        database=str(database) if database is not None else None,
+        prefix=prefix,
+        meta=meta,
+        align_dataframes=False,
+    )
+
+
+def _convert_offsets(
+    ddf: dd.DataFrame, inches: bool, code: str, section: str, south: str, west: str, prefix: str
+) -> dd.DataFrame:
+    convert = frames.convert_inches if inches else frames.convert_feet
+    meta = convert(make_meta(ddf), code, section, south, west, prefix=prefix)
+    return ddf.map_partitions(convert, code, section, south, west, prefix=prefix, meta=meta, align_dataframes=False)
+
+
+def convert_feet(
+    ddf: dd.DataFrame,
+    code: str = "code",
+    section: str = "section",
+    south: str = "south",
+    west: str = "west",
+    *,
+    prefix: str = "",
+) -> dd.DataFrame:
+    """frames.convert_feet on every partition of ``ddf`` (same arguments)."""
+    return _convert_offsets(ddf, False, code, section, south, west, prefix)
+
+
+def convert_inches(
+    ddf: dd.DataFrame,
+    code: str = "code",
+    section: str = "section",
+    south: str = "south",
+    west: str = "west",
+    *,
+    prefix: str = "",
+) -> dd.DataFrame:
+    """frames.convert_inches on every partition of ``ddf`` (same arguments)."""
+    return _convert_offsets(ddf, True, code, section, south, west, prefix)
+
+
+def add_names(
+    ddf: dd.DataFrame, code: str = "zem", *, database: DatabasePath, prefix: str = ""
+) -> dd.DataFrame:
+    """frames.add_names on every partition: one read of ``database`` each."""
+    meta = frames.empty_result(make_meta(ddf), frames.NAME_COLUMNS, prefix, check=[code])
+    return ddf.map_partitions(
+        frames.add_names, code, database=str(database), prefix=prefix, meta=meta, align_dataframes=False
+    )

@@ -1,0 +1,163 @@
+"""quadloc.frames: whole DataFrames through the conversions, refusals kept
+per row, input columns and index untouched."""
+
+from __future__ import annotations
+
+import math
+from pathlib import Path
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import quadloc
+from quadloc import frames
+
+# label, lat, lon, expected (wq, zem, section, feet_south, feet_west) or the
+# refusal's message.  Columns of numbers:
+LATLONG_NUMBERS = [
+    # quadconv point 41.8778, -77.0806 (README): 1151 329 8 14163 10603
+    ("worked example", 41.8778, 77.0806, (1151, 329, 8, 14163, 10603)),
+    ("no latitude", None, 77.0806, "Latitude Degrees must be a number."),
+    ("too far off", 41.8778, float("inf"), "The latitude and longitude are too large to convert."),
+]
+# Columns of texts, as a CSV read without types gives them:
+LATLONG_TEXTS = [
+    ("blanks around", " 41.8778", "77.0806 ", (1151, 329, 8, 14163, 10603)),
+    ("not a number", "forty-one", "77.0806", "Latitude Degrees must be a number."),
+    ("missing cell", None, "77.0806", "Latitude Degrees must be a number."),
+]
+
+
+@pytest.mark.parametrize(
+    "rows, dtype", [(LATLONG_NUMBERS, "float64"), (LATLONG_TEXTS, object)], ids=["numbers", "texts"]
+)
+def test_latlong_rows_and_refusals(rows, dtype) -> None:
+    df = pd.DataFrame(
+        {"site": [r[0] for r in rows], "lat": [r[1] for r in rows], "lon": [r[2] for r in rows]},
+        index=pd.Index(range(10, 10 * len(rows) + 1, 10), name="row"),
+    ).astype({"lat": dtype, "lon": dtype})
+    before = df.copy()
+    out = frames.convert_latlong(df)
+
+    pd.testing.assert_frame_equal(df, before)  # the input is not changed
+    assert list(out.columns) == ["site", "lat", "lon", *frames.LATLONG_COLUMNS]
+    pd.testing.assert_frame_equal(out[["site", "lat", "lon"]], df)
+    for label, _, _, expected in rows:
+        row = out[out.site == label].iloc[0]
+        if isinstance(expected, tuple):
+            assert row.status == quadloc.OK and row.message == "", label
+            got = (row.wq, row.zem, row.section, row.feet_south, row.feet_west)
+            assert got == expected, label
+        else:
+            assert row.status != quadloc.OK and row.message == expected, label
+            assert row[list(frames.LATLONG_COLUMNS)[:-2]].isna().all(), label
+    assert {c: str(out[c].dtype) for c in frames.LATLONG_COLUMNS} == dict(frames.LATLONG_COLUMNS)
+
+
+def test_latlong_equals_the_module_on_a_random_set() -> None:
+    rng = np.random.default_rng(14)
+    lat = rng.uniform(29.0, 43.0, 20_000)
+    lon = rng.uniform(68.0, 81.0, 20_000)
+    out = frames.convert_latlong(pd.DataFrame({"y": lat, "x": -lon}), lat="y", lon="x", east_positive=True)
+    want = quadloc.latlong_to_offsets(lat, lon)
+    assert (out.status.to_numpy() == want["status"]).all()
+    for column in ("wq", "zem", "section", "feet_south", "feet_west"):
+        np.testing.assert_array_equal(out[column].to_numpy(), want[column], err_msg=column)
+
+
+def test_rows_without_a_quad_height_keep_feet_west() -> None:
+    # Quad rows 21 and more (south of 39.75 N) have no height: no feet south.
+    out = frames.convert_latlong(pd.DataFrame({"lat": [39.7], "lon": [77.0806]}))
+    assert out.status[0] == quadloc.OK
+    assert math.isnan(out.feet_south[0]) and not math.isnan(out.feet_west[0])
+
+
+# label, code, section, south, west, expected (degrees, minutes, "seconds"
+# of latitude then longitude) or the refusal's message.
+FEET_ROWS = [
+    # quadconv feet 1015 5 1000 2000 (README): 41 4 50.12 78 47 56.12
+    ("worked example", 1015, 5, 1000, 2000, (41, 4, "50.12", 78, 47, "56.12")),
+    ("no code", None, 5, 1000, 2000, "ZEM Map Number Must Be Entered"),
+    ("no section", 1015, None, 1000, 2000, "Section Number Must Be Entered"),
+    ("neither", None, None, 1000, 2000, "ZEM Map Number and Section Number Must Be Entered"),
+    ("no feet south", 1015, 5, None, 2000, "Feet South must be a number."),
+]
+
+
+def test_feet_rows_and_refusals() -> None:
+    df = pd.DataFrame(
+        [r[1:5] for r in FEET_ROWS], columns=["zem_code", "sec", "s", "w"], index=[r[0] for r in FEET_ROWS]
+    )
+    out = frames.convert_feet(df, code="zem_code", section="sec", south="s", west="w")
+    assert list(out.columns) == ["zem_code", "sec", "s", "w", *frames.FEET_COLUMNS]
+    for label, *_, expected in FEET_ROWS:
+        row = out.loc[label]
+        if isinstance(expected, tuple):
+            assert row.status == quadloc.OK, label
+            got = (
+                row.lat_degrees,
+                row.lat_minutes,
+                quadloc.seconds_text(row.lat_seconds),
+                row.lon_degrees,
+                row.lon_minutes,
+                quadloc.seconds_text(row.lon_seconds),
+            )
+            assert got == expected, label
+        else:
+            assert row.message == expected, label
+            assert row[list(frames.FEET_COLUMNS)[:-2]].isna().all(), label
+
+
+def test_inches_are_the_feet_on_the_map() -> None:
+    # 1 inch on a 1:24,000 map is 2,000 feet on the ground.
+    df = pd.DataFrame({"code": [1015], "section": [5], "south": [0.5], "west": [1.0]})
+    inches = frames.convert_inches(df)
+    feet = frames.convert_feet(df.assign(south=[1000.0], west=[2000.0]))
+    assert inches.status[0] == quadloc.OK
+    assert quadloc.seconds_text(inches.lat_seconds[0]) == quadloc.seconds_text(feet.lat_seconds[0])
+    assert quadloc.seconds_text(inches.lon_seconds[0]) == quadloc.seconds_text(feet.lon_seconds[0])
+
+
+@pytest.mark.parametrize(
+    "label, call, error",
+    [
+        ("missing column", lambda df: frames.convert_latlong(df, lat="latitude"), KeyError),
+        ("result column taken", lambda df: frames.convert_latlong(df.assign(zem=1)), ValueError),
+        ("missing code column", lambda df: frames.convert_feet(df), KeyError),
+        ("east-positive texts", lambda df: frames.convert_latlong(df.astype(str), east_positive=True), TypeError),
+    ],
+)
+def test_calls_that_cannot_make_sense_raise_before_any_work(label, call, error) -> None:
+    with pytest.raises(error):
+        call(pd.DataFrame({"lat": [41.8778], "lon": [77.0806]}))
+
+
+def test_prefix_names_the_results_apart() -> None:
+    df = pd.DataFrame({"lat": [41.8778], "lon": [77.0806], "zem": ["theirs"]})
+    out = frames.convert_latlong(df, prefix="q_")
+    assert out.zem[0] == "theirs" and out.q_zem[0] == 329
+
+
+def test_empty_frame_keeps_the_dtypes() -> None:
+    out = frames.convert_latlong(pd.DataFrame({"lat": pd.Series(dtype="float64"), "lon": pd.Series(dtype="float64")}))
+    assert len(out) == 0
+    assert {c: str(out[c].dtype) for c in frames.LATLONG_COLUMNS} == dict(frames.LATLONG_COLUMNS)
+
+
+def test_names_by_code_from_a_database(quads_database: Path) -> None:
+    df = pd.DataFrame({"lat": [41.8778, 41.8778, None, 30.0], "lon": [77.0806, 77.0806, 77.0806, 80.0]})
+    out = frames.convert_latlong(df, database=quads_database)
+    assert list(out.name) == ["Jackson Summit", "Jackson Summit", "", ""]
+    assert list(out.name_status) == [quadloc.OK, quadloc.OK, quadloc.KEY_NOT_WHOLE, quadloc.NOT_A_VALID_QUAD]
+    assert list(out.name_message[:2]) == ["", ""] and out.name_message[3] != ""
+
+
+def test_an_unreadable_database_keeps_the_frame(quads_database: Path, tmp_path: Path) -> None:
+    damaged = tmp_path / "Quads2.Mdb"
+    damaged.write_bytes(b"not a Jet file" * 100)
+    out = frames.convert_latlong(pd.DataFrame({"lat": [41.8778], "lon": [77.0806]}), database=damaged)
+    assert out.zem[0] == 329 and out.status[0] == quadloc.OK
+    assert out.name[0] == "" and out.name_status[0] == quadloc.DATABASE_UNREADABLE
+    # The reader's own reason, not only that there was one.
+    assert out.name_message[0].startswith(f"The quadrangle database {damaged} could not be read: ")

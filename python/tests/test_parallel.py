@@ -1,0 +1,121 @@
+"""quadloc.parallel and the README's Dask example on a local cluster: every
+row equals the single-process result of quadloc.frames."""
+
+from __future__ import annotations
+
+import importlib.util
+from collections.abc import Iterator
+from pathlib import Path
+
+import dask.dataframe as dd
+import numpy as np
+import pandas as pd
+import pytest
+from dask.distributed import Client, LocalCluster
+
+import quadloc
+from quadloc import frames, parallel
+
+EXAMPLE = Path(__file__).resolve().parents[1] / "examples" / "dask_latlong.py"
+ROWS_PER_FILE = 40_000
+FILES = 6
+
+
+def _load_example():
+    spec = importlib.util.spec_from_file_location("dask_latlong", EXAMPLE)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+@pytest.fixture(scope="module")
+def client() -> Iterator[Client]:
+    """Two worker processes on loopback: tasks and results cross a process
+    boundary, as on a cluster of machines."""
+    with LocalCluster(
+        n_workers=2,
+        threads_per_worker=2,
+        processes=True,
+        host="127.0.0.1",
+        dashboard_address=None,
+        worker_dashboard_address=None,
+        silence_logs=40,
+    ) as cluster, Client(cluster, timeout="30s") as c:
+        yield c
+
+
+def _points(rows: int, seed: int) -> pd.DataFrame:
+    """Points over the grid and beyond it, with the rows that are easy to get
+    wrong: quad and section edges (a point on an edge belongs to the cell
+    south or west of it), quad rows without a height, missing cells."""
+    rng = np.random.default_rng(seed)
+    lat = rng.uniform(29.0, 43.0, rows)
+    lon = rng.uniform(68.0, 81.0, rows)
+    # A tenth on the 1/8-degree quad lines and 1/24-degree section lines.
+    edges = rng.random(rows) < 0.1
+    lat[edges] = np.round(lat[edges] * 24) / 24
+    lon[edges[::-1]] = np.round(lon[edges[::-1]] * 24) / 24
+    lat[rng.random(rows) < 0.01] = np.nan
+    lon[rng.random(rows) < 0.01] = np.inf
+    return pd.DataFrame({"id": np.arange(rows) + seed * rows, "lat": lat, "lon": lon, "note": f"batch {seed}"})
+
+
+@pytest.fixture(scope="module")
+def dataset(tmp_path_factory: pytest.TempPathFactory) -> tuple[Path, pd.DataFrame]:
+    """FILES CSV files of ROWS_PER_FILE points each, and the same points in
+    memory."""
+    folder = tmp_path_factory.mktemp("points")
+    parts = []
+    for i in range(FILES):
+        part = _points(ROWS_PER_FILE, i)
+        part.to_csv(folder / f"points-{i}.csv", index=False)
+        parts.append(part)
+    return folder, pd.concat(parts, ignore_index=True)
+
+
+def test_the_example_converts_every_row_as_one_process_does(
+    client: Client, dataset: tuple[Path, pd.DataFrame], tmp_path: Path
+) -> None:
+    folder, points = dataset
+    # Small blocks: several per file, so partitions split files too.
+    written = _load_example().convert(str(folder / "points-*.csv"), str(tmp_path), blocksize=400_000)
+
+    expected = frames.convert_latlong(points)
+    files = sorted(tmp_path.glob("part-*.csv"))
+    assert sorted(map(Path, written)) == files and len(files) > FILES
+    header, *rows = expected.to_csv(index=False).splitlines()
+    written = []
+    for file in files:
+        lines = file.read_text().splitlines()
+        assert lines[0] == header, file.name
+        written += lines[1:]
+    assert len(written) == len(rows)
+    mismatched = [(i, w, r) for i, (w, r) in enumerate(zip(written, rows)) if w != r]
+    assert not mismatched, f"{len(mismatched)} rows differ, first {mismatched[:3]}"
+    assert 0 < (expected.status != quadloc.OK).sum() < len(points) // 10  # refusals among them
+
+
+def test_names_and_feet_on_partitions_equal_one_frame(client: Client, quads_database: Path) -> None:
+    database = quads_database
+    points = _points(50_000, 99).set_index("id")
+    lazy = parallel.convert_latlong(dd.from_pandas(points, npartitions=5), database=database)
+    pd.testing.assert_frame_equal(lazy.compute(), frames.convert_latlong(points, database=database))
+
+    places = frames.convert_latlong(points)[["zem", "section", "feet_south", "feet_west"]]
+    lazy = parallel.convert_feet(
+        dd.from_pandas(places, npartitions=5), code="zem", section="section", south="feet_south", west="feet_west",
+        prefix="back_",
+    )
+    back = lazy.compute()
+    pd.testing.assert_frame_equal(
+        back, frames.convert_feet(places, code="zem", section="section", south="feet_south", west="feet_west",
+                                  prefix="back_")
+    )
+
+
+def test_a_wrong_column_is_told_before_any_task_runs() -> None:
+    lazy_points = dd.from_pandas(pd.DataFrame({"lat": [41.8778], "lon": [77.0806]}), npartitions=1)
+    with pytest.raises(KeyError):
+        parallel.convert_latlong(lazy_points, lon="longitude")
+    with pytest.raises(ValueError):
+        parallel.add_names(lazy_points.assign(zem=329, name="x"), database="unused.mdb")
