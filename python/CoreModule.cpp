@@ -150,27 +150,34 @@ py::dict offsetsResult(py::ssize_t n, Entry entry) {
 }
 
 /// \p angles: the six columns of the two angles (degrees, minutes, seconds
-/// each), or two of decimal degrees.
+/// each).
 py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles) {
-  const bool dms = angles.size() == 6;
-  const int count = static_cast<int>(angles.size());
   std::array<const double*, 6> in{};
   int k = 0;
   for (const Doubles* a : angles) in[static_cast<std::size_t>(k++)] = a->data();
   return offsetsResult(lengthOf(angles), [=](py::ssize_t i, std::uint8_t& refused) {
-    // Decimal degrees are the degrees of the windows' arithmetic with
-    // minutes and seconds 0: (d + 0/60) + 0/3600 is d exactly.
-    double v[6] = {};
-    for (int f = 0; f < count; ++f) {
-      const double x = in[static_cast<std::size_t>(f)][i];
-      const int field = dms ? f : f * 3;  // decimal: the degrees fields
-      if (std::isnan(x)) {
-        refused = code(Status::LatDegreesNotANumber) + static_cast<std::uint8_t>(field);
+    double v[6];
+    for (int f = 0; f < 6; ++f) {
+      v[f] = in[static_cast<std::size_t>(f)][i];
+      if (std::isnan(v[f])) {
+        refused = code(Status::LatDegreesNotANumber) + static_cast<std::uint8_t>(f);
         return OffsetsValues{};
       }
-      v[field] = x;
     }
     return offsetsValuesOf(Dms{v[0], v[1], v[2]}, Dms{v[3], v[4], v[5]});
+  });
+}
+
+/// Decimal degrees, the columns most calls bring: the degrees of the
+/// windows' arithmetic with minutes and seconds 0, (d + 0/60) + 0/3600 = d.
+py::dict offsetsOfDecimal(const Doubles& latitudes, const Doubles& longitudes) {
+  const double *a = latitudes.data(), *b = longitudes.data();
+  return offsetsResult(lengthOf({&latitudes, &longitudes}), [=](py::ssize_t i, std::uint8_t& refused) {
+    if (std::isnan(a[i]) || std::isnan(b[i])) {
+      refused = code(std::isnan(a[i]) ? Status::LatDegreesNotANumber : Status::LonDegreesNotANumber);
+      return OffsetsValues{};
+    }
+    return offsetsValuesOf(Dms{a[i], 0, 0}, Dms{b[i], 0, 0});
   });
 }
 
@@ -307,11 +314,16 @@ py::dict pointResult(const py::array& texts) {
   if (texts.ndim() != 1 || texts.dtype().kind() != 'O' || !(texts.flags() & py::array::c_style))
     throw py::value_error("quadloc._core.read_point takes a flat object array");
   const py::ssize_t n = texts.size();
-  // The texts' UTF-8 bytes stay with their str objects, which the array
-  // keeps alive while the loop runs.
+  // The texts' UTF-8 bytes belong to their str objects: each is held here,
+  // so that another thread replacing an element of the array while the GIL
+  // is released frees none of them under the loop.
   std::vector<std::string_view> views(static_cast<std::size_t>(n));
+  std::vector<py::object> held(static_cast<std::size_t>(n));
   PyObject* const* items = static_cast<PyObject* const*>(texts.data());
-  for (py::ssize_t i = 0; i < n; ++i) views[static_cast<std::size_t>(i)] = textOf(items[i]);
+  for (py::ssize_t i = 0; i < n; ++i) {
+    held[static_cast<std::size_t>(i)] = py::reinterpret_borrow<py::object>(items[i]);
+    views[static_cast<std::size_t>(i)] = textOf(items[i]);
+  }
   py::array_t<double> lat(n), lon(n);
   py::array_t<std::uint8_t> status(n);
   double *plat = out(lat), *plon = out(lon);
@@ -487,7 +499,7 @@ PYBIND11_MODULE(_core, m) {
   m.def("inches_to_latlong", [](const Doubles& c, const Doubles& s, const Doubles& so, const Doubles& w) {
     return latLongOfNumbers(true, c, s, so, w);
   });
-  m.def("latlong_to_offsets", [](const Doubles& lat, const Doubles& lon) { return offsetsOfNumbers({&lat, &lon}); });
+  m.def("latlong_to_offsets", &offsetsOfDecimal);
   m.def("dms_to_offsets",
         [](const Doubles& a, const Doubles& b, const Doubles& c, const Doubles& d, const Doubles& e, const Doubles& f) {
           return offsetsOfNumbers({&a, &b, &c, &d, &e, &f});
