@@ -144,7 +144,7 @@ LatLongValues valuesOf(Unit unit, std::string_view codeText, std::string_view se
                        std::string_view westText) noexcept {
   const std::span<const FieldRule> rules = constantsFor(unit).rules;
   const auto refuse = [](std::string_view message, OffsetField focus) {
-    return LatLongValues{false, message, focus, {}};
+    return LatLongValues{false, message, focus, {}, 0};
   };
   if (codeText.empty() && sectionText.empty()) return refuse(kCodeAndSectionMustBeEntered, OffsetField::Code);
   if (codeText.empty()) return refuse(rules[0].emptyRefusal, OffsetField::Code);
@@ -172,7 +172,7 @@ LatLongValues valuesOfNumbers(Unit unit, std::optional<double> code, std::option
 
   const LatLongPoint point = latLongOf(unit, *code, *section, *south, *west);
   if (!finite(point.latitude) || !finite(point.longitude)) return refuse(kLatLongOutOfRange, OffsetField::None);
-  return {true, {}, OffsetField::None, point};
+  return {true, {}, OffsetField::None, point, *code};
 }
 
 LatLongOutcome outcomeOf(Unit unit, std::string_view codeText, std::string_view sectionText, std::string_view southText,

@@ -45,8 +45,11 @@ struct [[nodiscard]] LatLongValues {
   /// field to focus afterwards.
   std::string_view message;
   OffsetField focusField = OffsetField::None;
-  /// When accepted: the point.
+  /// When accepted: the point, and the code's value as read from its text
+  /// (what a caller checks against the grid's extent without reading the
+  /// text again).
   LatLongPoint point;
+  double code = 0;
 };
 
 /// feetToLatLong without its texts: the entry checks of kFeetRules (an

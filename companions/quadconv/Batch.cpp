@@ -278,7 +278,8 @@ bool Batch::readPointHeader(const CsvRecord& rec) {
 }
 
 void Batch::row(const CsvRecord& rec) {
-  result_.clear();
+  // result_ is not cleared here: runConversion starts each result afresh,
+  // and a row refused before it reads nothing of result_.
   line_ = rec.line;
   ++rows_;
   if (rec.problem != CsvProblem::None) {
@@ -312,7 +313,7 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
   return false;
 }
 
-void Batch::rowOfConversion(const CsvRecord& rec) {
+[[gnu::always_inline]] inline void Batch::rowOfConversion(const CsvRecord& rec) {
   const std::string_view name = rec.fields[0];
   const ConversionInfo* conv = findConversion(name);
   if (!conv) {
@@ -368,11 +369,14 @@ void Batch::rowOfConversion(const CsvRecord& rec) {
     }
     if (refuseUnnamed(rec, fieldEnd_ + 1)) return;
   }
-  if (format_.decimalComma()) convert(rec, conv->id, fieldTexts(*conv, rec.fields.data() + 1));
-  else convert(rec, conv->id, std::span<const std::string_view>(rec.fields.data() + 1, want));
+  const std::span<const std::string_view> fields = format_.decimalComma()
+                                                       ? fieldTexts(*conv, rec.fields.data() + 1)
+                                                       : std::span<const std::string_view>(rec.fields.data() + 1, want);
+  convert(rec, conv->id, fields);
 }
 
-void Batch::convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields) {
+[[gnu::always_inline]] inline void Batch::convert(const CsvRecord& rec, Conversion id,
+                                                  std::span<const std::string_view> fields) {
   runConversion(id, fields, result_, quads_, datum_);
   if (decimal_) addDecimalDegrees(result_);
   // An extent warning goes in the row's message cell only: a file of points
@@ -511,7 +515,7 @@ void Batch::cellsOf(const CsvRecord& rec, bool ok) {
   if (!ok) {
     for (std::size_t r = 0; r < results; ++r) t[n + r] = std::string_view();
   } else if (resultsInOrder_) {
-    for (std::size_t r = 0; r < results; ++r) t[n + r] = result_.columns[r];
+    std::copy_n(result_.columns.data(), results, t + n);  // one block copy
   } else {
     for (std::size_t r = 0; r < results; ++r) t[n + r] = result_.columns[results_[r]];
   }
@@ -533,9 +537,12 @@ void Batch::write(const CsvRecord& rec, bool ok) {
   const auto& cells = cells_.text;
   const char d = format_.delimiter;
   const bool decimalComma = format_.decimalComma();
-  // Each cell escaped and quoted at its longest, the delimiters and the LF.
-  std::size_t most = n + 1;
-  for (std::size_t i = 0; i < n; ++i) most += csvCellBound(cells[i].size());
+  // Each cell escaped and quoted at its longest, the delimiters and the LF:
+  // the bound is affine in a cell's size, so it is taken of the sizes' sum.
+  static_assert(csvCellBound(1) - csvCellBound(0) == kMaxEscapeGrowth);
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < n; ++i) bytes += cells[i].size();
+  const std::size_t most = kMaxEscapeGrowth * bytes + n * csvCellBound(0) + n + 1;
   if (char* p = out_.reserve(most)) {
     if (d == ',') {
       p = writeCsvCell(p, cells[0]);

@@ -124,7 +124,8 @@ class Batch {
   /// Refuses a row with a value beyond the fields that no header cell
   /// names; false when it has none.
   bool refuseUnnamed(const CsvRecord& rec, std::size_t from);
-  void rowOfConversion(const CsvRecord& rec);
+  // Inlined (Batch.cpp): the path every row takes.
+  inline void rowOfConversion(const CsvRecord& rec);
   void rowOfPoint(const CsvRecord& rec);
   /// The texts handed to the conversion in a ';' file: \p fields, with a
   /// decimal comma read as the point.
@@ -137,7 +138,7 @@ class Batch {
   /// asked).
   [[nodiscard]] bool shown(Column c) const noexcept;
   /// Runs the conversion on the row's fields and writes its output row.
-  void convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields);
+  inline void convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields);
   /// A point row: its columns after the name are the pieces of one text.
   void point(const CsvRecord& rec);
 

@@ -143,7 +143,7 @@ void takeLatLong(const LatLongValues& v, std::string_view codeText, RowResult& o
     out.refuse(v.message);
     return;
   }
-  if (const std::optional<double> code = typedCodeValue(codeText)) warnZemOutside(codeText, *code, out.extentWarning);
+  warnZemOutside(codeText, v.code, out.extentWarning);
   LatLongPoint p = v.point;
   if (datum && !datum->toPoint(v.point.latitude, v.point.longitude, p.latitude, p.longitude, out.message)) {
     out.refuse(std::string(out.message));

@@ -17,22 +17,6 @@ void notWhole(std::string_view what, std::string_view text, std::string& warning
 
 }  // namespace
 
-std::optional<double> typedCodeValue(std::string_view text) noexcept {
-  if (!text.empty() && text.size() <= 4) {
-    double v = 0;
-    bool digits = true;
-    for (const char c : text) {
-      if (c < '0' || c > '9') {
-        digits = false;
-        break;
-      }
-      v = v * 10 + (c - '0');
-    }
-    if (digits) return v;
-  }
-  return numberValue(text);
-}
-
 void zemOutsideWarning(std::string_view text, double code, std::string& warning) {
   if (std::floor(code) != code) {
     notWhole("ZEM map code ", text, warning);

@@ -7,15 +7,10 @@
 
 #include "GridExtent.hpp"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quadloc::quadconv {
-
-/// The value of a ZEM map code typed as \p text, when it is a number.  The
-/// plain digits most codes are typed as are read without numberValue.
-[[nodiscard]] std::optional<double> typedCodeValue(std::string_view text) noexcept;
 
 /// Why the ZEM map code typed as \p text (value \p code), which is not a
 /// quad of the extent, names no quad; written into \p warning.
