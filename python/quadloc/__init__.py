@@ -140,7 +140,8 @@ def feet_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west:
         ``longitude``: the same point in decimal degrees (north, west);
         ``status``: 0, or CODE_AND_SECTION_MISSING, CODE_MISSING,
         SECTION_MISSING, FEET_SOUTH_NOT_A_NUMBER, FEET_WEST_NOT_A_NUMBER,
-        LATLONG_OUT_OF_RANGE.
+        LATLONG_OUT_OF_RANGE; for columns of texts also CODE_NOT_A_NUMBER,
+        SECTION_NOT_A_NUMBER.
     """
     return _call("feet_to_latlong", code, section, south, west)
 
@@ -193,16 +194,16 @@ def dms_to_offsets(
 
 def zem_to_wq(code: ArrayLike) -> Result:
     """The WQ map number of ZEM map code ``code`` (any number; 100 to 9999
-    name quads).  Returns ``wq`` and ``status``: 0, ZEM_MISSING (NaN) or
-    MAP_CODE_OUT_OF_RANGE."""
+    name quads).  Returns ``wq`` and ``status``: 0, ZEM_MISSING (NaN),
+    MAP_CODE_OUT_OF_RANGE, or for a text ZEM_NOT_A_NUMBER."""
     return _call("zem_to_wq", code)
 
 
 def wq_to_zem(wq: ArrayLike) -> Result:
     """The ZEM map code of WQ map number ``wq`` (1000 or more, last digit a
     quadrant 1 to 4).  Returns ``zem`` and ``status``: 0,
-    WQ_FOUR_DIGIT_MINIMUM (below 1000, or NaN), WQ_INVALID_LAST_DIGIT or
-    MAP_CODE_OUT_OF_RANGE."""
+    WQ_FOUR_DIGIT_MINIMUM (below 1000, or NaN), WQ_INVALID_LAST_DIGIT,
+    MAP_CODE_OUT_OF_RANGE, or for a text WQ_NOT_A_NUMBER."""
     return _call("wq_to_zem", wq)
 
 
