@@ -50,7 +50,9 @@ inline constexpr double kExtentEastLon = 68.25;
 /// True when \p code is a whole number from 100 to 9999, the code of a quad
 /// of the extent (its row is then 1 to 99 and its column 0 to 99).
 [[nodiscard]] inline bool zemInExtent(ZemMapCode code) noexcept {
-  return code >= 100 && code <= 9999 && std::floor(code) == code;
+  // In the range, a code is whole exactly when it equals its int: a
+  // cheaper test than std::floor, as a batch asks it of every row.
+  return code >= 100 && code <= 9999 && static_cast<double>(static_cast<int>(code)) == code;
 }
 
 /// True when \p wq is a whole number whose quadrant is 1 to 4 and whose
@@ -59,11 +61,14 @@ inline constexpr double kExtentEastLon = 68.25;
 /// <= 99).  Checked in the number's own digits, as a batch asks it of
 /// every row.
 [[nodiscard]] inline bool wqInExtent(WqMapNumber wq) noexcept {
-  if (!(wq >= 11 && wq <= 49504) || std::floor(wq) != wq) return false;
-  const double blockRow = std::floor(wq / 1000);
-  const double rest = wq - blockRow * 1000;
-  const double blockCol = std::floor(rest / 10);
-  const double quadrant = rest - blockCol * 10;
+  if (!(wq >= 11 && wq <= 49504)) return false;
+  // In the range, a whole number is exactly its int, whose digits integer
+  // division reads.
+  const int n = static_cast<int>(wq);
+  if (static_cast<double>(n) != wq) return false;
+  const int blockRow = n / 1000;
+  const int blockCol = n % 1000 / 10;
+  const int quadrant = n % 10;
   return blockCol >= 1 && blockCol <= 50 && quadrant >= 1 && quadrant <= 4 &&
          (blockRow < 49 || quadrant == 1 || quadrant == 4);
 }
