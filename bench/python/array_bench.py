@@ -90,7 +90,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build", help="the build folder (holds python/ and bin/)")
     parser.add_argument("--rows", type=int, default=10_000_000)
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--check-rows", type=int, default=100_000, help="rows compared with quadconv's output")
     parser.add_argument("--seed", type=int, default=14)
     args = parser.parse_args()
@@ -118,15 +118,22 @@ def main():
     refused = int(np.count_nonzero(result["status"]))
     del result
 
-    best_wall = best_cpu = float("inf")
+    # The best of the repeats; its CPU time split into user (the loop) and
+    # system (the kernel giving the fresh out arrays their pages).
+    best = (float("inf"), 0.0, 0.0, 0.0)
     for _ in range(args.repeat):
-        c0, t0 = time.process_time(), time.perf_counter()
+        r0, t0 = resource.getrusage(resource.RUSAGE_SELF), time.perf_counter()
         result = quadloc.latlong_to_offsets(lat, lon)
-        wall, cpu = time.perf_counter() - t0, time.process_time() - c0
-        best_wall, best_cpu = min(best_wall, wall), min(best_cpu, cpu)
+        wall, r1 = time.perf_counter() - t0, resource.getrusage(resource.RUSAGE_SELF)
+        user, system = r1.ru_utime - r0.ru_utime, r1.ru_stime - r0.ru_stime
+        if user + system < best[0]:
+            best = (user + system, wall, user, system)
+        del result
+    best_cpu, best_wall, user, system = best
+    result = quadloc.latlong_to_offsets(lat, lon)
     module_rate = per_core(n, best_cpu)
-    print(f"array call: {best_wall:.3f} s wall, {best_cpu:.3f} s CPU, {module_rate:,.0f} rows/s per core "
-          f"({refused:,} rows refused)")
+    print(f"array call: {best_wall:.3f} s wall, {best_cpu:.3f} s CPU ({user:.3f} user, {system:.3f} system), "
+          f"{module_rate:,.0f} rows/s per core ({refused:,} rows refused)")
 
     with tempfile.TemporaryDirectory() as folder:
         floor_exe = build / "bin" / "bench_array_floor"
