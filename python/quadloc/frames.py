@@ -9,10 +9,10 @@ then the result columns.  The input frame is never changed.
 A row that cannot be converted is not an exception: its ``status`` is the
 module's status code (0 for a conversion that was made, ``quadloc.OK``) and
 ``message`` says why in the windows' words; its result cells are NaN.  So
-one bad row never costs the frame.  Only a call that cannot make sense at all raises: a
-column that is not in the frame, or a result column the frame already has
-(pass ``prefix`` to add the results under other names), or ``east_positive``
-on a column of texts.
+one bad row never costs the frame.  Only a call that cannot make sense at
+all raises: a column that is not in the frame or is there twice, a result
+column the frame already has (pass ``prefix`` to add the results under other
+names), or ``east_positive`` on a column of texts.
 
 Columns of numbers go to the module as float64; columns of texts (a CSV
 read without types) as they are, each cell read as the windows read a typed
@@ -79,10 +79,14 @@ def _result_names(columns: Mapping[str, str], prefix: str) -> list[str]:
 
 
 def _check_columns(df: pd.DataFrame, inputs: Sequence[str], outputs: Sequence[str]) -> None:
-    """Raises for an input column the frame lacks or a result column it has."""
+    """Raises for an input column the frame lacks or has twice, or a result
+    column it has."""
     missing = [c for c in inputs if c not in df.columns]
     if missing:
         raise KeyError(f"no column {', '.join(map(repr, missing))} in the frame (it has {list(df.columns)!r})")
+    twice = [c for c in inputs if (df.columns == c).sum() > 1]
+    if twice:
+        raise ValueError(f"the frame has more than one column {', '.join(map(repr, twice))}: say which by renaming")
     clash = [c for c in outputs if c in df.columns]
     if clash:
         raise ValueError(
@@ -171,6 +175,55 @@ def convert_latlong(
         longitude = -longitude
     values = quadloc.latlong_to_offsets(_column(df, lat), longitude)
     out = _result_frame(df, LATLONG_COLUMNS, values, prefix)
+    if database is not None:
+        out = add_names(out, code=prefix + "zem", database=database, prefix=prefix)
+    return out
+
+
+#: The columns convert_points adds before those of LATLONG_COLUMNS.
+POINT_COLUMNS: Mapping[str, str] = {
+    "latitude": "float64",   # decimal degrees north, as read from the text
+    "longitude": "float64",  # decimal degrees west
+}
+
+
+def convert_points(
+    df: pd.DataFrame,
+    point: str = "point",
+    *,
+    database: DatabasePath | None = None,
+    prefix: str = "",
+) -> pd.DataFrame:
+    """Each row's point written as one text to its quad, section and feet.
+
+    The texts are read as the windows' Paste Point and ``quadconv point``
+    read them (quadloc.read_point: degrees, minutes and seconds with marks
+    or colons, decimal minutes or degrees, hemisphere letters or a minus
+    sign for west), then converted as convert_latlong converts.
+
+    Args:
+        df: the points, one per row.
+        point: the column of texts, e.g. ``41°52'40"N 77°4'50"W`` or
+            ``41.8778, -77.0806``.
+        database: a quadrangle database (.mdb) for the quads' names.
+        prefix: put before each result column's name.
+
+    Returns:
+        ``df``'s columns, then ``latitude`` and ``longitude`` (decimal
+        degrees north and west, as read) and the columns of convert_latlong.
+        A text that is not one point north and west is refused
+        (POINT_UNREADABLE) with NaN in every result.
+    """
+    outputs = _result_names({**POINT_COLUMNS, **LATLONG_COLUMNS}, prefix)
+    if database is not None:
+        outputs += _result_names(NAME_COLUMNS, prefix)
+    _check_columns(df, [point], outputs)
+    read = quadloc.read_point(df[point].to_numpy(dtype=object, na_value=None))
+    values = dict(quadloc.latlong_to_offsets(read["latitude"], read["longitude"]))
+    # A text that was not read keeps the reader's refusal.
+    values["status"] = np.where(read["status"] != quadloc.OK, read["status"], values["status"]).astype("uint8")
+    values.update(latitude=read["latitude"], longitude=read["longitude"])
+    out = _result_frame(df, {**POINT_COLUMNS, **LATLONG_COLUMNS}, values, prefix)
     if database is not None:
         out = add_names(out, code=prefix + "zem", database=database, prefix=prefix)
     return out

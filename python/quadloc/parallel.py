@@ -53,6 +53,27 @@ def convert_latlong(
     )
 
 
+def convert_points(
+    ddf: dd.DataFrame,
+    point: str = "point",
+    *,
+    database: DatabasePath | None = None,
+    prefix: str = "",
+) -> dd.DataFrame:
+    """frames.convert_points on every partition of ``ddf`` (same arguments)."""
+    meta = frames.convert_points(make_meta(ddf), point, prefix=prefix)
+    if database is not None:
+        meta = frames.empty_result(meta, frames.NAME_COLUMNS, prefix)
+    return ddf.map_partitions(
+        frames.convert_points,
+        point,
+        database=str(database) if database is not None else None,
+        prefix=prefix,
+        meta=meta,
+        align_dataframes=False,
+    )
+
+
 def _convert_offsets(
     ddf: dd.DataFrame, inches: bool, code: str, section: str, south: str, west: str, prefix: str
 ) -> dd.DataFrame:

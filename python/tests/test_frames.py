@@ -3,7 +3,10 @@ per row, input columns and index untouched."""
 
 from __future__ import annotations
 
+import io
 import math
+import os
+import subprocess
 from pathlib import Path
 
 import numpy as np
@@ -119,16 +122,18 @@ def test_inches_are_the_feet_on_the_map() -> None:
     assert quadloc.seconds_text(inches.lon_seconds[0]) == quadloc.seconds_text(feet.lon_seconds[0])
 
 
-@pytest.mark.parametrize(
-    "label, call, error",
-    [
-        ("missing column", lambda df: frames.convert_latlong(df, lat="latitude"), KeyError),
-        ("result column taken", lambda df: frames.convert_latlong(df.assign(zem=1)), ValueError),
-        ("missing code column", lambda df: frames.convert_feet(df), KeyError),
-        ("east-positive texts", lambda df: frames.convert_latlong(df.astype(str), east_positive=True), TypeError),
-    ],
-)
-def test_calls_that_cannot_make_sense_raise_before_any_work(label, call, error) -> None:
+# label, call on a frame of one point, the exception.
+BAD_CALLS = [
+    ("missing column", lambda df: frames.convert_latlong(df, lat="latitude"), KeyError),
+    ("result column taken", lambda df: frames.convert_latlong(df.assign(zem=1)), ValueError),
+    ("missing code column", lambda df: frames.convert_feet(df), KeyError),
+    ("two latitude columns", lambda df: frames.convert_latlong(pd.concat([df, df.lat], axis=1)), ValueError),
+    ("east-positive texts", lambda df: frames.convert_latlong(df.astype(str), east_positive=True), TypeError),
+]
+
+
+@pytest.mark.parametrize("call, error", [c[1:] for c in BAD_CALLS], ids=[c[0] for c in BAD_CALLS])
+def test_calls_that_cannot_make_sense_raise_before_any_work(call, error) -> None:
     with pytest.raises(error):
         call(pd.DataFrame({"lat": [41.8778], "lon": [77.0806]}))
 
@@ -161,3 +166,43 @@ def test_an_unreadable_database_keeps_the_frame(quads_database: Path, tmp_path: 
     assert out.name[0] == "" and out.name_status[0] == quadloc.DATABASE_UNREADABLE
     # The reader's own reason, not only that there was one.
     assert out.name_message[0].startswith(f"The quadrangle database {damaged} could not be read: ")
+
+
+# Spellings of points as web maps, GPS units and other tools write them, and
+# texts that are not one point north and west.
+POINT_TEXTS = [
+    "41°52'40\"N 77°4'50\"W",
+    "41.8778, -77.0806",
+    "N41° 52.667' W077° 04.833'",
+    "41:52:40N 077:04:50W",
+    "41 52.6667N 77 4.8333W",
+    "39.7N 77.0806W",
+    "39.7 77.0806",
+    "41.875, -77.125",
+    "41 S 77 W",
+    "garbage",
+    "",
+]
+
+
+def test_points_as_texts_equal_quadconv_point(tmp_path: Path) -> None:
+    quadconv = Path(os.environ.get("QUADLOC_TEST_BIN_DIR", "")) / "quadconv"
+    if not quadconv.is_file():
+        pytest.skip("no quadconv in this build (QUADLOC_TEST_BIN_DIR)")
+    batch = tmp_path / "points.csv"
+    pd.DataFrame({"conversion": "point", "text": POINT_TEXTS}).to_csv(batch, index=False)
+    run = subprocess.run([str(quadconv), "--csv", str(batch)], capture_output=True, text=True)
+    want = pd.read_csv(io.StringIO(run.stdout), dtype={"status": str}, keep_default_na=False)
+
+    out = frames.convert_points(pd.DataFrame({"point": POINT_TEXTS + [None]}))
+    assert out.status.iloc[-1] == quadloc.POINT_UNREADABLE  # a missing cell
+    assert (want.status == "ok").sum() == 7  # and four refused
+    for i, text in enumerate(POINT_TEXTS):
+        row = out.iloc[i]
+        if want.status[i] == "ok":
+            columns = ["wq", "zem", "section", "feet_south", "feet_west"]
+            expected = [float(want[c][i]) if want[c][i] != "" else math.nan for c in columns]
+            assert row.status == quadloc.OK, text
+            np.testing.assert_array_equal(row[columns].to_numpy(dtype=float), expected, err_msg=text)
+        else:
+            assert row.status == quadloc.POINT_UNREADABLE and row[list(frames.LATLONG_COLUMNS)[:-2]].isna().all(), text

@@ -95,7 +95,7 @@ def test_the_example_converts_every_row_as_one_process_does(
     assert 0 < (expected.status != quadloc.OK).sum() < len(points) // 10  # refusals among them
 
 
-def test_names_and_feet_on_partitions_equal_one_frame(client: Client, quads_database: Path) -> None:
+def test_names_feet_and_points_on_partitions_equal_one_frame(client: Client, quads_database: Path) -> None:
     database = quads_database
     points = _points(50_000, 99).set_index("id")
     lazy = parallel.convert_latlong(dd.from_pandas(points, npartitions=5), database=database)
@@ -111,6 +111,10 @@ def test_names_and_feet_on_partitions_equal_one_frame(client: Client, quads_data
         back, frames.convert_feet(places, code="zem", section="section", south="feet_south", west="feet_west",
                                   prefix="back_")
     )
+
+    texts = pd.DataFrame({"point": (points.lat.astype(str) + "N " + points.lon.astype(str) + "W").to_numpy()})
+    lazy = parallel.convert_points(dd.from_pandas(texts, npartitions=5), database=database)
+    pd.testing.assert_frame_equal(lazy.compute(), frames.convert_points(texts, database=database))
 
 
 def test_a_wrong_column_is_told_before_any_task_runs() -> None:
