@@ -255,9 +255,10 @@ def convert_feet(
         df: the places, one per row.
         code: the column of ZEM map codes.
         section: the column of sections (1 to 9).
-        south: feet south of the section's north-east corner; an empty cell
-            counts as 0, as in the window.
-        west: feet west of that corner; empty counts as 0.
+        south: feet south of the section's north-east corner.  A missing
+            cell (NaN, None) is refused as not a number; in a column of
+            texts an empty text counts as 0, as in the window.
+        west: feet west of that corner, likewise.
         prefix: put before each result column's name.
 
     Returns:
@@ -302,6 +303,9 @@ def add_names(
         database: path of the .mdb file.
         prefix: put before each result column's name.
     """
+    if len(df) == 0:
+        # Nothing to look up: no run of the reader (a Dask partition may be empty).
+        return empty_result(df, NAME_COLUMNS, prefix, check=[code])
     _check_columns(df, [code], _result_names(NAME_COLUMNS, prefix))
     codes = _column(df, code)
     if codes.dtype != np.float64:
