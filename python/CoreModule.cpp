@@ -30,7 +30,7 @@
 #include "Status.hpp"
 #ifdef QUADLOC_PYTHON_NAMES
 #include "LookupMessages.hpp"
-#include "QuadLookup.hpp"
+#include "QuadTable.hpp"
 #endif
 
 namespace py = pybind11;
@@ -392,45 +392,17 @@ std::string readerPath() {
   return QUADLOC_PYTHON_INSTALLED_READER;
 }
 
-struct NameEntry {
-  std::int32_t code;
-  std::string name;
-};
-
-/// Every code's name, read once: the "Quadrangle" of the last record of
-/// each "Code" in the order of the index "Code", the one the window's
-/// lookup leaves on screen.  Sorted by code.  Empty with \p why on failure.
-std::vector<NameEntry> readNames(const std::string& database, std::string& why) {
+/// Every code's record, read once (QuadTable.hpp).  Empty with \p why on
+/// failure.
+QuadTable readNames(const std::string& database, std::string& why) {
   db::EngineSettings engine;
   engine.readerPath = readerPath();
-  LookupOutcome<db::Recordset> opened = openQuadsTable(database, engine);
-  if (!opened.ok()) {
-    why = messageFor(opened.error(), database);
+  LookupOutcome<QuadTable> read = readQuadTable(database, engine);
+  if (!read.ok()) {
+    why = messageFor(read.error(), database);
     return {};
   }
-  db::Recordset& rs = opened.value();
-  std::vector<NameEntry> entries;
-  entries.reserve(rs.recordCount());
-  while (!rs.eof()) {
-    const db::DbResult<db::ValueView> c = rs.field("Code");
-    if (!c.ok()) return why = messageFor(c.error(), database), std::vector<NameEntry>{};
-    if (c.value().kind == db::ValueKind::Integer) {
-      const db::DbResult<db::ValueView> name = rs.field("Quadrangle");
-      if (!name.ok()) return why = messageFor(name.error(), database), std::vector<NameEntry>{};
-      entries.push_back({c.value().number,
-                         name.value().kind == db::ValueKind::Text ? std::string(name.value().text) : std::string()});
-    }
-    if (const db::DbStatus s = rs.moveNext(); !s.ok())
-      return why = messageFor(s.error(), database), std::vector<NameEntry>{};
-  }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const NameEntry& a, const NameEntry& b) { return a.code < b.code; });
-  std::vector<NameEntry> unique;
-  for (NameEntry& e : entries) {
-    if (!unique.empty() && unique.back().code == e.code) unique.back() = std::move(e);
-    else unique.push_back(std::move(e));
-  }
-  return unique;
+  return std::move(read.value());
 }
 
 py::dict namesResult(const Doubles& codes, const std::string& database) {
@@ -439,7 +411,7 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
   py::array_t<std::uint8_t> status(n);
   std::uint8_t* st = out(status);
   std::vector<std::int32_t> found(static_cast<std::size_t>(n), -1);  // index into the table, -1 none
-  std::vector<NameEntry> table;
+  QuadTable table;
   std::string why;
   {
     py::gil_scoped_release release;
@@ -459,16 +431,13 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
         st[i] = code(Status::KeyOutOfRange);
         continue;
       }
-      const auto key = static_cast<std::int32_t>(x);
-      const auto it = std::lower_bound(table.begin(), table.end(), key,
-                                       [](const NameEntry& e, std::int32_t k) { return e.code < k; });
-      const bool hit = it != table.end() && it->code == key;
-      found[static_cast<std::size_t>(i)] = hit ? static_cast<std::int32_t>(it - table.begin()) : -1;
+      const QuadRecord* hit = table.find(static_cast<std::int32_t>(x));
+      found[static_cast<std::size_t>(i)] = hit ? static_cast<std::int32_t>(hit - table.records.data()) : -1;
       st[i] = hit ? 0 : code(Status::NotAValidQuad);
     }
   }
   // One str per record of the table, shared by every element that names it.
-  std::vector<py::object> strs(table.size());
+  std::vector<py::object> strs(table.records.size());
   py::array names(py::dtype("O"), std::vector<py::ssize_t>{n});
   PyObject** slots = static_cast<PyObject**>(names.mutable_data());
   const py::str empty("");
@@ -477,7 +446,7 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
     py::object s = empty;
     if (f >= 0) {
       py::object& cached = strs[static_cast<std::size_t>(f)];
-      if (!cached) cached = py::str(table[static_cast<std::size_t>(f)].name);
+      if (!cached) cached = py::str(table.records[static_cast<std::size_t>(f)].name);
       s = cached;
     }
     Py_XDECREF(slots[i]);

@@ -31,9 +31,9 @@ EXAMPLE = Path(__file__).resolve().parents[2] / "python" / "examples" / "dask_la
 
 
 def _example():
-    spec = importlib.util.spec_from_file_location("dask_latlong", EXAMPLE)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("dask_latlong", EXAMPLE)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

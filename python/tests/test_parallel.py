@@ -22,9 +22,9 @@ FILES = 6
 
 
 def _load_example():
-    spec = importlib.util.spec_from_file_location("dask_latlong", EXAMPLE)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("dask_latlong", EXAMPLE)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
