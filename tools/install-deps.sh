@@ -29,7 +29,7 @@ packages=(
   librsvg2-bin
   # datum shifts (PROJ, its data and its command-line tools for the tests)
   libproj-dev proj-data proj-bin
-  # the KML layers' check against their schema
+  # xmllint: the KML layers are checked well-formed (no package ships OGC's schema)
   libxml2-utils
   # GDAL's ogrinfo opens the GeoJSON and KML layers as QGIS does
   gdal-bin
