@@ -20,7 +20,7 @@ struct LatLongOffsets {
   ZemMapCode zemCode = 0;
   SectionNumber section = 0;
   /// Feet from the section's north edge down to the point; no value when
-  /// the quad row has no height (21 and more).
+  /// the quad row has no height (100 and more, off the grid).
   std::optional<double> feetSouth;
   /// Feet from the section's east edge west to the point.
   double feetWest = 0;

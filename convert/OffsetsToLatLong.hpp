@@ -100,8 +100,8 @@ struct [[nodiscard]] LatLongOutcome {
 /// tested in this order) and a text that is not a number (focus on it;
 /// message "<field> must be a number.").  Every
 /// number is converted: negative or large distances, sections outside 1 to
-/// 9, codes off the grid.  Quad rows of 21 and more have no height, so the
-/// south distance counts as 0 there.
+/// 9, codes off the grid.  Quad rows of 100 and more (off the grid) have no
+/// height, so the south distance counts as 0 there.
 LatLongOutcome feetToLatLong(std::string_view codeText, std::string_view sectionText, std::string_view southText,
                              std::string_view westText);
 

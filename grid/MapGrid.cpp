@@ -1,6 +1,9 @@
 #include "MapGrid.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace quadloc {
 
@@ -8,12 +11,32 @@ namespace {
 bool isWhole(double x) noexcept { return std::floor(x) == x; }
 }  // namespace
 
+namespace {
+
+// Map inches of 7.5 minutes of meridian at 1:24,000 for each band of four
+// quad rows (1-4, 5-8, ..., 97-100), measured at the middle of the band on
+// the Clarke 1866 ellipsoid in US survey feet / 2000 and rounded to the
+// nearest thousandth.  The first five are the original map's own; the rest
+// follow by the same rule.
+constexpr std::array<double, QuadHeightTable::kBands> kBandHeights = {
+    22.775, 22.773, 22.771, 22.769, 22.767, 22.765, 22.764, 22.762, 22.760, 22.758, 22.756, 22.754, 22.752,
+    22.750, 22.748, 22.746, 22.744, 22.742, 22.740, 22.739, 22.737, 22.735, 22.733, 22.731, 22.730,
+};
+
+// Rows 100 and beyond have no two-digit code, so no quad and no height.
+constexpr double kFirstRowWithoutHeight = 100;
+
+}  // namespace
+
 std::optional<double> QuadHeightTable::heightFor(double quadRow) noexcept {
-  if (quadRow < 5) return 22.775;
-  if (quadRow > 4 && quadRow < 9) return 22.773;
-  if (quadRow > 8 && quadRow < 13) return 22.771;
-  if (quadRow > 12 && quadRow < 17) return 22.769;
-  if (quadRow > 16 && quadRow < 21) return 22.767;
+  // The original tests, in their order: below 5, then "above 4 and below
+  // 9", "above 8 and below 13", ... one band of four rows at a time.
+  if (quadRow < 5) return kBandHeights[0];
+  for (std::size_t band = 1; band < kBandHeights.size(); ++band) {
+    const double above = 4.0 * static_cast<double>(band);
+    const double below = std::min(above + 5, kFirstRowWithoutHeight);
+    if (quadRow > above && quadRow < below) return kBandHeights[band];
+  }
   return std::nullopt;
 }
 

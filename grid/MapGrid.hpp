@@ -66,12 +66,19 @@ struct Dms {
 };
 
 /// The north-south height of a quad on the paper map, in map inches, by its
-/// quad row.  Bands, tested in order: below 5 -> 22.775; above 4 and below
-/// 9 -> 22.773; above 8 and below 13 -> 22.771; above 12 and below 17 ->
-/// 22.769; above 16 and below 21 -> 22.767.  Rows of 21 and more (and NaN)
-/// have no height.  Row 0 and negative rows take the first band.
+/// quad row, in bands of four rows.  Tested in order: below 5 -> 22.775;
+/// above 4 and below 9 -> 22.773; above 8 and below 13 -> 22.771; above 12
+/// and below 17 -> 22.769; above 16 and below 21 -> 22.767; and so on, four
+/// rows a band, to above 96 and below 100 -> 22.730.  Each height is 7.5
+/// minutes of meridian at the middle of its band on the Clarke 1866
+/// ellipsoid, in US survey feet / 2000, rounded to the nearest thousandth.
+/// Rows of 100 and more (and NaN) have no height; row 0 and negative rows
+/// take the first band.
 struct QuadHeightTable {
+  /// The height in map inches (22.730 to 22.775), or none.
   [[nodiscard]] static std::optional<double> heightFor(double quadRow) noexcept;
+  /// The number of bands of four rows that have a height.
+  static constexpr int kBands = 25;
 };
 
 /// quadRow = floor(code / 100); quadCol = code - quadRow x 100.

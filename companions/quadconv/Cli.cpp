@@ -62,7 +62,7 @@ Conversions:
       to the quad's WQ map number and ZEM map code, the section, and the feet
       south and west from the section's north-east corner.
       Prints: wq zem section feet_south feet_west [quadrangle]
-      feet_south is empty where the quad row has no height (row 21 and more).
+      feet_south is empty where the quad row has no height (row 100 and more, off the grid).
   zem CODE
       ZEM map code to WQ map number.  Prints: wq zem (zem as typed)
   wq NUMBER

@@ -168,7 +168,7 @@ def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike) -> Result:
     Returns:
         ``wq`` (WQ map number), ``zem`` (ZEM map code), ``section`` (1 to 9),
         ``feet_south`` (feet from the section's north edge; NaN with status
-        0 in quad rows 21 and more, which have no height), ``feet_west``
+        0 in quad rows 100 and more, off the grid, which have no height), ``feet_west``
         (feet from the section's east edge), ``status``: 0, or
         LAT_DEGREES_NOT_A_NUMBER, LON_DEGREES_NOT_A_NUMBER,
         OFFSETS_OUT_OF_RANGE.

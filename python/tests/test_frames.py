@@ -70,8 +70,8 @@ def test_latlong_equals_the_module_on_a_random_set() -> None:
 
 
 def test_rows_without_a_quad_height_keep_feet_west() -> None:
-    # Quad rows 21 and more (south of 39.75 N) have no height: no feet south.
-    out = frames.convert_latlong(pd.DataFrame({"lat": [39.7], "lon": [77.0806]}))
+    # Quad row 100 (south of 29.875 N, off the grid) has no height: no feet south.
+    out = frames.convert_latlong(pd.DataFrame({"lat": [29.8], "lon": [77.0806]}))
     assert out.status[0] == quadloc.OK
     assert math.isnan(out.feet_south[0]) and not math.isnan(out.feet_west[0])
 

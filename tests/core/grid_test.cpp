@@ -139,8 +139,12 @@ TEST(MapGrid, QuadHeightTableBands) {
       {"row 4.5 is in both first bands, first wins", 4.5, 22.775},
       {"row 5", 5, 22.773}, {"row 8", 8, 22.773}, {"row 9", 9, 22.771},
       {"row 12", 12, 22.771}, {"row 13", 13, 22.769}, {"row 16", 16, 22.769},
-      {"row 17", 17, 22.767}, {"row 20", 20, 22.767}, {"row 21", 21, 0},
-      {"row 345", 345, 0},
+      {"row 17", 17, 22.767}, {"row 20", 20, 22.767},
+      {"row 20.5 is in two bands, first wins", 20.5, 22.767},
+      {"row 21", 21, 22.765}, {"row 24", 24, 22.765}, {"row 25: rounding, not cutting", 25, 22.764},
+      {"row 28", 28, 22.764}, {"row 29", 29, 22.762}, {"row 77", 77, 22.739}, {"row 96", 96, 22.731},
+      {"row 97", 97, 22.730}, {"row 99", 99, 22.730}, {"row 99.5", 99.5, 22.730},
+      {"row 100 has no code", 100, 0}, {"row 345", 345, 0},
   };
   // clang-format on
   for (const auto& c : cases) {

@@ -32,7 +32,7 @@ TEST(LatLongToOffsets, WorkedExamples) {
       {"latitude on the block's middle line", {"41", "52", "30", "77", "3", "0"}, "1152", "429", "2", "0", "2269"},
       {"-1 feet south written as 0", {"41", "50", "0", "77", "7", "30"}, "1153", "428", "6", "0", "0"},
       {"bound 0.0416666666 below 1/24", {"40", "10", "0", "77", "2", "30"}, "8151", "1729", "8", "0", "0"},
-      {"quad row 21", {"39", "45", "0", "77", "3", "0"}, "10151", "2129", "2", "", "2342"},
+      {"quad row 21", {"39", "45", "0", "77", "3", "0"}, "10151", "2129", "2", "0", "2342"},
       {"quad row 20", {"39", "45", "1", "77", "3", "0"}, "9152", "2029", "8", "15076", "2342"},
       // An empty field counts as 0, as the window writes it.
       {"every field empty", {"", "", "", "", "", ""}, "172231", "34545", "3", "", "0"},
@@ -139,8 +139,8 @@ TEST(LatLongToOffsets, BoundarySweepSouthAndWestCellsWin) {
 // point, then walk back from its section corner with the feet found.
 TEST(LatLongToOffsets, AgreesWithFeetToLatLongInsideTheGrid) {
   std::mt19937_64 rng(4512);
-  // Quad rows 1 to 20: rows 21 and 22 have no height on the map.
-  std::uniform_real_distribution<double> latDist(39.751, 42.249);
+  // Every quad row of the grid, 1 to 99.
+  std::uniform_real_distribution<double> latDist(29.876, 42.249);
   std::uniform_real_distribution<double> lonDist(74.501, 80.749);
   const double feetPerDegreeLat = 60 / 7.5 * 22.77 * 2000;
   for (int n = 0; n < 2000; ++n) {

@@ -82,9 +82,10 @@ TEST(OffsetsToLatLong, UnusualNumbersAreConverted) {
     Texts texts;
     // clang-format off
   } cases[] = {
-      // Quad row 21 has no height: the south distance counts as 0.
-      {"quad row 21 ignores the south distance", Op::Feet, "2129", "2", "5000", "0", {"39", "77", "45", "2", "00.00", "30.00"}},
-      {"quad row 21 same as zero south", Op::Feet, "2129", "2", "0", "0", {"39", "77", "45", "2", "00.00", "30.00"}},
+      // South of row 20 the south distance counts, on the rows' own height.
+      {"quad row 21 with feet south", Op::Feet, "2129", "2", "5000", "0", {"39", "77", "44", "2", "10.58", "30.00"}},
+      {"quad row 21 without", Op::Feet, "2129", "2", "0", "0", {"39", "77", "45", "2", "00.00", "30.00"}},
+      {"quad row 21, Blue Ridge Summit", Op::Feet, "2126", "5", "5000", "1000", {"39", "77", "41", "25", "40.58", "12.80"}},
       // Section 3.5 passes the north row and the middle row, no column.
       {"section 3.5 adds two row offsets", Op::Feet, "1015", "3.5", "0", "0", {"41", "78", "10", "45", "00.00", "00.00"}},
       // Quad row 0 takes the first height band.

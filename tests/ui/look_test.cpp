@@ -246,7 +246,7 @@ void LookTest::writtenResultsShowTheirStart() {
   const std::pair<const char*, const char*> lines[] = {{"Text1", "WQ Map Number: 10151"},
                                                        {"Text2", "ZEM Map Code: 2129"},
                                                        {"Text5", "Section #: 2"},
-                                                       {"Text3", "Feet South: "},
+                                                       {"Text3", "Feet South: 0"},
                                                        {"Text4", "Feet West: 2342"}};
   for (const auto& [name, text] : lines) {
     showsStart(fieldOf(windows(), FormId::Form15, name), QString::fromLatin1(text));

@@ -157,7 +157,8 @@ std::string dmsOf(const std::string& deg, const std::string& min, const std::str
 // nudge of the seconds carries 59.9999... into the next minute, so to the
 // hundredth of a second it gives the corners the sheet gives.  The quads
 // below are one of each quadrant (329 north-east, 330 north-west, 429
-// south-east, 430 south-west) and one of row 21, which has no height.
+// south-east, 430 south-west) and one of row 21, the first below the five
+// original height bands.
 TEST(QuadCommand, SectionCornersAgreeWithTheFeetConversion) {
   for (const int code : {329, 330, 429, 430, 2129}) {
     SCOPED_TRACE(code);
