@@ -6,6 +6,7 @@
 ///   the operations between them (zemToWq, wqToZem, splitZem, splitWq).
 /// - GridExtent.hpp, QuadSheet.hpp: where the codes name quads uniquely; a
 ///   quad's corners and its nine sections in degrees.
+/// - CellId.hpp: a quad's USGS cell id ("41077-H1"), and back.
 /// - OffsetsToLatLong.hpp: a code, a section and feet (or map inches) to a
 ///   latitude and longitude (feetToLatLongValues, latLongOfFeet, and the
 ///   windows' texts, feetToLatLong).
@@ -21,6 +22,7 @@
 /// Latitudes are north-positive and longitudes west-positive decimal
 /// degrees throughout (77 W is 77).
 
+#include "CellId.hpp"
 #include "GridExtent.hpp"
 #include "InputRules.hpp"
 #include "LatLongToOffsets.hpp"

@@ -1,5 +1,6 @@
 #include "corner_check.hpp"
 
+#include "CellId.hpp"
 #include "Numbers.hpp"
 #include "QuadSheet.hpp"
 
@@ -34,28 +35,17 @@ std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners
   return warnings;
 }
 
-std::string cellIdOfCorner(double south, double east) {
-  const int blockLat = static_cast<int>(std::floor(south));
-  const int blockLon = static_cast<int>(std::floor(east));
-  const int row = static_cast<int>((south - blockLat) / 0.125);
-  const int col = static_cast<int>((east - blockLon) / 0.125);
-  // Two and three digits, as USGS writes them; the grid's region has no
-  // other widths.
-  std::string id = std::to_string(blockLat);
-  id.insert(0, id.size() < 2 ? 2 - id.size() : 0, '0');
-  std::string lon = std::to_string(blockLon);
-  lon.insert(0, lon.size() < 3 ? 3 - lon.size() : 0, '0');
-  id.append(lon).append(1, '-').append(1, static_cast<char>('A' + row)).append(std::to_string(1 + col));
-  return id;
-}
-
 namespace {
 
-bool looksLikeUsgsCellId(std::u16string_view id) {
-  if (id.size() != 8 || id[5] != u'-' || id[6] < u'A' || id[6] > u'H' || id[7] < u'1' || id[7] > u'8') return false;
-  for (std::size_t i = 0; i < 5; ++i)
-    if (id[i] < u'0' || id[i] > u'9') return false;
-  return true;
+// The list's cell ids are UTF-16; one written as USGS writes one is ASCII.
+std::optional<std::string> asciiCellId(std::u16string_view id) {
+  std::string ascii;
+  for (const char16_t c : id) {
+    if (c > 0x7f) return std::nullopt;
+    ascii.push_back(static_cast<char>(c));
+  }
+  if (!looksLikeCellId(ascii)) return std::nullopt;
+  return ascii;
 }
 
 }  // namespace
@@ -64,15 +54,16 @@ std::vector<CsvProblem> checkCellIds(std::span<const QuadRow> rows, std::span<co
   std::vector<CsvProblem> warnings;
   for (std::size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
     const QuadRow& r = rows[i];
-    if (!r.code || !looksLikeUsgsCellId(r.cellId)) continue;
+    if (!r.code) continue;
+    const std::optional<std::string> given = asciiCellId(r.cellId);
+    if (!given) continue;
     const QuadSheetOutcome sheet = quadSheetForZem(static_cast<double>(*r.code));
     if (!sheet.accepted) continue;
     const CellEdges& e = sheet.sheet.edges;
     const std::string want = cellIdOfCorner(e.south, e.east);
-    const std::string given(r.cellId.begin(), r.cellId.end());  // ASCII, checked above
-    if (given == want) continue;
+    if (*given == want) continue;
     std::string text("the USGS cell id ");
-    text.append(given).append(" is not that of quad ").append(std::to_string(*r.code));
+    text.append(*given).append(" is not that of quad ").append(std::to_string(*r.code));
     text.append(", whose south-east corner ").append(numberText(e.south)).append(" N, ").append(numberText(e.east));
     text.append(" W makes it ").append(want).append("; check the code and the cell id");
     warnings.push_back({lines[i], std::move(text)});

@@ -24,12 +24,6 @@ inline constexpr double kCornerTolerance = 0.0005;
 /// compare and are passed over.  The list is still written.
 [[nodiscard]] std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners);
 
-/// The USGS cell id of the quad whose south-east corner is \p south N,
-/// \p east W (whole eighths of a degree): the one-degree block's south-east
-/// corner as 2 + 3 digits, a dash, the row letter A-H counted north and the
-/// column 1-8 counted west within the block ("41077-H1").
-[[nodiscard]] std::string cellIdOfCorner(double south, double east);
-
 /// One warning for each row whose cell id is written as USGS writes one
 /// (DDDDD-LN, L from A to H, N from 1 to 8) but is not the id of the quad its
 /// ZEM map code names.  Ids written otherwise, and codes the grid does not

@@ -79,25 +79,6 @@ TEST(StatedCorners, OnesThatAreNotTheCodesCornerAreWarnedOf) {
   }
 }
 
-TEST(CellIds, TheIdOfAQuadFollowsFromItsSouthEastCorner) {
-  struct Case {
-    const char* label;
-    double south, east;
-    const char* id;
-  };
-  // As the region's list gives them (code, se_lat, se_lon_west, usgs_cell_id).
-  const std::vector<Case> cases = {
-      {"329 Jackson Summit: the block's north-east quad", 41.875, 77.0, "41077-H1"},
-      {"105 Erie North", 42.125, 80.0, "42080-B1"},
-      {"1630 Harrisburg West: the block's west column", 40.25, 76.875, "40076-C8"},
-      {"the grid's south-east corner: a two-digit longitude", 29.875, 68.25, "29068-H3"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    EXPECT_EQ(quadloc::jet::cellIdOfCorner(c.south, c.east), c.id);
-  }
-}
-
 TEST(CellIds, OnesThatAreNotTheCodesAreWarnedOf) {
   using quadloc::jet::QuadRow;
   struct Case {

@@ -1,0 +1,74 @@
+#include "CellId.hpp"
+
+#include <cmath>
+
+#include "GridExtent.hpp"
+
+namespace quadloc {
+
+namespace {
+
+// Quads per block side: a 1-degree block of 0.125-degree quads.
+constexpr int kQuadsPerDegree = 8;
+
+bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string cellIdOfCorner(double south, double east) {
+  const int blockLat = static_cast<int>(std::floor(south));
+  const int blockLon = static_cast<int>(std::floor(east));
+  const int row = static_cast<int>((south - blockLat) / kQuadSize);
+  const int col = static_cast<int>((east - blockLon) / kQuadSize);
+  std::string id(kCellIdLength, '0');
+  id[0] = static_cast<char>('0' + blockLat / 10 % 10);
+  id[1] = static_cast<char>('0' + blockLat % 10);
+  id[2] = static_cast<char>('0' + blockLon / 100 % 10);
+  id[3] = static_cast<char>('0' + blockLon / 10 % 10);
+  id[4] = static_cast<char>('0' + blockLon % 10);
+  id[5] = '-';
+  id[6] = static_cast<char>('A' + row);
+  id[7] = static_cast<char>('1' + col);
+  return id;
+}
+
+std::optional<std::string> cellIdOfZem(ZemMapCode code) {
+  if (!zemInExtent(code)) return std::nullopt;
+  const QuadCell q = splitZem(code);
+  // Quad edges are whole eighths of a degree, exact in a double.
+  const double south = kGridNorthLat - kQuadSize * q.quadRow;
+  const double east = kGridWestLon - kQuadSize * (q.quadCol + 1);
+  return cellIdOfCorner(south, east);
+}
+
+bool looksLikeCellId(std::string_view t) noexcept {
+  if (t.size() != kCellIdLength || t[5] != '-' || t[6] < 'A' || t[6] > 'H' || t[7] < '1' || t[7] > '8') return false;
+  for (std::size_t i = 0; i < 5; ++i)
+    if (!isDigit(t[i])) return false;
+  return true;
+}
+
+std::optional<ZemMapCode> zemOfCellId(std::string_view text) noexcept {
+  if (text.size() != kCellIdLength) return std::nullopt;
+  char id[kCellIdLength];
+  for (std::size_t i = 0; i < kCellIdLength; ++i) id[i] = text[i];
+  if (id[6] >= 'a' && id[6] <= 'h') id[6] = static_cast<char>(id[6] - 'a' + 'A');
+  if (!looksLikeCellId(std::string_view(id, kCellIdLength))) return std::nullopt;
+  const int blockLat = (id[0] - '0') * 10 + (id[1] - '0');
+  const int blockLon = (id[2] - '0') * 100 + (id[3] - '0') * 10 + (id[4] - '0');
+  const int row = id[6] - 'A';
+  const int col = id[7] - '1';
+  // Counted in eighths of a degree from the grid's north-west corner, where
+  // every quantity is a whole number.
+  const int southEighths = blockLat * kQuadsPerDegree + row;
+  const int eastEighths = blockLon * kQuadsPerDegree + col;
+  const int northEdgeEighths = static_cast<int>(kGridNorthLat * kQuadsPerDegree);
+  const int westEdgeEighths = static_cast<int>(kGridWestLon * kQuadsPerDegree);
+  const int quadRow = northEdgeEighths - southEighths;
+  const int quadCol = westEdgeEighths - eastEighths - 1;
+  const QuadCell quad{static_cast<double>(quadRow), static_cast<double>(quadCol)};
+  if (!quadInExtent(quad)) return std::nullopt;
+  return quad.quadRow * 100 + quad.quadCol;
+}
+
+}  // namespace quadloc

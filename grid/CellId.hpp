@@ -1,0 +1,43 @@
+#pragma once
+/// \file CellId.hpp
+/// \brief The USGS cell id of a quad, from the quad's south-east corner
+/// alone, and the quad a cell id names.
+///
+/// The grid is aligned with USGS's 1x1-degree blocks: each holds 8 x 8
+/// quads, so every quad of the grid's extent (GridExtent.hpp) has its cell
+/// id by arithmetic, with no database.  The id is the block's south-east
+/// corner as two digits of latitude and three of longitude (west), a dash,
+/// the quad's row in the block as a letter A to H counted from the south,
+/// and its column as a digit 1 to 8 counted from the east: quad 329
+/// (south-east corner 41.875 N, 77 W) is "41077-H1".
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "MapGrid.hpp"
+
+namespace quadloc {
+
+/// Length of a cell id, "DDDDD-LN".
+inline constexpr std::size_t kCellIdLength = 8;
+
+/// The cell id of the quad whose south-east corner is \p south N, \p east W
+/// (whole eighths of a degree, 0 to 99 and 0 to 999 degrees).
+[[nodiscard]] std::string cellIdOfCorner(double south, double east);
+
+/// The cell id of the quad that \p code names; none when the code names no
+/// quad of the extent (a whole number from 100 to 9999).
+[[nodiscard]] std::optional<std::string> cellIdOfZem(ZemMapCode code);
+
+/// True when \p text is written as a cell id is: five digits, a dash, a
+/// letter A to H and a digit 1 to 8 (capital letter; no blanks).
+[[nodiscard]] bool looksLikeCellId(std::string_view text) noexcept;
+
+/// The ZEM map code of the quad that the cell id \p text names (a lower-case
+/// row letter is read as its capital); none when the text is not a cell id
+/// or its quad lies outside the grid's extent.
+[[nodiscard]] std::optional<ZemMapCode> zemOfCellId(std::string_view text) noexcept;
+
+}  // namespace quadloc
