@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   # the windows
   qt6-base-dev libgl-dev fonts-liberation
+  # quads found by name as people write them (Unicode folding)
+  libicu-dev
   # the quadrangle database reader and its independent checkers
   libmdb3 mdbtools-dev mdbtools
   # headless window tests, screenshots; real mouse and keyboard input on Xvfb,
