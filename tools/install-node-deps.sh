@@ -5,7 +5,10 @@
 #   companions/quadconv/tests/geojson-check    validates quadconv's GeoJSON layers
 #   tests/core/geographiclib-check             GeographicLib's DMS spellings for the point reader
 # Does nothing for a folder whose module is already there, nor when npm is
-# missing (the checks then skip with a message).
+# missing. When npm cannot install a module (its registry out of reach, say),
+# the check it serves is skipped with that reason in the test summary: those
+# checks serve a few tests and should not stop a user's build. Under CI
+# (CI=true) they are required and a failed install stops the build.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,7 +23,14 @@ install_dir() {
     return 0
   fi
   # Prefer the exact lock file; fall back when this npm cannot use it as it is.
-  (cd "$dir" && { npm ci --no-audit --no-fund || npm install --no-audit --no-fund; })
+  if (cd "$dir" && { npm ci --no-audit --no-fund || npm install --no-audit --no-fund; }); then
+    return 0
+  fi
+  if [ "${CI:-}" = "true" ]; then
+    echo "install-node-deps: npm could not install $module in $dir, and CI requires its check" >&2
+    return 1
+  fi
+  echo "install-node-deps: npm could not install $module; the check in $dir will be skipped" >&2
 }
 
 install_dir "$root/companions/quadsdb/tests/mdbreader-check" mdb-reader

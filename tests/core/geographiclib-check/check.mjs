@@ -15,7 +15,8 @@ try {
   DMS = require('geographiclib-dms');
 } catch (e) {
   console.error('geographiclib-dms is not installed (tools/install-node-deps.sh): ' + e.message);
-  process.exit(77);
+  // A skip for a user whose npm could not reach its registry; CI needs the check.
+  process.exit(process.env.CI === 'true' ? 1 : 77);
 }
 
 // Points over the grid and around it, with digits that round in every

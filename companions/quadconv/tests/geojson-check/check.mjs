@@ -16,7 +16,8 @@ try {
   ({ getIssues } = await import('@placemarkio/check-geojson'));
 } catch (e) {
   console.error('@placemarkio/check-geojson is not installed (tools/install-node-deps.sh): ' + e.message);
-  process.exit(77);
+  // A skip for a user whose npm could not reach its registry; CI needs the check.
+  process.exit(process.env.CI === 'true' ? 1 : 77);
 }
 
 const text = readFileSync(process.argv[2], 'utf8');

@@ -14,7 +14,8 @@ try {
   ({ default: MDBReader } = await import("mdb-reader"));
 } catch (e) {
   console.error(`mdb-reader is not installed here (run tools/install-node-deps.sh): ${e.message}`);
-  process.exit(77);
+  // A skip for a user whose npm could not reach its registry; CI needs the check.
+  process.exit(process.env.CI === 'true' ? 1 : 77);
 }
 
 const [dbPath, csvPath] = process.argv.slice(2);
