@@ -1,7 +1,12 @@
 #include "Program.hpp"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
+
+#include "CommandLine.hpp"
 
 #include "QuadDatabasePath.hpp"
 #include "QuadNameLookup.hpp"
@@ -16,11 +21,31 @@ Program::Program() : windows_(dialogs_) {
   windows_.show(ui::FormId::Form1);
 }
 
-int run(const char* programPath) {
+namespace {
+
+// Said instead of Qt's own advice to reinstall when its platform cannot
+// open the display; set only while the application is made.
+std::string displayNotOpened;
+
+void notOpenedHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return;
+  }
+  std::fprintf(stderr, "%s\n", displayNotOpened.c_str());
+  std::_Exit(kExitNoDisplay);
+}
+
+}  // namespace
+
+int run(const char* programPath, std::string notOpenedMessage) {
   // Only the program's own path: command-line arguments are not read.
   int argc = 1;
   char* argv[] = {const_cast<char*>(programPath), nullptr};
+  displayNotOpened = std::move(notOpenedMessage);
+  const QtMessageHandler before = qInstallMessageHandler(notOpenedHandler);
   QApplication application(argc, argv);
+  qInstallMessageHandler(before);
   Program program;
   return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 /// \brief The program's start-up, short of the event loop: the real modal
 /// boxes, the window manager, and the main menu shown alone.
 
+#include <string>
+
 #include "Dialogs.hpp"
 #include "WindowManager.hpp"
 
@@ -24,8 +26,11 @@ class Program {
 };
 
 /// The whole program: a QApplication that is given no arguments (the
-/// program takes none), the Program, and the event loop.
+/// program reads none but --help and --version, CommandLine.hpp), the
+/// Program, and the event loop.  When Qt cannot open the display it ends
+/// the program with \p notOpenedMessage on standard error and
+/// kExitNoDisplay.
 /// \return the exit status.
-int run(const char* programPath);
+int run(const char* programPath, std::string notOpenedMessage);
 
 }  // namespace quadloc::app
