@@ -154,12 +154,12 @@ void Button::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
-void writeText(QLineEdit& field, const QString& text) {
+void writeText(QLineEdit& field, const QString& text, Caret caret) {
   if (field.text() != text) {
     field.setText(text);
     // setText leaves the caret at the end, which scrolls a text wider than
     // its field to its end and cuts off the start.
-    field.setCursorPosition(0);
+    field.setCursorPosition(caret == Caret::Start ? 0 : static_cast<int>(text.size()));
   }
 }
 
@@ -175,7 +175,8 @@ void NumberCheck::run() {
   running_ = true;
   std::optional<double> value = numberValue(field_.text().toStdString());
   while (!value) {
-    writeText(field_, dialogs_.input(toQString(kEnterANumber)));
+    // The answer stands for what the user was typing, so the next key goes after it.
+    writeText(field_, dialogs_.input(toQString(kEnterANumber)), Caret::End);
     value = numberValue(field_.text().toStdString());
   }
   if (overLimit(rule_, *value)) {

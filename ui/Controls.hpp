@@ -40,12 +40,17 @@ class Button final : public QPushButton {
   void paintEvent(QPaintEvent* event) override;
 };
 
+/// Where writeText leaves the caret.
+enum class Caret {
+  Start,  ///< a text the program wrote: a text wider than its field shows its beginning
+  End,    ///< a text the user gave (the number box's answer): typing goes on after it
+};
+
 /// Writes \p text into \p field.  Writing the text the field already holds
 /// is no change and raises nothing; any other text raises the field's
 /// change event (and so its number check) before this returns, and leaves
-/// the caret at the text's start, so a text wider than the field shows its
-/// beginning.
-void writeText(QLineEdit& field, const QString& text);
+/// the caret at \p caret.
+void writeText(QLineEdit& field, const QString& text, Caret caret = Caret::Start);
 
 /// The number check of one input field: after every change of its text
 /// (typed, pasted, cut or written by the program) the text must read as a

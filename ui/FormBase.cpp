@@ -74,8 +74,11 @@ QWidget* makeButton(const ControlDesign& design, QWidget* parent) {
   auto* button = new Button(QString::fromLatin1(design.caption), parent);
   button->setFocusPolicy(Qt::StrongFocus);
   if (!design.colour.isStandard()) {
+    // A designed face keeps its designed (black) caption under any palette:
+    // a dark scheme's light caption would vanish on the light faces.
     QPalette colours = button->palette();
     colours.setColor(QPalette::Button, colour(design.colour));
+    colours.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(colours);
   }
   return button;

@@ -100,6 +100,12 @@ void InputWindowsTest::numberCheck_data() {
       << "?" << QStringList{"12"} << QStringList{kSectionMessage} << "12";
   QTest::newRow("feet have no limit") << FormId::Form2 << "Text3"
                                       << "123456789" << none << none << "123456789";
+  // The box's answer stands for what was being typed: the next key goes after it.
+  QTest::newRow("answer 5, then 0: fifty") << FormId::Form2 << "Text3"
+                                           << "-0" << QStringList{"5"} << none << "50";
+  QTest::newRow("answer 1, then 2: the section message for 12")
+      << FormId::Form3 << "Text4"
+      << ".2" << QStringList{"1"} << QStringList{kSectionMessage} << "12";
 }
 
 void InputWindowsTest::numberCheck() {

@@ -5,8 +5,12 @@
 // Tab pressed), and texts the program writes shown from their start.
 #include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "UiTestSupport.hpp"
@@ -18,9 +22,7 @@ Q_DECLARE_METATYPE(quadloc::ui::FormId)
 
 namespace {
 
-[[nodiscard]] QImage rendered(QWidget& widget) {
-  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+[[nodiscard]] QImage rendered(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 /// The share of the pixels of \p image, two pixels in from its edges (past a
 /// button's bevel or a field's frame), that are exactly \p colour.
@@ -34,6 +36,26 @@ namespace {
     }
   }
   return static_cast<double>(hits) / static_cast<double>(inside.width() * inside.height());
+}
+
+/// A dark scheme as a desktop hands it to the toolkit: light text on dark faces.
+[[nodiscard]] QPalette darkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(42, 42, 42));
+  dark.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Button, QColor(53, 53, 53));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  dark.setColor(QPalette::Light, QColor(90, 90, 90));
+  dark.setColor(QPalette::Midlight, QColor(70, 70, 70));
+  dark.setColor(QPalette::Mid, QColor(44, 44, 44));
+  dark.setColor(QPalette::Dark, QColor(35, 35, 35));
+  dark.setColor(QPalette::Shadow, QColor(20, 20, 20));
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::black);
+  return dark;
 }
 
 /// "(r, g, b)" of the pixel at \p at, for a readable failure.
@@ -61,6 +83,8 @@ class LookTest : public QObject {
   void focusMarkShowsFromTheStart_data();
   void focusMarkShowsFromTheStart();
   void writtenResultsShowTheirStart();
+  void designedCaptionsHoldUnderADarkPalette_data();
+  void designedCaptionsHoldUnderADarkPalette();
 
  private:
   WindowManager& windows() { return session_->windows; }
@@ -146,8 +170,8 @@ void LookTest::buttonEdgeSinksWhilePressed() {
   auto edgesOf = [](const QImage& image) {
     const int midX = image.width() / 2;
     const int midY = image.height() / 2;
-    return Edges{qGray(image.pixel(midX, 0)), qGray(image.pixel(0, midY)),
-                 qGray(image.pixel(midX, image.height() - 1)), qGray(image.pixel(image.width() - 1, midY))};
+    return Edges{qGray(image.pixel(midX, 0)), qGray(image.pixel(0, midY)), qGray(image.pixel(midX, image.height() - 1)),
+                 qGray(image.pixel(image.width() - 1, midY))};
   };
 
   const QImage raisedImage = rendered(pushButton);
@@ -252,6 +276,73 @@ void LookTest::writtenResultsShowTheirStart() {
     showsStart(fieldOf(windows(), FormId::Form15, name), QString::fromLatin1(text));
     if (QTest::currentTestFailed()) return;
   }
+}
+
+void LookTest::designedCaptionsHoldUnderADarkPalette_data() {
+  QTest::addColumn<FormId>("form");
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("red");  // the designed face; -1: the toolkit's own button, caption and all
+  QTest::addColumn<int>("green");
+  QTest::addColumn<int>("blue");
+  // clang-format off
+  QTest::newRow("Form1 menu button")        << FormId::Form1  << "Command1" << 255 << 255 << 128;
+  QTest::newRow("Form1 exit button")        << FormId::Form1  << "Command5" << 255 << 255 << 128;
+  QTest::newRow("Form12 silver exit")       << FormId::Form12 << "Command1" << 192 << 192 << 192;
+  QTest::newRow("Form2 light yellow label") << FormId::Form2  << "Label2"   << 255 << 255 << 128;
+  QTest::newRow("Form14 result field")      << FormId::Form14 << "Text1"    << 255 << 255 << 0;
+  QTest::newRow("Form5 standard button")    << FormId::Form5  << "Command1" << -1  << -1  << -1;
+  // clang-format on
+}
+
+// Under Fusion with a dark scheme: a control with a designed face draws it
+// with its black caption, every pixel between the two (anti-aliasing
+// blends them; a light caption would stand outside); a standard button
+// takes the scheme's face and caption.
+void LookTest::designedCaptionsHoldUnderADarkPalette() {
+  QFETCH(FormId, form);
+  QFETCH(QString, control);
+  QFETCH(int, red);
+  QFETCH(int, green);
+  QFETCH(int, blue);
+  const QString styleBefore = QApplication::style()->name();
+  const QPalette paletteBefore = QApplication::palette();
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setPalette(darkPalette());
+  const auto restore = qScopeGuard([&] {
+    QApplication::setStyle(styleBefore);
+    QApplication::setPalette(paletteBefore);
+  });
+
+  QVERIFY(bringUp(windows(), form));
+  QWidget& widget = windows().window(form).control(qPrintable(control));
+  const bool designed = red >= 0;
+  const QColor face = designed ? QColor(red, green, blue) : QApplication::palette().color(QPalette::Button);
+  const QColor caption = designed ? QColor(Qt::black) : QApplication::palette().color(QPalette::ButtonText);
+  const QImage image = rendered(widget);
+  QVERIFY2(shareOf(image, face) >= 0.5, "the face is not its colour");
+
+  // Three pixels in: past a button's edge and a field's frame.
+  const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+  constexpr int kTolerance = 8;
+  auto between = [&](int value, int a, int b) {
+    return value >= std::min(a, b) - kTolerance && value <= std::max(a, b) + kTolerance;
+  };
+  int nearestToCaption = 255;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      QVERIFY2(between(c.red(), face.red(), caption.red()) && between(c.green(), face.green(), caption.green()) &&
+                   between(c.blue(), face.blue(), caption.blue()),
+               qPrintable(QStringLiteral("a pixel %1 at (%2, %3) is neither face nor caption")
+                              .arg(QString::fromLatin1(describe(image, {x, y})))
+                              .arg(x)
+                              .arg(y)));
+      nearestToCaption =
+          std::min(nearestToCaption, std::max({std::abs(c.red() - caption.red()), std::abs(c.green() - caption.green()),
+                                               std::abs(c.blue() - caption.blue())}));
+    }
+  }
+  QVERIFY2(nearestToCaption <= 64, "no pixel of the caption's colour: the caption is not drawn in it");
 }
 
 QTEST_MAIN(LookTest)
