@@ -1,6 +1,7 @@
 #include "Form12.hpp"
 
 #include "Controls.hpp"
+#include "TextFit.hpp"
 
 namespace quadloc::ui {
 
@@ -49,7 +50,7 @@ constexpr ResultTables kTables{
 Form12::Form12(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kTables, roles) {
   // The window is only ever hidden, so the new caption stays for the run.
   QLabel& latitude = label(Role::LatitudeLabel);
-  onEvent(latitude, QEvent::MouseButtonRelease, [&latitude] { latitude.setText(QStringLiteral("Latitude: ")); });
+  onEvent(latitude, QEvent::MouseButtonRelease, [&latitude] { writeCaption(latitude, QStringLiteral("Latitude: ")); });
 }
 
 }  // namespace quadloc::ui

@@ -13,6 +13,7 @@
 
 #include "Accessibility.hpp"
 #include "Controls.hpp"
+#include "TextFit.hpp"
 #include "WindowManager.hpp"
 
 namespace quadloc::ui {
@@ -205,6 +206,15 @@ FormBase::FormBase(WindowManager& windows, const FormTables& own, std::span<cons
     hasRole[static_cast<std::size_t>(row)] = true;
   }
   nameForScreenReaders(*this);
+  // After the names: a text cut in its box adds itself to its control's name.
+  for (std::size_t row = 0; row < tables.controls.size(); ++row) {
+    const Kind kind = tables.controls[row].kind;
+    if (kind == Kind::Label) {
+      keepCaptionWhole(as<QLabel>(*widgets_[row]));
+    } else if (kind == Kind::ResultField || kind == Kind::TabField) {
+      keepTextWhole(as<QLineEdit>(*widgets_[row]));
+    }
+  }
 }
 
 std::vector<QWidget*> FormBase::tabStops() const {

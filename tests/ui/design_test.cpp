@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 
+#include "TextFit.hpp"
 #include "UiTestSupport.hpp"
 
 using quadloc::ui::FormId;
@@ -335,7 +336,14 @@ void DesignTest::controlAsDesigned() {
   }
   if (design.is != Is::Bar) {
     QCOMPARE(widget->font().family(), QString::fromLatin1(design.font.family));
-    QCOMPARE(widget->font().pointSizeF(), design.font.points);
+    // The designed size, unless the text does not fit its box at it (TextFit):
+    // then a smaller one, with the whole text in the tooltip.
+    if (quadloc::ui::fitOf(*widget) == quadloc::ui::Fit::Designed) {
+      QCOMPARE(widget->font().pointSizeF(), design.font.points);
+    } else {
+      QVERIFY(widget->font().pointSizeF() < design.font.points);
+      QVERIFY(!widget->toolTip().isEmpty());
+    }
     QVERIFY(!widget->font().bold() && !widget->font().italic() && !widget->font().underline());
   }
   QVERIFY(widget->isEnabled());

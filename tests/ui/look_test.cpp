@@ -5,14 +5,18 @@
 // Tab pressed), and texts the program writes shown from their start.
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
+#include "TextFit.hpp"
 #include "UiTestSupport.hpp"
 
 using namespace quadloc::ui;
@@ -82,12 +86,16 @@ class LookTest : public QObject {
   void buttonEdgeSinksWhilePressed();
   void focusMarkShowsFromTheStart_data();
   void focusMarkShowsFromTheStart();
+  void resultsShowEveryCharacter_data();
+  void resultsShowEveryCharacter();
+  void captionsShowEveryCharacter();
   void writtenResultsShowTheirStart();
   void designedCaptionsHoldUnderADarkPalette_data();
   void designedCaptionsHoldUnderADarkPalette();
 
  private:
   WindowManager& windows() { return session_->windows; }
+  ScriptedDialogs& dialogs() { return session_->dialogs; }
   std::unique_ptr<Session> session_;
 };
 
@@ -227,44 +235,156 @@ void LookTest::focusMarkShowsFromTheStart() {
   QVERIFY2(withFocus != withoutFocus, "the focus leaves no mark");
 }
 
-// A written result shows its first characters, also one wider than its
-// field: the caret stands before the first one, and once the field is
-// drawn, the text starts inside the field.
+/// Where the text's first character is drawn, in the field's pixels: the
+/// caret's middle less the width of the text before the caret.
+[[nodiscard]] int textStart(QLineEdit& field) {
+  (void)rendered(field);  // the scrolling is settled when the field is drawn
+  const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  return caret.center().x() - field.fontMetrics().horizontalAdvance(field.text().left(field.cursorPosition()));
+}
+
+/// Whether what \p label draws with room to spare all around (the same
+/// caption, font and wrapping, on a canvas three boxes wide and high, the
+/// box in its middle) leaves no ink outside the box.
+[[nodiscard]] bool inkInside(const QLabel& label) {
+  const QSize box = label.contentsRect().size();
+  QImage canvas(box * 3, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    painter.setFont(label.font());
+    painter.setPen(Qt::black);
+    // Wrapped at the box's width and started at its top, as the label does.
+    painter.drawText(QRect(QPoint(box.width(), box.height()), QSize(box.width(), box.height() * 2)),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, label.text());
+  }
+  const QRect inside(QPoint(box.width(), box.height()), box);
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (!inside.contains(x, y) && canvas.pixel(x, y) != QColor(Qt::white).rgb()) return false;
+    }
+  }
+  return true;
+}
+
+void LookTest::resultsShowEveryCharacter_data() {
+  QTest::addColumn<FormId>("input");
+  QTest::addColumn<QStringList>("typed");     // field name, text, field name, text, ...
+  QTest::addColumn<QStringList>("messages");  // boxes while typing
+  QTest::addColumn<FormId>("results");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("cut");
+  const QStringList none;
+  const QString fiveDigits = QStringLiteral("Re-Enter (5 Digit Maximum)");
+  // clang-format off
+  QTest::newRow("Form15, fields empty: WQ line")   << FormId::Form4 << none << none << FormId::Form15 << "Text1" << "WQ Map Number: 172231" << false;
+  QTest::newRow("Form15, fields empty: ZEM line")  << FormId::Form4 << none << none << FormId::Form15 << "Text2" << "ZEM Map Code: 34545" << false;
+  QTest::newRow("Form15, fields empty: feet south") << FormId::Form4 << none << none << FormId::Form15 << "Text3" << "Feet South: " << false;
+  QTest::newRow("Form15, 42 10 1 S: WQ line")      << FormId::Form4 << QStringList{"Text1", "-42", "Text4", "10", "Text5", "1"} << none
+                                                   << FormId::Form15 << "Text1" << "WQ Map Number: 339231" << false;
+  QTest::newRow("Form14 after 123454")             << FormId::Form6 << QStringList{"Text1", "123454"} << QStringList{fiveDigits}
+                                                   << FormId::Form14 << "Text1" << "WQ Code: 123454          ZEM Code: 24788" << false;
+  QTest::newRow("Form14 after 22074")              << FormId::Form6 << QStringList{"Text1", "22074"} << none
+                                                   << FormId::Form14 << "Text1" << "WQ Code: 22074          ZEM Code: 4512" << false;
+  QTest::newRow("Form13 after 1234.5")             << FormId::Form7 << QStringList{"Text1", "1234.5"} << none
+                                                   << FormId::Form13 << "Text1" << "WQ Code: 5185.5          ZEM Code: 1234.5" << false;
+  QTest::newRow("Form15, latitude 1e40: cut")      << FormId::Form4 << QStringList{"Text1", "1e40"} << none
+                                                   << FormId::Form15 << "Text1" << "WQ Map Number: -40000000000000000000000000000000000000000000" << true;
+  // clang-format on
+}
+
+// A result written into its field shows every character, at the designed
+// font or a smaller one: the field need not scroll to show its end, and its
+// start is inside the field.  A text too long even for the smallest size
+// shows its start with the mark at its end, and its tooltip and accessible
+// name hold the whole text.
+void LookTest::resultsShowEveryCharacter() {
+  QFETCH(FormId, input);
+  QFETCH(QStringList, typed);
+  QFETCH(QStringList, messages);
+  QFETCH(FormId, results);
+  QFETCH(QString, field);
+  QFETCH(QString, text);
+  QFETCH(bool, cut);
+  QVERIFY(openInputWindow(windows(), input));
+  for (const QString& message : messages) dialogs().expectMessage(message);
+  for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
+    typeInto(windows(), input, qPrintable(typed[i]), typed[i + 1]);
+  }
+  clickButton(windows(), input, "Command3");
+  QVERIFY(waitActive(windows(), results));
+  QLineEdit& line = fieldOf(windows(), results, qPrintable(field));
+  QCOMPARE(line.text(), text);
+  QCOMPARE(line.cursorPosition(), 0);
+  const int start = textStart(line);
+  QVERIFY2(start >= 0, "its start is cut off");
+  const QList<QWidget*> marks = line.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const bool marked = std::any_of(marks.begin(), marks.end(), [](const QWidget* w) { return w->isVisible(); });
+  line.end(false);
+  const bool scrolls = textStart(line) != start;
+  if (!cut) {
+    QVERIFY2(!scrolls, qPrintable(QStringLiteral("the end is cut off at %1 pt").arg(line.font().pointSizeF())));
+    QVERIFY(!marked);
+    QCOMPARE(fitOf(line) == Fit::Designed, line.font().pointSizeF() == 9.75);
+    if (fitOf(line) != Fit::Designed) QVERIFY(line.toolTip().startsWith(text));
+    return;
+  }
+  QCOMPARE(fitOf(line), Fit::Cut);
+  QVERIFY2(scrolls, "the example fits its field and proves nothing");
+  QVERIFY2(marked, "cut without a mark");
+  QCOMPARE(line.font().pointSizeF(), kSmallestPoints);
+  QVERIFY(line.toolTip().startsWith(text));
+  QVERIFY2(line.accessibleName().endsWith(text), qPrintable(line.accessibleName()));
+  // Clicked into, the field scrolls as the user moves the caret: the mark steps aside.
+  click(line);
+  QVERIFY(std::none_of(marks.begin(), marks.end(), [](const QWidget* w) { return w->isVisible(); }));
+}
+
+// Every label's caption shows whole in its designed box: the words wrapped
+// as the label wraps them, no word wider than the box and no line below it;
+// the designed font where it fits (Form2's "Enter ZEM Map #:" needs a
+// smaller one).
+void LookTest::captionsShowEveryCharacter() {
+  QStringList smaller;
+  for (FormId id : kAllForms) {
+    FormBase& form = windows().window(id);
+    for (const ControlDesign& row : form.controlDesigns()) {
+      if (row.kind != Kind::Label) continue;
+      auto& label = static_cast<QLabel&>(form.control(row.name));
+      const QString name = formName(id) + QLatin1Char('.') + QString::fromLatin1(row.name);
+      QCOMPARE(label.text(), QString::fromLatin1(row.caption));
+      QVERIFY2(inkInside(label), qPrintable(name + QStringLiteral(" is cut")));
+      QVERIFY2(fitOf(label) != Fit::Cut, qPrintable(name));
+      if (label.font().pointSizeF() != row.font.points) {
+        smaller.append(name);
+        QCOMPARE(label.toolTip(), label.text());
+      }
+    }
+  }
+  qInfo("drawn smaller: %s", qPrintable(smaller.join(QLatin1Char(' '))));
+  QVERIFY2(smaller.contains(QStringLiteral("Form2.Label2")), "Form2's \"Enter ZEM Map #:\" fits, proving nothing");
+
+  // A caption the window writes later is fitted the same way.
+  QVERIFY(bringUp(windows(), FormId::Form12));
+  auto& latitude = static_cast<QLabel&>(windows().window(FormId::Form12).control("Label2"));
+  click(latitude);
+  QCOMPARE(latitude.text(), QStringLiteral("Latitude: "));
+  QCOMPARE(fitOf(latitude), Fit::Designed);
+}
+
+// A written result shows its first characters: the caret stands before the
+// first one and, once the field is drawn, the text starts inside it.
+// Typed text is not written by the program: its caret stays where typing
+// left it.
 void LookTest::writtenResultsShowTheirStart() {
-  // Where the text's first character is drawn, in the field's pixels: the
-  // caret's middle less the width of the text before the caret.
-  auto textStart = [](QLineEdit& field) {
-    (void)rendered(field);  // the scrolling is settled when the field is drawn
-    const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    return caret.center().x() - field.fontMetrics().horizontalAdvance(field.text().left(field.cursorPosition()));
-  };
-  auto showsStart = [&](QLineEdit& field, const QString& expected) {
-    QCOMPARE(field.text(), expected);
-    QCOMPARE(field.cursorPosition(), 0);
-    QVERIFY2(textStart(field) >= 0, qPrintable(expected + QStringLiteral(": its start is cut off")));
-  };
-
-  QVERIFY(openInputWindow(windows(), FormId::Form6));
-  typeInto(windows(), FormId::Form6, "Text1", QStringLiteral("22074"));
-  clickButton(windows(), FormId::Form6, "Command3");
-  QVERIFY(waitActive(windows(), FormId::Form14));
-  QLineEdit& mapCodes = fieldOf(windows(), FormId::Form14, "Text1");
-  showsStart(mapCodes, QStringLiteral("WQ Code: 22074          ZEM Code: 4512"));
-  if (QTest::currentTestFailed()) return;
-  // The example is wider than its field: with the caret at its end, its
-  // start is cut off.
-  mapCodes.end(false);
-  QVERIFY2(textStart(mapCodes) < 0, "the example fits its field and proves nothing");
-  // Typed text is not written by the program: the caret stays where typing left it.
-  QCOMPARE(fieldOf(windows(), FormId::Form6, "Text1").cursorPosition(), 5);
-
-  init();
   QVERIFY(openInputWindow(windows(), FormId::Form4));
   const std::pair<const char*, const char*> typed[] = {{"Text1", "39"}, {"Text4", "45"}, {"Text5", "0"},
                                                        {"Text2", "77"}, {"Text3", "3"},  {"Text6", "0"}};
   for (const auto& [name, text] : typed) {
     typeInto(windows(), FormId::Form4, name, QString::fromLatin1(text));
   }
+  QCOMPARE(fieldOf(windows(), FormId::Form4, "Text6").cursorPosition(), 1);
   clickButton(windows(), FormId::Form4, "Command3");
   QVERIFY(waitActive(windows(), FormId::Form15));
   const std::pair<const char*, const char*> lines[] = {{"Text1", "WQ Map Number: 10151"},
@@ -273,8 +393,10 @@ void LookTest::writtenResultsShowTheirStart() {
                                                        {"Text3", "Feet South: 0"},
                                                        {"Text4", "Feet West: 2342"}};
   for (const auto& [name, text] : lines) {
-    showsStart(fieldOf(windows(), FormId::Form15, name), QString::fromLatin1(text));
-    if (QTest::currentTestFailed()) return;
+    QLineEdit& line = fieldOf(windows(), FormId::Form15, name);
+    QCOMPARE(line.text(), QString::fromLatin1(text));
+    QCOMPARE(line.cursorPosition(), 0);
+    QVERIFY2(textStart(line) >= 0, qPrintable(QString::fromLatin1(text) + QStringLiteral(": its start is cut off")));
   }
 }
 
@@ -321,8 +443,10 @@ void LookTest::designedCaptionsHoldUnderADarkPalette() {
   const QImage image = rendered(widget);
   QVERIFY2(shareOf(image, face) >= 0.5, "the face is not its colour");
 
-  // Three pixels in: past a button's edge and a field's frame.
-  const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+  // Three pixels in (device pixels at the screen's scale): past a button's
+  // edge and a field's frame.
+  const int in = qCeil(3 * image.devicePixelRatio());
+  const QRect inside = image.rect().adjusted(in, in, -in, -in);
   constexpr int kTolerance = 8;
   auto between = [&](int value, int a, int b) {
     return value >= std::min(a, b) - kTolerance && value <= std::max(a, b) + kTolerance;
