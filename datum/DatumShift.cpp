@@ -34,6 +34,18 @@ struct FactoryDeleter {
 
 std::string degreesText(double d) { return numberText(d); }
 
+/// PROJ's name of \p op, or \p fallback when it has none.
+std::string nameOf(const PJ* op, std::string_view fallback) {
+  const char* name = op ? pj().proj_get_name(op) : nullptr;
+  return name && *name ? std::string(name) : std::string(fallback);
+}
+
+/// PROJ's name of the inverse of \p op, which inverse() runs.
+std::string inverseNameOf(PJ_CONTEXT* ctx, const PJ* op, std::string_view name) {
+  const PjPtr inverse(pj().proj_coordoperation_create_inverse(ctx, op));
+  return nameOf(inverse.get(), std::string("the inverse of \"").append(name).append("\""));
+}
+
 /// "41.8 N 77.1 W" for messages; the longitude west-positive as given.
 std::string pointText(GeoPoint p) {
   std::string s = degreesText(p.latitude);
@@ -82,17 +94,23 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
   DatumShift shift(from, to);
   if (from == to) {
     shift.name_ = "no shift (same datum)";
+    shift.inverseName_ = shift.name_;
     shift.accuracy_ = 0.0;
     out.shift.emplace(std::move(shift));
     return out;
   }
 
-  if (!projLibrary(out.message)) return out;
-  auto impl = std::make_unique<Impl>();
-  if (!impl->ctx) {
-    out.message = "PROJ could not start (no context)";
+  const auto fail = [&out](DatumShiftFailure failure, std::string message) {
+    out.failure = failure;
+    out.message = std::move(message);
+    return std::move(out);
+  };
+  if (!projLibrary(out.message)) {
+    out.failure = DatumShiftFailure::ProjMissing;
     return out;
   }
+  auto impl = std::make_unique<Impl>();
+  if (!impl->ctx) return fail(DatumShiftFailure::NoContext, "PROJ could not start (no context)");
   PJ_CONTEXT* ctx = impl->ctx;
   pj().proj_log_func(ctx, impl.get(), &Impl::log);
   pj().proj_log_level(ctx, PJ_LOG_ERROR);
@@ -103,30 +121,23 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
   if (!options.gridSearchPaths.empty()) {
     // The database must stay PROJ's own when the grid folders are replaced.
     const char* db = pj().proj_context_get_database_path(ctx);
-    if (!db) {
-      out.message = impl->why("PROJ's database proj.db was not found");
-      return out;
-    }
+    if (!db) return fail(DatumShiftFailure::NoDatabase, impl->why("PROJ's database proj.db was not found"));
     const std::string database(db);
     std::vector<const char*> paths;
     paths.reserve(options.gridSearchPaths.size());
     for (const std::string& p : options.gridSearchPaths) paths.push_back(p.c_str());
     pj().proj_context_set_search_paths(ctx, static_cast<int>(paths.size()), paths.data());
-    if (!pj().proj_context_set_database_path(ctx, database.c_str(), nullptr, nullptr)) {
-      out.message = impl->why("PROJ could not open its database " + database);
-      return out;
-    }
+    if (!pj().proj_context_set_database_path(ctx, database.c_str(), nullptr, nullptr))
+      return fail(DatumShiftFailure::NoDatabase, impl->why("PROJ could not open its database " + database));
   }
 
   const std::string fromCode = std::to_string(datumEpsgCode(from));
   const std::string toCode = std::to_string(datumEpsgCode(to));
   PjPtr source(pj().proj_create_from_database(ctx, "EPSG", fromCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
   PjPtr target(pj().proj_create_from_database(ctx, "EPSG", toCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
-  if (!source || !target) {
-    out.message =
-        impl->why("PROJ does not know EPSG:" + (source ? toCode : fromCode) + " (is its database proj.db installed?)");
-    return out;
-  }
+  if (!source || !target)
+    return fail(DatumShiftFailure::UnknownDatum, impl->why("PROJ does not know EPSG:" + (source ? toCode : fromCode) +
+                                                           " (is its database proj.db installed?)"));
 
   // PROJ's operations from source to target for the area, ranked by PROJ.
   const auto list = [&](PROJ_GRID_AVAILABILITY_USE grids) -> ListPtr {
@@ -146,19 +157,35 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
   ListPtr ops = list(PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
   const int count = ops ? pj().proj_list_get_count(ops.get()) : 0;
   PjPtr chosen;
+  PjPtr ballpark;  // the first ballpark offset PROJ offered, for the message
   for (int i = 0; i < count && !chosen; ++i) {
     PjPtr op(pj().proj_list_get(ctx, ops.get(), i));
-    if (op && pj().proj_coordoperation_is_instantiable(ctx, op.get())) chosen = std::move(op);
+    if (!op || !pj().proj_coordoperation_is_instantiable(ctx, op.get())) continue;
+    // A ballpark offset is PROJ's stand-in where its database knows no
+    // transformation: it changes no latitude or longitude, so a point
+    // "shifted" by it would be converted as if it were on the map's datum.
+    if (pj().proj_coordoperation_has_ballpark_transformation(ctx, op.get())) {
+      if (!ballpark) ballpark = std::move(op);
+      continue;
+    }
+    chosen = std::move(op);
   }
   std::string pair(datumName(from));
   pair.append(" to ").append(datumName(to));
-  if (!chosen) {
-    out.message = impl->why("PROJ has no operation from " + pair + " that it can run here");
-    return out;
+  if (!chosen && ballpark) {
+    std::string why("PROJ has no transformation from ");
+    why.append(pair).append(", only \"").append(nameOf(ballpark.get(), "a ballpark offset"));
+    why.append("\", which would leave every point where it is");
+    if (const char* db = pj().proj_context_get_database_path(ctx))
+      why.append("; its database ").append(db).append(" lacks the transformations between the two datums");
+    return fail(DatumShiftFailure::OnlyBallpark, std::move(why));
   }
+  if (!chosen)
+    return fail(DatumShiftFailure::NoOperation,
+                impl->why("PROJ has no operation from " + pair + " that it can run here"));
 
-  const char* name = pj().proj_get_name(chosen.get());
-  shift.name_ = name && *name ? name : "unnamed PROJ operation";
+  shift.name_ = nameOf(chosen.get(), "unnamed PROJ operation");
+  shift.inverseName_ = inverseNameOf(ctx, chosen.get(), shift.name_);
   const double accuracy = pj().proj_coordoperation_get_accuracy(ctx, chosen.get());
   if (accuracy >= 0) shift.accuracy_ = accuracy;
   double west = 0, south = 0, east = 0, north = 0;
@@ -171,7 +198,7 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
     const char* bestName = best ? pj().proj_get_name(best.get()) : nullptr;
     const double bestAccuracy = best ? pj().proj_coordoperation_get_accuracy(ctx, best.get()) : -1;
     if (bestName && shift.name_ != bestName && bestAccuracy >= 0 && (accuracy < 0 || bestAccuracy < accuracy)) {
-      MissingGridOperation better{bestName, bestAccuracy, {}};
+      MissingGridOperation better{bestName, inverseNameOf(ctx, best.get(), bestName), bestAccuracy, {}};
       const int grids = pj().proj_coordoperation_get_grid_used_count(ctx, best.get());
       for (int g = 0; g < grids; ++g) {
         const char* shortName = nullptr;
@@ -187,10 +214,7 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
 
   // Longitude first, in degrees, whatever the CRSs' own axis order.
   impl->op = pj().proj_normalize_for_visualization(ctx, chosen.get());
-  if (!impl->op) {
-    out.message = impl->why("PROJ could not prepare " + shift.name_);
-    return out;
-  }
+  if (!impl->op) return fail(DatumShiftFailure::NotPrepared, impl->why("PROJ could not prepare " + shift.name_));
   shift.impl_ = std::move(impl);
   out.shift.emplace(std::move(shift));
   return out;

@@ -55,6 +55,7 @@ struct [[nodiscard]] ShiftOutcome {
 /// cannot run here, because grid files it needs are not installed.
 struct MissingGridOperation {
   std::string name;                ///< PROJ's name, e.g. "NAD27 to NAD83 (1)"
+  std::string inverseName;         ///< PROJ's name of its inverse, "Inverse of NAD27 to NAD83 (1)"
   std::optional<double> accuracy;  ///< metres, when PROJ states it
   std::vector<std::string> grids;  ///< the files not found, e.g. "us_noaa_conus.tif"
 };
@@ -70,7 +71,8 @@ class DatumShift {
   /// The operation from \p from to \p to.  PROJ lists the operations it
   /// knows for the pair, most accurate and best fitting the area first,
   /// leaving out those whose grid files are not installed; the first that
-  /// can run is used.  When \p from == \p to, identity: no PROJ object.
+  /// can run and is a real transformation (not a ballpark offset) is used.
+  /// When \p from == \p to, identity: no PROJ object.
   [[nodiscard]] static DatumShiftCreation create(Datum from, Datum to, const DatumShiftOptions& options = {});
 
   DatumShift(DatumShift&&) noexcept;
@@ -92,6 +94,9 @@ class DatumShift {
   /// PROJ's name of the operation, e.g. "NAD27 to NAD83 (1)";
   /// "no shift (same datum)" for identity.
   [[nodiscard]] std::string_view operationName() const noexcept { return name_; }
+  /// PROJ's name of the operation inverse() runs, e.g. "Inverse of NAD27
+  /// to NAD83 (1)"; the same as operationName() for identity.
+  [[nodiscard]] std::string_view inverseOperationName() const noexcept { return inverseName_; }
   /// The operation's accuracy in metres as PROJ states it; no value when
   /// PROJ does not know it.  0 for identity.
   [[nodiscard]] std::optional<double> accuracyMetres() const noexcept { return accuracy_; }
@@ -111,15 +116,32 @@ class DatumShift {
   Datum to_;
   std::unique_ptr<Impl> impl_;
   std::string name_;
+  std::string inverseName_;
   std::optional<double> accuracy_;
   std::optional<GeoArea> area_;
   std::optional<MissingGridOperation> better_;
 };
 
+/// Why DatumShift::create made no shift.
+enum class DatumShiftFailure {
+  None,
+  ProjMissing,   ///< PROJ's library, or a function of it, cannot be loaded
+  NoContext,     ///< PROJ could not start
+  NoDatabase,    ///< PROJ's database proj.db is not found or not opened
+  UnknownDatum,  ///< the database lacks a datum's coordinate system
+  /// PROJ offers only a ballpark offset, which moves no point, or an
+  /// operation with one as a step: the database has no transformation
+  /// between the datums.
+  OnlyBallpark,
+  NoOperation,  ///< no operation PROJ can run here
+  NotPrepared,  ///< PROJ could not prepare the operation chosen
+};
+
 /// The outcome of DatumShift::create.
 struct [[nodiscard]] DatumShiftCreation {
-  std::optional<DatumShift> shift;  ///< the operation, when one was found
-  std::string message;              ///< otherwise: why not
+  std::optional<DatumShift> shift;                      ///< the operation, when one was found
+  DatumShiftFailure failure = DatumShiftFailure::None;  ///< otherwise: which refusal
+  std::string message;                                  ///< and why, for the user
 };
 
 }  // namespace quadloc

@@ -20,9 +20,11 @@ namespace quadloc {
   X(proj_context_set_database_path)                           \
   X(proj_context_set_enable_network)                          \
   X(proj_context_set_search_paths)                            \
+  X(proj_coordoperation_create_inverse)                       \
   X(proj_coordoperation_get_accuracy)                         \
   X(proj_coordoperation_get_grid_used)                        \
   X(proj_coordoperation_get_grid_used_count)                  \
+  X(proj_coordoperation_has_ballpark_transformation)          \
   X(proj_coordoperation_is_instantiable)                      \
   X(proj_create_from_database)                                \
   X(proj_create_operation_factory_context)                    \

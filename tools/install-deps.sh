@@ -34,6 +34,8 @@ packages=(
   libgeographiclib-dev geographiclib-tools
   # datum shifts (PROJ, its data and its command-line tools for the tests)
   libproj-dev proj-data proj-bin
+  # SQLite: the tests copy PROJ's database without NAD 1927's transformations
+  libsqlite3-dev
   # xmllint: the KML layers are checked well-formed (no package ships OGC's schema)
   libxml2-utils
   # GDAL's ogrinfo opens the GeoJSON and KML layers as QGIS does

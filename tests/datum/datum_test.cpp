@@ -15,6 +15,7 @@
 #include "DmsOfDegrees.hpp"
 #include "NtV2File.hpp"
 #include "Numbers.hpp"
+#include "ProjDbWithoutNad27.hpp"
 
 namespace quadloc {
 namespace {
@@ -122,6 +123,10 @@ TEST_F(DatumShiftTest, FallbackWithoutTheNadconGrid) {
   EXPECT_EQ(shift.betterWithGrids()->name, "NAD27 to NAD83 (1)");
   EXPECT_EQ(shift.betterWithGrids()->accuracy, 0.15);
   EXPECT_EQ(shift.betterWithGrids()->grids, std::vector<std::string>{"us_noaa_conus.tif"});
+  // inverse() runs the same operation the other way: PROJ's names for it
+  // are those cs2cs reports for EPSG:4269 to EPSG:4267.
+  EXPECT_EQ(shift.inverseOperationName(), "NAD83 to WGS 84 (1) + Inverse of NAD27 to WGS 84 (4)");
+  EXPECT_EQ(shift.betterWithGrids()->inverseName, "Inverse of NAD27 to NAD83 (1)");
 
   // Expected figures from PROJ's own tool, with no grid in its data folder:
   //   echo "41.87777777777778 -77.08055555555556" |
@@ -176,6 +181,31 @@ TEST_F(DatumShiftTest, RefusesPointsOutsideTheOperationsArea) {
     EXPECT_FALSE(out.ok);
     EXPECT_NE(out.message.find("outside the area"), std::string::npos) << out.message;
   }
+}
+
+TEST_F(DatumShiftTest, RefusesABallparkOffset) {
+  // PROJ's database without NAD 1927's transformations: PROJ offers only a
+  // ballpark offset, and no shift is made rather than one that moves
+  // nothing.  NAD 1983 to WGS 84 is still there and still made.
+  const char* was = getenv("PROJ_DATA");
+  const std::string before = was ? was : "";
+  PJ_CONTEXT* ctx = proj_context_create();
+  const std::string database = proj_context_get_database_path(ctx);
+  proj_context_destroy(ctx);
+  std::string why;
+  ASSERT_TRUE(testing::writeProjDbWithoutNad27(database, dir_ + "/proj.db", why)) << why;
+  setenv("PROJ_DATA", dir_.c_str(), 1);
+  DatumShiftOptions options;
+  options.gridSearchPaths = {dir_};
+  const DatumShiftCreation nad27 = DatumShift::create(Datum::NAD27, Datum::NAD83, options);
+  const DatumShiftCreation nad83 = DatumShift::create(Datum::NAD83, Datum::WGS84, options);
+  if (was) setenv("PROJ_DATA", before.c_str(), 1);
+  else unsetenv("PROJ_DATA");
+  EXPECT_FALSE(nad27.shift);
+  EXPECT_EQ(nad27.failure, DatumShiftFailure::OnlyBallpark) << nad27.message;
+  ASSERT_TRUE(nad83.shift) << nad83.message;
+  EXPECT_EQ(nad83.failure, DatumShiftFailure::None);
+  EXPECT_EQ(nad83.shift->operationName(), "NAD83 to WGS 84 (1)");
 }
 
 TEST_F(DatumShiftTest, SameDatumIsIdentity) {
