@@ -147,6 +147,7 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
   r.fieldCount = 0;
   r.nonEmptyBeyondKept = false;
   r.openQuoteLine = 0;
+  r.firstFieldBeforeFault = {};
 
   std::string_view line;
   bool ended = false;
@@ -177,6 +178,8 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
     } else if (r.problem == CsvProblem::None) {
       finishQuoted(r);
     }
+    if (r.problem != CsvProblem::None && r.problem != CsvProblem::TooLong && r.fieldCount > 0)
+      r.firstFieldBeforeFault = std::string_view(row_).substr(0, bounds_[1]);
   }
   if (r.problem != CsvProblem::None) {
     r.fieldCount = 0;

@@ -57,6 +57,11 @@ struct CsvRecord {
   std::size_t fieldCount = 0;
   std::array<std::string_view, kKeptFields> fields{};
   bool nonEmptyBeyondKept = false;
+  /// With a problem in the quotes: the record's first field, when a
+  /// delimiter ended it before the fault, so that what the line was meant
+  /// to be can still be told (fields and fieldCount hold nothing then).
+  /// Empty otherwise.
+  std::string_view firstFieldBeforeFault;
 
   [[nodiscard]] std::size_t keptCount() const noexcept { return fieldCount < kKeptFields ? fieldCount : kKeptFields; }
 };

@@ -138,7 +138,42 @@ void Batch::makeNames() {
   resultsInOrder_ = true;
   for (std::size_t r = 0; r < resultCount_; ++r) resultsInOrder_ = resultsInOrder_ && results_[r] == r;
   // Carried input columns come last, after every other column.
+  const std::size_t echoed = pointColumns_ ? inputNames_.size() : 0;
+  const std::size_t own = names_.size();
   for (const std::size_t i : carried_) names_.push_back(inputNames_[i]);
+
+  // An input column named like one of the output's own would be there
+  // twice, and a reader that takes a column or property by its name (GIS
+  // tools do, without regard to case) would take the input's value for the
+  // result: it is written as input_NAME, and input_ again while that too is
+  // taken.
+  renamed_.clear();
+  const auto taken = [&](std::string_view name, std::size_t from, std::size_t to, std::size_t self) {
+    for (std::size_t j = from; j < to; ++j)
+      if (j != self && sameName(trimmed(names_[j]), name)) return true;
+    return false;
+  };
+  for (std::size_t k = 0; k < names_.size(); ++k) {
+    if (k == echoed) k = own;  // past the output's own columns
+    if (k >= names_.size()) break;
+    if (!taken(trimmed(names_[k]), echoed, own, k)) continue;
+    std::string name = std::string("input_").append(trimmed(names_[k]));
+    while (taken(name, 0, names_.size(), k)) name.insert(0, "input_");
+    renamed_.push_back({std::move(names_[k]), k});
+    names_[k] = std::move(name);
+  }
+}
+
+void Batch::warnRenamed() {
+  if (renamed_.empty()) return;
+  std::string said(
+      "input columns named like the output's own are written as input_NAME, so that no name is there "
+      "twice: ");
+  for (std::size_t r = 0; r < renamed_.size(); ++r) {
+    said.append(r == 0 ? "\"" : ", \"").append(renamed_[r].read).append("\" as \"");
+    said.append(names_[renamed_[r].at]).append("\"");
+  }
+  err_.line("warning: ", where(), said);
 }
 
 void Batch::header() {
@@ -158,11 +193,20 @@ Batch::FirstRow Batch::first(const CsvRecord& rec) {
   if (pointColumns_) {
     if (!readPointHeader(rec)) return FirstRow::Unusable;
     makeNames();
+    warnRenamed();
     return FirstRow::Header;
   }
   if (rec.problem == CsvProblem::None && rec.fieldCount > 0 && findConversion(rec.fields[0])) {
     line_ = rec.line;
     err_.line("warning: ", where(), "the first row names a conversion, so the file has no header row; it is converted");
+    return FirstRow::Data;
+  }
+  if (rec.problem != CsvProblem::None && findConversion(rec.firstFieldBeforeFault)) {
+    // A row of data all the same: it is refused as any other row that is
+    // not well-formed, rather than lost as a header.
+    line_ = rec.line;
+    err_.line("warning: ", where(),
+              "the first row names a conversion, so the file has no header row; it is not well-formed and is refused");
     return FirstRow::Data;
   }
   if (rec.problem != CsvProblem::None) {
@@ -172,6 +216,8 @@ Batch::FirstRow Batch::first(const CsvRecord& rec) {
   }
   readConversionHeader(rec);
   makeNames();
+  line_ = rec.line;
+  warnRenamed();
   return FirstRow::Header;
 }
 

@@ -9,7 +9,8 @@
 /// column.  A table of points (--columns lat=COL,lon=COL) has no conversion
 /// column: each row's latitude and longitude cells are read by the core's
 /// point reader and converted as latlong, and the output repeats every
-/// input column first.
+/// input column first.  An input column named like one of the output's own
+/// columns is written as input_NAME, so that no name is there twice.
 
 #include "Conversions.hpp"
 #include "Csv.hpp"
@@ -131,6 +132,8 @@ class Batch {
   /// decimal comma read as the point.
   std::span<const std::string_view> fieldTexts(const ConversionInfo& conv, const std::string_view* fields);
   void makeNames();
+  /// Warns once of the input columns makeNames renamed.
+  void warnRenamed();
   void cellsOf(const CsvRecord& rec, bool ok);
   void write(const CsvRecord& rec, bool ok);
   /// Whether result column \p c is in the output (quadrangle with --quads,
@@ -176,6 +179,14 @@ class Batch {
   /// wrote (they get a decimal comma where BatchFormat::decimalComma()
   /// asks); the result columns shown, in order.
   std::vector<std::string> names_;
+  /// The input columns (carried, or a table's) written as input_NAME
+  /// because the output has a column NAME of its own: their names as read
+  /// and their places in names_.
+  struct Renamed {
+    std::string read;
+    std::size_t at = 0;
+  };
+  std::vector<Renamed> renamed_;
   std::array<bool, RowCells::kMax> numberColumn_{};
   std::array<std::size_t, kColumnCount> results_{};
   std::size_t resultCount_ = 0;

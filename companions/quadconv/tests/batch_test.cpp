@@ -154,6 +154,55 @@ TEST(Batch, LineEndsHeaderAndByteOrderMark) {
   EXPECT_NE(noHeader.err.find("line 1: the first row names a conversion"), std::string::npos) << noHeader.err;
 }
 
+TEST(Batch, AMalformedFirstRowThatNamesAConversionIsRefusedNotSkipped) {
+  // A first row that names a conversion is a row of data, well-formed or
+  // not; one that is not well-formed is refused with its message like any
+  // other such row.  Only a first row whose first field cannot be read
+  // whole is still taken for a broken header.
+  const std::string header =
+      "conversion,field1,field2,field3,field4,field5,field6,status,message,"
+      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west\n";
+  const std::string quoteInField = "unbalanced quotes: a quote inside a field that does not start with one";
+  const std::string refused = ",,,,,,,refused,line 1: ";
+  const std::string noHeader =
+      "quadconv: warning: line 1: the first row names a conversion, so the file has no header row; it is not "
+      "well-formed and is refused\n";
+  const std::string skipped =
+      "quadconv: warning: line 1: the header row is not well-formed (" + quoteInField + "); it is skipped\n";
+  const std::string zem4512 = "zem,4512,,,,,,ok,,,,,,,,22074,4512,,,\n";
+  struct Case {
+    const char* label;
+    std::string input;
+    int exit;
+    std::string out;  // after the header
+    std::string err;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"the row alone", "zem,45\"12\n", 1, refused + quoteInField + ",,,,,,,,,,,\n",
+       noHeader + "quadconv: nothing converted: the one row of standard input was refused (see its message column)\n"},
+      {"rows after it convert", "zem,45\"12\nzem,4512\n", 1, refused + quoteInField + ",,,,,,,,,,,\n" + zem4512,
+       noHeader},
+      {"a quoted name, a quote left open", "\"feet\",1015,5,\"1000\n", 1,
+       refused + "unbalanced quotes: a quoted field is not closed before the end of the line,,,,,,,,,,,\n",
+       noHeader + "quadconv: nothing converted: the one row of standard input was refused (see its message column)\n"},
+      {"a header's name is no conversion: skipped as before", "site,\"a\"b\nzem,4512\n", 0, zem4512,
+       "quadconv: warning: line 1: the header row is not well-formed (unbalanced quotes: text after the closing "
+       "quote of a field); it is skipped\n"},
+      {"the first field itself broken: skipped as before", "zem\"x,4512\nzem,4512\n", 0, zem4512, skipped},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} << 16}) {
+      const RunResult r = runInProcess({"--csv"}, c.input, chunk);
+      EXPECT_EQ(r.exit, c.exit);
+      EXPECT_EQ(r.out, header + c.out);
+      EXPECT_EQ(r.err, c.err);
+    }
+  }
+}
+
 TEST(Batch, WarningsGoToStderrWithTheLineAndDoNotStopTheRow) {
   const RunResult r = runInProcess({"--csv"}, std::string(kHeader) + "zem,4512\nfeet,123456,12,0,0\nzem,10000\n");
   EXPECT_EQ(r.exit, 0);

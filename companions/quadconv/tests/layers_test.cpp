@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,24 @@ long gdalFeatureCount(const std::string& content, const std::string& suffix) {
   const std::size_t at = r.out.find("Feature Count: ");
   if (at == std::string::npos) return -2;
   return std::stol(r.out.substr(at + 15));
+}
+
+/// The fields of a layer's first feature as GDAL reads them, name to
+/// value; empty when ogrinfo is not installed.
+std::map<std::string, std::string> gdalFirstFeature(const std::string& content, const std::string& suffix) {
+  std::map<std::string, std::string> fields;
+  if (!haveProgram("ogrinfo")) return fields;
+  TempFile file(suffix, content);
+  const auto r = runCommand({"ogrinfo", "-ro", "-al", "-fid", "0", file.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // "  zem (String) = 329"
+  for (const std::string& line : split(r.out, '\n')) {
+    const std::size_t type = line.find(" (");
+    const std::size_t value = line.find(") = ");
+    if (!line.starts_with("  ") || type == std::string::npos || value == std::string::npos || value < type) continue;
+    fields.emplace(line.substr(2, type - 2), line.substr(value + 4));
+  }
+  return fields;
 }
 
 /// The corners that `quad --point-datum WGS84` prints for \p zem (quad and
@@ -439,6 +458,46 @@ TEST(BatchLayer, KmlPlacemarks) {
   EXPECT_NE(kml.out.find("<Data name=\"site\"><value>Well 7, north</value></Data></ExtendedData><Point><coordinates>"),
             std::string::npos);
   EXPECT_EQ(gdalFeatureCount(kml.out, ".kml"), haveProgram("ogrinfo") ? 5 : -1);
+}
+
+TEST(BatchLayer, CarriedColumnsNamedLikeResultsAreReadApart) {
+  // A zem row carrying a column "zem" that names another quad, and one
+  // "status": with both names twice, JSON readers and GDAL take one of the
+  // two values for both, and the row was placed at the carried quad.
+  const std::string input = "conversion,a,b,c,d,e,f,zem,status\nzem,329,,,,,,4512,checked\n";
+  const std::string warning =
+      "quadconv: warning: line 1: input columns named like the output's own are written as input_NAME, so that no "
+      "name is there twice: \"zem\" as \"input_zem\", \"status\" as \"input_status\"\n";
+  const std::map<std::string, std::string> expected = {
+      {"zem", "329"}, {"input_zem", "4512"}, {"status", "ok"}, {"input_status", "checked"}, {"wq", "1151"}};
+  const std::pair<double, double> centre329 = onWgs84(41.9375, 77.0625);
+  for (const char* format : {"geojson", "kml"}) {
+    SCOPED_TRACE(format);
+    const RunResult r = runInProcess({"--format", format, "--csv"}, input);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err,
+              "quadconv: points shifted from NAD27 to WGS84 by \"NAD27 to WGS 84 (4)\", accuracy 10 m\n" + warning);
+    const std::map<std::string, std::string> gdal = gdalFirstFeature(r.out, std::string(".") + format);
+    if (!gdal.empty()) {
+      for (const auto& [name, value] : expected) EXPECT_EQ(gdal.count(name) ? gdal.at(name) : "(none)", value) << name;
+    }
+    if (std::string_view(format) == "kml") {
+      const std::vector<std::string> rings = kmlRings(r.out);
+      ASSERT_EQ(rings.size(), 1u);
+      EXPECT_EQ(positionsOf(rings[0]), (std::vector<std::pair<double, double>>{centre329}));
+      continue;
+    }
+    bool skipped = false;
+    const std::vector<std::string> lines = checkerLines(r.out, "properties", skipped);
+    if (skipped) continue;
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<std::string> f = split(lines[0], '\t');
+    const std::vector<std::string> xy = split(f[0], ',');
+    ASSERT_EQ(xy.size(), 2u) << lines[0];
+    EXPECT_EQ(std::make_pair(std::stod(xy[0]), std::stod(xy[1])), centre329);
+    for (const auto& [name, value] : expected)
+      EXPECT_NE(std::find(f.begin(), f.end(), name + "=" + value), f.end()) << name << ": " << lines[0];
+  }
 }
 
 TEST(BatchLayer, Refusals) {

@@ -126,6 +126,69 @@ TEST(CarriedColumns, NamedColumnsAfterTheFieldsComeLastUnchanged) {
   runCases(cases);
 }
 
+TEST(CarriedColumns, NamedLikeTheOutputsOwnAreWrittenAsInputName) {
+  // A reader takes a column by its name (the first of two, or the last, and
+  // GIS tools without regard to case): a carried "zem" beside the result's
+  // zem would be taken for it.  Each case: the header written and the one
+  // warning, exactly.
+  struct Renamed {
+    const char* label;
+    std::vector<std::string> args;
+    bool names;  // run with a quadrangle name source for --quads
+    std::string input;
+    std::string out;
+    std::string err;
+  };
+  const std::string h = kColumns;
+  const std::string warning =
+      "quadconv: warning: line 1: input columns named like the output's own are written as input_NAME, so that no "
+      "name is there twice: ";
+  const std::vector<Renamed> cases = {
+      {"result and status columns carried",
+       {"--csv"},
+       false,
+       join({"conversion,code,section,south,west,zem,status,id", "feet,1015,5,1000,2000,4512,checked,7"}),
+       join({h + ",input_zem,input_status,id",
+             "feet,1015,5,1000,2000,,," + std::string(kFeetResult) + ",4512,checked,7"}),
+       warning + "\"zem\" as \"input_zem\", \"status\" as \"input_status\"\n"},
+      {"any case, blanks around; input_ again where input_NAME is taken",
+       {"--csv"},
+       false,
+       join({"conversion,a,b,c,d,e,f, Zem ,input_zem,FIELD2,Conversion", "zem,329,,,,,,1,2,3,4"}),
+       join({h + ",input_input_Zem,input_zem,input_FIELD2,input_Conversion",
+             "zem,329,,,,,,ok,,,,,,,,1151,329,,,,1,2,3,4"}),
+       warning + "\" Zem \" as \"input_input_Zem\", \"FIELD2\" as \"input_FIELD2\", \"Conversion\" as "
+                 "\"input_Conversion\"\n"},
+      {"quadrangle only where the output has one",
+       {"--quads", "names.mdb", "--csv"},
+       true,
+       join({"conversion,a,b,c,d,e,f,quadrangle", "latlong,41,52,40,77,4,50,Jackson Smt"}),
+       join({h + ",quadrangle,input_quadrangle",
+             "latlong,41,52,40,77,4,50," + std::string(kLatLongResult) + ",Jackson Summit,Jackson Smt"}),
+       warning + "\"quadrangle\" as \"input_quadrangle\"\n"},
+      {"without --quads a carried quadrangle keeps its name",
+       {"--csv"},
+       false,
+       join({"conversion,a,b,c,d,e,f,quadrangle", "latlong,41,52,40,77,4,50,Jackson Smt"}),
+       join({h + ",quadrangle", "latlong,41,52,40,77,4,50," + std::string(kLatLongResult) + ",Jackson Smt"}),
+       ""},
+      {"a table of points repeats its columns under the new names",
+       {"--columns", "lat=lat,lon=lon", "--csv"},
+       false,
+       join({"site,lat,lon,wq,Message", "A,41.877778,-77.080556,1151,seen"}),
+       join({"site,lat,lon,input_wq,input_Message," + std::string(kPointResults),
+             "A,41.877778,-77.080556,1151,seen," + std::string(kPointOk)}),
+       warning + "\"wq\" as \"input_wq\", \"Message\" as \"input_Message\"\n"},
+  };
+  for (const Renamed& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult r = c.names ? quadconv_test::runWithOneName(c.args, c.input) : runInProcess(c.args, c.input);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST(Delimiter, SemicolonFilesReadAndWriteDecimalCommasTabFilesDecimalPoints) {
   const std::string h = kColumns;
   const std::string semicolons = semicolon(h + ",id");
