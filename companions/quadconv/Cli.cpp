@@ -7,8 +7,8 @@
 #include "DatumStep.hpp"
 #include "DecimalDegrees.hpp"
 #include "Escape.hpp"
-#include "Messages.hpp"
 #include "GridCommand.hpp"
+#include "Messages.hpp"
 #include "QuadCommand.hpp"
 #include "QuadNames.hpp"
 
@@ -252,11 +252,20 @@ Datums:
   have no latitude/longitude and are not touched.  PROJ picks the most
   accurate transformation it has for the grid's region (it never uses the
   network); quadconv names it and its stated accuracy once per run on
-  standard error ("quadconv: datum: NAD83 to NAD27 by ..., accuracy 14 m")
-  and, with --csv, in the columns datum_operation and datum_accuracy_m
-  ("unknown" when PROJ states none).  Debian's proj-data lacks the NADCON
-  grid of the conterminous US, us_noaa_conus.tif, so between NAD27 and
-  NAD83 PROJ falls back to two Helmert shifts through WGS 84,
+  standard error ("quadconv: datum: NAD83 to NAD27 by ..., accuracy 14 m,
+  not fit for survey work") and, with --csv, in the columns
+  datum_operation and datum_accuracy_m ("unknown" when PROJ states none).
+  Each names the operation the way the point was moved: a feet or inches
+  result goes from the map's datum to the point's, by the inverse of the
+  operation a latlong input takes (standard error, in a batch, names the
+  latter).  An accuracy coarser than 1 m (or none stated) is said to be
+  not fit for survey work: the feet are given to the foot, the shift is
+  not.  A shift for which PROJ has only a ballpark offset, which moves no
+  point (its database proj.db lacks the datums' transformations), or no
+  operation at all, is refused before anything is converted (status 2).
+  Debian's proj-data lacks the NADCON grid of the conterminous US,
+  us_noaa_conus.tif, so between NAD27 and NAD83 PROJ falls back to two
+  Helmert shifts through WGS 84,
       "NAD27 to WGS 84 (4) + Inverse of NAD83 to WGS 84 (1)", 14 m.
   With that grid file in a folder where PROJ looks for grids
   (/usr/share/proj, the folder PROJ_DATA names, or ~/.local/share/proj)
@@ -275,7 +284,8 @@ Batch (--csv):
   left out), so point,41.8778,-77.0806 and point,"41°52'40""N 77°4'50""W"
   both convert; field1 to field6 echo the pieces as read.
   The header is skipped, unless its first column names a conversion: then
-  the file has no header and that row is converted too (with a warning).
+  the file has no header and that row is converted too (with a warning),
+  or refused as a row when it is not well-formed CSV.
   A record ends with its line: a quoted field cannot hold a line break.
   Line numbers in messages count lines the same way.
 
@@ -289,7 +299,12 @@ Batch (--csv):
   notes (and a latlong row there has too few fields), and a mixed file puts
   its carried columns after the seventh.  A row's columns between its last
   field and the carried ones must be empty, and so must any column the
-  header does not name; carried columns end at column 24.
+  header does not name; carried columns end at column 24.  They keep
+  their header names, but a name the output has as a column of its own
+  (zem, status, message, quadrangle with --quads, ...; any case, blanks
+  around it ignored) is written as input_NAME (input_ again while that
+  name is taken too), with a warning on standard error, so that no name
+  is there twice.
 
   Output: CSV on standard output, a header and then one row per input row,
   in input order, always with these columns:
@@ -299,7 +314,8 @@ Batch (--csv):
       [,datum_operation,datum_accuracy_m][,CARRIED...]
   (one line; quadrangle only with --quads, lat_decimal and lon_decimal only
   with --decimal, the datum columns only when --point-datum differs from
-  --map-datum; then the carried columns under their header names).
+  --map-datum; then the carried columns under their header names, or
+  input_NAME, see above).
   Every cell is escaped as above and then quoted (RFC 4180, quotes doubled)
   when it holds a comma (the delimiter) or a
   quote, so every output row is one line.  The first seven columns repeat
@@ -316,9 +332,10 @@ Batch (--csv):
   conversion column: each row's latitude and longitude cells are read as
   one point, the way "point" reads its text (decimal degrees or DMS, a
   minus sign or W for west, so -77.0806 is west), and converted as latlong.
-  Its output repeats every input column under the header's names, then
-  status, message, wq, zem, section, feet_south, feet_west[, quadrangle]
-  [, datum_operation, datum_accuracy_m].
+  Its output repeats every input column under the header's names
+  (input_NAME for a name the output has itself, as for carried columns),
+  then status, message, wq, zem, section, feet_south, feet_west
+  [, quadrangle][, datum_operation, datum_accuracy_m].
   A row is refused without its latitude or longitude cell, with a value
   beyond the header's columns, and for every refusal of the point reader.
   The first row is always the header (a warning says when it reads as a
@@ -358,8 +375,8 @@ Batch (--csv):
 Exit status:
   0  every conversion (every row) converted, or --csv read an empty input
   1  a conversion (at least one row) was refused
-  2  unusable arguments, an unreadable file or database, or output that
-     could not be written
+  2  unusable arguments, an unreadable file or database, a datum shift
+     PROJ cannot make, or output that could not be written
   3  --csv: the input has no row after its header row, so nothing was
      converted
 
@@ -427,7 +444,7 @@ struct Options {
   bool bom = false;
   std::optional<PointColumns> pointColumns;
   LayerFormat layerFormat = LayerFormat::Csv;  ///< --format
-  std::string_view batchOnly;  // the first of them given, for the message without --csv
+  std::string_view batchOnly;                  // the first of them given, for the message without --csv
   DatumChoice datums;
   std::span<const std::string_view> positional;
 };
@@ -561,6 +578,14 @@ std::string usageOf(const ConversionInfo& conv) {
 bool takesLatLong(std::span<const std::string_view> positional) {
   const ConversionInfo* conv = positional.empty() ? nullptr : findConversion(positional[0]);
   return conv && conv->id != Conversion::Zem && conv->id != Conversion::Wq;
+}
+
+/// The way the run's points are moved, for its report: a single feet or
+/// inches result goes to the point datum; a batch is reported by the way
+/// its inputs go (each row's datum_operation names its own).
+DatumStep::Direction reportedDirection(const Options& o) {
+  const ConversionInfo* conv = o.csv || o.positional.empty() ? nullptr : findConversion(o.positional[0]);
+  return conv && givesLatLong(conv->id) ? DatumStep::Direction::ToPoint : DatumStep::Direction::ToMap;
 }
 
 int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* datum, Streams s, Diagnostics& err) {
@@ -838,7 +863,7 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   if (o.datums.shiftAsked() && (o.csv || takesLatLong(o.positional))) {
     datum = DatumStep::make(o.datums, err);
     if (!datum) return kExitUnusable;
-    err.line("datum: ", datum->report());
+    err.line("datum: ", datum->report(reportedDirection(o)));
     err.flush();
   }
   const DatumStep* shift = datum ? &*datum : nullptr;

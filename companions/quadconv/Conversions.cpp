@@ -131,10 +131,11 @@ bool numberCheck(const ConversionInfo& conv, std::span<const std::string_view> f
   return true;
 }
 
-/// The operation of the run's datum shift, on every row it moved.
-void takeDatumColumns(const DatumStep* datum, RowResult& out) {
+/// The operation of the run's datum shift, on every row it moved, named
+/// the way it moved the row's point.
+void takeDatumColumns(const DatumStep* datum, DatumStep::Direction d, RowResult& out) {
   if (!datum || !out.accepted) return;
-  col(out, Column::DatumOperation) = datum->operationName();
+  col(out, Column::DatumOperation) = datum->operationName(d);
   col(out, Column::DatumAccuracy) = datum->accuracyText();
 }
 
@@ -160,7 +161,7 @@ void takeLatLong(const LatLongValues& v, std::string_view codeText, RowResult& o
   out.located = true;
   out.latitude = v.point.latitude.decimalDegrees();
   out.longitude = v.point.longitude.decimalDegrees();
-  takeDatumColumns(datum, out);
+  takeDatumColumns(datum, DatumStep::Direction::ToPoint, out);
 }
 
 /// A map-code result: the field's own half is its text as typed (0100
@@ -212,7 +213,7 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   out.latitude = o.latitude;
   out.longitude = o.longitude;
   warnPointOutside(o.latitude, o.longitude, out.extentWarning);
-  takeDatumColumns(datum, out);
+  takeDatumColumns(datum, DatumStep::Direction::ToMap, out);
   if (quads) {
     // Off the grid the code can be a real quad elsewhere (80.75 W gives 299,
     // a quad at the east edge): its name would be another place's, so the

@@ -64,18 +64,29 @@ std::optional<DatumStep> DatumStep::make(const DatumChoice& choice, Diagnostics&
     return std::nullopt;
   }
   const std::optional<double> metres = c.shift->accuracyMetres();
-  std::string accuracy = metres ? numberText(*metres) : std::string("unknown");
-  std::string report(datumName(choice.pointDatum()));
-  report.append(" to ").append(datumName(choice.map)).append(" by ").append(c.shift->operationName());
-  report.append(", accuracy ").append(accuracy).append(metres ? " m" : "");
-  if (const std::optional<MissingGridOperation>& better = c.shift->betterWithGrids()) {
+  DatumStep step(std::move(*c.shift), metres ? numberText(*metres) : std::string("unknown"));
+  step.toMapReport_ = step.reportOf(Direction::ToMap);
+  step.toPointReport_ = step.reportOf(Direction::ToPoint);
+  return step;
+}
+
+std::string DatumStep::reportOf(Direction d) const {
+  const bool toMap = d == Direction::ToMap;
+  const std::optional<double> metres = shift_.accuracyMetres();
+  std::string report(datumName(toMap ? shift_.from() : shift_.to()));
+  report.append(" to ").append(datumName(toMap ? shift_.to() : shift_.from())).append(" by ");
+  report.append(operationName(d)).append(", accuracy ").append(accuracy_);
+  if (!metres) report.append(", so not fit for survey work");
+  else if (*metres > kSurveyAccuracyMetres) report.append(" m, not fit for survey work");
+  else report.append(" m");
+  if (const std::optional<MissingGridOperation>& better = shift_.betterWithGrids()) {
     report.append("; with the grid file");
     if (better->grids.size() > 1) report.append("s");
     for (std::size_t g = 0; g < better->grids.size(); ++g) report.append(g == 0 ? " " : ", ").append(better->grids[g]);
-    report.append(", not installed here, PROJ would use ").append(better->name);
+    report.append(", not installed here, PROJ would use ").append(toMap ? better->name : better->inverseName);
     if (better->accuracy) report.append(", accuracy ").append(numberText(*better->accuracy)).append(" m");
   }
-  return DatumStep(std::move(*c.shift), std::move(report), std::move(accuracy));
+  return report;
 }
 
 DatumStep::FieldsOutcome DatumStep::toMap(std::span<const std::string_view> fields, ShiftedFields& shifted,

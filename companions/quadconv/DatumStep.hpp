@@ -33,20 +33,38 @@ struct DatumChoice {
 [[nodiscard]] bool takeDatumOption(std::span<const std::string_view> args, std::size_t& i, DatumChoice& choice,
                                    Diagnostics& err);
 
+/// The accuracy, in metres, that survey work asks of a shift: the feet are
+/// given to the foot, and a shift much coarser than that moves the point
+/// by more than the figures suggest.
+inline constexpr double kSurveyAccuracyMetres = 1;
+
 /// The shift of one run, from the point datum to the map datum: made once,
 /// used for every row.
 class DatumStep {
  public:
+  /// Which way a point is moved: a latlong or point input from the point
+  /// datum to the map's (PROJ's operation), a feet or inches result from
+  /// the map datum to the point's (its inverse).
+  enum class Direction { ToMap, ToPoint };
+
   /// The operation for \p choice (which asks for a shift).  Says why not on
   /// \p err and gives none when PROJ has none.
   [[nodiscard]] static std::optional<DatumStep> make(const DatumChoice& choice, Diagnostics& err,
                                                      const DatumShiftOptions& options = {});
 
-  /// "NAD83 to NAD27 by <operation>, accuracy 14 m" (or "accuracy unknown").
-  [[nodiscard]] const std::string& report() const noexcept { return report_; }
-  /// The batch's cells: the operation's name and its accuracy in metres
-  /// ("unknown" when PROJ does not state it).
-  [[nodiscard]] std::string_view operationName() const noexcept { return shift_.operationName(); }
+  /// "NAD83 to NAD27 by <operation>, accuracy 0.15 m" in \p d, its datums
+  /// and PROJ's name of the operation run that way; "accuracy 14 m, not
+  /// fit for survey work" (or "accuracy unknown, so ...") when coarser than
+  /// kSurveyAccuracyMetres; then the grid files of a better operation that
+  /// are not installed, when PROJ knows one.
+  [[nodiscard]] const std::string& report(Direction d) const noexcept {
+    return d == Direction::ToMap ? toMapReport_ : toPointReport_;
+  }
+  /// The batch's cells: the name of the operation run in \p d and its
+  /// accuracy in metres ("unknown" when PROJ does not state it).
+  [[nodiscard]] std::string_view operationName(Direction d) const noexcept {
+    return d == Direction::ToMap ? shift_.operationName() : shift_.inverseOperationName();
+  }
   [[nodiscard]] std::string_view accuracyText() const noexcept { return accuracy_; }
   [[nodiscard]] const DatumShift& shift() const noexcept { return shift_; }
 
@@ -72,12 +90,14 @@ class DatumStep {
                              std::string& message) const;
 
  private:
-  explicit DatumStep(DatumShift shift, std::string report, std::string accuracy)
-      : shift_(std::move(shift)), report_(std::move(report)), accuracy_(std::move(accuracy)) {}
+  explicit DatumStep(DatumShift shift, std::string accuracy)
+      : shift_(std::move(shift)), accuracy_(std::move(accuracy)) {}
+  [[nodiscard]] std::string reportOf(Direction d) const;
 
   DatumShift shift_;
-  std::string report_;
   std::string accuracy_;
+  std::string toMapReport_;
+  std::string toPointReport_;
 };
 
 }  // namespace quadloc::quadconv

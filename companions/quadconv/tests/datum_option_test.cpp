@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "NtV2File.hpp"
+#include "ProjDbWithoutNad27.hpp"
 #include "run_support.hpp"
 
 using quadconv_test::runInProcess;
+using quadconv_test::runProcess;
 
 namespace {
 
@@ -70,8 +72,7 @@ TEST_F(DatumOption, SingleConversionsShiftAndReport) {
     const char* label;
     std::vector<std::string> args;
     const char* out;
-    std::string_view report;  // the operation named on standard error
-    std::string_view better;  // the one the missing NADCON grid would give
+    std::string report;  // standard error: the way the point was moved, by which operation
   };
   // Expected figures: the point moved by PROJ's cs2cs (no grid, so the
   // operations above), e.g.
@@ -80,21 +81,41 @@ TEST_F(DatumOption, SingleConversionsShiftAndReport) {
   // and then placed by latlong without any datum option
   // (quadconv latlong 41.877778435880167 0 0 77.080892561127740 0 0), or
   // written by cs2cs in DMS (EPSG:4267 EPSG:4269: 41d52'39.998"N
-  // 77d4'48.787"W; EPSG:4269 EPSG:4267 -w2: 41d52'40"N 77d4'51.21"W).
+  // 77d4'48.787"W; EPSG:4269 EPSG:4267 -w2: 41d52'40"N 77d4'51.21"W).  The
+  // operation named is the one cs2cs reports for the same pair of EPSG
+  // codes (PROJ_DEBUG=2): a feet result is moved from the map's datum to
+  // the point's, the inverse of what a latlong input takes.
+  const auto helmert = [](std::string_view datums, std::string_view op, std::string_view better) {
+    return std::string("quadconv: datum: ")
+        .append(datums)
+        .append(" by ")
+        .append(op)
+        .append(
+            ", accuracy 14 m, not fit for survey work; with the grid file us_noaa_conus.tif, not installed here, "
+            "PROJ would use ")
+        .append(better)
+        .append(", accuracy 0.15 m\n");
+  };
   // clang-format off
   const Row rows[] = {
       {"latlong on NAD83, map NAD27",
        {"--point-datum", "NAD83", "latlong", "41", "52", "40", "77", "4", "50"},
-       "1151\t329\t8\t14170\t10683\n", kFallback83To27, kGrid83To27},
+       "1151\t329\t8\t14170\t10683\n", helmert("NAD83 to NAD27", kFallback83To27, kGrid83To27)},
       {"point text on NAD83",
        {"--point-datum=nad83", "point", "41°52'40\"N 77°4'50\"W"},
-       "1151\t329\t8\t14170\t10683\n", kFallback83To27, kGrid83To27},
+       "1151\t329\t8\t14170\t10683\n", helmert("NAD83 to NAD27", kFallback83To27, kGrid83To27)},
       {"feet on a NAD27 map, asked on NAD83",
        {"--point-datum", "NAD83", "feet", "329", "8", "14171", "10591"},
-       "41\t52\t40.00\t77\t4\t48.79\n", kFallback83To27, kGrid83To27},
+       "41\t52\t40.00\t77\t4\t48.79\n", helmert("NAD27 to NAD83", kFallback27To83, kGrid27To83)},
       {"feet on a NAD83 map, asked on NAD27",
        {"--map-datum", "NAD83", "--point-datum", "NAD27", "feet", "329", "8", "14171", "10591"},
-       "41\t52\t40.00\t77\t4\t51.21\n", kFallback27To83, kGrid27To83},
+       "41\t52\t40.00\t77\t4\t51.21\n", helmert("NAD83 to NAD27", kFallback83To27, kGrid83To27)},
+      // EPSG's NAD83 to WGS 84 (1) moves nothing, to within its 4 m; no grid
+      // would do better, so none is named.
+      {"latlong on WGS 84, map NAD83",
+       {"--map-datum", "NAD83", "--point-datum", "WGS84", "latlong", "41", "52", "40", "77", "4", "50"},
+       "1151\t329\t8\t14171\t10591\n",
+       "quadconv: datum: WGS84 to NAD83 by Inverse of NAD83 to WGS 84 (1), accuracy 4 m, not fit for survey work\n"},
   };
   // clang-format on
   for (const Row& r : rows) {
@@ -102,15 +123,7 @@ TEST_F(DatumOption, SingleConversionsShiftAndReport) {
     const auto run = runInProcess(r.args);
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, r.out);
-    const std::string report = std::string(" by ")
-                                   .append(r.report)
-                                   .append(
-                                       ", accuracy 14 m; with the grid file us_noaa_conus.tif, not installed "
-                                       "here, PROJ would use ")
-                                   .append(r.better)
-                                   .append(", accuracy 0.15 m\n");
-    EXPECT_EQ(run.err.rfind("quadconv: datum: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(report), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, r.report);
   }
 }
 
@@ -177,8 +190,10 @@ TEST_F(DatumOption, BatchAddsTheOperationColumns) {
       op +
       ",14\n"
       "zem,329,,,,,,ok,,,,,,,,1151,329,,,,,\n"
+      // The feet result moved from the map's NAD27 to NAD83: the
+      // operation named that way round.
       "feet,329,8,14171,10591,,,ok,,41,52,40.00,77,4,48.79,,,,,," +
-      op +
+      std::string(kFallback27To83) +
       ",14\n"
       // Not a number: latlong's own refusal, nothing shifted.
       "latlong,4x,52,40,77,4,50,refused,Enter a number: LATDEG,,,,,,,,,,,,,\n";
@@ -190,7 +205,7 @@ TEST_F(DatumOption, BatchAddsTheOperationColumns) {
   EXPECT_NE(last.find("outside the area where"), std::string::npos) << last;
   EXPECT_NE(last.find("longitudes here are west-positive"), std::string::npos) << last;
   // The operation is reported once for the run.
-  const std::string report = "quadconv: datum: NAD83 to NAD27 by " + op + ", accuracy 14 m;";
+  const std::string report = "quadconv: datum: NAD83 to NAD27 by " + op + ", accuracy 14 m, not fit for survey work;";
   EXPECT_EQ(run.err.find(report), 0u) << run.err;
   EXPECT_EQ(run.err.find(report, 1), std::string::npos) << run.err;
 }
@@ -210,7 +225,8 @@ TEST_F(DatumOption, UsesTheNadconGridOnceInstalled) {
   setenv("PROJ_DATA", (root_ / "data").c_str(), 1);
   EXPECT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(run.out, "41\t52\t40.50\t77\t4\t51.25\n");
-  EXPECT_EQ(run.err, "quadconv: datum: NAD83 to NAD27 by Inverse of NAD27 to NAD83 (1), accuracy 0.15 m\n");
+  // Good to the foot: nothing more is said.
+  EXPECT_EQ(run.err, "quadconv: datum: NAD27 to NAD83 by NAD27 to NAD83 (1), accuracy 0.15 m\n");
 }
 
 TEST_F(DatumOption, RefusesWhatItCannotUse) {
@@ -235,6 +251,70 @@ TEST_F(DatumOption, RefusesWhatItCannotUse) {
     EXPECT_EQ(run.out, "") << r.label;
     EXPECT_EQ(run.err.rfind(r.message, 0), 0u) << r.label << ": " << run.err;
   }
+}
+
+TEST_F(DatumOption, RefusesABallparkOffset) {
+  // A database without NAD 1927's transformations: PROJ then offers only
+  // its "ballpark" offset between NAD 1927 and the others, which moves no
+  // point.  Every command that would shift by it refuses and converts
+  // nothing; a shift the database still has works.
+  const fs::path data = root_ / "no-nad27";
+  fs::create_directories(data);
+  const std::string db = (data / "proj.db").string();
+  std::string why;
+  ASSERT_TRUE(quadloc::testing::writeProjDbWithoutNad27(fs::read_symlink(root_ / "data" / "proj.db"), db, why)) << why;
+  const auto ballpark = [&](std::string_view lead, std::string_view pair, std::string_view op) {
+    return std::string("quadconv: ")
+        .append(lead)
+        .append(": PROJ has no transformation from ")
+        .append(pair)
+        .append(", only \"Ballpark geographic offset from ")
+        .append(op)
+        .append("\", which would leave every point where it is; its database ")
+        .append(db)
+        .append(" lacks the transformations between the two datums\n");
+  };
+  const std::string toNad27 = ballpark("datum: cannot shift from NAD83 to NAD27", "NAD83 to NAD27", "NAD83 to NAD27");
+  struct Row {
+    const char* label;
+    std::vector<std::string> args;
+    std::string input;
+    int exit;
+    std::string out;
+    std::string err;
+  };
+  const std::string batch = "conversion,a,b,c,d,e,f\nlatlong,41,52,40,77,4,50\n";
+  // clang-format off
+  const Row rows[] = {
+      {"latlong", {"--point-datum", "NAD83", "latlong", "41", "52", "40", "77", "4", "50"}, "", 2, "", toNad27},
+      {"feet", {"--point-datum", "NAD83", "feet", "329", "8", "14171", "10591"}, "", 2, "", toNad27},
+      {"a batch", {"--point-datum", "NAD83", "--csv"}, batch, 2, "", toNad27},
+      {"a batch as GeoJSON", {"--format", "geojson", "--csv"}, batch, 2, "",
+       ballpark("cannot put the batch's points on WGS 84", "NAD27 to WGS84", "NAD27 to WGS 84")},
+      {"the grid layer", {"grid", "--codes", "100-100"}, "", 2, "",
+       ballpark("cannot put the grid's corners on WGS 84", "NAD27 to WGS84", "NAD27 to WGS 84")},
+      {"a quad sheet on WGS 84", {"--point-datum", "WGS84", "quad", "329"}, "", 2, "",
+       ballpark("cannot put the corners on WGS 84", "NAD27 to WGS84", "NAD27 to WGS 84")},
+      // NAD83 to WGS 84 is still in the database: shifted as before.
+      {"a shift the database has", {"--map-datum", "NAD83", "--point-datum", "WGS84", "latlong", "41", "52", "40", "77", "4", "50"},
+       "", 0, "1151\t329\t8\t14171\t10591\n",
+       "quadconv: datum: WGS84 to NAD83 by Inverse of NAD83 to WGS 84 (1), accuracy 4 m, not fit for survey work\n"},
+  };
+  // clang-format on
+  setenv("PROJ_DATA", data.c_str(), 1);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    const auto run = runInProcess(r.args, r.input);
+    EXPECT_EQ(run.exit, r.exit);
+    EXPECT_EQ(run.out, r.out);
+    EXPECT_EQ(run.err, r.err);
+  }
+  // The program itself, as a user runs it.
+  const auto program = runProcess(rows[0].args);
+  setenv("PROJ_DATA", (root_ / "data").c_str(), 1);
+  EXPECT_EQ(program.exit, 2);
+  EXPECT_EQ(program.out, "");
+  EXPECT_EQ(program.err, toNad27);
 }
 
 }  // namespace

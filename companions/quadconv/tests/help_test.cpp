@@ -149,7 +149,9 @@ TEST(HelpAndManualPage, SayTheDatums) {
       "--map-datum", "--point-datum", "NAD27|NAD83|WGS84", "graticule", "NAD 1927", "NAD 1983",
       "datum_operation", "datum_accuracy_m", "us_noaa_conus.tif",
       "NAD27 to WGS 84 (4) + Inverse of NAD83 to WGS 84 (1)", "14 m", "NAD27 to NAD83 (1)", "0.15 m",
-      "~/.local/share/proj", "PROJ_DATA",
+      "~/.local/share/proj", "PROJ_DATA", "not fit for survey work", "ballpark",
+      // a batch's input columns named like its own
+      "input_",
   };
   // clang-format on
   for (const char* what : said) {
