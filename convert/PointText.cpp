@@ -1,6 +1,8 @@
 #include "PointText.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace quadloc {
 
 namespace {
 
-enum class TokenKind { Number, Mark, Colon, Letter, Comma };
+enum class TokenKind { Number, Mark, Colon, Letter, Comma, Label };
 
 // Which part of an angle a mark closes: 0 degrees, 1 minutes, 2 seconds.
 using Slot = int;
@@ -26,6 +28,9 @@ struct Token {
   bool gapBefore = false;  ///< blanks stand before it
   Slot slot = 0;           ///< Mark
   char letter = 0;         ///< Letter: N, S, E or W
+  bool word = false;       ///< Letter: written as a word (North), which needs a number beside it
+  bool latitude = false;   ///< Label: names the latitude
+  bool copyAll = false;    ///< Label: "Latitude:" or "Longitude:", as Copy All writes them
 };
 
 struct Component {
@@ -41,12 +46,14 @@ struct Angle {
   std::size_t end = 0;
   char prefix = 0;
   char suffix = 0;
+  char label = 0;  ///< 'A' labelled a latitude, 'O' a longitude
+  bool copyAll = false;
   bool negative = false;
   bool colons = false;
   int count = 0;
   Component parts[3];
 
-  [[nodiscard]] bool started() const { return prefix != 0 || negative || count > 0; }
+  [[nodiscard]] bool started() const { return prefix != 0 || label != 0 || negative || count > 0; }
   [[nodiscard]] char letter() const { return prefix != 0 ? prefix : suffix; }
   void extend(const Token& t) {
     if (!started()) begin = t.begin;
@@ -71,14 +78,15 @@ std::string sentence(std::string_view head, std::string_view piece, std::string_
   return out;
 }
 
-PointTextOutcome refused(std::string message) {
+constexpr std::string_view kNotAPoint = "Not a point: ";
+constexpr std::string_view kNotConverted = "Not converted: ";
+
+PointTextOutcome refused(std::string message, PointRefusal why = PointRefusal::NotAPoint) {
   PointTextOutcome out;
+  out.refusal = why;
   out.message = std::move(message);
   return out;
 }
-
-constexpr std::string_view kNotAPoint = "Not a point: ";
-constexpr std::string_view kNotConverted = "Not converted: ";
 
 bool isAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -127,13 +135,46 @@ struct Tokens {
   std::string error;
 };
 
-Tokens tokenize(std::string_view text) {
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+  }
+  return true;
+}
+
+// The words read whole: the hemispheres spelt out, and the labels.
+struct Word {
+  std::string_view word;
+  char letter;    ///< a hemisphere's letter, or 0 for a label
+  bool latitude;  ///< a label's angle
+};
+// clang-format off
+constexpr Word kWords[] = {
+    {"north", 'N', false}, {"south", 'S', false}, {"east", 'E', false}, {"west", 'W', false},
+    {"lat", 0, true}, {"latitude", 0, true},
+    {"lon", 0, false}, {"long", 0, false}, {"lng", 0, false}, {"longitude", 0, false},
+};
+// clang-format on
+
+const Word* wordOf(std::string_view run) {
+  for (const Word& w : kWords) {
+    if (sameWord(run, w.word)) return &w;
+  }
+  return nullptr;
+}
+
+// \p text (what is read) and \p shown (what messages quote) have the same
+// length; they differ only where decimal commas were read as points.
+Tokens tokenize(std::string_view text, std::string_view shown) {
   Tokens out;
   bool gap = false;
   std::size_t i = 0;
   const auto unreadable = [&](std::size_t at) {
     out.error =
-        sentence(kNotAPoint, wordAt(text, at), " is not a number, a degree, minute or second mark, or N, S, E or W.");
+        sentence(kNotAPoint, wordAt(shown, at), " is not a number, a degree, minute or second mark, or N, S, E or W.");
   };
   while (i < text.size()) {
     const char c = text[i];
@@ -174,8 +215,35 @@ Tokens tokenize(std::string_view text) {
       i = j;
       continue;
     }
+    if (isAsciiLetter(c)) {
+      std::size_t j = i;
+      while (j < text.size() && isAsciiLetter(text[j])) ++j;
+      if (const Word* w = wordOf(text.substr(i, j - i)); w != nullptr) {
+        t.end = j;
+        if (w->letter != 0) {
+          t.kind = TokenKind::Letter;
+          t.letter = w->letter;
+          t.word = true;
+        } else {
+          t.kind = TokenKind::Label;
+          t.latitude = w->latitude;
+          // The line Copy All writes: "Latitude: ..." and "Longitude: ...".
+          const std::string_view spelt = text.substr(i, j - i);
+          t.copyAll = (spelt == "Latitude" || spelt == "Longitude") && j < text.size() && text[j] == ':';
+          std::size_t k = j;
+          while (k < text.size() && isAsciiBlank(text[k])) ++k;
+          if (k < text.size() && (text[k] == ':' || text[k] == '=')) t.end = k + 1;
+        }
+        out.list.push_back(t);
+        i = t.end;
+        continue;
+      }
+    }
     t.end = i + 1;
-    if (c == ',' || c == ';') {
+    const bool afterAngle =
+        !out.list.empty() && (out.list.back().kind == TokenKind::Number || out.list.back().kind == TokenKind::Mark ||
+                              out.list.back().kind == TokenKind::Letter);
+    if (c == ',' || c == ';' || (c == '/' && afterAngle)) {
       t.kind = TokenKind::Comma;
     } else if (c == ':') {
       t.kind = TokenKind::Colon;
@@ -219,6 +287,19 @@ Tokens tokenize(std::string_view text) {
     out.list.push_back(t);
     ++i;
   }
+  // A hemisphere spelt out stands beside its angle's numbers; "north" alone
+  // is a word like any other.
+  for (std::size_t k = 0; k < out.list.size(); ++k) {
+    const Token& t = out.list[k];
+    if (t.kind != TokenKind::Letter || !t.word) continue;
+    const bool numberBefore =
+        k > 0 && (out.list[k - 1].kind == TokenKind::Number || out.list[k - 1].kind == TokenKind::Mark);
+    const bool numberAfter = k + 1 < out.list.size() && out.list[k + 1].kind == TokenKind::Number;
+    if (!numberBefore && !numberAfter) {
+      unreadable(t.begin);
+      return out;
+    }
+  }
   return out;
 }
 
@@ -234,7 +315,9 @@ struct Angles {
 // written with colons.  Bare numbers alone split evenly.
 Angles group(std::string_view text, const std::vector<Token>& tokens) {
   Angles out;
-  const bool lettersLead = !tokens.empty() && tokens.front().kind == TokenKind::Letter;
+  const auto first =
+      std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind != TokenKind::Label; });
+  const bool lettersLead = first != tokens.end() && first->kind == TokenKind::Letter;
   int numbers = 0;
   bool bareNumbers = true;
   for (const Token& t : tokens) {
@@ -335,6 +418,13 @@ Angles group(std::string_view text, const std::vector<Token>& tokens) {
         cur.colons = true;
         cur.extend(t);
         break;
+      case TokenKind::Label:
+        // A label leads its angle, whatever the letters do.
+        if (!closeAngle()) return out;
+        cur.extend(t);
+        cur.label = t.latitude ? 'A' : 'O';
+        cur.copyAll = t.copyAll;
+        break;
       case TokenKind::Comma:
         if (!closeAngle()) return out;
         if (comma || out.list.size() != 1) {
@@ -351,26 +441,19 @@ Angles group(std::string_view text, const std::vector<Token>& tokens) {
 
 [[nodiscard]] bool isLatitudeLetter(char c) { return c == 'N' || c == 'S'; }
 
-}  // namespace
-
-PointTextOutcome readPointText(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && isAsciiBlank(text[b])) ++b;
-  while (e > b && isAsciiBlank(text[e - 1])) --e;
-  text = text.substr(b, e - b);
-  if (text.empty()) return refused(std::string(kNotAPoint).append("the text is empty."));
-
-  Tokens tokens = tokenize(text);
+// One point written plainly: \p read is what its numbers are read from,
+// \p shown (of the same length) what the messages quote.
+PointTextOutcome readSpelling(std::string_view read, std::string_view shown) {
+  Tokens tokens = tokenize(read, shown);
   if (!tokens.error.empty()) return refused(std::move(tokens.error));
-  Angles angles = group(text, tokens.list);
+  Angles angles = group(shown, tokens.list);
   if (!angles.error.empty()) return refused(std::move(angles.error));
   if (angles.list.size() < 2) {
-    if (angles.list.empty()) return refused(sentence(kNotAPoint, text, " holds no number."));
-    return refused(sentence(kNotAPoint, text, " is one angle only; a point has a latitude and a longitude."));
+    if (angles.list.empty()) return refused(sentence(kNotAPoint, shown, " holds no number."));
+    return refused(sentence(kNotAPoint, shown, " is one angle only; a point has a latitude and a longitude."));
   }
 
-  const auto spelling = [&](const Angle& a) { return text.substr(a.begin, a.end - a.begin); };
+  const auto spelling = [&](const Angle& a) { return shown.substr(a.begin, a.end - a.begin); };
   const Angle* latitude = nullptr;
   const Angle* longitude = nullptr;
   for (std::size_t k = 0; k < 2; ++k) {
@@ -378,7 +461,12 @@ PointTextOutcome readPointText(std::string_view text) {
     if (a.letter() != 0 && a.negative) {
       return refused(sentence(kNotAPoint, spelling(a), " has both a minus sign and a hemisphere letter."));
     }
-    const bool isLatitude = a.letter() != 0 ? isLatitudeLetter(a.letter()) : k == 0;
+    if (a.letter() != 0 && a.label != 0 && isLatitudeLetter(a.letter()) != (a.label == 'A')) {
+      return refused(sentence(kNotAPoint, spelling(a),
+                              a.label == 'A' ? " is labelled a latitude but has a longitude's letter."
+                                             : " is labelled a longitude but has a latitude's letter."));
+    }
+    const bool isLatitude = a.letter() != 0 ? isLatitudeLetter(a.letter()) : a.label != 0 ? a.label == 'A' : k == 0;
     const Angle*& slot = isLatitude ? latitude : longitude;
     if (slot != nullptr) {
       std::string message(kNotAPoint);
@@ -392,16 +480,23 @@ PointTextOutcome readPointText(std::string_view text) {
   }
 
   if (latitude->negative || latitude->letter() == 'S') {
-    return refused(sentence(kNotConverted, spelling(*latitude), " is a south latitude; only north latitudes convert."));
+    return refused(sentence(kNotConverted, spelling(*latitude), " is a south latitude; only north latitudes convert."),
+                   PointRefusal::NotConverted);
   }
   if (longitude->letter() == 'E') {
     return refused(
-        sentence(kNotConverted, spelling(*longitude), " is an east longitude; only west longitudes convert."));
+        sentence(kNotConverted, spelling(*longitude), " is an east longitude; only west longitudes convert."),
+        PointRefusal::NotConverted);
   }
-  if (!longitude->negative && longitude->letter() == 0) {
+  // The windows write longitudes west-positive, so their own Copy All line
+  // means west without a W.
+  const bool copyAllLine = latitude->copyAll && latitude->label == 'A' && longitude->copyAll &&
+                           longitude->label == 'O' && !latitude->negative && latitude->letter() == 0;
+  if (!longitude->negative && longitude->letter() == 0 && !copyAllLine) {
     return refused(sentence(kNotConverted, spelling(*longitude),
                             " has neither W nor a minus sign, so it is an east longitude; only west longitudes "
-                            "convert."));
+                            "convert."),
+                   PointRefusal::NotConverted);
   }
 
   PointTextOutcome out;
@@ -419,7 +514,7 @@ PointTextOutcome readPointText(std::string_view text) {
         continue;
       }
       const Component& c = angle.parts[p];
-      field.assign(text.substr(c.begin, c.end - c.begin));
+      field.assign(read.substr(c.begin, c.end - c.begin));
       const std::optional<double> v = numberValue(field);
       if (!v) return refused(sentence(kNotAPoint, spelling(angle), kTooLarge[a]));
       value[p] = *v;
@@ -431,6 +526,153 @@ PointTextOutcome readPointText(std::string_view text) {
   }
   out.accepted = true;
   return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && isAsciiBlank(text[b])) ++b;
+  while (e > b && isAsciiBlank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal commas: no decimal point anywhere, and every comma between two digits.
+bool mayHaveDecimalCommas(std::string_view text) {
+  if (text.find('.') != std::string_view::npos) return false;
+  bool any = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ',') continue;
+    if (i == 0 || i + 1 == text.size() || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) return false;
+    any = true;
+  }
+  return any;
+}
+
+// One point in plain text, perhaps in parentheses or brackets.
+PointTextOutcome readPlain(std::string_view text) {
+  text = trimmed(text);
+  if (text.empty()) return refused(std::string(kNotAPoint).append("the text is empty."));
+  if (text.size() >= 2 &&
+      ((text.front() == '(' && text.back() == ')') || (text.front() == '[' && text.back() == ']'))) {
+    const std::string_view inner = trimmed(text.substr(1, text.size() - 2));
+    if (!inner.empty()) text = inner;
+  }
+  PointTextOutcome commasBetween = readSpelling(text, text);
+  if (commasBetween.accepted || !mayHaveDecimalCommas(text)) return commasBetween;
+  // "41,8779 -77,0806": the commas are decimal marks.  The reading with
+  // commas between the angles comes first, so that a comma that can be
+  // either ("41 52 40,77 4 50W") keeps its old meaning.
+  std::string points(text);
+  std::replace(points.begin(), points.end(), ',', '.');
+  PointTextOutcome decimalCommas = readSpelling(points, text);
+  return decimalCommas.refusal == PointRefusal::NotAPoint ? commasBetween : decimalCommas;
+}
+
+bool startsWithWord(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && sameWord(text.substr(0, start.size()), start);
+}
+
+int hexValue(char c) {
+  if (isDigit(c)) return c - '0';
+  if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
+  return -1;
+}
+
+// A part of an address with its %XX escapes undone, and '+' a blank.
+std::string decoded(std::string_view part) {
+  std::string out;
+  out.reserve(part.size());
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == '%' && i + 2 < part.size() && hexValue(part[i + 1]) >= 0 && hexValue(part[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hexValue(part[i + 1]) * 16 + hexValue(part[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(part[i] == '+' ? ' ' : part[i]);
+    }
+  }
+  return out;
+}
+
+// The first two comma-separated pieces of \p part: a geo URI's and a map
+// path's latitude and longitude, without the altitude or zoom after them.
+std::string_view firstTwo(std::string_view part) {
+  const std::size_t first = part.find(',');
+  if (first == std::string_view::npos) return part;
+  const std::size_t second = part.find(',', first + 1);
+  return second == std::string_view::npos ? part : part.substr(0, second);
+}
+
+// The value of each parameter of \p query named one of \p names, in the
+// order of the names.
+std::vector<std::string> parameters(std::string_view query, std::initializer_list<std::string_view> names) {
+  std::vector<std::string> found;
+  for (std::string_view name : names) {
+    std::size_t at = 0;
+    while (at <= query.size()) {
+      std::size_t end = query.find('&', at);
+      if (end == std::string_view::npos) end = query.size();
+      const std::string_view pair = query.substr(at, end - at);
+      const std::size_t equals = pair.find('=');
+      if (equals != std::string_view::npos && sameWord(pair.substr(0, equals), name)) {
+        std::string value = decoded(pair.substr(equals + 1));
+        // A geo URI's q may end in the place's name in parentheses.
+        if (const std::size_t open = value.find('('); open != std::string::npos && open > 0 && value.back() == ')') {
+          value.erase(open);
+        }
+        found.push_back(std::move(value));
+      }
+      at = end + 1;
+    }
+  }
+  return found;
+}
+
+// The candidates of an address, read in turn: the first that reads as a
+// point is the answer; else the first one's refusal.
+PointTextOutcome readCandidates(std::string_view address, const std::vector<std::string>& candidates,
+                                std::string_view kind) {
+  for (const std::string& candidate : candidates) {
+    PointTextOutcome out = readPlain(candidate);
+    if (out.accepted) return out;
+  }
+  if (!candidates.empty()) return readPlain(candidates.front());
+  return refused(sentence(kNotAPoint, address, kind));
+}
+
+// A geo URI (RFC 5870) or a web map's address, or nothing.
+std::optional<PointTextOutcome> readAddress(std::string_view text) {
+  const bool geo = startsWithWord(text, "geo:");
+  const bool web = text.find("://") != std::string_view::npos || startsWithWord(text, "www.");
+  if ((!geo && !web) || std::any_of(text.begin(), text.end(), isAsciiBlank)) return std::nullopt;
+  const std::string_view fragmentless = text.substr(0, text.find('#'));
+  const std::size_t question = fragmentless.find('?');
+  const std::string_view query =
+      question == std::string_view::npos ? std::string_view() : fragmentless.substr(question + 1);
+  const std::string_view path = fragmentless.substr(0, question);
+  std::vector<std::string> candidates = parameters(query, {"q", "query", "ll", "center"});
+  if (geo) {
+    // geo:LAT,LON[,ALT][;crs=...;u=...]; a q parameter names the point when the path is 0,0.
+    const std::string_view coordinates = path.substr(4, path.substr(4).find(';'));
+    candidates.push_back(decoded(firstTwo(coordinates)));
+    return readCandidates(text, candidates, " is a geo address that holds no point.");
+  }
+  // A map's view: ".../@41.8779,-77.0806,15z/...".
+  if (const std::size_t at = path.find('@'); at != std::string_view::npos) {
+    std::string_view view = path.substr(at + 1);
+    view = view.substr(0, view.find('/'));
+    candidates.push_back(decoded(firstTwo(view)));
+  }
+  return readCandidates(text, candidates, " is a web address that holds no point.");
+}
+
+}  // namespace
+
+PointTextOutcome readPointText(std::string_view text) {
+  text = trimmed(text);
+  if (std::optional<PointTextOutcome> address = readAddress(text)) return std::move(*address);
+  return readPlain(text);
 }
 
 }  // namespace quadloc

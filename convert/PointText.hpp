@@ -7,13 +7,27 @@
 /// Spellings read: degrees, minutes and seconds with marks (° ′ ″, ' ",
 /// d m s, also º ’ ” and '' as copied text has them) or colons
 /// (41:52:40N) or blanks; degrees and decimal minutes; decimal degrees.
-/// A hemisphere letter N, S, E or W before or after each angle, or a minus
-/// sign for south or west.  The latitude comes first unless a letter says
-/// which angle is which; a comma or blanks stand between the two.
+/// A hemisphere letter N, S, E or W, or the word North, South, East or
+/// West, before or after each angle, or a minus sign for south or west.
+/// A label Lat, Latitude, Lon, Long, Lng or Longitude (with ':' or '=' or
+/// neither) before an angle says which it is, as a letter does; otherwise
+/// the latitude comes first.  A comma, a semicolon, a slash or blanks stand
+/// between the two; the whole may stand in parentheses or brackets.  A
+/// text with no decimal point whose every comma stands between two digits
+/// ("41,8779 -77,0806") is read with decimal commas when it does not read
+/// as a point with the commas between the angles.
+///
+/// Addresses: a geo URI ("geo:41.8779,-77.0806", its altitude and
+/// parameters ignored, or the point of its q parameter) and a web map's
+/// address, read from its parameter q, query, ll or center, or from the
+/// "@41.8779,-77.0806,15z" of its path.
 ///
 /// Only the grid's half of the world converts: a south latitude or an east
 /// longitude (E, or neither W nor a minus sign) is refused, as is anything
-/// that does not read as exactly two angles.
+/// that does not read as exactly two angles.  One exception: in the line
+/// that the result windows' Copy All writes ("Latitude: 41 4 50.12<TAB>
+/// Longitude: 78 47 56.12", both labels so spelt, the angles unsigned and
+/// without letters) the longitude is west, as the windows write it.
 
 #include <array>
 #include <string>
@@ -21,9 +35,17 @@
 
 namespace quadloc {
 
+/// Why readPointText refused a text.
+enum class PointRefusal {
+  None,          ///< accepted
+  NotAPoint,     ///< not one latitude and one longitude ("Not a point: ...")
+  NotConverted,  ///< a point, but south or east of the grid's half of the world ("Not converted: ...")
+};
+
 /// The outcome of readPointText.
 struct [[nodiscard]] PointTextOutcome {
   bool accepted = false;
+  PointRefusal refusal = PointRefusal::None;
   /// When refused: one sentence that quotes what was read.
   std::string message;
   /// When accepted: latitude degrees, minutes, seconds, then longitude

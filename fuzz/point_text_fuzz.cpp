@@ -2,7 +2,8 @@
 // cells): no crash; an accepted point has six field texts that read as
 // numbers, minutes and seconds below 60, and decimal degrees that are the
 // windows' sum of them, within 0 to 90 north and 0 to 180 west; a refusal
-// is one sentence of the reader's two kinds and leaves the fields empty.
+// is one sentence of the reader's two kinds, named by its code, and leaves
+// the fields empty.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,11 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const quadloc::PointTextOutcome out = quadloc::readPointText(text);
   if (!out.accepted) {
-    check(out.message.starts_with("Not a point: ") || out.message.starts_with("Not converted: "));
+    // The code names the sentence.
+    check(out.refusal == quadloc::PointRefusal::NotConverted
+              ? out.message.starts_with("Not converted: ")
+              : out.refusal == quadloc::PointRefusal::NotAPoint && out.message.starts_with("Not a point: "));
     for (const auto& f : out.fieldTexts) check(f.empty());
     return 0;
   }
-  check(out.message.empty());
+  check(out.message.empty() && out.refusal == quadloc::PointRefusal::None);
   double v[6];
   for (int i = 0; i < 6; ++i) {
     const std::optional<double> x = quadloc::numberValue(out.fieldTexts[static_cast<std::size_t>(i)]);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "LatLongToOffsets.hpp"
 #include "Numbers.hpp"
@@ -23,6 +24,7 @@ TEST(PointText, ReadsTheCommonSpellings) {
     SCOPED_TRACE(c.label);
     const PointTextOutcome out = readPointText(c.text);
     ASSERT_TRUE(out.accepted) << out.message;
+    EXPECT_EQ(out.refusal, PointRefusal::None);
     EXPECT_EQ(out.message, "");
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(out.fieldTexts[i], c.fields[i]) << "field " << i;
     EXPECT_NEAR(out.latitude, c.latitude, kDegreesTolerance);
@@ -52,6 +54,9 @@ TEST(PointText, RefusesWithAMessageNamingWhatWasRead) {
     const PointTextOutcome out = readPointText(c.text);
     EXPECT_FALSE(out.accepted);
     EXPECT_EQ(out.message, c.message);
+    // The code says which of the two sentences it is.
+    EXPECT_EQ(out.refusal, std::string_view(c.message).starts_with("Not converted: ") ? PointRefusal::NotConverted
+                                                                                      : PointRefusal::NotAPoint);
     for (const std::string& field : out.fieldTexts) EXPECT_EQ(field, "");
   }
 }

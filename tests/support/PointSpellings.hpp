@@ -73,6 +73,30 @@ inline constexpr AcceptedSpelling kAcceptedSpellings[] = {
     {"comma without blanks",                "41.877778,-77.080556",                      {"41.877778", "0", "0", "77.080556", "0", "0"}, 41.877778, 77.080556},
     {"lines of their own",                  "41°52'40\"N\n77°4'50\"W",                   {"41", "52", "40", "77", "4", "50"},            41.8777777778, 77.0805555556},
     {"another point, south-east quad",      "40.072222, -75.361111",                     {"40.072222", "0", "0", "75.361111", "0", "0"}, 40.072222, 75.361111},
+    // What people paste: this program's own Copy All line, whose longitude
+    // has no W (the windows write west-positive), labelled values, points
+    // in parentheses, addresses, words for the hemispheres, decimal commas.
+    {"the windows' Copy All line",          "Latitude: 41 4 50.12\tLongitude: 78 47 56.12", {"41", "4", "50.12", "78", "47", "56.12"},  41.0805888889, 78.7989222222},
+    {"Copy All line, blanks for the tab",   "Latitude: 41 52 40 Longitude: 77 4 50",     {"41", "52", "40", "77", "4", "50"},            41.8777777778, 77.0805555556},
+    {"in parentheses",                      "(41.877917, -77.080625)",                   {"41.877917", "0", "0", "77.080625", "0", "0"}, 41.877917, 77.080625},
+    {"in brackets",                         "[41.877917, -77.080625]",                   {"41.877917", "0", "0", "77.080625", "0", "0"}, 41.877917, 77.080625},
+    {"labels Lat and Lon",                  "Lat: 41.8779 Lon: -77.0806",                {"41.8779", "0", "0", "77.0806", "0", "0"},     41.8779, 77.0806},
+    {"labels with equals, longitude first", "lng=-77.0806 lat=41.8779",                  {"41.8779", "0", "0", "77.0806", "0", "0"},     41.8779, 77.0806},
+    {"full labels, a minus for west",       "Latitude: 41.8779, Longitude: -77.0806",    {"41.8779", "0", "0", "77.0806", "0", "0"},     41.8779, 77.0806},
+    {"labels and letters",                  "Lat 41 52 40 N Long 77 4 50 W",             {"41", "52", "40", "77", "4", "50"},            41.8777777778, 77.0805555556},
+    {"web map view in the path",            "https://maps.example.com/maps/@41.8779,-77.0806,15z", {"41.8779", "0", "0", "77.0806", "0", "0"}, 41.8779, 77.0806},
+    {"web map place, query q",              "https://maps.example.com/?q=41.8779,-77.0806", {"41.8779", "0", "0", "77.0806", "0", "0"},  41.8779, 77.0806},
+    {"web map query, escaped comma",        "https://maps.example.com/search?api=1&query=41.8779%2C-77.0806", {"41.8779", "0", "0", "77.0806", "0", "0"}, 41.8779, 77.0806},
+    {"web map, q before the view",          "https://maps.example.com/place/@41.9,-77.1,12z?q=41.8779,-77.0806", {"41.8779", "0", "0", "77.0806", "0", "0"}, 41.8779, 77.0806},
+    {"geo URI",                             "geo:41.8779,-77.0806",                      {"41.8779", "0", "0", "77.0806", "0", "0"},     41.8779, 77.0806},
+    {"geo URI, altitude and uncertainty",   "geo:41.8779,-77.0806,520;u=35",             {"41.8779", "0", "0", "77.0806", "0", "0"},     41.8779, 77.0806},
+    {"geo URI, the point in q",             "geo:0,0?q=41.8779,-77.0806(Well%207)",      {"41.8779", "0", "0", "77.0806", "0", "0"},     41.8779, 77.0806},
+    {"a slash between",                     "41 52 40 N / 77 4 50 W",                    {"41", "52", "40", "77", "4", "50"},            41.8777777778, 77.0805555556},
+    {"hemispheres as words",                "North 41 52 40, West 77 4 50",              {"41", "52", "40", "77", "4", "50"},            41.8777777778, 77.0805555556},
+    {"hemisphere words after",              "41.8779 north 77.0806 west",                {"41.8779", "0", "0", "77.0806", "0", "0"},     41.8779, 77.0806},
+    {"decimal commas, a blank between",     "41,8779 -77,0806",                          {"41.8779", "0", "0", "77.0806", "0", "0"},     41.8779, 77.0806},
+    {"decimal commas in seconds",           "41 52 40,5 N 77 4 50,25 W",                 {"41", "52", "40.5", "77", "4", "50.25"},       41.8779166667, 77.0806250000},
+    {"a comma between, not a decimal mark", "41 52 40,77 4 50W",                         {"41", "52", "40", "77", "4", "50"},            41.8777777778, 77.0805555556},
 };
 // clang-format on
 
@@ -120,6 +144,25 @@ inline constexpr RefusedSpelling kRefusedSpellings[] = {
     {"marks out of order", "41'52°N 77W", "Not a point: \"41'52°N\" is not read as degrees, minutes and seconds in order."},
     {"seconds without minutes", "41°40\"N 77W", "Not a point: \"41°40\"N\" is not read as degrees, minutes and seconds in order."},
     {"a lone mark", "° 41N 77W", "Not a point: \"°\" is not read as degrees, minutes and seconds in order."},
+    {"labelled, no sign: not the Copy All line", "Lat: 41.8779 Lon: 77.0806",
+     "Not converted: \"Lon: 77.0806\" has neither W nor a minus sign, so it is an east longitude; only west longitudes convert."},
+    {"the Copy All line with an E", "Latitude: 41 4 50.12\tLongitude: 78 47 56.12 E",
+     "Not converted: \"Longitude: 78 47 56.12 E\" is an east longitude; only west longitudes convert."},
+    {"a label and a letter that disagree", "Lat: 77 W, Lon: 41 N",
+     "Not a point: \"Lat: 77 W\" is labelled a latitude but has a longitude's letter."},
+    {"a label before no number", "Lat: Lon: -77", "Not a point: \"Lat:\" stands before no number."},
+    {"a hemisphere word alone", "north, -77",
+     "Not a point: \"north\" is not a number, a degree, minute or second mark, or N, S, E or W."},
+    {"decimal commas, east", "41,8779 77,0806",
+     "Not converted: \"77,0806\" has neither W nor a minus sign, so it is an east longitude; only west longitudes convert."},
+    {"a slash after a word", "Lat/Long 41 77W",
+     "Not a point: \"Lat/Long\" is not a number, a degree, minute or second mark, or N, S, E or W."},
+    {"a web address with no point", "https://maps.example.com/place/Jackson+Summit",
+     "Not a point: \"https://maps.example.com/place/Jackson+Summit\" is a web address that holds no point."},
+    {"a web map's q that is a name", "https://maps.example.com/?q=Jackson+Summit",
+     "Not a point: \"Jackson\" is not a number, a degree, minute or second mark, or N, S, E or W."},
+    {"a geo URI east of the grid", "geo:41.8779,77.0806",
+     "Not converted: \"77.0806\" has neither W nor a minus sign, so it is an east longitude; only west longitudes convert."},
 };
 // clang-format on
 

@@ -50,6 +50,7 @@ class PastePointTest : public QObject {
   void refusalChangesNoField_data();
   void refusalChangesNoField();
   void plainPasteStaysThePasteOfOneField();
+  void copyAllThenPastePointGivesThePointBack();
 
  private:
   WindowManager& windows() { return session_->windows; }
@@ -172,6 +173,29 @@ void PastePointTest::plainPasteStaysThePasteOfOneField() {
   fieldOf(windows(), FormId::Form4, "Text1").setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(texts(windows(), FormId::Form4, kAngleFields), (QStringList{point, "", "", "", "", ""}));
+}
+
+// The line that Copy All writes from the feet results, pasted as a point:
+// the latitude/longitude window gets the six texts the results show (the
+// longitude west, as the windows write it), and its conversion lands on
+// the quad and section the feet were measured in.
+void PastePointTest::copyAllThenPastePointGivesThePointBack() {
+  QVERIFY(bringUp(windows(), FormId::Form12));
+  constexpr const char* kLatLongResults[] = {"Text1", "Text3", "Text5", "Text2", "Text4", "Text6"};
+  const QStringList shown = texts(windows(), FormId::Form12, kLatLongResults);
+  QCOMPARE(shown, (QStringList{"41", "4", "50.12", "78", "47", "56.12"}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Latitude: 41 4 50.12\tLongitude: 78 47 56.12"));
+
+  clickButton(windows(), FormId::Form12, "Command2");  // back to the menu
+  QVERIFY(openInputWindow(windows(), FormId::Form4));
+  pressPastePoint();
+  QCOMPARE(texts(windows(), FormId::Form4, kAngleFields), shown);
+  clickButton(windows(), FormId::Form4, "Command3");
+  QVERIFY(waitActive(windows(), FormId::Form15));
+  QCOMPARE(fieldOf(windows(), FormId::Form15, "Text2").text(), QStringLiteral("ZEM Map Code: 1015"));
+  QCOMPARE(fieldOf(windows(), FormId::Form15, "Text5").text(), QStringLiteral("Section #: 5"));
+  QVERIFY(dialogs().messages.isEmpty());
 }
 
 QTEST_MAIN(PastePointTest)
