@@ -63,9 +63,10 @@ void ResultForm::writeResults(std::span<const std::string> texts) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     writeText(*results_[i], QString::fromStdString(texts[i]));
   }
+  describeResults();  // a window already shown is not shown again
 }
 
-QString ResultForm::allResults() const {
+QStringList ResultForm::labelledValues() const {
   QStringList parts;
   for (const auto& [label, fields] : copyGroups_) {
     QStringList texts;
@@ -75,7 +76,30 @@ QString ResultForm::allResults() const {
     parts.append(label.isEmpty() ? texts.join(QLatin1Char(' '))
                                  : label + QStringLiteral(": ") + texts.join(QLatin1Char(' ')));
   }
-  return parts.join(QLatin1Char('\t'));
+  return parts;
+}
+
+QString ResultForm::allResults() const { return labelledValues().join(QLatin1Char('\t')); }
+
+QString ResultForm::spokenResults() const {
+  QStringList parts = labelledValues();
+  for (QString& part : parts) {
+    part = part.simplified();  // the map-code line's run of blanks only spaces it on screen
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+void ResultForm::describeResults() {
+  const QString spoken = spokenResults();
+  setAccessibleDescription(spoken);
+  for (const QString& name : tabOrder()) {
+    control(qPrintable(name)).setAccessibleDescription(spoken);
+  }
+}
+
+void ResultForm::showEvent(QShowEvent* event) {
+  describeResults();
+  FormBase::showEvent(event);
 }
 
 void ResultForm::copyAllResults() const { QGuiApplication::clipboard()->setText(allResults()); }

@@ -72,7 +72,21 @@ class ResultForm : public FormBase {
   [[nodiscard]] QString allResults() const;
   void copyAllResults() const;
 
+  /// The results as a screen reader says them: the same labelled values,
+  /// separated by commas, each blank run one blank.  Written into the
+  /// accessible description of the window and of each control that takes
+  /// the focus by Tab, so that a screen reader reading descriptions on
+  /// focus speaks the result as the window comes up, whichever control the
+  /// focus lands on (the result fields are no tab stops).
+  [[nodiscard]] QString spokenResults() const;
+
  private:
+  /// The labelled values of "Copy All", in its order.
+  [[nodiscard]] QStringList labelledValues() const;
+  /// Puts spokenResults() into the descriptions.
+  void describeResults();
+  void showEvent(QShowEvent* event) override;
+
   std::vector<QLineEdit*> results_;
   /// Each with the fields whose texts it joins; one field each for copyAs empty.
   std::vector<std::pair<QString, std::vector<const QLineEdit*>>> copyGroups_;

@@ -25,6 +25,8 @@ class AccessibilityTest : public QObject {
   void roleAndName();
   void everyFieldAndButtonHasAName();
   void resultFieldReadsAsReadOnlyText();
+  void resultsAreInTheFocusedControlsDescription_data();
+  void resultsAreInTheFocusedControlsDescription();
 
  private:
   WindowManager& windows() { return session_->windows; }
@@ -120,6 +122,50 @@ void AccessibilityTest::resultFieldReadsAsReadOnlyText() {
   QAccessibleTextInterface* text = result->textInterface();
   QVERIFY(text != nullptr);
   QCOMPARE(text->text(0, text->characterCount()), expected);
+}
+
+void AccessibilityTest::resultsAreInTheFocusedControlsDescription_data() {
+  QTest::addColumn<FormId>("form");
+  QTest::addColumn<QString>("spoken");
+  // clang-format off
+  QTest::newRow("Form12") << FormId::Form12 << "Latitude: 41 4 50.12, Longitude: 78 47 56.12";
+  QTest::newRow("Form16") << FormId::Form16 << "Latitude: 41 4 50.12, Longitude: 78 47 56.12";
+  QTest::newRow("Form15") << FormId::Form15
+                          << "WQ Map Number: 1151, ZEM Map Code: 329, Section #: 8, Feet South: 14171, Feet West: 10591";
+  QTest::newRow("Form13") << FormId::Form13 << "WQ Code: 22074 ZEM Code: 4512";
+  QTest::newRow("Form14") << FormId::Form14 << "WQ Code: 9152 ZEM Code: 2029";
+  // clang-format on
+}
+
+// A screen reader that reads a control's description as the focus reaches
+// it speaks the results: they are the description of the window and of the
+// control with the focus, the first of the designed tab order, and of the
+// others Tab reaches.  A second conversion replaces them.
+void AccessibilityTest::resultsAreInTheFocusedControlsDescription() {
+  QFETCH(FormId, form);
+  QFETCH(QString, spoken);
+  QVERIFY(bringUp(windows(), form));
+  FormBase& results = windows().window(form);
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&results);
+  QVERIFY(window != nullptr);
+  QCOMPARE(window->text(QAccessible::Description), spoken);
+  QWidget* focus = QApplication::focusWidget();
+  QVERIFY(focus != nullptr && focus->window() == &results);
+  QCOMPARE(focus->objectName(), results.tabOrder().front());
+  for (const QString& name : results.tabOrder()) {
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(&results.control(qPrintable(name)));
+    QCOMPARE(control->text(QAccessible::Description), spoken);
+  }
+
+  if (form != FormId::Form15) return;
+  // Form15 stays up; Form4 converts another point into it.
+  QLineEdit& latDegrees = fieldOf(windows(), FormId::Form4, "Text1");
+  latDegrees.clear();
+  QTest::keyClicks(&latDegrees, QStringLiteral("40"));
+  clickButton(windows(), FormId::Form4, "Command3");
+  QVERIFY(waitActive(windows(), FormId::Form15));
+  QVERIFY(window->text(QAccessible::Description).startsWith(fieldOf(windows(), FormId::Form15, "Text1").text()));
+  QVERIFY(window->text(QAccessible::Description) != spoken);
 }
 
 QTEST_MAIN(AccessibilityTest)

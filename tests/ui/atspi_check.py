@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """What a screen reader hears of the windows, read from the accessibility
 bus: the role and name of every window and of every text field and button
-on it, and a result field after a conversion typed in through the bus.
+on it, a result field after a conversion typed in through the bus, and the
+results in the description of the results window and of its focused
+control, which a screen reader reads as the focus lands there.
 
 Usage: atspi_check.py PROGRAM, where PROGRAM shows all thirteen windows
 (tests/ui/atspi_windows.cpp).  Needs an X display and a session bus
@@ -69,6 +71,10 @@ INPUT_WINDOWS = ["Form2", "Form3", "Form4", "Form6", "Form7"]
 ZEM_CODE = "4512"
 WQ_ANSWER = "WQ Code: 22074          ZEM Code: 4512"
 
+# A feet conversion typed in through the bus, and what Form12 then says.
+FEET_FIELDS = [("ZEM map code", "1015"), ("Section", "5"), ("Feet south", "1000"), ("Feet west", "2000")]
+FEET_SPOKEN = "Latitude: 41 4 50.12, Longitude: 78 47 56.12"
+
 WAIT_SECONDS = 30
 
 
@@ -131,6 +137,33 @@ def check_tree(app):
         if got != controls:
             failures.append(f"{form}: heard {got}\n    expected {controls}")
     return failures, heard
+
+
+def check_results_spoken(app, program):
+    windows = {window.name: window for window in app}
+    form2 = windows.get("Feet to Lat Long Conversion")
+    form12 = windows.get("Lat/Long Conversion Results")
+    if form2 is None or form12 is None:
+        return ["the feet conversion needs Form2 and Form12, by their captions"]
+    fields = [(control(form2, FIELD, name), text) for name, text in FEET_FIELDS]
+    ok = control(form2, BUTTON, "OK")
+    if ok is None or any(field is None for field, _ in fields):
+        return ["the feet conversion needs Form2's fields and OK button, by their names"]
+    for field, text in fields:
+        field.queryEditableText().setTextContents(text)
+    ok.queryAction().doAction(0)
+
+    def focused_and_spoken():
+        if form12.description != FEET_SPOKEN:
+            return None
+        for child in showing_controls(form12):
+            if child.getState().contains(pyatspi.STATE_FOCUSED):
+                return child if child.description == FEET_SPOKEN else None
+        return None
+
+    focused = wait_for(f"\"{FEET_SPOKEN}\" described on Form12 and its focused control", focused_and_spoken, program)
+    print(f"Form12's focused {focused.getRoleName()} \"{focused.name}\" is described as \"{focused.description}\"")
+    return []
 
 
 def check_conversion(app, program):
@@ -206,6 +239,7 @@ def main():
             names = [name for role, name in heard.get(form, []) if role == FIELD]
             print(f"{form} fields: " + " | ".join(names))
         failures += check_conversion(app, program)
+        failures += check_results_spoken(app, program)
     finally:
         program.terminate()
         try:
@@ -216,7 +250,8 @@ def main():
         print("FAIL: " + failure)
     if failures:
         return 1
-    print(f"every window, field and button read as expected; Form13 read \"{WQ_ANSWER}\", read-only")
+    print(f"every window, field and button read as expected; Form13 read \"{WQ_ANSWER}\", read-only; "
+          "Form12's results in its focused control's description")
     return 0
 
 
