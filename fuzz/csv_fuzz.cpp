@@ -2,7 +2,8 @@
 // delimiter quadconv offers (',', ';', TAB): records come
 // out the same whether the input arrives whole or a few bytes at a time,
 // every field view lies inside the record's bounds, and a well-formed
-// record by the line rule never spans a line break.
+// record by the line rule never spans a line break; the first field read
+// before a fault comes out the same too.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,6 +39,12 @@ std::string readAll(std::string_view text, std::size_t chunk, std::size_t maxLin
       out.append(std::to_string(r.fields[i].size())).push_back('=');
       out.append(r.fields[i]);
     }
+    // The first field read before a fault: only with a fault, and by the
+    // line rule without a line break.
+    const std::string_view first = r.firstFieldBeforeFault;
+    check(first.empty() || r.problem != csv::CsvProblem::None);
+    if (rule == csv::QuotedLineBreaks::EndTheRecord) check(first.find_first_of("\r\n") == std::string_view::npos);
+    out.append("|first=").append(first);
     out.push_back('\n');
   }
   return out;
