@@ -35,6 +35,8 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
       windows.dialogs().message(fromUtf8(messageFor(key.error(), path)));
       return;
     }
+    // Keys typed into Form15 meanwhile are meant for what the lookup opens.
+    TypedAhead typedAhead(QApplication::activeWindow());
     const QuadLookupOutcome found = [&] {
       const WaitCursor wait;
       // The reader may take its whole time limit; the windows keep painting
@@ -49,6 +51,7 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
     }
     for (const std::string& name : found.names()) {
       windows.writeQuadName(fromUtf8(name));
+      typedAhead.sendTo(windows.window(ui::FormId::Form8));
       windows.show(ui::FormId::Form8);
     }
     if (!found.seekFound()) windows.dialogs().message(fromUtf8(std::string(kNotAValidKvQuad)));

@@ -1,17 +1,20 @@
 #include "Responsive.hpp"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -85,6 +88,75 @@ class CloseRequestsHeld final : public QObject {
 };
 
 }  // namespace
+
+// An application-wide filter on the key events of origin's platform window:
+// those are the ones the platform hands to origin, the held keys among them.
+class TypedAhead::Redirect final : public QObject {
+ public:
+  explicit Redirect(QWidget* origin) : origin_(origin) {
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+      if (now != nullptr && (origin_.isNull() || now != origin_->windowHandle())) deleteLater();
+    });
+  }
+  ~Redirect() override { QCoreApplication::instance()->removeEventFilter(this); }
+  Redirect(const Redirect&) = delete;
+  Redirect& operator=(const Redirect&) = delete;
+
+  void sendTo(QWidget& window) { target_ = &window; }
+  void handlerEnded() {
+    QTimer::singleShot(kGraceMs, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
+        origin_.isNull()) {
+      return QObject::eventFilter(watched, event);
+    }
+    QWidget* to = receiver();
+    if (to == nullptr) return QObject::eventFilter(watched, event);
+    if (type == QEvent::ShortcutOverride) {
+      // A shortcut of origin's (F3, say) must not fire for a key meant for
+      // the other window: claimed here, the key comes as a key press.
+      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == origin_) {
+        event->accept();
+        return true;
+      }
+      return QObject::eventFilter(watched, event);
+    }
+    if (watched != origin_->windowHandle() || !event->spontaneous()) return QObject::eventFilter(watched, event);
+    // To the window, which hands it to its focused control as the platform would.
+    const std::unique_ptr<QEvent> copy(event->clone());
+    QCoreApplication::sendEvent(to->windowHandle(), copy.get());
+    return true;
+  }
+
+ private:
+  /// Where the keys go now: an open modal box, else the window named, if
+  /// it is shown; nullptr to leave them to origin.
+  [[nodiscard]] QWidget* receiver() const {
+    QWidget* to = QApplication::activeModalWidget();
+    if (to == nullptr && !target_.isNull() && target_->isVisible()) to = target_;
+    if (to == nullptr || to == origin_ || to->windowHandle() == nullptr) return nullptr;
+    return to;
+  }
+
+  QPointer<QWidget> origin_;
+  QPointer<QWidget> target_;
+};
+
+TypedAhead::TypedAhead(QWidget* origin) : redirect_(new Redirect(origin)) {}
+
+TypedAhead::~TypedAhead() {
+  // The focus may have moved already, and the redirect gone with it.
+  if (!redirect_.isNull()) redirect_->handlerEnded();
+}
+
+void TypedAhead::sendTo(QWidget& window) {
+  if (!redirect_.isNull()) redirect_->sendTo(window);
+}
 
 void detail::runOnWorkerWhileResponsive(const std::function<void()>& job) {
   QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();

@@ -5,6 +5,9 @@
 /// waits for it in a loop that paints and runs timers but handles no user
 /// input.
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -37,6 +40,11 @@ void runOnWorkerWhileResponsive(const std::function<void()>& job);
 /// What cannot be held: a change of the keyboard focus made by the window
 /// manager meanwhile takes effect at once, so keys typed before such a
 /// change go to the window focused after it.
+///
+/// Keys typed into the window that was active when the call started would
+/// reach that window once the handler ends, though the handler has since
+/// opened another window for the user (a message box, a window it shows):
+/// TypedAhead sends them there instead.
 template <typename Work>
 auto runWhileResponsive(Work&& work) -> std::invoke_result_t<Work&> {
   using Result = std::invoke_result_t<Work&>;
@@ -48,5 +56,34 @@ auto runWhileResponsive(Work&& work) -> std::invoke_result_t<Work&> {
     return std::move(*result);
   }
 }
+
+/// Sends the keys typed ahead into one window, while a handler runs a slow
+/// call, to the window the handler opens.  Made as the call starts, with
+/// the window that is active then (\p origin); the handler names the window
+/// it opens with sendTo, and a modal box it opens takes the keys while it
+/// is open.  The keys aimed at \p origin that the platform held meanwhile,
+/// delivered once the handler ends (or to the handler's box), go, in their
+/// order, to that window's focused control; keys aimed at any other window
+/// reach that window as ever.  It stops once the keyboard focus has moved
+/// to another window than \p origin (from then on the platform delivers
+/// there itself) or a moment after the handler has ended (kGrace): keys
+/// typed into \p origin after that are the user's own choice.
+class TypedAhead {
+ public:
+  explicit TypedAhead(QWidget* origin);
+  ~TypedAhead();
+  TypedAhead(const TypedAhead&) = delete;
+  TypedAhead& operator=(const TypedAhead&) = delete;
+
+  /// \p window (a top-level window the handler shows) takes the keys.
+  void sendTo(QWidget& window);
+
+  /// How long after the handler the held keys may still arrive.
+  static constexpr int kGraceMs = 1000;
+
+ private:
+  class Redirect;
+  QPointer<Redirect> redirect_;  ///< owns itself: it outlives the handler
+};
 
 }  // namespace quadloc::app

@@ -6,6 +6,8 @@
 // The functions marked "X server" need the xcb platform; ui.responsive_x11
 // runs this program on an Xvfb server of its own (run-under-xvfb.sh).
 #include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -222,6 +224,42 @@ class Recorder final : public QObject {
   QPointer<QWindow> window15_;
 };
 
+/// The user double-clicks \p line of Form15; true once the lookup has begun
+/// (within 5 s).
+bool doubleClickToLookUp(XUser& x, QPoint line, const Recorder& recorded) {
+  x.doubleClick(line);
+  const Clock::time_point asked = Clock::now();
+  while (!recorded.lookupSeen && Clock::now() - asked < 5s) std::this_thread::sleep_for(2ms);
+  return recorded.lookupSeen;
+}
+
+/// The key presses that reached a control of any window, in order, as
+/// "Form8.Text1 Tab".
+class KeysReceived final : public QObject {
+ public:
+  KeysReceived() { QCoreApplication::instance()->installEventFilter(this); }
+  ~KeysReceived() override { QCoreApplication::instance()->removeEventFilter(this); }
+  KeysReceived(const KeysReceived&) = delete;
+  KeysReceived& operator=(const KeysReceived&) = delete;
+
+  QStringList received;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      auto* key = static_cast<QKeyEvent*>(event);
+      // The control with its window's focus, not the parents a key it
+      // ignores goes on to.
+      if (!widget->isWindow() && widget->window()->focusWidget() == widget) {
+        received.append(widget->window()->objectName() + QLatin1Char('.') + widget->objectName() + QLatin1Char(' ') +
+                        QKeySequence(key->key()).toString(QKeySequence::PortableText));
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 /// Starts the user's script on its own thread once constructed; joins it.
 class UserThread {
  public:
@@ -257,6 +295,7 @@ class ResponsiveTest : public QObject {
   // X server
   void aLookupAtTheTimeLimitUnderX();
   void aDoubleClickDuringALookupLooksUpAfterIt();
+  void keysTypedAheadGoToTheWindowTheLookupOpens();
 
  private:
   // Form15 with a point's results, Form4 moved beside it.
@@ -420,10 +459,7 @@ void ResponsiveTest::aLookupAtTheTimeLimitUnderX() {
         userProblem = QStringLiteral("Form15 is not on screen");
         return;
       }
-      x.doubleClick(wqLine);
-      const Clock::time_point asked = Clock::now();
-      while (!recorded.lookupSeen && Clock::now() - asked < 5s) std::this_thread::sleep_for(2ms);
-      if (!recorded.lookupSeen) {
+      if (!doubleClickToLookUp(x, wqLine, recorded)) {
         userProblem = QStringLiteral("the double-click started no lookup");
         return;
       }
@@ -569,9 +605,7 @@ void ResponsiveTest::aDoubleClickDuringALookupLooksUpAfterIt() {
         userProblem = QStringLiteral("no X connection with XTest");
         return;
       }
-      x.doubleClick(wqLine);
-      const Clock::time_point asked = Clock::now();
-      while (!recorded.lookupSeen && Clock::now() - asked < 5s) std::this_thread::sleep_for(2ms);
+      (void)doubleClickToLookUp(x, wqLine, recorded);  // the count of lookups below tells
       std::this_thread::sleep_for(400ms);
       x.doubleClick(zemLine);
       secondClick = Clock::now();
@@ -591,6 +625,67 @@ void ResponsiveTest::aDoubleClickDuringALookupLooksUpAfterIt() {
   QCOMPARE(secondLine, QStringLiteral("Text2"));
   QVERIFY2(secondClick < messages[0], "the second double-click was not made during the first lookup");
   QVERIFY2(secondStart >= messages[0], "the second lookup began inside the first");
+  QVERIFY(session.dialogs.allShown());
+}
+
+// Tab and Enter typed into Form15 while its lookup runs are meant for the
+// window the lookup opens: they walk Form8 to its "OK" and press it.  (Had
+// they reached Form15, Tab would have led from the WQ line to a button of
+// its own, and Enter pressed that.)
+void ResponsiveTest::keysTypedAheadGoToTheWindowTheLookupOpens() {
+  if (!onX()) QSKIP("needs an X server: ui.responsive_x11 runs it on Xvfb");
+  Session session;
+  WindowManager& windows = session.windows;
+  QVERIFY(setUpWindows(windows));
+  quadloc::db::EngineSettings engine;
+  engine.readerPath = SLOW_READER;
+  FormBase& form15 = windows.window(FormId::Form15);
+  Recorder recorded(form15);
+  bool form8Shown = false;
+  windows.setQuadLookup([&windows, lookup = quadloc::app::makeQuadNameLookup(windows, kDatabase.toStdString(), engine),
+                         &form8Shown](const QString& code) {
+    lookup(code);
+    form8Shown = form8Shown || windows.existing(FormId::Form8) != nullptr;
+  });
+  // Each key pressed on a control of a window: "Form8.Text1 Tab".
+  KeysReceived keys;
+
+  const QPoint wqLine = centreOf(controlOf(windows, FormId::Form15, "Text1"));
+  const WId form15Window = form15.winId();
+  QString userProblem;
+  Clock::time_point typedAt;
+  {
+    UserThread user([&] {
+      XUser x;
+      if (!x.usable()) {
+        userProblem = QStringLiteral("no X connection with XTest");
+        return;
+      }
+      x.giveFocus(form15Window);
+      if (!doubleClickToLookUp(x, wqLine, recorded)) {
+        userProblem = QStringLiteral("the double-click started no lookup");
+        return;
+      }
+      std::this_thread::sleep_for(200ms);  // well inside the reader's late second
+      x.key(XK_Tab);
+      x.key(XK_Return);
+      typedAt = Clock::now();
+    });
+    QVERIFY2(QTest::qWaitFor([&] { return user.finished(); }, 10000), "the user's script did not end");
+    (void)QTest::qWaitFor([&] { return form8Shown && !windows.isVisible(FormId::Form8); }, 5000);
+  }
+  QVERIFY2(userProblem.isEmpty(), qPrintable(userProblem));
+  QCOMPARE(xErrors, 0);
+  QCOMPARE(recorded.lookups.size(), std::size_t{1});
+  QVERIFY2(millis(typedAt - recorded.lookups.front().second) < 1000, "the keys were not typed during the lookup");
+  qInfo("keys pressed on: %s", qPrintable(keys.received.join(QStringLiteral(", "))));
+  QCOMPARE(session.dialogs.endings, 0);
+  QVERIFY(form8Shown);
+  QCOMPARE(windows.window(FormId::Form8).field("Text1").text(), QStringLiteral("Jackson Summit"));
+  // Tab in the name field, whose window's first control it is; Enter on "OK".
+  QCOMPARE(keys.received, (QStringList{"Form8.Text1 Tab", "Form8.Command1 Return"}));
+  QVERIFY2(!windows.isVisible(FormId::Form8), "Enter did not press Form8's \"OK\"");
+  QVERIFY(windows.isVisible(FormId::Form15));
   QVERIFY(session.dialogs.allShown());
 }
 
