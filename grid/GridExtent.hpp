@@ -25,6 +25,8 @@
 /// (quad column -1) are outside.  Plain data and pure functions, no Qt.
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "MapGrid.hpp"
 
@@ -86,5 +88,34 @@ inline constexpr double kExtentEastLon = 68.25;
   return latitude > kExtentSouthLat && latitude <= kExtentNorthLat && longitude >= kExtentEastLon &&
          longitude < kExtentWestLon;
 }
+
+// ---- the warnings ---------------------------------------------------------
+// A code, number or point outside the extent still converts, as in the
+// windows; every face that converts it warns in these words, so that a
+// table converted by one face reads as the same table converted by
+// another.  None holds a comma, semicolon or quote: a CSV cell holds each
+// unquoted.
+
+/// What follows the name of a ZEM map code outside the extent (quadconv:
+/// "ZEM map code 5"; "the ZEM map code" where the code is not quoted).
+inline constexpr std::string_view kZemNamesNoQuad =
+    " names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and columns 0 to 99)";
+
+/// The same for a WQ map number.
+inline constexpr std::string_view kWqNamesNoQuad =
+    " names no quad of the grid: its numbers have block rows 0 to 49 and block columns 1 to 50 with quadrants 1 to 4 "
+    "(in block row 49 only quadrants 1 and 4 as quad row 100 has no ZEM map code)";
+
+/// The same for a code or number with a fraction.
+inline constexpr std::string_view kNotWholeNamesNoQuad = " is not a whole number so it names no quad of the grid";
+
+/// The warning for a point outside the extent, its bounds written from the
+/// constants above.  Made once; the reference stays valid.
+[[nodiscard]] const std::string& pointOutsideText();
+
+/// Put after pointOutsideText() for a negative longitude, the usual sign of
+/// a west longitude elsewhere.
+inline constexpr std::string_view kLongitudesWestPositive =
+    " and longitudes here are west-positive (77 W is 77 and not -77)";
 
 }  // namespace quadloc

@@ -1,7 +1,5 @@
 #include "ExtentWarnings.hpp"
 
-#include "Numbers.hpp"
-
 #include <cmath>
 
 namespace quadloc::quadconv {
@@ -9,10 +7,9 @@ namespace quadloc::quadconv {
 namespace {
 
 // A code or number with a fraction, named by its text as typed.  The
-// warnings hold no comma, semicolon or quote, so a CSV cell holds them
-// unquoted.
+// wording is the core's (GridExtent.hpp), which every face shares.
 void notWhole(std::string_view what, std::string_view text, std::string& warning) {
-  warning.assign(what).append(text).append(" is not a whole number so it names no quad of the grid");
+  warning.assign(what).append(text).append(kNotWholeNamesNoQuad);
 }
 
 }  // namespace
@@ -22,9 +19,7 @@ void zemOutsideWarning(std::string_view text, double code, std::string& warning)
     notWhole("ZEM map code ", text, warning);
     return;
   }
-  warning.assign("ZEM map code ")
-      .append(text)
-      .append(" names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and columns 0 to 99)");
+  warning.assign("ZEM map code ").append(text).append(kZemNamesNoQuad);
 }
 
 void wqOutsideWarning(std::string_view text, double wq, std::string& warning) {
@@ -32,30 +27,12 @@ void wqOutsideWarning(std::string_view text, double wq, std::string& warning) {
     notWhole("WQ map number ", text, warning);
     return;
   }
-  warning.assign("WQ map number ")
-      .append(text)
-      .append(
-          " names no quad of the grid: its numbers have block rows 0 to 49 and block columns 1 to 50 with "
-          "quadrants 1 to 4 (in block row 49 only quadrants 1 and 4 as quad row 100 has no ZEM map code)");
+  warning.assign("WQ map number ").append(text).append(kWqNamesNoQuad);
 }
 
 void pointOutsideWarning(double longitude, std::string& warning) {
-  // Made once: rows outside the grid may be many.  No comma, semicolon or
-  // quote in it, so a CSV cell holds it unquoted.
-  static const std::string kOutside = [] {
-    std::string t("the point lies outside the grid and its WQ and ZEM numbers name no quad: the grid runs from ");
-    t.append(numberText(kExtentSouthLat))
-        .append(" N (not included) to ")
-        .append(numberText(kExtentNorthLat))
-        .append(" N and from ")
-        .append(numberText(kExtentEastLon))
-        .append(" W to ")
-        .append(numberText(kExtentWestLon))
-        .append(" W (not included)");
-    return t;
-  }();
-  warning.assign(kOutside);
-  if (longitude < 0) warning.append(" and longitudes here are west-positive (77 W is 77 and not -77)");
+  warning.assign(pointOutsideText());
+  if (longitude < 0) warning.append(kLongitudesWestPositive);
 }
 
 }  // namespace quadloc::quadconv
