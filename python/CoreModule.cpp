@@ -2,7 +2,8 @@
 // Python side (quadloc/__init__.py) broadcasts the inputs to one shape and
 // hands over flat contiguous float64 arrays of one length; each function
 // here is one loop over them with the GIL released, writing into arrays
-// allocated beforehand, so no element ever becomes a Python object.
+// allocated beforehand, so no element ever becomes a Python object.  Each
+// result has a uint8 status and a uint8 warning per element (Status.hpp).
 #include <dlfcn.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -46,6 +47,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 std::optional<double> cell(double x) noexcept { return std::isnan(x) ? std::nullopt : std::optional<double>(x); }
 
 std::uint8_t code(Status s) noexcept { return static_cast<std::uint8_t>(s); }
+std::uint8_t code(python::Warning w) noexcept { return static_cast<std::uint8_t>(w); }
 
 /// The common length of \p arrays; a Python-side fault otherwise.
 py::ssize_t lengthOf(std::initializer_list<const Doubles*> arrays) {
@@ -81,10 +83,10 @@ std::string_view textOf(PyObject* o) {
 template <class Entry>
 py::dict latLongResult(py::ssize_t n, Entry entry) {
   py::array_t<double> ld(n), lm(n), ls(n), od(n), om(n), os(n), lat(n), lon(n);
-  py::array_t<std::uint8_t> status(n);
+  py::array_t<std::uint8_t> status(n), warning(n);
   double *pld = out(ld), *plm = out(lm), *pls = out(ls), *pod = out(od), *pom = out(om), *pos = out(os),
          *plat = out(lat), *plon = out(lon);
-  std::uint8_t* st = out(status);
+  std::uint8_t *st = out(status), *wa = out(warning);
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
@@ -96,16 +98,19 @@ py::dict latLongResult(py::ssize_t n, Entry entry) {
         pod[i] = b.degrees, pom[i] = b.minutes, pos[i] = b.seconds;
         plat[i] = a.decimalDegrees(), plon[i] = b.decimalDegrees();
         st[i] = 0;
+        // quadconv warns of the code, not of the point it gives.
+        wa[i] = code(python::zemWarning(v.code));
       } else {
         pld[i] = plm[i] = pls[i] = pod[i] = pom[i] = pos[i] = plat[i] = plon[i] = kNaN;
         st[i] = code(python::statusOfMessage(v.message));
+        wa[i] = 0;
       }
     }
   }
   py::dict r;
   r["lat_degrees"] = ld, r["lat_minutes"] = lm, r["lat_seconds"] = ls;
   r["lon_degrees"] = od, r["lon_minutes"] = om, r["lon_seconds"] = os;
-  r["latitude"] = lat, r["longitude"] = lon, r["status"] = status;
+  r["latitude"] = lat, r["longitude"] = lon, r["status"] = status, r["warning"] = warning;
   return r;
 }
 
@@ -119,13 +124,14 @@ py::dict latLongOfNumbers(bool inches, const Doubles& codes, const Doubles& sect
 }
 
 /// The offsets of \p n points, \p entry(i) giving element i's OffsetsValues
-/// or, for a refusal before the arithmetic, its status.
+/// or, for a refusal before the arithmetic, its status.  \p eastPositive:
+/// the longitudes were given east-positive and negated (for the warning).
 template <class Entry>
-py::dict offsetsResult(py::ssize_t n, Entry entry) {
+py::dict offsetsResult(py::ssize_t n, bool eastPositive, Entry entry) {
   py::array_t<double> wq(n), zem(n), section(n), south(n), west(n);
-  py::array_t<std::uint8_t> status(n);
+  py::array_t<std::uint8_t> status(n), warning(n);
   double *pwq = out(wq), *pzem = out(zem), *psec = out(section), *pso = out(south), *pwe = out(west);
-  std::uint8_t* st = out(status);
+  std::uint8_t *st = out(status), *wa = out(warning);
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
@@ -135,27 +141,38 @@ py::dict offsetsResult(py::ssize_t n, Entry entry) {
       if (refused) {
         pwq[i] = pzem[i] = psec[i] = pso[i] = pwe[i] = kNaN;
         st[i] = refused;
+        wa[i] = 0;
         continue;
       }
       pwq[i] = o.offsets.wqNumber, pzem[i] = o.offsets.zemCode, psec[i] = o.offsets.section;
       pso[i] = o.offsets.feetSouth ? *o.offsets.feetSouth : kNaN;
       pwe[i] = o.offsets.feetWest;
       st[i] = 0;
+      wa[i] = code(python::pointWarning(o.offsets.latitude, o.offsets.longitude, eastPositive));
     }
   }
   py::dict r;
   r["wq"] = wq, r["zem"] = zem, r["section"] = section;
-  r["feet_south"] = south, r["feet_west"] = west, r["status"] = status;
+  r["feet_south"] = south, r["feet_west"] = west, r["status"] = status, r["warning"] = warning;
   return r;
 }
 
+/// A longitude given east-positive as degrees, minutes and seconds, in the
+/// grid's west-positive terms.  The degrees' sign is the whole angle's, as
+/// GIS and GPS tables write -77 4 50 for 77 4 50 W: that is (77, 4, 50);
+/// an east 77 4 50 is (-77, -4, -50), so the sum keeps its size.
+Dms westOfEastPositive(double degrees, double minutes, double seconds) noexcept {
+  if (std::signbit(degrees)) return Dms{-degrees, minutes, seconds};
+  return Dms{-degrees, -minutes, -seconds};
+}
+
 /// \p angles: the six columns of the two angles (degrees, minutes, seconds
-/// each).
-py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles) {
+/// each); the longitude east-positive when \p eastPositive.
+py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles, bool eastPositive) {
   std::array<const double*, 6> in{};
   int k = 0;
   for (const Doubles* a : angles) in[static_cast<std::size_t>(k++)] = a->data();
-  return offsetsResult(lengthOf(angles), [=](py::ssize_t i, std::uint8_t& refused) {
+  return offsetsResult(lengthOf(angles), eastPositive, [=](py::ssize_t i, std::uint8_t& refused) {
     double v[6];
     for (int f = 0; f < 6; ++f) {
       v[f] = in[static_cast<std::size_t>(f)][i];
@@ -164,40 +181,44 @@ py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles) {
         return OffsetsValues{};
       }
     }
-    return offsetsValuesOf(Dms{v[0], v[1], v[2]}, Dms{v[3], v[4], v[5]});
+    const Dms lon = eastPositive ? westOfEastPositive(v[3], v[4], v[5]) : Dms{v[3], v[4], v[5]};
+    return offsetsValuesOf(Dms{v[0], v[1], v[2]}, lon);
   });
 }
 
 /// Decimal degrees, the columns most calls bring: the degrees of the
 /// windows' arithmetic with minutes and seconds 0, (d + 0/60) + 0/3600 = d.
-py::dict offsetsOfDecimal(const Doubles& latitudes, const Doubles& longitudes) {
+/// An east-positive longitude is negated, exactly.
+py::dict offsetsOfDecimal(const Doubles& latitudes, const Doubles& longitudes, bool eastPositive) {
   const double *a = latitudes.data(), *b = longitudes.data();
-  return offsetsResult(lengthOf({&latitudes, &longitudes}), [=](py::ssize_t i, std::uint8_t& refused) {
+  return offsetsResult(lengthOf({&latitudes, &longitudes}), eastPositive, [=](py::ssize_t i, std::uint8_t& refused) {
     if (std::isnan(a[i]) || std::isnan(b[i])) {
       refused = code(std::isnan(a[i]) ? Status::LatDegreesNotANumber : Status::LonDegreesNotANumber);
       return OffsetsValues{};
     }
-    return offsetsValuesOf(Dms{a[i], 0, 0}, Dms{b[i], 0, 0});
+    return offsetsValuesOf(Dms{a[i], 0, 0}, Dms{eastPositive ? -b[i] : b[i], 0, 0});
   });
 }
 
 template <class Entry>
 py::dict mapCodeResult(py::ssize_t n, bool fromZem, Entry entry) {
   py::array_t<double> result(n);
-  py::array_t<std::uint8_t> status(n);
+  py::array_t<std::uint8_t> status(n), warning(n);
   double* pr = out(result);
-  std::uint8_t* st = out(status);
+  std::uint8_t *st = out(status), *wa = out(warning);
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
       const MapCodeValues v = entry(i);
       pr[i] = v.accepted ? (fromZem ? v.wq : v.zem) : kNaN;
       st[i] = v.accepted ? 0 : code(python::statusOfMessage(v.message));
+      // The code or number given, as quadconv checks it.
+      wa[i] = !v.accepted ? 0 : code(fromZem ? python::zemWarning(v.zem) : python::wqWarning(v.wq));
     }
   }
   py::dict r;
   r[fromZem ? "wq" : "zem"] = result;
-  r["status"] = status;
+  r["status"] = status, r["warning"] = warning;
   return r;
 }
 
@@ -212,45 +233,80 @@ py::dict mapCodeOfNumbers(const Doubles& values, bool fromZem) {
 // cells) goes through the windows' own text entries, so a cell that is not
 // a number gets the window's "... must be a number." and an empty text the
 // window's treatment (an empty distance or angle counts as 0).  A missing
-// cell (None, NaN) stays what it is in a column of numbers: an empty code,
-// or a distance or angle that is not a number.
+// cell (None, NaN, pandas' NA) stays what it is in a column of numbers: an
+// empty code, or a distance or angle that is not a number.  A cell that is
+// neither a text nor a number (a date, a complex number) is not a mistyped
+// field but a wrong column: TypeError, before any work.
 
 /// Stands for a missing distance or angle: numberValue refuses it.
 constexpr std::string_view kMissingNumber = "nan";
 
+/// What tells the cells of an object column apart beyond str, bytes, int
+/// and float: numbers.Real (NumPy's scalars, Decimal, Fraction) and
+/// pandas' NA when pandas is loaded.  Looked up once per column.
+struct CellKinds {
+  py::object real = py::module_::import("numbers").attr("Real");
+  py::object na = [] {
+    const py::dict modules = py::module_::import("sys").attr("modules");
+    return modules.contains("pandas") ? py::object(modules["pandas"].attr("NA")) : py::object(py::none());
+  }();
+};
+
 /// The texts of a flat object column, as a window's field would hold them:
 /// a str or bytes as it is, a float in the shortest digits that read back
-/// as the same double, an int in its digits, a missing cell (None, NaN) as
-/// \p missing; anything else as a text that is not a number.
-std::vector<std::string> fieldTexts(const py::array& column, std::string_view missing) {
+/// as the same double, an int in its digits, a missing cell as \p missing
+/// (and marked in \p missingCells when given).  Raises TypeError for a cell
+/// that is neither.
+std::vector<std::string> fieldTexts(const py::array& column, std::string_view missing,
+                                    std::vector<char>* missingCells = nullptr) {
   if (column.ndim() != 1 || column.dtype().kind() != 'O' || !(column.flags() & py::array::c_style))
     throw py::value_error("quadloc._core takes flat object arrays for texts");
   const py::ssize_t n = column.size();
   std::vector<std::string> texts(static_cast<std::size_t>(n));
+  if (missingCells) missingCells->assign(static_cast<std::size_t>(n), 0);
+  std::optional<CellKinds> kinds;  // only for cells of other types
   PyObject* const* items = static_cast<PyObject* const*>(column.data());
   for (py::ssize_t i = 0; i < n; ++i) {
     PyObject* o = items[i];
     std::string& t = texts[static_cast<std::size_t>(i)];
-    if (o == Py_None) {
+    const auto absent = [&] {
       t = missing;
+      if (missingCells) (*missingCells)[static_cast<std::size_t>(i)] = 1;
+    };
+    const auto number = [&](double x) {
+      if (std::isnan(x)) return absent();
+      char buf[32];
+      t.assign(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+    };
+    if (o == Py_None) {
+      absent();
     } else if (PyUnicode_Check(o) || PyBytes_Check(o)) {
       const std::string_view v = textOf(o);
       t = v.data() == nullptr ? std::string("\x7f") : std::string(v);  // no UTF-8 form: not a number
-    } else if (PyLong_Check(o) && !PyBool_Check(o)) {
+    } else if (PyLong_CheckExact(o)) {
       t = py::str(py::handle(o)).cast<std::string>();
-    } else if (PyFloat_Check(o) || PyNumber_Check(o)) {
-      const double x = PyFloat_AsDouble(o);
-      if (x == -1.0 && PyErr_Occurred()) {
-        PyErr_Clear();
-        t = "\x7f";
-      } else if (std::isnan(x)) {
-        t = missing;
-      } else {
-        char buf[32];
-        t.assign(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
-      }
+    } else if (PyFloat_Check(o)) {
+      number(PyFloat_AS_DOUBLE(o));
     } else {
-      t = "\x7f";
+      if (!kinds) kinds.emplace();
+      const int real = PyObject_IsInstance(o, kinds->real.ptr());
+      if (real < 0) throw py::error_already_set();
+      if (real == 1) {
+        const double x = PyFloat_AsDouble(o);
+        if (x == -1.0 && PyErr_Occurred()) {
+          // Beyond a double (a huge Fraction): as a typed 1e400, not a number.
+          if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw py::error_already_set();
+          PyErr_Clear();
+          t = "\x7f";
+          continue;
+        }
+        number(x);
+      } else if (o == kinds->na.ptr()) {
+        absent();
+      } else {
+        throw py::type_error("element " + std::to_string(i) + " is " + py::repr(py::handle(o)).cast<std::string>() +
+                             ", neither a number nor a text");
+      }
     }
   }
   return texts;
@@ -274,17 +330,129 @@ py::dict latLongOfTexts(bool inches, const py::array& codes, const py::array& se
   });
 }
 
-py::dict offsetsOfTexts(const std::vector<py::array>& angles) {
+/// Blanks around a cell, which numberValue and the point reader skip too.
+std::string_view trimmed(std::string_view s) noexcept {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+/// Takes a leading minus off \p cell (already trimmed): '-', or U+2212 as
+/// the point reader also reads it.  True when there was one.
+bool takeMinus(std::string_view& cell) noexcept {
+  for (const std::string_view minus : {std::string_view("-"), std::string_view("\xE2\x88\x92")}) {
+    if (cell.starts_with(minus)) {
+      cell.remove_prefix(minus.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The six field texts of the point in two cells of a table, its latitude
+/// and its longitude, read by the point reader (degrees, minutes and
+/// seconds with marks or colons, decimal minutes, hemisphere letters).
+///
+/// East-positive, exactly as quadconv --columns reads its cells: the two
+/// joined by ", ", a minus sign meaning south or west, and a longitude
+/// with neither W nor a minus sign an east one, refused.
+///
+/// West-positive, the module's own convention: a hemisphere letter still
+/// says which half of the world, but a longitude without one is west, and a
+/// minus sign is the number's own, as typed into a window's field: the
+/// angle is negative (-77 4 50 is the negative of 77 4 50), a point off the
+/// grid that the warning tells of.
+///
+/// False when the reader takes the cells for no point.
+bool pointOfCells(std::string_view lat, std::string_view lon, bool eastPositive, std::string& scratch,
+                  std::array<std::string, 6>& fields) {
+  lat = trimmed(lat);
+  lon = trimmed(lon);
+  const bool negativeLat = !eastPositive && takeMinus(lat);
+  const bool negativeLon = !eastPositive && takeMinus(lon);
+  scratch.assign(lat).append(", ").append(lon);
+  PointTextOutcome p = readPointText(scratch);
+  if (!p.accepted && !eastPositive) {
+    // The reader takes a longitude without a letter for an east one; here
+    // it is west.  One with a letter already is refused again (two letters).
+    scratch.append(" W");
+    p = readPointText(scratch);
+  }
+  if (!p.accepted) return false;
+  fields = std::move(p.fieldTexts);
+  for (std::size_t f = 0; f < 6; ++f)
+    if (f < 3 ? negativeLat : negativeLon) fields[f].insert(0, 1, '-');
+  return true;
+}
+
+/// Decimal degrees or whole angles, one cell each (latlong_to_offsets on
+/// texts).  West-positive, a row of two numbers is read as the window reads
+/// its degree fields; a row the window refuses as not numbers is read by
+/// the point reader (pointOfCells).  East-positive, every row is read as
+/// quadconv --columns reads it, an empty cell missing.  Cells the reader
+/// takes for no point are POINT_UNREADABLE (its reason, an east longitude
+/// say, would be lost in the window's "... must be a number.").
+py::dict offsetsOfCells(const py::array& latitudes, const py::array& longitudes, bool eastPositive) {
+  std::vector<char> missingLat, missingLon;
+  const auto a = fieldTexts(latitudes, kMissingNumber, &missingLat);
+  const auto b = fieldTexts(longitudes, kMissingNumber, &missingLon);
+  const auto n = static_cast<py::ssize_t>(lengthOfTexts({&a, &b}));
+  static const std::string zero(kEmptyFieldText);
+  std::string scratch;
+  std::array<std::string, 6> f;
+  return offsetsResult(n, eastPositive, [&](py::ssize_t k, std::uint8_t& refused) {
+    const auto i = static_cast<std::size_t>(k);
+    if (eastPositive) {
+      if (missingLat[i] || trimmed(a[i]).empty() || missingLon[i] || trimmed(b[i]).empty()) {
+        const bool lat = missingLat[i] || trimmed(a[i]).empty();
+        refused = code(lat ? Status::LatDegreesNotANumber : Status::LonDegreesNotANumber);
+        return OffsetsValues{};
+      }
+    } else {
+      const OffsetsValues v = latLongToOffsetsValues(a[i], zero, zero, b[i], zero, zero);
+      const bool notNumbers = !v.accepted && v.focusField != AngleField::None;
+      if (!notNumbers || missingLat[i] || missingLon[i]) return v;
+    }
+    if (!pointOfCells(a[i], b[i], eastPositive, scratch, f)) {
+      refused = code(Status::PointUnreadable);
+      return OffsetsValues{};
+    }
+    return latLongToOffsetsValues(f[0], f[1], f[2], f[3], f[4], f[5]);
+  });
+}
+
+/// \p text negated as a typed number: a sign put before it, or a '-' taken
+/// off; an empty text stays empty (it counts as 0).
+std::string negatedText(std::string_view text) {
+  std::string_view t = trimmed(text);
+  if (t.empty()) return {};
+  if (t.starts_with('-')) return std::string(t.substr(1));
+  if (t.starts_with('+')) t.remove_prefix(1);
+  return std::string("-").append(t);
+}
+
+/// Degrees, minutes and seconds, one column each (dms_to_offsets on
+/// texts); the longitude's three east-positive when \p eastPositive, in
+/// westOfEastPositive's terms.
+py::dict offsetsOfDmsTexts(const std::vector<py::array>& angles, bool eastPositive) {
   std::vector<std::vector<std::string>> t;
   for (const py::array& a : angles) t.push_back(fieldTexts(a, kMissingNumber));
   for (const auto& c : t)
     if (c.size() != t[0].size()) throw py::value_error("quadloc._core takes columns of one length");
-  const bool dms = t.size() == 6;
-  static const std::string zero(kEmptyFieldText);
-  return offsetsResult(static_cast<py::ssize_t>(t[0].size()), [&](py::ssize_t k, std::uint8_t&) {
+  if (eastPositive) {
+    for (std::size_t i = 0; i < t[3].size(); ++i) {
+      // A minus on the degrees is the whole angle's: -77 4 50 is 77 4 50 W.
+      const std::string_view degrees = trimmed(t[3][i]);
+      if (degrees.starts_with('-')) {
+        t[3][i] = std::string(degrees.substr(1));
+        continue;
+      }
+      for (std::size_t f = 3; f < 6; ++f) t[f][i] = negatedText(t[f][i]);
+    }
+  }
+  return offsetsResult(static_cast<py::ssize_t>(t[0].size()), eastPositive, [&](py::ssize_t k, std::uint8_t&) {
     const auto i = static_cast<std::size_t>(k);
-    return dms ? latLongToOffsetsValues(t[0][i], t[1][i], t[2][i], t[3][i], t[4][i], t[5][i])
-               : latLongToOffsetsValues(t[0][i], zero, zero, t[1][i], zero, zero);
+    return latLongToOffsetsValues(t[0][i], t[1][i], t[2][i], t[3][i], t[4][i], t[5][i]);
   });
 }
 
@@ -325,9 +493,9 @@ py::dict pointResult(const py::array& texts) {
     views[static_cast<std::size_t>(i)] = textOf(items[i]);
   }
   py::array_t<double> lat(n), lon(n);
-  py::array_t<std::uint8_t> status(n);
+  py::array_t<std::uint8_t> status(n), warning(n);
   double *plat = out(lat), *plon = out(lon);
-  std::uint8_t* st = out(status);
+  std::uint8_t *st = out(status), *wa = out(warning);
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
@@ -335,10 +503,12 @@ py::dict pointResult(const py::array& texts) {
       plat[i] = p.accepted ? p.latitude : kNaN;
       plon[i] = p.accepted ? p.longitude : kNaN;
       st[i] = p.accepted ? 0 : code(Status::PointUnreadable);
+      // The reader's longitudes are west-positive, a minus sign read as west.
+      wa[i] = p.accepted ? code(python::pointWarning(p.latitude, p.longitude, true)) : 0;
     }
   }
   py::dict r;
-  r["latitude"] = lat, r["longitude"] = lon, r["status"] = status;
+  r["latitude"] = lat, r["longitude"] = lon, r["status"] = status, r["warning"] = warning;
   return r;
 }
 
@@ -346,10 +516,12 @@ py::dict sheetResult(const Doubles& codes) {
   const py::ssize_t n = lengthOf({&codes});
   py::array_t<double> wq(n), north(n), south(n), west(n), east(n);
   py::array_t<double> sections({n, py::ssize_t{9}, py::ssize_t{4}});
-  py::array_t<std::uint8_t> status(n);
+  py::array_t<std::uint8_t> status(n), warning(n);
   const double* c = codes.data();
   double *pwq = out(wq), *pn = out(north), *ps = out(south), *pw = out(west), *pe = out(east), *psec = out(sections);
   std::uint8_t* st = out(status);
+  // A code outside the extent has no sheet: refused, never warned of.
+  std::fill_n(out(warning), n, std::uint8_t{0});
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
@@ -375,7 +547,7 @@ py::dict sheetResult(const Doubles& codes) {
   }
   py::dict r;
   r["wq"] = wq, r["north"] = north, r["south"] = south, r["west"] = west, r["east"] = east;
-  r["sections"] = sections, r["status"] = status;
+  r["sections"] = sections, r["status"] = status, r["warning"] = warning;
   return r;
 }
 
@@ -406,10 +578,12 @@ QuadTable readNames(const std::string& database, std::string& why) {
 }
 
 py::dict namesResult(const Doubles& codes, const std::string& database) {
+  // A C string ends at a NUL: the path would name another file.
+  if (database.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
   const py::ssize_t n = lengthOf({&codes});
   const double* c = codes.data();
-  py::array_t<std::uint8_t> status(n);
-  std::uint8_t* st = out(status);
+  py::array_t<std::uint8_t> status(n), warning(n);
+  std::uint8_t *st = out(status), *wa = out(warning);
   std::vector<std::int32_t> found(static_cast<std::size_t>(n), -1);  // index into the table, -1 none
   QuadTable table;
   std::string why;
@@ -417,6 +591,7 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
     py::gil_scoped_release release;
     table = readNames(database, why);
     for (py::ssize_t i = 0; i < n; ++i) {
+      wa[i] = 0;
       if (!why.empty()) {
         st[i] = code(Status::DatabaseUnreadable);
         continue;
@@ -434,6 +609,8 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
       const QuadRecord* hit = table.find(static_cast<std::int32_t>(x));
       found[static_cast<std::size_t>(i)] = hit ? static_cast<std::int32_t>(hit - table.records.data()) : -1;
       st[i] = hit ? 0 : code(Status::NotAValidQuad);
+      // A database may name any code; one outside the extent is no quad of the grid.
+      if (hit) wa[i] = code(python::zemWarning(x));
     }
   }
   // One str per record of the table, shared by every element that names it.
@@ -453,7 +630,7 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
     slots[i] = s.release().ptr();
   }
   py::dict r;
-  r["name"] = names, r["status"] = status, r["message"] = py::str(why);
+  r["name"] = names, r["status"] = status, r["warning"] = warning, r["message"] = py::str(why);
   return r;
 }
 #endif
@@ -469,10 +646,10 @@ PYBIND11_MODULE(_core, m) {
     return latLongOfNumbers(true, c, s, so, w);
   });
   m.def("latlong_to_offsets", &offsetsOfDecimal);
-  m.def("dms_to_offsets",
-        [](const Doubles& a, const Doubles& b, const Doubles& c, const Doubles& d, const Doubles& e, const Doubles& f) {
-          return offsetsOfNumbers({&a, &b, &c, &d, &e, &f});
-        });
+  m.def("dms_to_offsets", [](const Doubles& a, const Doubles& b, const Doubles& c, const Doubles& d, const Doubles& e,
+                             const Doubles& f, bool eastPositive) {
+    return offsetsOfNumbers({&a, &b, &c, &d, &e, &f}, eastPositive);
+  });
   m.def("zem_to_wq", [](const Doubles& x) { return mapCodeOfNumbers(x, true); });
   m.def("wq_to_zem", [](const Doubles& x) { return mapCodeOfNumbers(x, false); });
   // The same on columns of texts (flat object arrays).
@@ -482,10 +659,10 @@ PYBIND11_MODULE(_core, m) {
   m.def("inches_to_latlong_texts", [](const py::array& c, const py::array& s, const py::array& so, const py::array& w) {
     return latLongOfTexts(true, c, s, so, w);
   });
-  m.def("latlong_to_offsets_texts", [](const py::array& a, const py::array& b) { return offsetsOfTexts({a, b}); });
+  m.def("latlong_to_offsets_texts", &offsetsOfCells);
   m.def("dms_to_offsets_texts", [](const py::array& a, const py::array& b, const py::array& c, const py::array& d,
-                                   const py::array& e, const py::array& f) {
-    return offsetsOfTexts({a, b, c, d, e, f});
+                                   const py::array& e, const py::array& f, bool eastPositive) {
+    return offsetsOfDmsTexts({a, b, c, d, e, f}, eastPositive);
   });
   m.def("zem_to_wq_texts", [](const py::array& x) { return mapCodeOfTexts(x, true); });
   m.def("wq_to_zem_texts", [](const py::array& x) { return mapCodeOfTexts(x, false); });
@@ -510,6 +687,12 @@ PYBIND11_MODULE(_core, m) {
   py::list names;
   for (std::string_view s : python::kStatusNames) names.append(py::str(std::string(s)));
   m.attr("STATUS_NAMES") = names;
+  m.def("warning_message", [](int c) {
+    return std::string(c >= 0 && c < 256 ? python::warningText(static_cast<std::uint8_t>(c)) : std::string_view{});
+  });
+  py::list warnings;
+  for (std::string_view s : python::kWarningNames) warnings.append(py::str(std::string(s)));
+  m.attr("WARNING_NAMES") = warnings;
   m.def("number_text", [](double x) { return numberText(x); });
   m.def("seconds_text", [](double x) { return secondsText(x); });
 }

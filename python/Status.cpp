@@ -1,6 +1,7 @@
 #include "Status.hpp"
 
 #include <array>
+#include <string>
 
 #include "InputRules.hpp"
 #include "LookupMessages.hpp"
@@ -41,12 +42,31 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Status::Count)> 
     kFeetRules[1].notANumber,
     kZemRules[0].notANumber,
     kWqRules[0].notANumber,
+    "No name: the point lies outside the grid and its ZEM map code names another quad or none.",
 };
 
 }  // namespace
 
 std::string_view statusText(std::uint8_t code) noexcept {
   return code < kTexts.size() ? kTexts[code] : std::string_view{};
+}
+
+std::string_view warningText(std::uint8_t code) {
+  // The core's wording, which quadconv gives for the same rows; a code or
+  // number named as "the ..." where quadconv quotes it as typed.  Made on
+  // first use: pointOutsideText() is made on first use too.
+  static const std::array<std::string, static_cast<std::size_t>(Warning::Count)> kWarnings = {
+      std::string(),
+      pointOutsideText(),
+      std::string(pointOutsideText())
+          .append(kLongitudesWestPositive)
+          .append(": pass east_positive=True for longitudes written negative"),
+      std::string("the ZEM map code").append(kZemNamesNoQuad),
+      std::string("the ZEM map code").append(kNotWholeNamesNoQuad),
+      std::string("the WQ map number").append(kWqNamesNoQuad),
+      std::string("the WQ map number").append(kNotWholeNamesNoQuad),
+  };
+  return code < kWarnings.size() ? std::string_view(kWarnings[code]) : std::string_view{};
 }
 
 Status statusOfMessage(std::string_view message) noexcept {

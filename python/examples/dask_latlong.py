@@ -1,10 +1,12 @@
 """Converts a partitioned table of points with Dask.
 
 Every CSV file that INPUT matches holds points in columns ``lat`` and ``lon``
-(decimal degrees north and west; ``--east-positive`` for -77.08 meaning 77.08
-W) beside any other columns; each file's rows come out in OUTPUT, in the same
-order, with the columns of quadloc.frames.convert_latlong added (quad,
-section, feet, status and message; with ``--database`` the quad's name).
+beside any other columns: decimal degrees north and west, or degrees,
+minutes and seconds with hemisphere letters (``41°52'40"N``, ``77°4'50"W``);
+``--east-positive`` for a GPS or GIS table, where -77.08 means 77.08 W.  Each
+file's rows come out in OUTPUT, in the same order, with the columns of
+quadloc.frames.convert_latlong added (quad, section and feet as whole
+numbers, status, warning and message; with ``--database`` the quad's name).
 Dask splits large files into blocks; the output has one file per block.
 
     dask_latlong.py 'points/*.csv' results/                      # all cores here
@@ -39,13 +41,13 @@ def convert(
 
     Runs on the Dask client that is current (or Dask's default scheduler).
     Returns the files written.  A refused row is written with its status
-    and message, never dropped.
+    and message, never dropped; a point off the grid with its warning.
     """
-    # round_trip: each decimal reads as the double that wrote it, so a point
-    # on a quad's edge stays on it.
-    points = dd.read_csv(
-        inputs, blocksize=blocksize, float_precision="round_trip", dtype={"lat": "float64", "lon": "float64"}
-    )
+    # The coordinates as texts, which frames reads as quadconv does: a
+    # decimal as the double nearest to it (so a point on a quad's edge stays
+    # on it), degrees, minutes and seconds as the point reader reads them.
+    # Texts in every block, too: Dask takes one block's dtypes for all.
+    points = dd.read_csv(inputs, blocksize=blocksize, dtype={"lat": object, "lon": object})
     result = parallel.convert_latlong(points, "lat", "lon", east_positive=east_positive, database=database)
     return result.to_csv(f"{output}/part-*.csv", index=False, name_function=lambda i: f"{i:05d}")
 

@@ -1,36 +1,50 @@
 """Points on the grid of 7.5-minute quads (1:24,000 quadrangle maps).
 
 Every conversion takes scalars or array-likes, which NumPy broadcasts to one
-shape, and returns a dict of NumPy arrays of that shape: the results and
+shape, and returns a dict of NumPy arrays of that shape: the results,
 ``status``, a uint8 array that is 0 where the element converted and a
 refusal code elsewhere (``status_message(code)`` gives its text, the
-windows' own wording where the windows refuse the same thing).  A refused
-element gets NaN results; the rest of the column is unaffected, and no bad
+windows' own wording where the windows refuse the same thing), and
+``warning``, a uint8 array that is 0 unless a converted element's code,
+number or point lies outside the grid (``warning_message(code)``; quadconv
+warns of the same elements in the same words).  A refused element gets NaN
+results and no warning; the rest of the column is unaffected, and no bad
 element raises.  When every argument is a scalar the dict holds Python
 scalars instead.
 
 Conventions, as on the grid's own maps:
 
 * latitudes are decimal degrees north, longitudes decimal degrees **west**
-  (west-positive: 77.5 is 77 degrees 30 minutes west);
+  (west-positive: 77.5 is 77 degrees 30 minutes west).  GPS units and GIS
+  files write a west longitude negative (-77.5): pass ``east_positive=True``
+  to the functions that take points.  Without it a negative longitude is
+  converted as given, off the grid, with the warning NEGATIVE_LONGITUDE;
 * the grid covers latitudes above 29.875 up to 42.25 and longitudes from
   68.25 up to, not including, 80.75 (``in_extent``); outside it the
-  arithmetic still gives numbers, but its codes name other quads or none;
+  arithmetic still gives numbers, as quadconv gives them, but its codes
+  name other quads or none, and the element is warned of (OUTSIDE_GRID;
+  ZEM_OUTSIDE_GRID and the like for a code or number outside 100 to 9999 or
+  its WQ range);
 * a ZEM map code is 100 x quad row + quad column (100 to 9999 name quads);
   a WQ map number is 1000 x block row + 10 x block column + quadrant
   (1 north-east, 2 south-east, 3 south-west, 4 north-west);
 * sections are 1 to 9, row by row from the north-west corner;
 * distances are feet on the ground, or inches on the 1:24,000 map, south and
   west of the section's north-east corner;
-* NaN (or None) is a missing cell: a code or section without a value is
-  refused as the windows refuse an empty field; a distance or angle without
-  a value is refused as not a number (it never counts as 0);
+* NaN, None, pandas' NA or a masked element of a NumPy masked array is a
+  missing cell: a code or section without a value is refused as the windows
+  refuse an empty field; a distance or angle without a value is refused as
+  not a number (it never counts as 0);
 * columns of texts (str, or object arrays such as a CSV read without types)
   are read cell by cell as the windows read their fields: a text that is not
   a number is refused ("Feet South must be a number."), and an empty text
-  counts as the window counts it (an empty distance or angle is 0).  The
-  conversions take them; the extent tests, quad_sheet and quad_names take
-  numbers only.
+  counts as the window counts it (an empty distance or angle is 0).
+  ``latlong_to_offsets`` also reads degrees, minutes and seconds written as
+  one text per cell (``41°52'40"N``).  The conversions take texts; the
+  extent tests, quad_sheet and quad_names take numbers only;
+* what is neither a number nor a text raises TypeError before any work:
+  complex numbers, dates (datetime64, datetime), durations (timedelta64)
+  and object arrays holding other objects.
 
 The numbers are those of the windows and of ``quadconv``, computed by the
 same C++ functions on the same doubles.
@@ -38,6 +52,7 @@ same C++ functions on the same doubles.
 
 from __future__ import annotations
 
+import os
 from typing import Any, Sequence, Union
 
 import numpy as np
@@ -59,9 +74,11 @@ __all__ = [
     "quad_sheet",
     "quad_names",
     "status_message",
+    "warning_message",
     "number_text",
     "seconds_text",
     "STATUS_NAMES",
+    "WARNING_NAMES",
 ]
 
 ArrayLike = npt.ArrayLike
@@ -70,10 +87,35 @@ Result = dict[str, Any]
 #: The name of each status code, by code (``STATUS_NAMES[0] == "OK"``).  Each
 #: name is also a module constant: ``quadloc.OK``, ``quadloc.CODE_MISSING`` ...
 STATUS_NAMES: tuple[str, ...] = tuple(_core.STATUS_NAMES)
-for _code, _name in enumerate(STATUS_NAMES):
+#: The name of each warning code, by code (``WARNING_NAMES[0] ==
+#: "NO_WARNING"``), each also a module constant: ``quadloc.OUTSIDE_GRID``,
+#: ``quadloc.NEGATIVE_LONGITUDE`` ...
+WARNING_NAMES: tuple[str, ...] = tuple(_core.WARNING_NAMES)
+for _code, _name in [*enumerate(STATUS_NAMES), *enumerate(WARNING_NAMES)]:
     globals()[_name] = _code
     __all__.append(_name)
 del _code, _name
+
+# What NumPy would turn into float64 silently (the imaginary part dropped,
+# a date's count of units since 1970): not numbers of this tool.
+_NOT_NUMBERS = {"c": "complex numbers", "M": "dates", "m": "durations", "V": "records"}
+
+
+def _array(a: ArrayLike) -> np.ndarray:
+    """``a`` as an array of numbers or texts: a masked element of a masked
+    array as a missing cell (NaN, or None among texts); TypeError for
+    complex numbers, dates and durations."""
+    masked = isinstance(a, np.ma.MaskedArray)
+    data = np.asarray(a.data if masked else a)
+    kind = data.dtype.kind
+    if kind in _NOT_NUMBERS:
+        raise TypeError(f"expected numbers or texts, not {_NOT_NUMBERS[kind]} ({data.dtype})")
+    if masked:
+        mask = np.ma.getmaskarray(a)
+        if mask.any():
+            data = data.astype(object if _is_text(data) else np.float64)
+            data[mask] = None if data.dtype == object else np.nan
+    return data
 
 
 def _is_text(a: np.ndarray) -> bool:
@@ -84,7 +126,7 @@ def _columns(*args: ArrayLike, dtype=np.float64) -> tuple[tuple[np.ndarray, ...]
     """The arguments as ``dtype``, broadcast to one shape, each flat and
     contiguous (a view wherever NumPy can give one); the shape; whether
     every argument was a scalar."""
-    arrays = [np.asarray(a, dtype=dtype) for a in args]
+    arrays = [np.asarray(_array(a), dtype=dtype) for a in args]
     scalar = all(a.ndim == 0 for a in arrays)
     wide = np.broadcast_arrays(*arrays)
     shape = wide[0].shape
@@ -100,25 +142,37 @@ def _shaped(result: Result, shape: tuple[int, ...], scalar: bool) -> Result:
     return result
 
 
-def _call(name: str, *args: ArrayLike) -> Result:
+def _call(name: str, *args: ArrayLike, flags: tuple[bool, ...] = ()) -> Result:
     """Numbers go to the core's value entries; when any argument holds texts
     (str, bytes or object arrays: a CSV read without types), every argument
     goes to the windows' text entries instead, so each cell is read as its
-    window reads it."""
-    arrays = [np.asarray(a) for a in args]
+    window reads it.  ``flags`` follow the columns (east_positive)."""
+    arrays = [_array(a) for a in args]
     if any(_is_text(a) for a in arrays):
         flat, shape, scalar = _columns(*arrays, dtype=object)
-        return _shaped(getattr(_core, name + "_texts")(*flat), shape, scalar)
+        return _shaped(getattr(_core, name + "_texts")(*flat, *flags), shape, scalar)
     flat, shape, scalar = _columns(*arrays)
-    return _shaped(getattr(_core, name)(*flat), shape, scalar)
+    return _shaped(getattr(_core, name)(*flat, *flags), shape, scalar)
 
 
 def _numbers(*args: ArrayLike) -> tuple[tuple[np.ndarray, ...], tuple[int, ...], bool]:
     """_columns for the functions that take numbers only."""
+    arrays = [_array(a) for a in args]
     try:
-        return _columns(*args)
+        return _columns(*arrays)
     except (TypeError, ValueError) as e:
         raise TypeError(f"expected numbers (NaN for an empty cell): {e}") from None
+
+
+def _database_path(database: Union[str, bytes, "os.PathLike[str]"]) -> str:
+    """A database path as text; ValueError for one holding a NUL, as open()
+    refuses it (the reader would open the file named before it)."""
+    path = os.fspath(database)
+    if isinstance(path, bytes):
+        path = os.fsdecode(path)
+    if "\0" in path:
+        raise ValueError("embedded null byte")
+    return path
 
 
 def feet_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west: ArrayLike) -> Result:
@@ -141,7 +195,9 @@ def feet_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west:
         ``status``: 0, or CODE_AND_SECTION_MISSING, CODE_MISSING,
         SECTION_MISSING, FEET_SOUTH_NOT_A_NUMBER, FEET_WEST_NOT_A_NUMBER,
         LATLONG_OUT_OF_RANGE; for columns of texts also CODE_NOT_A_NUMBER,
-        SECTION_NOT_A_NUMBER.
+        SECTION_NOT_A_NUMBER; ``warning``: 0, or ZEM_OUTSIDE_GRID (a whole
+        code outside 100 to 9999) or ZEM_NOT_WHOLE, as quadconv warns of the
+        code.
     """
     return _call("feet_to_latlong", code, section, south, west)
 
@@ -154,16 +210,31 @@ def inches_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, wes
     return _call("inches_to_latlong", code, section, south, west)
 
 
-def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike) -> Result:
+def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike, *, east_positive: bool = False) -> Result:
     """The quad, section and feet of a point in decimal degrees.
 
     Args:
         latitude: decimal degrees north.
-        longitude: decimal degrees west (west-positive).
+        longitude: decimal degrees west (west-positive: 77.08 is 77.08 W)
+            unless ``east_positive``.
+        east_positive: the longitudes are east-positive, as GPS units and
+            GIS files write them (-77.08 is 77.08 W); they are negated,
+            exactly, before the conversion.
 
     A point on a block, quad or section edge belongs to the cell south or
     west of it, with offset 0.  Decimal degrees give exactly the numbers of
     the window with the degrees typed and minutes and seconds 0.
+
+    Texts (one cell each for the latitude and the longitude): a pair of
+    numbers is read as the window reads its degree fields.  A cell that is
+    not a number is read as the windows' Paste Point and ``quadconv point``
+    read an angle (``41°52'40"N``, ``77 04.833W``, ``41:52:40``), a letter
+    saying N or W.  With ``east_positive`` every pair is read exactly as
+    ``quadconv --columns lat=...,lon=...`` reads a table of points: a minus
+    sign or W is west, a longitude with neither is east and refused
+    (POINT_UNREADABLE), an empty cell is missing.  Without it a longitude
+    without a letter is west and a minus sign stays the number's own, as
+    typed into the window: the negative angle, warned of.
 
     Returns:
         ``wq`` (WQ map number), ``zem`` (ZEM map code), ``section`` (1 to 9),
@@ -171,9 +242,12 @@ def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike) -> Result:
         0 in quad rows 100 and more, off the grid, which have no height), ``feet_west``
         (feet from the section's east edge), ``status``: 0, or
         LAT_DEGREES_NOT_A_NUMBER, LON_DEGREES_NOT_A_NUMBER,
-        OFFSETS_OUT_OF_RANGE.
+        OFFSETS_OUT_OF_RANGE, for texts POINT_UNREADABLE; ``warning``: 0, or
+        OUTSIDE_GRID for a point outside the grid (``in_extent`` False),
+        NEGATIVE_LONGITUDE for one whose longitude was negative without
+        ``east_positive``.
     """
-    return _call("latlong_to_offsets", latitude, longitude)
+    return _call("latlong_to_offsets", latitude, longitude, flags=(bool(east_positive),))
 
 
 def dms_to_offsets(
@@ -183,19 +257,30 @@ def dms_to_offsets(
     lon_degrees: ArrayLike,
     lon_minutes: ArrayLike,
     lon_seconds: ArrayLike,
+    *,
+    east_positive: bool = False,
 ) -> Result:
     """As ``latlong_to_offsets`` with each angle as degrees, minutes and
     seconds (latitude north, longitude west), summed as the window sums them:
     (degrees + minutes / 60) + seconds / 3600.  Status LAT_DEGREES_ ...
-    LON_SECONDS_NOT_A_NUMBER names the first part without a value.
+    LON_SECONDS_NOT_A_NUMBER names the first part without a value; the
+    warnings are latlong_to_offsets's.
+
+    With ``east_positive`` the longitude is east-positive and the sign of its
+    degrees is the whole angle's, as GPS and GIS tables write it: -77, 4, 50
+    is 77°4'50" W, converted as the window converts 77, 4, 50.
     """
-    return _call("dms_to_offsets", lat_degrees, lat_minutes, lat_seconds, lon_degrees, lon_minutes, lon_seconds)
+    return _call(
+        "dms_to_offsets", lat_degrees, lat_minutes, lat_seconds, lon_degrees, lon_minutes, lon_seconds,
+        flags=(bool(east_positive),),
+    )
 
 
 def zem_to_wq(code: ArrayLike) -> Result:
     """The WQ map number of ZEM map code ``code`` (any number; 100 to 9999
     name quads).  Returns ``wq`` and ``status``: 0, ZEM_MISSING (NaN),
-    MAP_CODE_OUT_OF_RANGE, or for a text ZEM_NOT_A_NUMBER."""
+    MAP_CODE_OUT_OF_RANGE, or for a text ZEM_NOT_A_NUMBER; ``warning``: 0,
+    ZEM_OUTSIDE_GRID or ZEM_NOT_WHOLE for a code that names no quad."""
     return _call("zem_to_wq", code)
 
 
@@ -203,15 +288,20 @@ def wq_to_zem(wq: ArrayLike) -> Result:
     """The ZEM map code of WQ map number ``wq`` (1000 or more, last digit a
     quadrant 1 to 4).  Returns ``zem`` and ``status``: 0,
     WQ_FOUR_DIGIT_MINIMUM (below 1000, or NaN), WQ_INVALID_LAST_DIGIT,
-    MAP_CODE_OUT_OF_RANGE, or for a text WQ_NOT_A_NUMBER."""
+    MAP_CODE_OUT_OF_RANGE, or for a text WQ_NOT_A_NUMBER; ``warning``: 0,
+    WQ_OUTSIDE_GRID or WQ_NOT_WHOLE for a number that names no quad of the
+    grid (``wq_in_extent`` False)."""
     return _call("wq_to_zem", wq)
 
 
-def in_extent(latitude: ArrayLike, longitude: ArrayLike) -> Union[np.ndarray, bool]:
-    """True where the point (decimal degrees north, west) lies in a quad the
-    codes name: latitude above 29.875 up to 42.25, longitude from 68.25 up
-    to, not including, 80.75.  False for NaN."""
+def in_extent(latitude: ArrayLike, longitude: ArrayLike, *, east_positive: bool = False) -> Union[np.ndarray, bool]:
+    """True where the point (decimal degrees north, west; east-positive
+    longitudes with ``east_positive``) lies in a quad the codes name:
+    latitude above 29.875 up to 42.25, longitude from 68.25 W up to, not
+    including, 80.75 W.  False for NaN."""
     flat, shape, scalar = _numbers(latitude, longitude)
+    if east_positive:
+        flat = (flat[0], -flat[1])
     result = _core.in_extent(*flat).reshape(shape)
     return bool(result) if scalar else result
 
@@ -240,15 +330,15 @@ def read_point(text: Union[str, bytes, Sequence[Any], np.ndarray]) -> Result:
 
     Args:
         text: one str (or UTF-8 bytes), or a sequence or array of them;
-            None and other objects read as no text.
+            None, a masked element and other objects read as no text.
 
     Returns:
         ``latitude`` (decimal degrees north) and ``longitude`` (decimal
         degrees west), the point the windows convert; ``status``: 0 or
-        POINT_UNREADABLE.
+        POINT_UNREADABLE; ``warning``: 0 or OUTSIDE_GRID.
     """
     scalar = isinstance(text, (str, bytes))
-    items = np.empty(1, dtype=object) if scalar else np.asarray(text, dtype=object)
+    items = np.empty(1, dtype=object) if scalar else _array(text).astype(object)
     if scalar:
         items[0] = text
     shape = () if scalar else items.shape
@@ -266,7 +356,8 @@ def quad_sheet(zem: ArrayLike) -> Result:
         ``wq``, ``north``, ``south``, ``west``, ``east`` of the quad;
         ``sections`` of shape (..., 9, 4): for sections 1 to 9 (row by row
         from the north-west) their north, south, west and east edges;
-        ``status``: 0 or NO_SHEET.
+        ``status``: 0 or NO_SHEET (every code outside 100 to 9999, so
+        ``warning`` is always 0).
     """
     flat, shape, scalar = _numbers(zem)
     return _shaped(_core.quad_sheet(*flat), shape, scalar)
@@ -282,18 +373,31 @@ def quad_names(codes: ArrayLike, database: str) -> Result:
         (the last record of the code), "" where there is none; ``status``: 0,
         NOT_A_VALID_QUAD (no record), KEY_NOT_WHOLE, KEY_OUT_OF_RANGE, or
         DATABASE_UNREADABLE for every element when the file could not be
-        read; ``message``: "" or why the file could not be read.
+        read; ``warning``: ZEM_OUTSIDE_GRID where the database names a code
+        outside 100 to 9999, else 0; ``message``: "" or why the file could
+        not be read.
+
+    Raises:
+        ValueError: ``database`` holds a NUL character, as open() refuses it.
     """
     if not _core.HAVE_NAMES:
         raise RuntimeError("this build of quadloc has no quadrangle lookup")
+    path = _database_path(database)
     flat, shape, scalar = _numbers(codes)
-    return _shaped(_core.quad_names(*flat, str(database)), shape, scalar)
+    return _shaped(_core.quad_names(*flat, path), shape, scalar)
 
 
 def status_message(code: int) -> str:
     """The text of status ``code``: the windows' refusal where they refuse
     the same input; "" for 0 and for a number that is no status."""
     return _core.status_message(int(code))
+
+
+def warning_message(code: int) -> str:
+    """The text of warning ``code``, as quadconv words the same warning
+    (OUTSIDE_GRID is quadconv's own text); "" for 0 and for a number that is
+    no warning."""
+    return _core.warning_message(int(code))
 
 
 def number_text(x: float) -> str:

@@ -8,25 +8,34 @@ then the result columns.  The input frame is never changed.
 
 A row that cannot be converted is not an exception: its ``status`` is the
 module's status code (0 for a conversion that was made, ``quadloc.OK``) and
-``message`` says why in the windows' words; its result cells are NaN.  So
-one bad row never costs the frame.  Only a call that cannot make sense at
-all raises: a column that is not in the frame or is there twice, a result
+``message`` says why in the windows' words; its result cells are NaN (NA in
+the integer columns).  So one bad row never costs the frame.  A row that
+converted but whose code or point lies outside the grid keeps its numbers,
+as quadconv gives them, with its ``warning`` code (``quadloc.WARNING_NAMES``)
+and quadconv's warning in ``message``.  Only a call that cannot make sense
+at all raises: a column that is not in the frame or is there twice, a result
 column the frame already has (pass ``prefix`` to add the results under other
-names), or ``east_positive`` on a column of texts.
+names), a column of dates, durations or complex numbers or of other objects
+that are neither numbers nor texts (TypeError), or a database path holding
+a NUL (ValueError).
 
 Columns of numbers go to the module as float64; columns of texts (a CSV
 read without types) as they are, each cell read as the windows read a typed
-field.
+field, and a latitude or longitude written in degrees, minutes and seconds
+(``41°52'40"N``) as quadconv reads it.
 
 Every value is the core's, exactly as the windows and ``quadconv`` give it:
 degrees are decimal (latitude north, longitude west-positive unless
 ``east_positive``), distances are feet on the ground or inches on the
-1:24,000 map.
+1:24,000 map.  Codes, sections and feet are whole numbers, in pandas'
+nullable integer columns (``Int64``: NA where a row is refused or a quad
+row has no height), so a CSV file gets 2551, never 2551.0.
 """
 
 from __future__ import annotations
 
 from collections.abc import Mapping, Sequence
+from functools import lru_cache
 from os import PathLike
 from typing import Union
 
@@ -38,18 +47,19 @@ import quadloc
 #: A database path as the module's ``quad_names`` takes it.
 DatabasePath = Union[str, "PathLike[str]"]
 
-#: The columns convert_latlong adds, in order, with their dtypes.  The codes
-#: and the section are whole numbers held as float64, as the module returns
-#: them: a point far off the grid gets codes beyond any integer type, and a
-#: refused row gets NaN.
+#: The columns convert_latlong adds, in order, with their dtypes.  The codes,
+#: the section and the feet are whole numbers, NA where the row is refused.
+#: A point so far off the grid that a code would not fit in 64 bits is
+#: refused as too large (OFFSETS_OUT_OF_RANGE).
 LATLONG_COLUMNS: Mapping[str, str] = {
-    "wq": "float64",          # WQ map number
-    "zem": "float64",         # ZEM map code
-    "section": "float64",     # section 1 to 9
-    "feet_south": "float64",  # feet from the section's north edge; NaN where the quad row has no height
-    "feet_west": "float64",   # feet from the section's east edge
-    "status": "uint8",        # 0 converted, else the refusal's code
-    "message": "object",      # "" when converted, else the refusal in the windows' words
+    "wq": "Int64",          # WQ map number
+    "zem": "Int64",         # ZEM map code
+    "section": "Int64",     # section 1 to 9
+    "feet_south": "Int64",  # feet from the section's north edge; NA where the quad row has no height
+    "feet_west": "Int64",   # feet from the section's east edge
+    "status": "uint8",      # 0 converted, else the refusal's code
+    "warning": "uint8",     # 0, else the warning's code: the point lies outside the grid
+    "message": "object",    # the refusal in the windows' words, or the warning, or ""
 }
 
 #: The columns convert_feet and convert_inches add, in order.
@@ -63,14 +73,15 @@ FEET_COLUMNS: Mapping[str, str] = {
     "latitude": "float64",      # decimal degrees north of the carried degrees, minutes, seconds
     "longitude": "float64",     # decimal degrees west
     "status": "uint8",
+    "warning": "uint8",         # 0, else the warning's code: the ZEM map code names no quad of the grid
     "message": "object",
 }
 
 #: The columns add_names adds (and convert_latlong with a database).
 NAME_COLUMNS: Mapping[str, str] = {
     "name": "object",           # the quad's name, "" when there is none
-    "name_status": "uint8",     # 0 read, else the lookup's code
-    "name_message": "object",   # "" when read, else why not
+    "name_status": "uint8",     # 0 read, else the lookup's code (NO_NAME_OFF_GRID for a point off the grid)
+    "name_message": "object",   # why not, or the warning for a code outside the grid, or ""
 }
 
 
@@ -101,19 +112,45 @@ def _column(df: pd.DataFrame, name: str) -> np.ndarray:
 
     NaN, None or NA is a missing cell: a code or section is refused as not
     entered, a distance or angle as not a number (never a silent 0).  An
-    empty text counts as the window counts an empty field.
+    empty text counts as the window counts an empty field.  Dates,
+    durations and complex numbers are no column of this tool: TypeError
+    (float64 would take a date's count of nanoseconds, or a complex
+    number's real part, for a number).
     """
     column = df[name]
+    if column.dtype.kind in "cmM":
+        raise TypeError(f"column {name!r} holds {column.dtype} cells, neither numbers nor texts")
     if pd.api.types.is_numeric_dtype(column.dtype) or pd.api.types.is_bool_dtype(column.dtype):
         return column.to_numpy(dtype="float64", na_value=np.nan)
     return column.to_numpy(dtype=object, na_value=None)
 
 
-def _messages(status: np.ndarray) -> np.ndarray:
-    """The message of each status code, "" for 0: one shared text object per
-    code, picked by indexing (no Python loop over rows)."""
-    texts = np.array([quadloc.status_message(c) if c != quadloc.OK else "" for c in range(256)], dtype=object)
-    return texts[status]
+@lru_cache(maxsize=None)
+def _texts(kind: str) -> np.ndarray:
+    """The text of every status or warning code, "" for 0, one shared str
+    per code."""
+    message = quadloc.status_message if kind == "status" else quadloc.warning_message
+    return np.array([message(c) if c else "" for c in range(256)], dtype=object)
+
+
+def _messages(status: np.ndarray, warning: np.ndarray | None = None) -> np.ndarray:
+    """Each row's message: its refusal's text, else its warning's, else "",
+    picked by indexing (no Python loop over rows)."""
+    refusals = _texts("status")[status]
+    if warning is None:
+        return refusals
+    return np.where(status != quadloc.OK, refusals, _texts("warning")[warning])
+
+
+#: Whole numbers from -2**63 up to, not including, 2**63 fit in Int64.
+_INT64_END = 2.0**63
+
+
+def _whole_numbers(values: np.ndarray, refused: np.ndarray) -> pd.arrays.IntegerArray:
+    """A column of whole numbers (as float64, NaN for none) as Int64, NA
+    where there is none or the row is refused."""
+    mask = np.isnan(values) | refused
+    return pd.arrays.IntegerArray(np.where(mask, 0, values).astype(np.int64), mask)
 
 
 def _result_frame(
@@ -121,15 +158,31 @@ def _result_frame(
 ) -> pd.DataFrame:
     """The input frame with the module's result columns after it (a refused
     row's results are already NaN there)."""
-    status = np.asarray(values["status"], dtype="uint8")
+    status = np.array(values["status"], dtype="uint8")
+    warning = np.array(values["warning"], dtype="uint8")
+    whole = [c for c, t in columns.items() if t == "Int64"]
+    too_large = np.zeros(len(status), dtype=bool)
+    for column in whole:
+        v = np.asarray(values[column])
+        too_large |= ~np.isnan(v) & ~((v >= -_INT64_END) & (v < _INT64_END))
+    any_too_large = bool(too_large.any())
+    if any_too_large:
+        # Only a point absurdly far off gets codes beyond 64 bits: refused, so
+        # that no row holds a number its column cannot.
+        status[too_large] = quadloc.OFFSETS_OUT_OF_RANGE
+        warning[too_large] = 0
     out: dict[str, object] = {}
     for column, dtype in columns.items():
         if column == "status":
             data: object = status
+        elif column == "warning":
+            data = warning
         elif column == "message":
-            data = _messages(status)
+            data = _messages(status, warning)
+        elif dtype == "Int64":
+            data = _whole_numbers(np.asarray(values[column], dtype=np.float64), too_large)
         else:
-            data = values[column]
+            data = np.where(too_large, np.nan, values[column]) if any_too_large else values[column]
         out[prefix + column] = pd.Series(data, index=df.index, dtype=dtype)
     return pd.concat([df, pd.DataFrame(out, index=df.index)], axis=1)
 
@@ -150,34 +203,45 @@ def convert_latlong(
         lat: the column of latitudes, decimal degrees north.
         lon: the column of longitudes, decimal degrees west (77.08 is 77.08 W)
             unless ``east_positive``.
-        east_positive: the longitudes are east-positive, as GIS files write
-            them (-77.08 is 77.08 W); they are negated, exactly, before the
-            conversion.  Needs a column of numbers.
+        east_positive: the longitudes are east-positive, as GPS units and
+            GIS files write them (-77.08 is 77.08 W); they are negated,
+            exactly, before the conversion.  Without it a negative longitude
+            is converted as given, off the grid, and warned of
+            (NEGATIVE_LONGITUDE).
         database: a quadrangle database (.mdb); when given, the quad's name
-            is added too (see add_names).
+            is added too (see add_names).  A point off the grid gets no name
+            (NO_NAME_OFF_GRID): its code names another quad, or none.
         prefix: put before each result column's name.
+
+    Columns of texts (a CSV read without types) are read as
+    quadloc.latlong_to_offsets reads them: numbers as the window reads its
+    degree fields, degrees, minutes and seconds (``41°52'40"N``,
+    ``77 04.833W``) as the point reader reads them; with ``east_positive``
+    exactly as ``quadconv --columns lat=...,lon=...`` reads its cells.
 
     Returns:
         ``df``'s columns, then the columns of LATLONG_COLUMNS (and with a
         database NAME_COLUMNS): ``wq``, ``zem``, ``section`` (1 to 9),
-        ``feet_south`` (feet, NaN where the quad row has no height),
-        ``feet_west`` (feet), ``status``, ``message``.  A point off the grid
-        gets numbers by the same arithmetic, as in the windows.
+        ``feet_south`` (feet, NA where the quad row has no height),
+        ``feet_west`` (feet), ``status``, ``warning``, ``message``.  A point
+        off the grid gets numbers by the same arithmetic, as in the
+        windows, with its warning.
     """
     outputs = _result_names(LATLONG_COLUMNS, prefix)
     if database is not None:
         outputs += _result_names(NAME_COLUMNS, prefix)
+        database = quadloc._database_path(database)
     _check_columns(df, [lat, lon], outputs)
-    longitude = _column(df, lon)
-    if east_positive:
-        if longitude.dtype != np.float64:
-            raise TypeError(f"east_positive needs a column of numbers; {lon!r} holds {df[lon].dtype} cells")
-        longitude = -longitude
-    values = quadloc.latlong_to_offsets(_column(df, lat), longitude)
+    values = quadloc.latlong_to_offsets(_column(df, lat), _column(df, lon), east_positive=east_positive)
     out = _result_frame(df, LATLONG_COLUMNS, values, prefix)
     if database is not None:
-        out = add_names(out, code=prefix + "zem", database=database, prefix=prefix)
+        out = _add_names(out, prefix + "zem", database, prefix, _off_grid(out, prefix))
     return out
+
+
+def _off_grid(out: pd.DataFrame, prefix: str) -> np.ndarray:
+    """The rows of a converted frame whose point lies off the grid."""
+    return np.isin(out[prefix + "warning"].to_numpy(), [quadloc.OUTSIDE_GRID, quadloc.NEGATIVE_LONGITUDE])
 
 
 #: The columns convert_points adds before those of LATLONG_COLUMNS.
@@ -217,6 +281,7 @@ def convert_points(
     outputs = _result_names({**POINT_COLUMNS, **LATLONG_COLUMNS}, prefix)
     if database is not None:
         outputs += _result_names(NAME_COLUMNS, prefix)
+        database = quadloc._database_path(database)
     _check_columns(df, [point], outputs)
     read = quadloc.read_point(df[point].to_numpy(dtype=object, na_value=None))
     values = dict(quadloc.latlong_to_offsets(read["latitude"], read["longitude"]))
@@ -225,7 +290,7 @@ def convert_points(
     values.update(latitude=read["latitude"], longitude=read["longitude"])
     out = _result_frame(df, {**POINT_COLUMNS, **LATLONG_COLUMNS}, values, prefix)
     if database is not None:
-        out = add_names(out, code=prefix + "zem", database=database, prefix=prefix)
+        out = _add_names(out, prefix + "zem", database, prefix, _off_grid(out, prefix))
     return out
 
 
@@ -264,8 +329,10 @@ def convert_feet(
     Returns:
         ``df``'s columns, then FEET_COLUMNS: the carried degrees, minutes and
         seconds of both angles, ``latitude`` and ``longitude`` in decimal
-        degrees (north, west), ``status`` and ``message``.  An empty code or
-        section is refused with the window's message.
+        degrees (north, west), ``status``, ``warning`` (ZEM_OUTSIDE_GRID or
+        ZEM_NOT_WHOLE for a code that names no quad of the grid, converted
+        all the same) and ``message``.  An empty code or section is refused
+        with the window's message.
     """
     return _convert_offsets(df, False, code, section, south, west, prefix)
 
@@ -297,12 +364,23 @@ def add_names(
     hold, a missing cell or a file that cannot be read gives ``name`` "" and
     the reason in ``name_status`` and ``name_message``; the frame is kept.
 
+    A code the database holds but that names no quad of the grid (outside
+    100 to 9999) gets its name, and the warning in ``name_message``.
+
     Args:
         df: the rows.
         code: the column of ZEM map codes.
-        database: path of the .mdb file.
+        database: path of the .mdb file (ValueError for one holding a NUL).
         prefix: put before each result column's name.
     """
+    return _add_names(df, code, quadloc._database_path(database), prefix, None)
+
+
+def _add_names(
+    df: pd.DataFrame, code: str, database: str, prefix: str, off_grid: np.ndarray | None
+) -> pd.DataFrame:
+    """add_names; the rows of ``off_grid`` (a converted point outside the
+    grid) get no name: their code is another place's, as in quadconv."""
     if len(df) == 0:
         # Nothing to look up: no run of the reader (a Dask partition may be empty).
         return empty_result(df, NAME_COLUMNS, prefix, check=[code])
@@ -316,7 +394,11 @@ def add_names(
     found = quadloc.quad_names(distinct, database)
     status = np.asarray(found["status"], dtype="uint8")[inverse]
     names = np.asarray(found["name"], dtype=object)[inverse]
-    messages = _messages(status)
+    warning = np.asarray(found["warning"], dtype="uint8")[inverse]
+    if off_grid is not None and off_grid.any():
+        status[off_grid] = quadloc.NO_NAME_OFF_GRID
+        names[off_grid] = ""
+    messages = _messages(status, warning)
     if found["message"]:
         # The file could not be read: the reader's reason, on every row.
         messages[status == quadloc.DATABASE_UNREADABLE] = found["message"]

@@ -11,9 +11,13 @@ the result is computed; a worker needs only the ``quadloc`` module.
 
 Rows keep their partition and their order, and every value is the one
 frames gives for the same row on one core: the conversions are pure
-functions of each row.  With a database, each partition reads its names in
-one run of the reader process (the file must be at the same path on every
-worker).
+functions of each row, and the result's columns and dtypes are frames' own
+(codes and feet in Int64 columns, a warning code and message per row).
+Columns of texts are read as frames reads them: read a CSV file's
+coordinate columns as texts (``dtype=object``), so that a column of
+degrees, minutes and seconds is one and every partition has the same
+dtype.  With a database, each partition reads its names in one run of the
+reader process (the file must be at the same path on every worker).
 """
 
 from __future__ import annotations
@@ -21,8 +25,13 @@ from __future__ import annotations
 import dask.dataframe as dd
 from dask.dataframe.utils import make_meta
 
-from . import frames
+from . import _database_path, frames
 from .frames import DatabasePath
+
+
+def _path(database: DatabasePath | None) -> str | None:
+    """The path every task gets: checked here, before any task runs."""
+    return None if database is None else _database_path(database)
 
 
 def convert_latlong(
@@ -46,7 +55,7 @@ def convert_latlong(
         lat,
         lon,
         east_positive=east_positive,
-        database=str(database) if database is not None else None,
+        database=_path(database),
         prefix=prefix,
         meta=meta,
         align_dataframes=False,
@@ -67,7 +76,7 @@ def convert_points(
     return ddf.map_partitions(
         frames.convert_points,
         point,
-        database=str(database) if database is not None else None,
+        database=_path(database),
         prefix=prefix,
         meta=meta,
         align_dataframes=False,
@@ -114,5 +123,5 @@ def add_names(
     """frames.add_names on every partition: one read of ``database`` each."""
     meta = frames.empty_result(make_meta(ddf), frames.NAME_COLUMNS, prefix, check=[code])
     return ddf.map_partitions(
-        frames.add_names, code, database=str(database), prefix=prefix, meta=meta, align_dataframes=False
+        frames.add_names, code, database=_path(database), prefix=prefix, meta=meta, align_dataframes=False
     )

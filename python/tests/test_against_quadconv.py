@@ -39,10 +39,28 @@ def holes(values, share=0.03):
     return values
 
 
-def check_status(r, i, row):
+def quadconv_warning(warning, typed):
+    """The message quadconv writes in an ok row for the module's warning:
+    the same words, the code quoted as typed where the module says "the
+    ZEM map code", and for a negative longitude without the module's
+    east_positive remedy."""
+    text = q.warning_message(warning)
+    if warning == q.NEGATIVE_LONGITUDE:
+        return text[: text.index(": pass east_positive")]
+    for subject in ("ZEM map code", "WQ map number"):
+        if text.startswith("the " + subject):
+            return subject + " " + typed + text[len("the " + subject):]
+    return text
+
+
+def check_status(r, i, row, typed=""):
     assert row["status"] == ("ok" if r["status"][i] == 0 else "refused"), row
     if r["status"][i] != 0:
         assert row["message"] == q.status_message(r["status"][i]), row
+        assert r["warning"][i] == q.NO_WARNING, row
+    else:
+        # Every warning of quadconv's and none more.
+        assert row["message"] == quadconv_warning(r["warning"][i], typed), row
 
 
 @pytest.mark.parametrize("unit", ["feet", "inches"])
@@ -58,7 +76,7 @@ def test_offsets_to_latlong_as_quadconv(unit):
                           zip(code.tolist(), section.tolist(), south.tolist(), west.tolist())])
     assert len(rows) == N
     for i, row in enumerate(rows):
-        check_status(r, i, row)
+        check_status(r, i, row, typed(code[i]))
         if r["status"][i] == 0:
             mine = [q.number_text(r["lat_degrees"][i]), q.number_text(r["lat_minutes"][i]),
                     q.seconds_text(r["lat_seconds"][i]), q.number_text(r["lon_degrees"][i]),
@@ -70,10 +88,12 @@ def test_offsets_to_latlong_as_quadconv(unit):
 def test_latlong_to_offsets_as_quadconv():
     lat = rng.uniform(29, 43, N)
     lon = rng.uniform(67, 82, N)
+    lon[-N // 5 :] *= -1  # written as GIS files write them: warned of
     lat[:500] = np.round(lat[:500] * 24) / 24  # on section edges
     lon[500:1000] = np.round(lon[500:1000] * 24) / 24
     lat[-10:] = 1e308
     r = q.latlong_to_offsets(lat, lon)
+    assert {int(w) for w in np.unique(r["warning"])} == {q.NO_WARNING, q.OUTSIDE_GRID, q.NEGATIVE_LONGITUDE}
     rows = quadconv_rows([["latlong", typed(a), "0", "0", typed(b), "0", "0"] for a, b in
                           zip(lat.tolist(), lon.tolist())])
     assert len(rows) == N
@@ -94,6 +114,6 @@ def test_map_codes_as_quadconv(conversion):
     assert len(rows) == len(values)
     key = "wq" if conversion == "zem" else "zem"
     for i, row in enumerate(rows):
-        check_status(r, i, row)
+        check_status(r, i, row, typed(values[i]))
         if r["status"][i] == 0:
             assert q.number_text(r[key][i]) == row[key], row

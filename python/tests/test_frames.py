@@ -16,18 +16,30 @@ import pytest
 import quadloc
 from quadloc import frames
 
-# label, lat, lon, expected (wq, zem, section, feet_south, feet_west) or the
-# refusal's message.  Columns of numbers:
+#: The result columns of numbers; a refused row has none of them.
+RESULTS = ["wq", "zem", "section", "feet_south", "feet_west"]
+
+# label, lat, lon, expected (wq, zem, section, feet_south, feet_west), with
+# the warning it comes with, or the refusal's message.  Columns of numbers:
 LATLONG_NUMBERS = [
     # quadconv point 41.8778, -77.0806 (README): 1151 329 8 14163 10603
-    ("worked example", 41.8778, 77.0806, (1151, 329, 8, 14163, 10603)),
+    ("worked example", 41.8778, 77.0806, ((1151, 329, 8, 14163, 10603), quadloc.NO_WARNING)),
+    # quadconv latlong 41.8778 0 0 -77.0806 0 0: converted as given, warned of
+    ("negative longitude", 41.8778, -77.0806, ((7324, 1562, 8, 14159, 744), quadloc.NEGATIVE_LONGITUDE)),
+    # quadconv latlong 29.8 0 0 77.0806 0 0: quad row 100 has no height
+    ("south of the grid", 29.8, 77.0806, ((49152, 10029, 5, None, 12326), quadloc.OUTSIDE_GRID)),
     ("no latitude", None, 77.0806, "Latitude Degrees must be a number."),
     ("too far off", 41.8778, float("inf"), "The latitude and longitude are too large to convert."),
+    # Finite, but its WQ map number would not fit in the Int64 column.
+    ("beyond 64 bits", -1e300, 77.0806, "The latitude and longitude are too large to convert."),
 ]
 # Columns of texts, as a CSV read without types gives them:
 LATLONG_TEXTS = [
-    ("blanks around", " 41.8778", "77.0806 ", (1151, 329, 8, 14163, 10603)),
-    ("not a number", "forty-one", "77.0806", "Latitude Degrees must be a number."),
+    ("blanks around", " 41.8778", "77.0806 ", ((1151, 329, 8, 14163, 10603), quadloc.NO_WARNING)),
+    # quadconv point 41°52'40"N 77°4'50"W: 1151 329 8 14171 10591
+    ("degrees, minutes, seconds", "41°52'40\"N", "77°4'50\"W", ((1151, 329, 8, 14171, 10591), quadloc.NO_WARNING)),
+    ("negative text", "41.8778", "-77.0806", ((7324, 1562, 8, 14159, 744), quadloc.NEGATIVE_LONGITUDE)),
+    ("not a number", "forty-one", "77.0806", "The text does not read as one latitude north and one longitude west."),
     ("missing cell", None, "77.0806", "Latitude Degrees must be a number."),
 ]
 
@@ -49,12 +61,14 @@ def test_latlong_rows_and_refusals(rows, dtype) -> None:
     for label, _, _, expected in rows:
         row = out[out.site == label].iloc[0]
         if isinstance(expected, tuple):
-            assert row.status == quadloc.OK and row.message == "", label
-            got = (row.wq, row.zem, row.section, row.feet_south, row.feet_west)
-            assert got == expected, label
+            numbers, warning = expected
+            assert row.status == quadloc.OK and row.warning == warning, label
+            assert row.message == quadloc.warning_message(warning), label
+            got = tuple(None if pd.isna(row[c]) else row[c] for c in RESULTS)
+            assert got == numbers, label
         else:
             assert row.status != quadloc.OK and row.message == expected, label
-            assert row[list(frames.LATLONG_COLUMNS)[:-2]].isna().all(), label
+            assert row[RESULTS].isna().all() and row.warning == quadloc.NO_WARNING, label
     assert {c: str(out[c].dtype) for c in frames.LATLONG_COLUMNS} == dict(frames.LATLONG_COLUMNS)
 
 
@@ -65,15 +79,20 @@ def test_latlong_equals_the_module_on_a_random_set() -> None:
     out = frames.convert_latlong(pd.DataFrame({"y": lat, "x": -lon}), lat="y", lon="x", east_positive=True)
     want = quadloc.latlong_to_offsets(lat, lon)
     assert (out.status.to_numpy() == want["status"]).all()
-    for column in ("wq", "zem", "section", "feet_south", "feet_west"):
-        np.testing.assert_array_equal(out[column].to_numpy(), want[column], err_msg=column)
+    assert (out.warning.to_numpy() == want["warning"]).all() and (want["warning"] != 0).any()
+    for column in RESULTS:
+        np.testing.assert_array_equal(out[column].to_numpy(dtype=float, na_value=np.nan), want[column], err_msg=column)
 
 
-def test_rows_without_a_quad_height_keep_feet_west() -> None:
-    # Quad row 100 (south of 29.875 N, off the grid) has no height: no feet south.
-    out = frames.convert_latlong(pd.DataFrame({"lat": [29.8], "lon": [77.0806]}))
-    assert out.status[0] == quadloc.OK
-    assert math.isnan(out.feet_south[0]) and not math.isnan(out.feet_west[0])
+def test_codes_and_feet_are_written_as_integers() -> None:
+    df = pd.DataFrame({"lat": [41.8778, None, 29.8], "lon": [77.0806, 77.0806, 77.0806]})
+    text = frames.convert_latlong(df).to_csv(index=False)
+    # A refused row and a quad row without a height leave their cells empty.
+    assert text.splitlines()[1:] == [
+        "41.8778,77.0806,1151,329,8,14163,10603,0,0,",
+        ",77.0806,,,,,,9,0,Latitude Degrees must be a number.",
+        f"29.8,77.0806,49152,10029,5,,12326,0,1,{quadloc.warning_message(quadloc.OUTSIDE_GRID)}",
+    ]
 
 
 # label, code, section, south, west, expected (degrees, minutes, "seconds"
@@ -81,6 +100,8 @@ def test_rows_without_a_quad_height_keep_feet_west() -> None:
 FEET_ROWS = [
     # quadconv feet 1015 5 1000 2000 (README): 41 4 50.12 78 47 56.12
     ("worked example", 1015, 5, 1000, 2000, (41, 4, "50.12", 78, 47, "56.12")),
+    # quadconv feet 5 5 1000 2000: the numbers, and the code warned of
+    ("code of no quad", 5, 5, 1000, 2000, (42, 19, "50.12", 80, 2, "56.62")),
     ("no code", None, 5, 1000, 2000, "ZEM Map Number Must Be Entered"),
     ("no section", 1015, None, 1000, 2000, "Section Number Must Be Entered"),
     ("neither", None, None, 1000, 2000, "ZEM Map Number and Section Number Must Be Entered"),
@@ -97,7 +118,9 @@ def test_feet_rows_and_refusals() -> None:
     for label, *_, expected in FEET_ROWS:
         row = out.loc[label]
         if isinstance(expected, tuple):
-            assert row.status == quadloc.OK, label
+            warning = quadloc.ZEM_OUTSIDE_GRID if label == "code of no quad" else quadloc.NO_WARNING
+            assert row.status == quadloc.OK and row.warning == warning, label
+            assert row.message == quadloc.warning_message(warning), label
             got = (
                 row.lat_degrees,
                 row.lat_minutes,
@@ -109,7 +132,7 @@ def test_feet_rows_and_refusals() -> None:
             assert got == expected, label
         else:
             assert row.message == expected, label
-            assert row[list(frames.FEET_COLUMNS)[:-2]].isna().all(), label
+            assert row[list(frames.FEET_COLUMNS)[:-3]].isna().all(), label
 
 
 def test_inches_are_the_feet_on_the_map() -> None:
@@ -128,7 +151,19 @@ BAD_CALLS = [
     ("result column taken", lambda df: frames.convert_latlong(df.assign(zem=1)), ValueError),
     ("missing code column", lambda df: frames.convert_feet(df), KeyError),
     ("two latitude columns", lambda df: frames.convert_latlong(pd.concat([df, df.lat], axis=1)), ValueError),
-    ("east-positive texts", lambda df: frames.convert_latlong(df.astype(str), east_positive=True), TypeError),
+    # What float64 would take for a number: a date's nanoseconds since 1970,
+    # a duration's, a complex number's real part.
+    ("dates", lambda df: frames.convert_latlong(df.assign(lat=pd.Timestamp("2024-05-01"))), TypeError),
+    ("dates with a time zone", lambda df: frames.convert_latlong(df.assign(lat=pd.Timestamp("2024", tz="UTC"))),
+     TypeError),
+    ("all NaT", lambda df: frames.convert_latlong(df.assign(lat=pd.NaT).astype({"lat": "datetime64[ns]"})), TypeError),
+    ("durations", lambda df: frames.convert_feet(df.assign(code=329, section=5, south=pd.Timedelta("1s"), west=0)),
+     TypeError),
+    ("complex", lambda df: frames.convert_latlong(df.assign(lon=df.lon + 0j)), TypeError),
+    ("objects", lambda df: frames.convert_latlong(df.assign(lat=[{"lat": 41.8778}])), TypeError),
+    ("periods", lambda df: frames.convert_latlong(df.assign(lat=pd.Period("2024-05"))), TypeError),
+    ("NUL in the database path", lambda df: frames.convert_latlong(df, database="Quads2.Mdb\0.txt"), ValueError),
+    ("NUL in add_names", lambda df: frames.add_names(df.assign(zem=329), database="Quads2.Mdb\0"), ValueError),
 ]
 
 
@@ -151,11 +186,19 @@ def test_empty_frame_keeps_the_dtypes() -> None:
 
 
 def test_names_by_code_from_a_database(quads_database: Path) -> None:
-    df = pd.DataFrame({"lat": [41.8778, 41.8778, None, 30.0], "lon": [77.0806, 77.0806, 77.0806, 80.0]})
+    # The last point lies east of the grid, where its ZEM map code is 329
+    # too (quadconv latlong 42.06 0 0 64.56 0 0): another place's code.
+    df = pd.DataFrame({"lat": [41.8778, 41.8778, None, 30.0, 42.06], "lon": [77.0806, 77.0806, 77.0806, 80.0, 64.56]})
     out = frames.convert_latlong(df, database=quads_database)
-    assert list(out.name) == ["Jackson Summit", "Jackson Summit", "", ""]
-    assert list(out.name_status) == [quadloc.OK, quadloc.OK, quadloc.KEY_NOT_WHOLE, quadloc.NOT_A_VALID_QUAD]
+    assert list(out.zem.iloc[[0, 4]]) == [329, 329] and out.warning[4] == quadloc.OUTSIDE_GRID
+    assert list(out.name) == ["Jackson Summit", "Jackson Summit", "", "", ""]
+    assert list(out.name_status) == [
+        quadloc.OK, quadloc.OK, quadloc.KEY_NOT_WHOLE, quadloc.NOT_A_VALID_QUAD, quadloc.NO_NAME_OFF_GRID]
     assert list(out.name_message[:2]) == ["", ""] and out.name_message[3] != ""
+    assert out.name_message[4] == quadloc.status_message(quadloc.NO_NAME_OFF_GRID)
+    points = frames.convert_points(pd.DataFrame({"point": ["42.06N 64.56W", "41.8778, -77.0806"]}), database=quads_database)
+    assert list(points.name) == ["", "Jackson Summit"]
+    assert list(points.name_status) == [quadloc.NO_NAME_OFF_GRID, quadloc.OK]
 
 
 def test_an_unreadable_database_keeps_the_frame(quads_database: Path, tmp_path: Path) -> None:
@@ -179,6 +222,7 @@ POINT_TEXTS = [
     "39.7N 77.0806W",
     "39.7 77.0806",
     "41.875, -77.125",
+    "29.8N 77.0806W",
     "41 S 77 W",
     "garbage",
     "",
@@ -196,13 +240,13 @@ def test_points_as_texts_equal_quadconv_point(tmp_path: Path) -> None:
 
     out = frames.convert_points(pd.DataFrame({"point": POINT_TEXTS + [None]}))
     assert out.status.iloc[-1] == quadloc.POINT_UNREADABLE  # a missing cell
-    assert (want.status == "ok").sum() == 7  # and four refused
+    assert (want.status == "ok").sum() == 8  # and four refused
     for i, text in enumerate(POINT_TEXTS):
         row = out.iloc[i]
         if want.status[i] == "ok":
-            columns = ["wq", "zem", "section", "feet_south", "feet_west"]
-            expected = [float(want[c][i]) if want[c][i] != "" else math.nan for c in columns]
-            assert row.status == quadloc.OK, text
-            np.testing.assert_array_equal(row[columns].to_numpy(dtype=float), expected, err_msg=text)
+            expected = [float(want[c][i]) if want[c][i] != "" else math.nan for c in RESULTS]
+            assert row.status == quadloc.OK and row.message == want.message[i], text
+            got = [math.nan if pd.isna(x) else float(x) for x in row[RESULTS]]
+            np.testing.assert_array_equal(got, expected, err_msg=text)
         else:
-            assert row.status == quadloc.POINT_UNREADABLE and row[list(frames.LATLONG_COLUMNS)[:-2]].isna().all(), text
+            assert row.status == quadloc.POINT_UNREADABLE and row[RESULTS].isna().all(), text

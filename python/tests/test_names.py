@@ -33,6 +33,8 @@ def test_names_for_a_column(database):
     assert r["message"] == ""
     assert r["name"].tolist() == [["Jackson Summit", "Harrisburg West", ""], ["Αθήνα", "", ""]]
     assert r["status"].tolist() == [[q.OK, q.OK, q.NOT_A_VALID_QUAD], [q.OK, q.KEY_NOT_WHOLE, q.KEY_OUT_OF_RANGE]]
+    # The database names 2147483647, a code of no quad of the grid.
+    assert r["warning"].tolist() == [[q.NO_WARNING] * 3, [q.ZEM_OUTSIDE_GRID, q.NO_WARNING, q.NO_WARNING]]
     one = q.quad_names(329, str(database))
     assert one["name"] == "Jackson Summit" and one["status"] == q.OK
     # The names of converted points: the column's own ZEM codes.
@@ -48,3 +50,20 @@ def test_unreadable_database_refuses_every_element(database, tmp_path, content):
     r = q.quad_names([329, 1630], path)
     assert (r["status"] == q.DATABASE_UNREADABLE).all() and r["name"].tolist() == ["", ""]
     assert r["message"].startswith("The quadrangle database " + str(path) + " could not be read: ")
+
+
+@pytest.mark.parametrize("path", ["{db}\0.txt", b"{db}\0"], ids=["str", "bytes"])
+def test_a_path_with_a_nul_raises_as_open_does(database, path):
+    # The reader would open the file named before the NUL, the real one.
+    path = path.replace("{db}", str(database)) if isinstance(path, str) else path.replace(b"{db}", bytes(database))
+    with pytest.raises(ValueError):
+        open(path)
+    with pytest.raises(ValueError, match="null"):
+        q.quad_names([329], path)
+    with pytest.raises(ValueError, match="null"):  # and the extension on its own
+        q._core.quad_names(np.array([329.0]), str(database) + "\0")
+
+
+def test_a_path_may_be_bytes_or_a_path(database):
+    for path in (database, str(database), bytes(database)):
+        assert q.quad_names(329, path)["name"] == "Jackson Summit"

@@ -4,6 +4,9 @@ row equals the single-process result of quadloc.frames."""
 from __future__ import annotations
 
 import importlib.util
+import io
+import os
+import subprocess
 from collections.abc import Iterator
 from pathlib import Path
 
@@ -80,7 +83,18 @@ def test_the_example_converts_every_row_as_one_process_does(
     # Small blocks: several per file, so partitions split files too.
     written = _load_example().convert(str(folder / "points-*.csv"), str(tmp_path), blocksize=400_000)
 
-    expected = frames.convert_latlong(points)
+    # The same files in one process, their coordinates read as the texts
+    # they are (as the example reads them, so "inf" is a text that is not a
+    # number there too).
+    texts = pd.concat(
+        [pd.read_csv(folder / f"points-{i}.csv", dtype={"lat": object, "lon": object}) for i in range(FILES)],
+        ignore_index=True,
+    )
+    expected = frames.convert_latlong(texts)
+    # Texts of numbers read as the same doubles: the numbers' results.
+    numbers = frames.convert_latlong(points)
+    finite = np.isfinite(points.lon.to_numpy()) & np.isfinite(points.lat.to_numpy())
+    pd.testing.assert_frame_equal(expected[finite].iloc[:, 4:], numbers[finite].iloc[:, 4:])
     files = sorted(tmp_path.glob("part-*.csv"))
     assert sorted(map(Path, written)) == files and len(files) > FILES
     header, *rows = expected.to_csv(index=False).splitlines()
@@ -93,6 +107,33 @@ def test_the_example_converts_every_row_as_one_process_does(
     mismatched = [(i, w, r) for i, (w, r) in enumerate(zip(written, rows)) if w != r]
     assert not mismatched, f"{len(mismatched)} rows differ, first {mismatched[:3]}"
     assert 0 < (expected.status != quadloc.OK).sum() < len(points) // 10  # refusals among them
+    assert (expected.warning == quadloc.OUTSIDE_GRID).sum() > len(points) // 10  # and points off the grid
+    # Codes and feet as whole numbers, empty where there are none.
+    cells = pd.read_csv(files[0], dtype=str, keep_default_na=False)
+    for column in ("wq", "zem", "section", "feet_south", "feet_west"):
+        assert cells[column].str.fullmatch(r"-?[0-9]*").all(), column
+
+
+def test_the_example_reads_a_gps_table_as_quadconv_does(client: Client, tmp_path: Path) -> None:
+    # Signed decimals, degrees-minutes-seconds and GPS minutes in one table.
+    sites = Path(__file__).with_name("gps_sites.csv")
+    quadconv = Path(os.environ.get("QUADLOC_TEST_BIN_DIR", "")) / "quadconv"
+    if not quadconv.is_file():
+        pytest.skip("no quadconv in this build (QUADLOC_TEST_BIN_DIR)")
+    run = subprocess.run([str(quadconv), "--columns", "lat=lat,lon=lon", "--csv", str(sites)],
+                         capture_output=True, text=True, check=True)
+    want = pd.read_csv(io.StringIO(run.stdout), dtype=str, keep_default_na=False)
+    [file] = _load_example().convert(str(sites), str(tmp_path), east_positive=True)
+    got = pd.read_csv(file, dtype=str, keep_default_na=False)
+    columns = ["site_id", "site", "lat", "lon", "source", "wq", "zem", "section", "feet_south", "feet_west"]
+    pd.testing.assert_frame_equal(got[columns], want[columns])
+    assert (got.status == "0").all() and (got.warning == "0").all() and (want.status == "ok").all()
+    # Without east_positive the signed longitudes come out warned of, none silently.
+    [file] = _load_example().convert(str(sites), str(tmp_path / "west"))
+    got = pd.read_csv(file, dtype=str, keep_default_na=False)
+    negative = got.lon.str.startswith("-")
+    assert (got.warning[negative] == str(quadloc.NEGATIVE_LONGITUDE)).all()
+    assert (got[~negative][columns] == want[~negative][columns]).all().all()
 
 
 def test_names_feet_and_points_on_partitions_equal_one_frame(client: Client, quads_database: Path) -> None:
@@ -117,9 +158,15 @@ def test_names_feet_and_points_on_partitions_equal_one_frame(client: Client, qua
     pd.testing.assert_frame_equal(lazy.compute(), frames.convert_points(texts, database=database))
 
 
-def test_a_wrong_column_is_told_before_any_task_runs() -> None:
+def test_a_wrong_call_is_told_before_any_task_runs() -> None:
     lazy_points = dd.from_pandas(pd.DataFrame({"lat": [41.8778], "lon": [77.0806]}), npartitions=1)
     with pytest.raises(KeyError):
         parallel.convert_latlong(lazy_points, lon="longitude")
     with pytest.raises(ValueError):
         parallel.add_names(lazy_points.assign(zem=329, name="x"), database="unused.mdb")
+    with pytest.raises(TypeError):
+        parallel.convert_latlong(lazy_points.assign(lat=pd.Timestamp("2024-05-01")))
+    for call, frame in [(parallel.convert_latlong, lazy_points), (parallel.convert_points, lazy_points.assign(point="x")),
+                        (parallel.add_names, lazy_points.assign(zem=329))]:
+        with pytest.raises(ValueError, match="null"):
+            call(frame, database="Quads2.Mdb\0")

@@ -119,7 +119,8 @@ def test_offsets_refusals_carry_the_windows_texts(label, unit, code, section, so
     convert = q.feet_to_latlong if unit == "feet" else q.inches_to_latlong
     r = convert(code, section, south, west)
     assert q.status_message(r["status"]) == refusal
-    assert all(math.isnan(r[k]) for k in r if k != "status")
+    assert r["warning"] == q.NO_WARNING
+    assert all(math.isnan(r[k]) for k in r if k not in ("status", "warning"))
 
 
 def test_latlong_refusals_name_the_field():
