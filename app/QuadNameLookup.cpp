@@ -46,6 +46,7 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
           [code = key.value(), path, engine] { return lookupQuadrangleName(code, path, engine); });
     }();
     if (!found.ok()) {
+      typedAhead.beforeModalBox();
       windows.dialogs().message(fromUtf8(found.message()));
       return;
     }
@@ -54,7 +55,10 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
       typedAhead.sendTo(windows.window(ui::FormId::Form8));
       windows.show(ui::FormId::Form8);
     }
-    if (!found.seekFound()) windows.dialogs().message(fromUtf8(std::string(kNotAValidKvQuad)));
+    if (!found.seekFound()) {
+      typedAhead.beforeModalBox();
+      windows.dialogs().message(fromUtf8(std::string(kNotAValidKvQuad)));
+    }
   };
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quadloc::app {
@@ -31,6 +33,31 @@ namespace {
 // discard the very windows it goes on to write.  The platform keeps the
 // excluded input queued in order (xcb moves it aside and hands it out first
 // once input is no longer excluded), so nothing typed is lost or reordered.
+
+/// While the held input is collected (TypedAhead::beforeModalBox), the
+/// event loop runs inside the handler: what it must not do there waits.
+int collecting = 0;
+
+/// Closes the windows whose close was asked for while a handler ran; a
+/// window that a modal box now blocks refuses, as it would a new request.
+void carryOut(const std::vector<QPointer<QWidget>>& held) {
+  if (collecting > 0) {
+    // Still inside the handler: after it.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [held] { carryOut(held); }, Qt::QueuedConnection);
+    return;
+  }
+  for (const QPointer<QWidget>& window : held) {
+    if (window.isNull()) {
+      continue;
+    }
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (modal != nullptr && modal != window->windowHandle()) {
+      continue;
+    }
+    window->close();
+  }
+}
 
 /// Holds back requests to close a window while installed.  xcb already
 /// counts the window manager's close request as user input and keeps it
@@ -51,20 +78,7 @@ class CloseRequestsHeld final : public QObject {
       return;
     }
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [held = std::move(held_)] {
-          for (const QPointer<QWidget>& window : held) {
-            if (window.isNull()) {
-              continue;
-            }
-            const QWindow* modal = QGuiApplication::modalWindow();
-            if (modal != nullptr && modal != window->windowHandle()) {
-              continue;
-            }
-            window->close();
-          }
-        },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(), [held = std::move(held_)] { carryOut(held); }, Qt::QueuedConnection);
     held_.clear();
   }
 
@@ -87,16 +101,39 @@ class CloseRequestsHeld final : public QObject {
   std::vector<QPointer<QWidget>> held_;
 };
 
+bool isUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::Close: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
-// An application-wide filter on the key events of origin's platform window:
-// those are the ones the platform hands to origin, the held keys among them.
+// An application-wide filter on the events the platform hands to windows:
+// the keys it gives origin's window, the held ones among them, go to the
+// window the handler opened.
 class TypedAhead::Redirect final : public QObject {
  public:
   explicit Redirect(QWidget* origin) : origin_(origin) {
     QCoreApplication::instance()->installEventFilter(this);
+    // Once the platform gives the keyboard to another window, what it
+    // delivers next goes there itself.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
-      if (now != nullptr && (origin_.isNull() || now != origin_->windowHandle())) deleteLater();
+      if (now != nullptr && (origin_.isNull() || now != origin_->windowHandle()) && !collecting_) end();
     });
   }
   ~Redirect() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -104,32 +141,71 @@ class TypedAhead::Redirect final : public QObject {
   Redirect& operator=(const Redirect&) = delete;
 
   void sendTo(QWidget& window) { target_ = &window; }
+
+  // A modal box blocks origin, and the toolkit drops a key for a blocked
+  // window before any filter sees it; so before the box opens, the held
+  // input is taken from the platform: origin's keys to be handed to the box
+  // as soon as it runs, anything else to be delivered once the handler
+  // has ended, as it would have been.
+  void beforeModalBox() {
+    if (ended_) return;
+    collecting_ = true;
+    ++collecting;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --collecting;
+    collecting_ = false;
+    if (!keys_.empty()) {
+      // Runs in the box's own event loop.
+      QMetaObject::invokeMethod(
+          this, [this] { deliverKeys(); }, Qt::QueuedConnection);
+    }
+  }
+
   void handlerEnded() {
-    QTimer::singleShot(kGraceMs, this, [this] { deleteLater(); });
+    if (ended_) return;
+    deliverKeys();  // to Form8, say, when no box took them
+    for (auto& [receiver, event] : later_) {
+      if (!receiver.isNull()) QCoreApplication::postEvent(receiver, event.release());
+    }
+    later_.clear();
+    QTimer::singleShot(kGraceMs, this, [this] { end(); });
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
-        origin_.isNull()) {
+    if (ended_ || origin_.isNull() || (!isUserInput(type) && type != QEvent::ShortcutOverride)) {
       return QObject::eventFilter(watched, event);
     }
-    QWidget* to = receiver();
-    if (to == nullptr) return QObject::eventFilter(watched, event);
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
     if (type == QEvent::ShortcutOverride) {
       // A shortcut of origin's (F3, say) must not fire for a key meant for
       // the other window: claimed here, the key comes as a key press.
-      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == origin_) {
+      if ((collecting_ || receiver() != nullptr) && watched->isWidgetType() &&
+          static_cast<QWidget*>(watched)->window() == origin_) {
         event->accept();
         return true;
       }
       return QObject::eventFilter(watched, event);
     }
-    if (watched != origin_->windowHandle() || !event->spontaneous()) return QObject::eventFilter(watched, event);
-    // To the window, which hands it to its focused control as the platform would.
-    const std::unique_ptr<QEvent> copy(event->clone());
-    QCoreApplication::sendEvent(to->windowHandle(), copy.get());
+    // The platform's events arrive at the windows first.
+    if (!event->spontaneous() || !watched->isWindowType()) return QObject::eventFilter(watched, event);
+    if (collecting_) {
+      if (key && watched == origin_->windowHandle()) {
+        keys_.emplace_back(event->clone());
+      } else {
+        later_.emplace_back(watched, event->clone());
+      }
+      return true;
+    }
+    if (!key) return QObject::eventFilter(watched, event);
+    if (watched != origin_->windowHandle()) {
+      end();  // the platform hands keys to another window now: those held are through
+      return QObject::eventFilter(watched, event);
+    }
+    QWidget* to = receiver();
+    if (to == nullptr) return QObject::eventFilter(watched, event);
+    forward(*to, *event);
     return true;
   }
 
@@ -143,11 +219,43 @@ class TypedAhead::Redirect final : public QObject {
     return to;
   }
 
+  /// To \p to's window, which hands it to its focused control as the
+  /// platform would.
+  static void forward(QWidget& to, const QEvent& event) {
+    const std::unique_ptr<QEvent> copy(event.clone());
+    QCoreApplication::sendEvent(to.windowHandle(), copy.get());
+  }
+
+  void deliverKeys() {
+    std::vector<std::unique_ptr<QEvent>> keys = std::move(keys_);
+    keys_.clear();
+    for (const std::unique_ptr<QEvent>& key : keys) {
+      QWidget* to = receiver();
+      if (to == nullptr && !origin_.isNull() && origin_->isVisible()) to = origin_;
+      if (to != nullptr) forward(*to, *key);
+    }
+  }
+
+  /// From now on the platform delivers where the user means.
+  void end() {
+    if (collecting_ || ended_) return;
+    ended_ = true;
+    deleteLater();
+  }
+
   QPointer<QWidget> origin_;
   QPointer<QWidget> target_;
+  bool collecting_ = false;
+  bool ended_ = false;
+  std::vector<std::unique_ptr<QEvent>> keys_;                                 ///< origin's, taken before a box
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> later_;  ///< the rest, for after the handler
 };
 
 TypedAhead::TypedAhead(QWidget* origin) : redirect_(new Redirect(origin)) {}
+
+void TypedAhead::beforeModalBox() {
+  if (!redirect_.isNull()) redirect_->beforeModalBox();
+}
 
 TypedAhead::~TypedAhead() {
   // The focus may have moved already, and the redirect gone with it.

@@ -78,6 +78,12 @@ class TypedAhead {
   /// \p window (a top-level window the handler shows) takes the keys.
   void sendTo(QWidget& window);
 
+  /// To be called just before the handler opens a modal box: the toolkit
+  /// drops keys meant for a window a box blocks, so the keys held for
+  /// \p origin are taken now and handed to the box once it runs; any other
+  /// input held is delivered after the handler, in its order.
+  void beforeModalBox();
+
   /// How long after the handler the held keys may still arrive.
   static constexpr int kGraceMs = 1000;
 

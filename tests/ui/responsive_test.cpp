@@ -296,6 +296,7 @@ class ResponsiveTest : public QObject {
   void aLookupAtTheTimeLimitUnderX();
   void aDoubleClickDuringALookupLooksUpAfterIt();
   void keysTypedAheadGoToTheWindowTheLookupOpens();
+  void keysTypedAheadGoToTheLookupsMessageBox();
 
  private:
   // Form15 with a point's results, Form4 moved beside it.
@@ -687,6 +688,84 @@ void ResponsiveTest::keysTypedAheadGoToTheWindowTheLookupOpens() {
   QVERIFY2(!windows.isVisible(FormId::Form8), "Enter did not press Form8's \"OK\"");
   QVERIFY(windows.isVisible(FormId::Form15));
   QVERIFY(session.dialogs.allShown());
+}
+
+// The same when the lookup ends in a message, on the real box: Enter typed
+// into Form15 during the lookup closes the box it opens.  (Delivered to
+// Form15, which the box blocks, it would be dropped, and the box stay.)
+void ResponsiveTest::keysTypedAheadGoToTheLookupsMessageBox() {
+  if (!onX()) QSKIP("needs an X server: ui.responsive_x11 runs it on Xvfb");
+  // The real message box, with a timer that closes one left open, as the
+  // test's failure.
+  struct RealBoxes final : Dialogs {
+    void message(const QString& text) override {
+      shown.append(text);
+      QTimer closer;
+      closer.setSingleShot(true);
+      QObject::connect(&closer, &QTimer::timeout, [this] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+          leftOpen = true;
+          box->close();
+        }
+      });
+      closer.start(4000);
+      const Clock::time_point opened = Clock::now();
+      real.message(text);
+      openMs = millis(Clock::now() - opened);
+    }
+    QString input(const QString& prompt) override { return real.input(prompt); }
+    void endProgram() override { ++endings; }
+    QtDialogs real;
+    QStringList shown;
+    bool leftOpen = false;
+    double openMs = 0;
+    int endings = 0;
+  } boxes;
+  WindowManager windows(boxes);
+  QVERIFY(setUpWindows(windows));
+  // A point in quad 1630, which the fixture does not hold.
+  const std::pair<const char*, const char*> point[] = {{"Text1", "40"}, {"Text4", "20"}, {"Text5", "0"},
+                                                       {"Text2", "76"}, {"Text3", "58"}, {"Text6", "0"}};
+  for (const auto& [name, text] : point) fieldOf(windows, FormId::Form4, name).setText(QString::fromLatin1(text));
+  clickButton(windows, FormId::Form4, "Command3");
+  QVERIFY(waitActive(windows, FormId::Form15));
+  QCOMPARE(fieldOf(windows, FormId::Form15, "Text6").text(), QStringLiteral("1630"));
+  quadloc::db::EngineSettings engine;
+  engine.readerPath = SLOW_READER;
+  windows.setQuadLookup(quadloc::app::makeQuadNameLookup(windows, kDatabase.toStdString(), engine));
+  FormBase& form15 = windows.window(FormId::Form15);
+  Recorder recorded(form15);
+
+  const QPoint wqLine = centreOf(controlOf(windows, FormId::Form15, "Text1"));
+  const WId form15Window = form15.winId();
+  QString userProblem;
+  {
+    UserThread user([&] {
+      XUser x;
+      if (!x.usable()) {
+        userProblem = QStringLiteral("no X connection with XTest");
+        return;
+      }
+      x.giveFocus(form15Window);
+      if (!doubleClickToLookUp(x, wqLine, recorded)) {
+        userProblem = QStringLiteral("the double-click started no lookup");
+        return;
+      }
+      std::this_thread::sleep_for(200ms);
+      x.key(XK_Return);
+    });
+    QVERIFY2(
+        QTest::qWaitFor([&] { return user.finished() && !boxes.shown.isEmpty() && !QApplication::activeModalWidget(); },
+                        10000),
+        "the lookup's box did not come and go");
+  }
+  QVERIFY2(userProblem.isEmpty(), qPrintable(userProblem));
+  QCOMPARE(xErrors, 0);
+  qInfo("the box was open %.0f ms", boxes.openMs);
+  QCOMPARE(boxes.shown, QStringList{QStringLiteral("Not a Valid KV Quad!")});
+  QVERIFY2(!boxes.leftOpen, "the Enter typed ahead did not close the box");
+  QCOMPARE(boxes.endings, 0);
+  QVERIFY(windows.isVisible(FormId::Form15));
 }
 
 QTEST_MAIN(ResponsiveTest)
