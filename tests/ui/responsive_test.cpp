@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -231,6 +232,21 @@ bool doubleClickToLookUp(XUser& x, QPoint line, const Recorder& recorded) {
   const Clock::time_point asked = Clock::now();
   while (!recorded.lookupSeen && Clock::now() - asked < 5s) std::this_thread::sleep_for(2ms);
   return recorded.lookupSeen;
+}
+
+/// The user, with the keyboard on \p form15, double-clicks its WQ line and,
+/// while the lookup runs, types \p keys.  Returns what went wrong, or "".
+QString typeAheadDuringALookup(XUser& x, FormBase& form15, const Recorder& recorded,
+                               std::initializer_list<KeySym> keys) {
+  if (!x.usable()) return QStringLiteral("no X connection with XTest");
+  x.giveFocus(form15.winId());
+  QWidget& wqLine = form15.control("Text1");
+  if (!doubleClickToLookUp(x, wqLine.mapToGlobal(wqLine.rect().center()), recorded)) {
+    return QStringLiteral("the double-click started no lookup");
+  }
+  std::this_thread::sleep_for(200ms);  // well inside the slow reader's late second
+  for (KeySym key : keys) x.key(key);
+  return QString();
 }
 
 /// The key presses that reached a control of any window, in order, as
@@ -651,25 +667,12 @@ void ResponsiveTest::keysTypedAheadGoToTheWindowTheLookupOpens() {
   // Each key pressed on a control of a window: "Form8.Text1 Tab".
   KeysReceived keys;
 
-  const QPoint wqLine = centreOf(controlOf(windows, FormId::Form15, "Text1"));
-  const WId form15Window = form15.winId();
   QString userProblem;
   Clock::time_point typedAt;
   {
     UserThread user([&] {
       XUser x;
-      if (!x.usable()) {
-        userProblem = QStringLiteral("no X connection with XTest");
-        return;
-      }
-      x.giveFocus(form15Window);
-      if (!doubleClickToLookUp(x, wqLine, recorded)) {
-        userProblem = QStringLiteral("the double-click started no lookup");
-        return;
-      }
-      std::this_thread::sleep_for(200ms);  // well inside the reader's late second
-      x.key(XK_Tab);
-      x.key(XK_Return);
+      userProblem = typeAheadDuringALookup(x, form15, recorded, {XK_Tab, XK_Return});
       typedAt = Clock::now();
     });
     QVERIFY2(QTest::qWaitFor([&] { return user.finished(); }, 10000), "the user's script did not end");
@@ -736,23 +739,11 @@ void ResponsiveTest::keysTypedAheadGoToTheLookupsMessageBox() {
   FormBase& form15 = windows.window(FormId::Form15);
   Recorder recorded(form15);
 
-  const QPoint wqLine = centreOf(controlOf(windows, FormId::Form15, "Text1"));
-  const WId form15Window = form15.winId();
   QString userProblem;
   {
     UserThread user([&] {
       XUser x;
-      if (!x.usable()) {
-        userProblem = QStringLiteral("no X connection with XTest");
-        return;
-      }
-      x.giveFocus(form15Window);
-      if (!doubleClickToLookUp(x, wqLine, recorded)) {
-        userProblem = QStringLiteral("the double-click started no lookup");
-        return;
-      }
-      std::this_thread::sleep_for(200ms);
-      x.key(XK_Return);
+      userProblem = typeAheadDuringALookup(x, form15, recorded, {XK_Return});
     });
     QVERIFY2(
         QTest::qWaitFor([&] { return user.finished() && !boxes.shown.isEmpty() && !QApplication::activeModalWidget(); },
