@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace quadloc::jetformat {
 
@@ -43,7 +44,30 @@ inline constexpr std::size_t kJet4PageSize = 4096;
 /// key: 128 of them in Jet4, 126 in Jet3.
 inline constexpr std::size_t kMaskedOffset = 0x18;
 inline constexpr std::size_t kJet4MaskedBytes = 128;
+inline constexpr std::size_t kJet3MaskedBytes = 126;
 inline constexpr std::array<std::uint8_t, 4> kHeaderMaskKey{0xC7, 0xDA, 0x39, 0x6B};
+
+/// The key stream itself: a header byte at kMaskedOffset + i is stored as
+/// its value XOR headerMask()[i] (the same XOR unmasks it).
+[[nodiscard]] constexpr std::array<std::uint8_t, kJet4MaskedBytes> headerMask() noexcept {
+  std::array<std::uint8_t, 256> s{};
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
+  std::uint8_t j = 0;
+  for (int i = 0; i < 256; ++i) {
+    j = static_cast<std::uint8_t>(j + s[i] + kHeaderMaskKey[i % kHeaderMaskKey.size()]);
+    std::swap(s[i], s[j]);
+  }
+  std::array<std::uint8_t, kJet4MaskedBytes> out{};
+  std::uint8_t x = 0;
+  std::uint8_t y = 0;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    x = static_cast<std::uint8_t>(x + 1);
+    y = static_cast<std::uint8_t>(y + s[x]);
+    std::swap(s[x], s[y]);
+    out[k] = s[static_cast<std::uint8_t>(s[x] + s[y])];
+  }
+  return out;
+}
 
 /// Jet4 header fields inside the masked bytes (plain values once unmasked).
 inline constexpr std::size_t kCodePageOffset = 0x3C;     ///< u16 code page of Jet3 text, e.g. 1252

@@ -104,26 +104,6 @@ Bytes blankPage() { return Bytes(kPageSize, 0); }
 
 // ---- page 0 ---------------------------------------------------------------
 
-// Bytes 0x18..0x97 of the header are stored XORed with an RC4 key stream.
-void rc4Mask(std::uint8_t* data, std::size_t n) {
-  const std::array<std::uint8_t, 4>& key = jf::kHeaderMaskKey;
-  std::array<std::uint8_t, 256> s{};
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
-  std::uint8_t j = 0;
-  for (int i = 0; i < 256; ++i) {
-    j = static_cast<std::uint8_t>(j + s[i] + key[i % key.size()]);
-    std::swap(s[i], s[j]);
-  }
-  std::uint8_t x = 0;
-  std::uint8_t y = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    x = static_cast<std::uint8_t>(x + 1);
-    y = static_cast<std::uint8_t>(y + s[x]);
-    std::swap(s[x], s[y]);
-    data[k] ^= s[static_cast<std::uint8_t>(s[x] + s[y])];
-  }
-}
-
 Bytes headerPage(double creationDate) {
   Bytes p = blankPage();
   std::copy(jf::kFileStart.begin(), jf::kFileStart.end(), p.begin());
@@ -143,7 +123,9 @@ Bytes headerPage(double creationDate) {
   std::memcpy(&bits, &creationDate, sizeof bits);
   for (int i = 0; i < 8; ++i) p[jf::kCreationDateOffset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 
-  rc4Mask(&p[jf::kMaskedOffset], jf::kJet4MaskedBytes);
+  // Bytes 0x18..0x97 of the header are stored XORed with an RC4 key stream.
+  constexpr auto stream = jf::headerMask();
+  for (std::size_t k = 0; k < stream.size(); ++k) p[jf::kMaskedOffset + k] ^= stream[k];
   return p;
 }
 
