@@ -2,7 +2,7 @@
 // no crash, no read outside the buffer, memory bounded by the limits, and
 // always a table, the reader's error, or "malformed".  A table it yields is
 // self-consistent: every index key names a column and every value can be
-// read.
+// read; the notices before a table or an error are bounded and well formed.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -26,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   limits.maxValues = 1 << 12;
   const auto parsed = quadloc::db::parseReaderOutput(std::span<const unsigned char>(data, size), limits);
   using Status = quadloc::db::ParsedOutput::Status;
+  // Notices come only with a table or the reader's error, few and well formed.
+  check(parsed.notices().size() <= quadloc::reader_format::kMaxNotices);
+  for (const auto& notice : parsed.notices()) {
+    check(parsed.status() == Status::Table || parsed.status() == Status::ReaderError);
+    check(static_cast<unsigned>(notice.kind) >= 1 &&
+          static_cast<unsigned>(notice.kind) <= quadloc::reader_format::kMaxNoticeKind);
+    check(notice.detail.size() <= quadloc::reader_format::kMaxDetailBytes);
+    check(quadloc::db::isValidUtf8(notice.detail));
+  }
   switch (parsed.status()) {
     case Status::Table: {
       const quadloc::db::TableData& t = parsed.data();

@@ -107,6 +107,11 @@ class Recordset {
   [[nodiscard]] const std::vector<IndexInfo>& indexes() const noexcept { return data_.indexes(); }
   [[nodiscard]] std::size_t recordCount() const noexcept { return data_.rowCount(); }
 
+  /// What the reader said of how it ran (ReaderFormat.hpp's notices): empty
+  /// when it read the file under its full sandbox.  The records are as good
+  /// either way.
+  [[nodiscard]] const std::vector<ReaderNotice>& readerNotices() const noexcept { return notices_; }
+
   /// Data page and row on the page of the current record.  \pre !eof()
   [[nodiscard]] std::pair<std::uint32_t, std::uint32_t> location() const noexcept {
     return {data_.page(order_[position_]), data_.slot(order_[position_])};
@@ -114,9 +119,10 @@ class Recordset {
 
  private:
   friend class Database;
-  explicit Recordset(TableData data);
+  Recordset(TableData data, std::vector<ReaderNotice> notices);
 
   TableData data_;
+  std::vector<ReaderNotice> notices_;
   std::vector<std::uint32_t> order_;  ///< rows in the current order
   std::size_t position_ = 0;
   static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);

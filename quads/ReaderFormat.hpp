@@ -32,9 +32,13 @@
 ///   'E' end      u32 number of 'R' records sent.
 ///   'X' error    u8 ReaderErrorKind, str detail (at most kMaxDetailBytes;
 ///                what the reader found, with the gist of libmdb's messages).
+///   'N' notice   u8 ReaderNoticeKind, str detail (at most kMaxDetailBytes):
+///                how the reader ran, not what the file holds (it ran without
+///                its system-call filter, say); the table is as good.
 ///
-/// A whole stream is the magic line, one 'C', any 'I', any 'R', and one 'E';
-/// or the magic line, optionally a prefix of that, and one 'X'.  Nothing may
+/// A whole stream is the magic line, up to kMaxNotices 'N', then one 'C',
+/// any 'I', any 'R', and one 'E'; or the magic line, up to kMaxNotices 'N',
+/// optionally a prefix of the table's records, and one 'X'.  Nothing may
 /// follow 'E' or 'X'.  The payload length of each record must match its
 /// fields exactly.  The reader exits 0 after 'E' and 1 after 'X'.
 
@@ -53,6 +57,7 @@ inline constexpr std::uint8_t kTagIndex = 'I';
 inline constexpr std::uint8_t kTagRow = 'R';
 inline constexpr std::uint8_t kTagEnd = 'E';
 inline constexpr std::uint8_t kTagError = 'X';
+inline constexpr std::uint8_t kTagNotice = 'N';
 
 inline constexpr std::uint8_t kValueNull = 0;
 inline constexpr std::uint8_t kValueInteger = 1;
@@ -74,6 +79,8 @@ inline constexpr std::size_t kMaxNameBytes = 256;
 inline constexpr std::size_t kMaxIndexes = 256;
 /// An error record's detail is a line or two for a message box.
 inline constexpr std::size_t kMaxDetailBytes = 4096;
+/// Notices one stream may carry.
+inline constexpr std::size_t kMaxNotices = 8;
 
 /// Why the reader could not deliver the table.  Values are part of the
 /// format; never renumber them.
@@ -92,6 +99,16 @@ enum class ReaderErrorKind : std::uint8_t {
 
 /// Highest ReaderErrorKind value that a stream may carry.
 inline constexpr std::uint8_t kMaxErrorKind = 10;
+
+/// What a notice tells.  Values are part of the format; never renumber them.
+enum class ReaderNoticeKind : std::uint8_t {
+  /// The reader ran without its system-call filter (the kernel has none, or
+  /// refused it), with its resource limits only.
+  NoSystemCallFilter = 1,
+};
+
+/// Highest ReaderNoticeKind value that a stream may carry.
+inline constexpr std::uint8_t kMaxNoticeKind = 1;
 
 /// The name of a Jet field type code as Access shows it ("Long Integer",
 /// "Text", "Date/Time" ...), or "unknown (N)".

@@ -95,6 +95,7 @@ class Parser {
 
     TableData table;
     TableBuilder build(table);
+    std::vector<ReaderNotice> notices;
     enum class Stage { Start, Columns, Indexes, Rows } stage = Stage::Start;
     while (!c.atEnd()) {
       std::uint8_t tag = 0;
@@ -111,7 +112,20 @@ class Parser {
               !p.atEnd() || !isValidUtf8(detail))
             return ParsedOutput::malformed("an error record is malformed");
           if (!c.atEnd()) return ParsedOutput::malformed("bytes follow the error record");
-          return ParsedOutput::readerError(static_cast<fmt::ReaderErrorKind>(kind), std::string(detail));
+          return ParsedOutput::readerError(static_cast<fmt::ReaderErrorKind>(kind), std::string(detail))
+              .withNotices(std::move(notices));
+        }
+        case fmt::kTagNotice: {
+          // Notices say how the reader ran, before it sends anything of the file.
+          if (stage != Stage::Start) return ParsedOutput::malformed("a notice after the table's records began");
+          if (notices.size() >= fmt::kMaxNotices) return ParsedOutput::malformed("too many notices");
+          std::uint8_t kind = 0;
+          std::string_view detail;
+          if (!p.u8(kind) || kind < 1 || kind > fmt::kMaxNoticeKind || !p.str(detail, fmt::kMaxDetailBytes) ||
+              !p.atEnd() || !isValidUtf8(detail))
+            return ParsedOutput::malformed("a notice record is malformed");
+          notices.push_back({static_cast<fmt::ReaderNoticeKind>(kind), std::string(detail)});
+          break;
         }
         case fmt::kTagColumns:
           if (stage != Stage::Start) return ParsedOutput::malformed("a second column record");
@@ -142,7 +156,7 @@ class Parser {
           if (!p.u32(count) || !p.atEnd()) return ParsedOutput::malformed("the end record is malformed");
           if (count != build.rows()) return ParsedOutput::malformed("the row count does not match the rows sent");
           if (!c.atEnd()) return ParsedOutput::malformed("bytes follow the end record");
-          return ParsedOutput::table(std::move(table));
+          return ParsedOutput::table(std::move(table)).withNotices(std::move(notices));
         }
         default: return ParsedOutput::malformed("a record of unknown kind");
       }

@@ -96,6 +96,12 @@ struct ParseLimits {
   std::size_t maxValues = std::size_t{4} << 20;
 };
 
+/// A notice the reader sent: how it ran, not what the file holds.
+struct ReaderNotice {
+  reader_format::ReaderNoticeKind kind;
+  std::string detail;
+};
+
 /// The result of parsing one stream.
 class [[nodiscard]] ParsedOutput {
  public:
@@ -118,6 +124,14 @@ class [[nodiscard]] ParsedOutput {
   /// ReaderError: the reader's detail; Malformed: what is wrong with the
   /// stream; TooLarge: how far the table goes past the limit.
   [[nodiscard]] const std::string& detail() const noexcept { return detail_; }
+  /// Table and ReaderError: the notices that came before the table or the
+  /// error, in order.
+  [[nodiscard]] const std::vector<ReaderNotice>& notices() const noexcept { return notices_; }
+  [[nodiscard]] std::vector<ReaderNotice> takeNotices() noexcept { return std::move(notices_); }
+  ParsedOutput withNotices(std::vector<ReaderNotice> notices) && {
+    notices_ = std::move(notices);
+    return std::move(*this);
+  }
 
  private:
   ParsedOutput(Status s, TableData d, reader_format::ReaderErrorKind k, std::string detail)
@@ -126,6 +140,7 @@ class [[nodiscard]] ParsedOutput {
   TableData data_;
   reader_format::ReaderErrorKind kind_{};
   std::string detail_;
+  std::vector<ReaderNotice> notices_;
 };
 
 /// Parses one whole stream of the reader's output.

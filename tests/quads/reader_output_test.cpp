@@ -151,6 +151,38 @@ TEST(ReaderOutput, errorRecordGivesTheReadersReport) {
   EXPECT_EQ(cut.errorKind(), fmt::ReaderErrorKind::Damaged);
 }
 
+Builder noticeOf(std::string_view detail) {
+  return Builder().u8(static_cast<unsigned>(fmt::ReaderNoticeKind::NoSystemCallFilter)).str(detail);
+}
+
+TEST(ReaderOutput, noticesComeWithTheTableOrTheError) {
+  // A reader without its system-call filter says so first; what follows is
+  // read as it would be without the notice.
+  Bytes in =
+      Builder().magic().record(fmt::kTagNotice, noticeOf("no system-call filter: the filter: Invalid argument")).b;
+  const Bytes table = validStream();
+  in.insert(in.end(), table.begin() + static_cast<std::ptrdiff_t>(fmt::kMagic.size()), table.end());
+  ParsedOutput out = parseReaderOutput(in);
+  ASSERT_EQ(out.status(), ParsedOutput::Status::Table) << out.detail();
+  EXPECT_EQ(out.data().rowCount(), parseReaderOutput(table).data().rowCount());
+  ASSERT_EQ(out.notices().size(), 1u);
+  EXPECT_EQ(out.notices()[0].kind, fmt::ReaderNoticeKind::NoSystemCallFilter);
+  EXPECT_EQ(out.notices()[0].detail, "no system-call filter: the filter: Invalid argument");
+  EXPECT_TRUE(parseReaderOutput(table).notices().empty());
+
+  const Bytes failed = Builder()
+                           .magic()
+                           .record(fmt::kTagNotice, noticeOf("first"))
+                           .record(fmt::kTagNotice, noticeOf(""))
+                           .record(fmt::kTagError, Builder().u8(5).str("the catalog is damaged"))
+                           .b;
+  ParsedOutput error = parseReaderOutput(failed);
+  ASSERT_EQ(error.status(), ParsedOutput::Status::ReaderError) << error.detail();
+  EXPECT_EQ(error.errorKind(), fmt::ReaderErrorKind::Damaged);
+  ASSERT_EQ(error.notices().size(), 2u);
+  EXPECT_EQ(error.notices()[1].detail, "");
+}
+
 TEST(ReaderOutput, anErrorFoundHalfWayThroughARecordStillArrivesWhole) {
   // The reader finds some faults while writing a record (a column name, an
   // index key, a row's number); the half-written record must not reach the
@@ -329,6 +361,22 @@ TEST(ReaderOutput, malformedInputsAreRefused) {
       {"error detail too long", "an error record is malformed", Builder().magic().record(fmt::kTagError, Builder().u8(5).str(std::string(fmt::kMaxDetailBytes + 1, 'x'))).b},
       {"error detail not UTF-8", "an error record is malformed", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("\xFF")).b},
       {"bytes after the error record", "bytes follow the error record", Builder().magic().record(fmt::kTagError, Builder().u8(5).str("x")).u8(0).b},
+      {"notice kind 0", "a notice record is malformed", Builder().magic().record(fmt::kTagNotice, Builder().u8(0).str("x")).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"notice kind beyond the last", "a notice record is malformed", Builder().magic().record(fmt::kTagNotice, Builder().u8(fmt::kMaxNoticeKind + 1).str("x")).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"notice detail not UTF-8", "a notice record is malformed", Builder().magic().record(fmt::kTagNotice, noticeOf("\xC0\xAF")).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"notice detail too long", "a notice record is malformed", Builder().magic().record(fmt::kTagNotice, noticeOf(std::string(fmt::kMaxDetailBytes + 1, 'x'))).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"notice with bytes left", "a notice record is malformed", Builder().magic().record(fmt::kTagNotice, noticeOf("x").u8(0)).record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b},
+      {"notice after the columns", "a notice after the table's records began", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagNotice, noticeOf("x")).record(fmt::kTagEnd, endOf(0)).b},
+      {"notice after a row", "a notice after the table's records began", Builder().magic().record(fmt::kTagColumns, cols).record(fmt::kTagRow, rowOfNulls(1, 0)).record(fmt::kTagNotice, noticeOf("x")).record(fmt::kTagEnd, end1).b},
+      {"notice only", "it ends before the end record", Builder().magic().record(fmt::kTagNotice, noticeOf("x")).b},
+      // clang-format on
+      {"one notice more than the most", "too many notices",
+       [&] {
+         Builder b = Builder().magic();
+         for (std::size_t i = 0; i <= fmt::kMaxNotices; ++i) b.record(fmt::kTagNotice, noticeOf("x"));
+         return b.record(fmt::kTagColumns, cols).record(fmt::kTagEnd, endOf(0)).b;
+       }()},
+      // clang-format off
   };
   // clang-format on
   for (const Case& c : cases) {
