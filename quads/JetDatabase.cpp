@@ -73,7 +73,8 @@ DbErrorKind fromReader(reader_format::ReaderErrorKind kind) {
 
 }  // namespace
 
-Recordset::Recordset(TableData data) : data_(std::move(data)), order_(data_.rowCount()) {
+Recordset::Recordset(TableData data, std::vector<ReaderNotice> notices)
+    : data_(std::move(data)), notices_(std::move(notices)), order_(data_.rowCount()) {
   std::iota(order_.begin(), order_.end(), 0u);
 }
 
@@ -160,6 +161,9 @@ DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetTyp
       return DbError{DbErrorKind::TableTooLarge, "more than " + std::to_string(settings_.limits.maxOutputBytes >> 20) +
                                                      " MiB of data, the reader's limit"};
     case RunEnd::Signalled: {
+      // A reader its sandbox stopped (SIGSYS: a system call the filter does
+      // not allow) crashed like any other: the file made it do what reading
+      // a file never needs.
       std::string detail = signalName(run.signal);
       if (const std::string said = firstLine(run.errorOutput); !said.empty()) detail += "; " + said;
       return DbError{DbErrorKind::ReaderCrashed, detail};
@@ -175,7 +179,7 @@ DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetTyp
     case ParsedOutput::Status::Table:
       if (run.exitCode != 0)
         return DbError{DbErrorKind::ReaderFailed, "it exited with status " + std::to_string(run.exitCode)};
-      return Recordset(parsed.takeData());
+      return Recordset(parsed.takeData(), parsed.takeNotices());
     case ParsedOutput::Status::TooLarge: return DbError{DbErrorKind::TableTooLarge, parsed.detail()};
     case ParsedOutput::Status::Malformed: break;
   }
