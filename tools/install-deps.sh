@@ -15,8 +15,9 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation
   # quads found by name as people write them (Unicode folding)
   libicu-dev
-  # the quadrangle database reader and its independent checkers
-  libmdb3 mdbtools-dev mdbtools
+  # the quadrangle database reader and its independent checkers; the
+  # reader's system-call filter
+  libmdb3 mdbtools-dev mdbtools libseccomp-dev
   # headless window tests, screenshots; real mouse and keyboard input on Xvfb,
   # under a small window manager
   xvfb xauth libxtst-dev openbox

@@ -63,6 +63,8 @@ std::optional<std::string> longValueRow(const PageSource& file, const JetLayout&
 
 }  // namespace
 
+void loadTextDecoder() { (void)utf16Decoder(); }
+
 std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out) {
   if (!(stored.size() >= 2 && stored[0] == jetformat::kCompressedTextMark[0] &&
         stored[1] == jetformat::kCompressedTextMark[1])) {

@@ -12,12 +12,19 @@
 // changed during the read cannot mix two versions.  The table comes out
 // whole or not at all: our own checks of its pages, rows and indexes, and any
 // complaint libmdb prints, turn damage into an error record.
+//
+// Before libmdb reads a byte of that copy, the reader gives up every right
+// it does not need to read memory and reply (Sandbox.hpp): a crafted file
+// that turns one of libmdb's faults into code of its own can then open no
+// file, start no program and reach no network.
 
+#include "ConverterHeader.hpp"
 #include "FrameWriter.hpp"
 #include "IndexCheck.hpp"
 #include "JetPrecheck.hpp"
 #include "MdbHandles.hpp"
 #include "ReaderFormat.hpp"
+#include "Sandbox.hpp"
 #include "Snapshot.hpp"
 #include "TableCheck.hpp"
 #include "TextValue.hpp"
@@ -51,6 +58,8 @@ namespace fmt = quadloc::reader_format;
 class MessageCapture {
  public:
   MessageCapture() {
+    // Opened now: once sandboxed the reader can open nothing.
+    devNull_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     readFd_ = fds[0];
@@ -59,6 +68,11 @@ class MessageCapture {
     ::dup2(fds[1], STDOUT_FILENO);
     ::dup2(fds[1], STDERR_FILENO);
     ::close(fds[1]);
+    // stdio sizes a stream's buffer from fstat of its descriptor at the
+    // first write, which the sandbox does not allow; given one now, stdout
+    // is buffered as it would be on this pipe.
+    static char stdoutBuffer[4096];  // a pipe's st_blksize; flushed at exit, after main
+    std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
     // A thread drains the pipe so that libmdb never blocks on a full pipe,
     // however much it prints.
     drain_ = std::thread([this] {
@@ -76,16 +90,19 @@ class MessageCapture {
   MessageCapture& operator=(const MessageCapture&) = delete;
   ~MessageCapture() { finish(); }
 
+  /// The read end of the pipe (what the drain thread reads).
+  [[nodiscard]] int readFd() const noexcept { return readFd_; }
+
   /// Stops capturing and returns the first line(s) libmdb printed.
   std::string finish() {
     if (readFd_ < 0) return text_;
     std::fflush(stdout);
     std::fflush(stderr);
-    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (devNull >= 0) {
-      ::dup2(devNull, STDOUT_FILENO);
-      ::dup2(devNull, STDERR_FILENO);
-      ::close(devNull);
+    if (devNull_ >= 0) {
+      ::dup2(devNull_, STDOUT_FILENO);
+      ::dup2(devNull_, STDERR_FILENO);
+      ::close(devNull_);
+      devNull_ = -1;
     } else {
       ::close(STDOUT_FILENO);
       ::close(STDERR_FILENO);
@@ -98,6 +115,7 @@ class MessageCapture {
 
  private:
   static constexpr std::size_t kKeep = 2048;
+  int devNull_ = -1;
   int readFd_ = -1;
   std::thread drain_;
   std::string text_;
@@ -153,7 +171,7 @@ ValueWay valueWay(int type) {
 
 class Reader {
  public:
-  Reader(int outFd, MessageCapture& capture) : out_(outFd), capture_(capture) { out_.magic(); }
+  Reader(int outFd, MessageCapture& capture) : outFd_(outFd), out_(outFd), capture_(capture) { out_.magic(); }
 
   int fail(ReaderErrorKind kind, std::string detail) {
     const std::string said = gist(capture_.finish());
@@ -188,6 +206,7 @@ class Reader {
     if (tableName.empty() || tableName.size() > fmt::kMaxNameBytes)
       return fail(ReaderErrorKind::Usage, "no valid table name was given");
     if (auto problem = snapshot(path)) return *problem;
+    if (auto problem = sandbox()) return *problem;
     if (auto problem = precheck()) return *problem;
 
     quadloc::mdb::File file = quadloc::mdb::File::openBuffer(bytes_.data(), bytes_.size());
@@ -235,6 +254,28 @@ class Reader {
       case SnapshotProblem::Changing: return fail(ReaderErrorKind::Changing, "the file changed while it was read");
     }
     bytes_ = std::move(s.bytes);
+    return std::nullopt;
+  }
+
+  /// Loads what reading the copy needs from disk, then gives up every right
+  /// that reading it does not need (Sandbox.hpp).  Without the system-call
+  /// filter the reader goes on under its limits and says so in a notice.
+  std::optional<int> sandbox() {
+    namespace rd = quadloc::reader;
+    rd::loadTextDecoder();
+    converterHeader_ = rd::converterHeader(bytes_.span());
+    converters_.emplace(quadloc::mdb::File::openBuffer(converterHeader_.data(), converterHeader_.size()));
+    if (!converters_->isOpen()) return fail(ReaderErrorKind::Internal, "libmdb does not open a header of its format");
+    const rd::SandboxOutcome sandboxed = rd::enterSandbox({outFd_, capture_.readFd()}, bytes_.size());
+    if (sandboxed.gap != rd::FilterGap::None) {
+      std::string detail = "no system-call filter: " + sandboxed.detail;
+      if (detail.size() > fmt::kMaxDetailBytes) detail.resize(fmt::kMaxDetailBytes);
+      out_.begin(fmt::kTagNotice);
+      out_.u8(static_cast<std::uint8_t>(fmt::ReaderNoticeKind::NoSystemCallFilter));
+      out_.str(validUtf8(detail.data(), detail.size()));
+      out_.end();
+    }
+    rd::afterSandboxEntered();
     return std::nullopt;
   }
 
@@ -442,10 +483,15 @@ class Reader {
     return 0;
   }
 
+  int outFd_;
   FrameWriter out_;
   MessageCapture& capture_;
   quadloc::reader::FileBytes bytes_;
   quadloc::reader::JetLayout layout_{};
+  /// libmdb open on a header of our own for the file's text converters,
+  /// for as long as the reader runs (ConverterHeader.hpp).
+  std::vector<unsigned char> converterHeader_;
+  std::optional<quadloc::mdb::File> converters_;
 };
 
 /// libmdb reads these variables; none of them may steer what this reader
