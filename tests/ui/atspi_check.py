@@ -139,12 +139,18 @@ def check_tree(app):
     return failures, heard
 
 
-def check_results_spoken(app, program):
+def windows_captioned(app, *captions):
+    """The windows with these captions, in order, or None when one is missing."""
     windows = {window.name: window for window in app}
-    form2 = windows.get("Feet to Lat Long Conversion")
-    form12 = windows.get("Lat/Long Conversion Results")
-    if form2 is None or form12 is None:
+    found = [windows.get(caption) for caption in captions]
+    return None if None in found else found
+
+
+def check_results_spoken(app, program):
+    found = windows_captioned(app, "Feet to Lat Long Conversion", "Lat/Long Conversion Results")
+    if found is None:
         return ["the feet conversion needs Form2 and Form12, by their captions"]
+    form2, form12 = found
     fields = [(control(form2, FIELD, name), text) for name, text in FEET_FIELDS]
     ok = control(form2, BUTTON, "OK")
     if ok is None or any(field is None for field, _ in fields):
@@ -167,11 +173,10 @@ def check_results_spoken(app, program):
 
 
 def check_conversion(app, program):
-    windows = {window.name: window for window in app}
-    form7 = windows.get("ZEM to WQ Map Code Conversion")
-    form13 = windows.get("ZEM to WQ Map Code Conversion Results")
-    if form7 is None or form13 is None:
+    found = windows_captioned(app, "ZEM to WQ Map Code Conversion", "ZEM to WQ Map Code Conversion Results")
+    if found is None:
         return ["the conversion needs Form7 and Form13, by their captions"]
+    form7, form13 = found
     code = control(form7, FIELD, "ZEM map code")
     ok = control(form7, BUTTON, "OK")
     answer = control(form13, FIELD, "WQ map code")
