@@ -321,6 +321,7 @@ void LookTest::resultsShowEveryCharacter() {
   QVERIFY2(start >= 0, "its start is cut off");
   const QList<QWidget*> marks = line.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   const bool marked = std::any_of(marks.begin(), marks.end(), [](const QWidget* w) { return w->isVisible(); });
+  qInfo("\"%s\" at %.2f pt", qPrintable(text), line.font().pointSizeF());
   line.end(false);
   const bool scrolls = textStart(line) != start;
   if (!cut) {
