@@ -124,9 +124,8 @@ TEST_F(QuadsdbCli, AStatedCornerThatIsNotTheCodesIsWarnedOfAndTheListWritten) {
 // The region's list states every quad's corner and cell id; each must be
 // its code's.
 TEST_F(QuadsdbCli, TheRegionListsCornersAndCellIdsAreItsCodes) {
-  if (!fs::exists(QUADS_SHARED_CSV)) GTEST_SKIP() << "no " << QUADS_SHARED_CSV << " (the shared material is absent)";
   const std::string mdb = (dir_ / "region.mdb").string();
-  const auto r = runCommand({QUADSDB_EXE, QUADS_SHARED_CSV, mdb});
+  const auto r = runCommand({QUADSDB_EXE, QUADS_REGION_CSV, mdb});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "quadsdb: wrote 1089 records to \"" + mdb + "\", with their USGS cell ids\n");

@@ -3,10 +3,10 @@
 #   quads-0, -1, -10, -two-same-code, -cell-ids   from the CSV files in DATA_DIR
 #   quads-empty                        an empty table (same CSV as quads-0)
 #   quads-9801                         every code of a 99 x 99 grid, shuffled
-#   quads-1089                         the real region list (only if SHARED_CSV exists)
+#   quads-1089                         the region's real list, REGION_CSV
 # Usage: cmake -DQUADSDB=<exe> -DDATA_DIR=<dir> -DOUT_DIR=<dir>
-#              [-DSHARED_CSV=<csv>] -P make_quads_fixtures.cmake
-foreach(var QUADSDB DATA_DIR OUT_DIR)
+#              -DREGION_CSV=<csv> -P make_quads_fixtures.cmake
+foreach(var QUADSDB DATA_DIR OUT_DIR REGION_CSV)
   if(NOT ${var})
     message(FATAL_ERROR "make_quads_fixtures: ${var} is not set")
   endif()
@@ -63,19 +63,14 @@ foreach(i RANGE 0 9800)
 endforeach()
 write_if_changed("${OUT_DIR}/quads-9801.csv" "${grid}")
 
-set(builds 0 1 10 two-same-code cell-ids empty 9801)
-set(csv_1089 "")
-if(SHARED_CSV AND EXISTS "${SHARED_CSV}")
-  list(APPEND builds 1089)
-  set(csv_1089 "${SHARED_CSV}")
-endif()
+set(builds 0 1 10 two-same-code cell-ids empty 9801 1089)
 
 # A fixed creation date, so the same CSV always gives the same bytes.
 set(ENV{SOURCE_DATE_EPOCH} 1700000000)
 foreach(name IN LISTS builds)
   set(csv "${OUT_DIR}/quads-${name}.csv")
   if(name STREQUAL "1089")
-    set(csv "${csv_1089}")
+    set(csv "${REGION_CSV}")
   endif()
   execute_process(
     COMMAND "${QUADSDB}" --force "${csv}" "${OUT_DIR}/quads-${name}.mdb"

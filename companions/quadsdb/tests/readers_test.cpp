@@ -49,7 +49,7 @@ std::vector<Fixture> fixtures() {
       {"ten", kFixtures + "/quads-10.mdb", kFixtures + "/quads-10.csv"},
       {"two_same_code", kFixtures + "/quads-two-same-code.mdb", kFixtures + "/quads-two-same-code.csv"},
       {"cell_ids", kFixtures + "/quads-cell-ids.mdb", kFixtures + "/quads-cell-ids.csv"},
-      {"region_1089", kFixtures + "/quads-1089.mdb", QUADS_SHARED_CSV},
+      {"region_1089", kFixtures + "/quads-1089.mdb", QUADS_REGION_CSV},
       {"grid_9801", kFixtures + "/quads-9801.mdb", kFixtures + "/quads-9801.csv"},
   };
   // clang-format on
@@ -59,9 +59,7 @@ class ReadBack : public ::testing::TestWithParam<Fixture> {
  protected:
   void SetUp() override {
     const Fixture& f = GetParam();
-    if (!fs::exists(f.csv)) {
-      GTEST_SKIP() << "no " << f.csv << " (the shared project material is not present)";
-    }
+    ASSERT_TRUE(fs::exists(f.csv)) << f.csv << " is missing";
     ASSERT_TRUE(fs::exists(f.mdb)) << f.mdb << " is missing; run the test make_quads_fixtures or build quads_fixtures";
     expected_ = quadloc::testing::recordsOfCsv(f.csv, &cellIds_);
   }
