@@ -2,12 +2,15 @@
 
 #include "BatchLayer.hpp"
 #include "DecimalDegrees.hpp"
+#include "Numbers.hpp"
 #include "PointText.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace quadloc::quadconv {
 
@@ -106,9 +109,9 @@ Batch::Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads, B
   makeNames();
 }
 
-// A table of points (--columns) has latlong's columns, and then the datum's
-// when a shift is asked.
-constexpr Column kDatumColumns[] = {Column::DatumOperation, Column::DatumAccuracy};
+// A table of points (--columns) has latlong's columns, the cell id beside
+// the name, and then the datum's when a shift is asked.
+constexpr Column kPointTableColumns[] = {Column::UsgsCellId, Column::DatumOperation, Column::DatumAccuracy};
 
 void Batch::makeNames() {
   names_.clear();
@@ -125,13 +128,13 @@ void Batch::makeNames() {
   resultCount_ = 0;
   const auto result = [&](Column c) {
     if (!shown(c)) return;
-    numberColumn_[names_.size()] = c != Column::Quadrangle && c != Column::DatumOperation;
+    numberColumn_[names_.size()] = c != Column::Quadrangle && c != Column::UsgsCellId && c != Column::DatumOperation;
     names_.emplace_back(columnName(c));
     results_[resultCount_++] = static_cast<std::size_t>(c);
   };
   if (pointColumns_) {
     for (const Column c : columnsOf(Conversion::LatLong)) result(c);
-    for (const Column c : kDatumColumns) result(c);
+    for (const Column c : kPointTableColumns) result(c);
   } else {
     for (std::size_t c = 0; c < kColumnCount; ++c) result(static_cast<Column>(c));
   }
@@ -425,11 +428,27 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
                                                   std::span<const std::string_view> fields) {
   runConversion(id, fields, result_, quads_, datum_);
   if (decimal_) addDecimalDegrees(result_);
+  if (quads_ && result_.accepted && (id == Conversion::LatLong || id == Conversion::Point)) takeCellId();
   // An extent warning goes in the row's message cell only: a file of points
   // off the grid would otherwise repeat it on standard error for every row.
   if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where(), false);
   if (!result_.accepted) message_.assign(result_.message);
   write(rec, result_.accepted);
+}
+
+// Beside the name: the cell id of the row's quad, none off the grid (where
+// the code may name another quad, as the name is not given there either).
+void Batch::takeCellId() {
+  std::string_view& column = result_.columns[static_cast<std::size_t>(Column::UsgsCellId)];
+  column = {};
+  if (!result_.extentWarning.empty()) return;
+  const std::string_view zem = result_.columns[static_cast<std::size_t>(Column::Zem)];
+  const std::optional<double> code = numberValue(zem);
+  if (!code) return;
+  CellIdOutcome id = cellIdOf(*code, zem, quads_);
+  if (id.disagrees()) err_.line("warning: ", where(), cellIdDisagreement(zem, id));
+  result_.cellId = std::move(id.cellId);
+  column = result_.cellId;
 }
 
 // A point's text may hold commas, so the row's columns after "point" (up to
@@ -511,7 +530,7 @@ void Batch::rowOfPoint(const CsvRecord& rec) {
 }
 
 bool Batch::shown(Column c) const noexcept {
-  if (c == Column::Quadrangle) return quads_ != nullptr;
+  if (c == Column::Quadrangle || c == Column::UsgsCellId) return quads_ != nullptr;
   if (c == Column::LatDecimal || c == Column::LonDecimal) return decimal_;
   if (c == Column::DatumOperation || c == Column::DatumAccuracy) return datum_ != nullptr;
   return true;

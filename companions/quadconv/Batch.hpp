@@ -136,12 +136,14 @@ class Batch {
   void warnRenamed();
   void cellsOf(const CsvRecord& rec, bool ok);
   void write(const CsvRecord& rec, bool ok);
-  /// Whether result column \p c is in the output (quadrangle with --quads,
-  /// the decimal degrees with --decimal, the datum columns when a shift is
-  /// asked).
+  /// Whether result column \p c is in the output (quadrangle and the cell
+  /// id with --quads, the decimal degrees with --decimal, the datum columns
+  /// when a shift is asked).
   [[nodiscard]] bool shown(Column c) const noexcept;
   /// Runs the conversion on the row's fields and writes its output row.
   inline void convert(const CsvRecord& rec, Conversion id, std::span<const std::string_view> fields);
+  /// The cell id column of an accepted latlong or point row (with --quads).
+  void takeCellId();
   /// A point row: its columns after the name are the pieces of one text.
   void point(const CsvRecord& rec);
 

@@ -36,7 +36,8 @@ constexpr std::string_view kHelpHead = R"HELP(Usage:
   quadconv [--quads FILE.mdb | --names] [--delimiter D] [--bom]
            --columns lat=COL,lon=COL --csv [FILE]
   quadconv [--quads FILE.mdb | --names] --format geojson|kml --csv [FILE]
-  quadconv [--quads FILE.mdb | --names] quad CODE | quad --wq NUMBER
+  quadconv [--quads FILE.mdb | --names] quad CODE | quad CELL-ID | quad --wq NUMBER
+  quadconv [--quads FILE.mdb | --names] quad --name TEXT...
   quadconv [--quads FILE.mdb | --names] grid [--sections]
            [--format geojson|kml|csv] [--codes FIRST-LAST] [--named]
   quadconv --help
@@ -105,15 +106,15 @@ Output:
 
 Quad sheet:
   quad CODE
+  quad CELL-ID
   quad --wq NUMBER
-      The quad that ZEM map code CODE (or WQ map number NUMBER) names, its
-      corners and the corners of its nine sections, one fact a line, the
-      fields separated by tabs:
+      The quad that ZEM map code CODE (or USGS cell id CELL-ID, such as
+      41077-H1, or WQ map number NUMBER) names, its corners and the corners
+      of its nine sections, one fact a line, the fields separated by tabs:
           zem         CODE
           wq          NUMBER
           quadrangle  NAME   (with --quads; empty when the database has none)
-          usgs_cell_id ID    (with --quads, when the database keeps the USGS
-                             cell ids; empty when the quad has none)
+          usgs_cell_id ID    (the quad's USGS cell id)
           datum       DATUM [SHIFT]  (the datum of the corners)
           quad        CORNER LAT_DMS LON_DMS LAT LON
           section     N CORNER LAT_DMS LON_DMS LAT LON
@@ -131,16 +132,47 @@ Quad sheet:
       100 to 9999 (quad rows 1 to 99, quad columns 0 to 99).  Other codes,
       fractions, and WQ numbers whose last digit is not a quadrant are
       refused (status 1).
+      The grid is aligned with USGS's 1x1-degree blocks, so every quad's
+      cell id follows from its code, with no database: its block's
+      south-east corner (two digits of latitude, three of longitude west),
+      a dash, the quad's row in the block, A to H from the south, and its
+      column, 1 to 8 from the east.  CELL-ID is read that way (the row
+      letter in either case); one written otherwise, or of a block off the
+      grid, is refused (status 1).  When the database keeps another id for
+      the quad (quadsdb's UsgsCellId), the grid's is given and a warning on
+      standard error names both.
+
+  quad --name TEXT...
+      The quads of the database (--quads FILE.mdb, or else the installed
+      one, as --names reads it) whose names match TEXT, one a line, best
+      first, the fields separated by tabs:
+          CODE  CELL-ID  NAME  MATCH
+      CODE is the ZEM map code, CELL-ID its USGS cell id as above (empty
+      for a code off the grid), NAME the database's, escaped as below, and
+      MATCH how it matched: exact (the same words), then prefix (the name
+      begins with TEXT), then near (as many words, each at most two edits
+      from the name's: a letter inserted, dropped or changed, or two
+      neighbours swapped), by code within each.  Names are compared as
+      words: case, accents, blanks, dashes and other marks do not count,
+      periods and apostrophes are dropped, and USGS's abbreviations stand
+      for their words (Mt Mount, Mtn Mountain, Smt Summit, St Saint, Ft
+      Fort, Cr Creek, Pt Point, Is Island), so "jackson summit", "Jackson
+      Smt" and "JACKSON-SUMMIT" all find Jackson Summit.  The arguments
+      after --name are joined with blanks.  No quad matches: a message on
+      standard error, status 1.
 
 Map layers:
   grid [--sections] [--format geojson|kml|csv] [--codes FIRST-LAST] [--named]
       The quads the codes name uniquely, row by row from the north-west, as
       a map layer on standard output: one polygon feature per quad (with
       --sections, each followed by its nine sections), written as it goes.
-      Each feature has the properties zem and wq, section with --sections
-      (none on a quad's own feature), and quadrangle with --quads (none
-      where the database has no name; a count of those goes to standard
-      error).  Texts are escaped as below, then as JSON or XML asks.
+      Each feature has the properties zem, wq and usgs_cell_id (the quad's
+      USGS cell id, as on its sheet; a section's is its quad's), section
+      with --sections (none on a quad's own feature), and quadrangle with
+      --quads (none where the database has no name; standard error counts
+      those, and the quads for which the database keeps another cell id
+      than the grid's).  Texts are escaped as below, then as JSON or XML
+      asks.
         --format geojson  GeoJSON (RFC 7946), the default.
         --format kml      KML 2.2 (Placemark, Polygon, ExtendedData).
         --format csv      zem,wq,section[,quadrangle] and the corners
@@ -202,7 +234,8 @@ Options:
                     once per run.  A code with no record gives an empty name
                     and a warning on standard error; a point outside the
                     grid's extent gets no name (its code is another quad's
-                    or none).  latlong, point, quad and grid only.
+                    or none).  latlong, point, quad and grid only; quad
+                    --name searches its names.
   --names           Names as with --quads, from the installed quadrangle
                     database, the one the windows read:
                         @INSTALLED_DATABASE@
@@ -310,12 +343,12 @@ Batch (--csv):
   in input order, always with these columns:
       conversion,field1,field2,field3,field4,field5,field6,status,message,
       lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,
-      wq,zem,section,feet_south,feet_west[,quadrangle][,lat_decimal,lon_decimal]
-      [,datum_operation,datum_accuracy_m][,CARRIED...]
-  (one line; quadrangle only with --quads, lat_decimal and lon_decimal only
-  with --decimal, the datum columns only when --point-datum differs from
-  --map-datum; then the carried columns under their header names, or
-  input_NAME, see above).
+      wq,zem,section,feet_south,feet_west[,quadrangle,usgs_cell_id]
+      [,lat_decimal,lon_decimal][,datum_operation,datum_accuracy_m][,CARRIED...]
+  (one line; quadrangle and usgs_cell_id only with --quads, lat_decimal and
+  lon_decimal only with --decimal, the datum columns only when
+  --point-datum differs from --map-datum; then the carried columns under
+  their header names, or input_NAME, see above).
   Every cell is escaped as above and then quoted (RFC 4180, quotes doubled)
   when it holds a comma (the delimiter) or a
   quote, so every output row is one line.  The first seven columns repeat
@@ -324,7 +357,8 @@ Batch (--csv):
   row, and for an ok one is empty or its extent warning (see above).  Each row fills the result columns of its
   conversion and leaves the others empty: feet and inches lat_deg to
   lon_sec; latlong and point wq, zem, section, feet_south, feet_west (and
-  quadrangle);
+  quadrangle and usgs_cell_id, the quad's USGS cell id as on its sheet,
+  empty off the grid's extent);
   zem and wq the columns wq and zem.  The datum columns are filled on every
   ok row of feet, inches, latlong and point.
 
@@ -335,7 +369,7 @@ Batch (--csv):
   Its output repeats every input column under the header's names
   (input_NAME for a name the output has itself, as for carried columns),
   then status, message, wq, zem, section, feet_south, feet_west
-  [, quadrangle][, datum_operation, datum_accuracy_m].
+  [, quadrangle, usgs_cell_id][, datum_operation, datum_accuracy_m].
   A row is refused without its latitude or longitude cell, with a value
   beyond the header's columns, and for every refusal of the point reader.
   The first row is always the header (a warning says when it reads as a
@@ -403,6 +437,8 @@ Examples:
       41.0805889	78.7989222
   quadconv --quads Quads2.Mdb latlong 41 52 40 77 4 50
   quadconv --names quad 329
+  quadconv quad 41077-H1
+  quadconv quad --name Jackson Smt
   quadconv --point-datum NAD83 latlong 41 52 40 77 4 50
       1151	329	8	14170	10683
   quadconv --csv points.csv > results.csv
@@ -817,11 +853,17 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
     return kExitConverted;
   }
 
+  // quad --name searches names, so it reads the installed database when
+  // no other is named.
+  const bool nameSearch = !o.csv && o.positional.size() > 1 && o.positional[0] == "quad" &&
+                          nameSearchQuery(o.positional.subspan(1)).has_value();
+  const std::string_view namesAsked = o.installedNames ? "--names" : "quad --name";
+  if (nameSearch) o.installedNames = true;
   // --names reads the installed database, unless --quads names a file.
   const bool installed = o.installedNames && !o.quadsFile;
   if (installed) {
     if (installedQuadDatabasePath().empty()) {
-      err.line("--names is not available in this build: it was built without the quadrangle lookup");
+      err.line(namesAsked, " is not available in this build: it was built without the quadrangle lookup");
       return kExitUnusable;
     }
     o.quadsFile = std::string(installedQuadDatabasePath());

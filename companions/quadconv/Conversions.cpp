@@ -1,9 +1,11 @@
 #include "Conversions.hpp"
 
+#include "CellId.hpp"
 #include "DatumStep.hpp"
 #include "ExtentWarnings.hpp"
 
 #include <iterator>
+#include <utility>
 
 namespace quadloc::quadconv {
 
@@ -62,8 +64,8 @@ constexpr ConversionInfo kConversions[] = {
 // clang-format off
 constexpr std::string_view kColumnNames[kColumnCount] = {
     "lat_deg", "lat_min", "lat_sec", "lon_deg",    "lon_min",   "lon_sec",
-    "wq",      "zem",     "section", "feet_south", "feet_west", "quadrangle", "lat_decimal", "lon_decimal",
-    "datum_operation", "datum_accuracy_m",
+    "wq",      "zem",     "section", "feet_south", "feet_west", "quadrangle", "usgs_cell_id",
+    "lat_decimal", "lon_decimal", "datum_operation", "datum_accuracy_m",
 };
 // clang-format on
 
@@ -279,6 +281,20 @@ const ConversionInfo* findConversion(std::string_view name) noexcept {
 const ConversionInfo& infoOf(Conversion id) noexcept { return kConversions[static_cast<std::size_t>(id)]; }
 
 std::string_view columnName(Column c) noexcept { return kColumnNames[static_cast<std::size_t>(c)]; }
+
+CellIdOutcome cellIdOf(double zem, std::string_view zemText, const QuadNameSource* names) {
+  CellIdOutcome o;
+  if (std::optional<std::string> id = cellIdOfZem(zem)) o.cellId = std::move(*id);
+  if (names && names->hasCellIds() && names->cellIdFor(zemText, o.stored) && o.stored == o.cellId) o.stored.clear();
+  return o;
+}
+
+std::string cellIdDisagreement(std::string_view zemText, const CellIdOutcome& id) {
+  std::string s("the database keeps the USGS cell id \"");
+  s.append(id.stored).append("\" for ZEM map code ").append(zemText);
+  if (id.cellId.empty()) return s.append(", which names no quad of the grid; no cell id is given");
+  return s.append(", but the grid's is ").append(id.cellId).append(", which is given");
+}
 
 std::span<const Column> columnsOf(Conversion id) noexcept {
   switch (id) {

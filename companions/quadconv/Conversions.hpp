@@ -19,10 +19,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quadloc::quadconv {
 
@@ -77,6 +79,7 @@ enum class Column : std::size_t {
   FeetSouth,
   FeetWest,    // latlong, point
   Quadrangle,  // latlong, point with --quads
+  UsgsCellId,  // latlong and point rows of a batch with --quads (the grid's id, CellId.hpp)
   LatDecimal,
   LonDecimal,  // feet, inches with --decimal (addDecimalDegrees)
   DatumOperation,
@@ -131,6 +134,8 @@ struct RowResult {
   /// six), and the quadrangle's name.
   std::array<char, 6 * kNumberTextMax> numberTexts;
   std::string quadName;
+  /// What the cell id column points into (a batch's, Batch.cpp).
+  std::string cellId;
   /// What the decimal-degree columns point into (DecimalDegrees.hpp).
   std::array<char, 2 * kDecimalDegreesTextMax> decimalTexts;
 
@@ -157,7 +162,34 @@ class QuadNameSource {
     cellId.clear();
     return false;
   }
+  /// One code and its name, as namedCodes lists them.
+  struct CodeName {
+    std::int32_t code = 0;
+    std::string_view name;  ///< valid while the source lives
+  };
+  /// Every code the source names, with its name (the record nameFor gives),
+  /// by code: what quad --name searches.  Empty for a source that cannot
+  /// list its names.
+  [[nodiscard]] virtual std::vector<CodeName> namedCodes() const { return {}; }
 };
+
+/// A quad's USGS cell id: the grid's (CellId.hpp), and what a database
+/// keeps for the code when that differs.
+struct CellIdOutcome {
+  std::string cellId;  ///< the grid's; empty when the code names no quad of the grid's extent
+  std::string stored;  ///< the database's own id when it is another; empty when it keeps none or the same
+  [[nodiscard]] bool disagrees() const noexcept { return !stored.empty(); }
+};
+
+/// The cell id of ZEM map code \p zem (its text \p zemText, as \p names is
+/// asked), checked against the one \p names keeps, if any.  The grid's id
+/// is the one given: a database's id is only as good as the list it came
+/// from, the grid's follows from the code.
+[[nodiscard]] CellIdOutcome cellIdOf(double zem, std::string_view zemText, const QuadNameSource* names);
+
+/// The warning for an outcome that disagrees: what the database keeps,
+/// what the grid has, and which is given.
+[[nodiscard]] std::string cellIdDisagreement(std::string_view zemText, const CellIdOutcome& id);
 
 class DatumStep;
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quadloc::quadconv {
@@ -154,6 +155,12 @@ class GridLayer {
     if (o_.named && !named) return true;
     ++written_;
     if (names_ && !named) ++unnamed_;
+    // Only the layers carry the cell id; the CSV table keeps its columns.
+    if (writer_) {
+      CellIdOutcome id = cellIdOf(sheet.zemCode, zem_, names_);
+      cellId_ = std::move(id.cellId);
+      if (id.disagrees()) ++otherCellIds_;
+    }
     if (!cell(sheet.edges, 0, named, why)) return false;
     if (o_.sections)
       for (const SheetSection& s : sheet.sections)
@@ -167,6 +174,8 @@ class GridLayer {
 
   [[nodiscard]] std::uint64_t written() const noexcept { return written_; }
   [[nodiscard]] std::uint64_t unnamed() const noexcept { return unnamed_; }
+  /// Quads whose cell id in the database is not the grid's.
+  [[nodiscard]] std::uint64_t otherCellIds() const noexcept { return otherCellIds_; }
 
  private:
   bool shifted(const CellEdges& e, CellCorners& c, std::string& why) const {
@@ -201,10 +210,11 @@ class GridLayer {
     // own features), quadrangle only with a database (none where it has no
     // name).
     using Kind = LayerProperty::Kind;
-    std::array<LayerProperty, 4> props;
+    std::array<LayerProperty, 5> props;
     std::size_t n = 0;
     props[n++] = {"zem", zem_, Kind::Number};
     props[n++] = {"wq", wq_, Kind::Number};
+    props[n++] = {"usgs_cell_id", cellId_, Kind::Text};
     if (o_.sections) props[n++] = {"section", section_, section ? Kind::Number : Kind::Absent};
     if (names_) props[n++] = {"quadrangle", name_, named ? Kind::Text : Kind::Absent};
     LayerGeometry g;
@@ -239,8 +249,8 @@ class GridLayer {
   const DatumShift& shift_;
   OutputBuffer& out_;
   std::unique_ptr<FeatureWriter> writer_;
-  std::string description_, zem_, wq_, section_, name_, label_, row_;
-  std::uint64_t written_ = 0, unnamed_ = 0;
+  std::string description_, zem_, wq_, cellId_, section_, name_, label_, row_;
+  std::uint64_t written_ = 0, unnamed_ = 0, otherCellIds_ = 0;
 };
 
 }  // namespace
@@ -286,6 +296,10 @@ int runGridCommand(std::span<const std::string_view> args, const QuadNameSource*
     err.line("cannot write the output: ", out.error());
     return kExitUnusable;
   }
+  if (layer.otherCellIds() > 0)
+    err.line("warning: the database keeps another USGS cell id than the grid's for ",
+             std::to_string(layer.otherCellIds()), " of the ", std::to_string(layer.written()),
+             " quads written; the layer has the grid's (quadconv quad CODE names both)");
   if (layer.unnamed() > 0)
     err.line("warning: ", std::to_string(layer.unnamed()), " of the ", std::to_string(layer.written()),
              " quads written have no name in the database");

@@ -1,10 +1,13 @@
 #include "QuadCommand.hpp"
 
 #include "AngleText.hpp"
+#include "CellId.hpp"
 #include "Cli.hpp"
 #include "Escape.hpp"
+#include "GridExtent.hpp"
 #include "Layers.hpp"
 #include "Numbers.hpp"
+#include "QuadNames.hpp"
 #include "QuadSheet.hpp"
 
 #include <optional>
@@ -13,7 +16,8 @@ namespace quadloc::quadconv {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: quadconv quad CODE, or quadconv quad --wq NUMBER";
+constexpr std::string_view kUsage =
+    "usage: quadconv quad CODE, quadconv quad CELL-ID, quadconv quad --wq NUMBER, or quadconv quad --name TEXT";
 
 constexpr std::string_view kCornerNames[4] = {"north-west", "north-east", "south-east", "south-west"};
 
@@ -41,10 +45,111 @@ bool appendCorners(std::string& text, std::string_view lead, const CellEdges& e,
   return true;
 }
 
+/// Writes the whole output at once; the exit status.
+int written(const std::string& out, ByteSink& sink, Diagnostics& err) {
+  OutputBuffer buffer(sink, 1 << 12);
+  buffer.put(out);
+  if (!buffer.flush()) {
+    err.line("cannot write the output: ", buffer.error());
+    return kExitUnusable;
+  }
+  return kExitConverted;
+}
+
+std::string_view trimmedBlanks(std::string_view s) noexcept {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+/// The ZEM map code of the quad that \p text names: a number, or else a
+/// USGS cell id.  None (with the refusal said) when it is neither, or an id
+/// of a quad off the grid.
+std::optional<double> codeOfText(std::string_view text, Diagnostics& err) {
+  if (const std::optional<double> value = numberValue(text)) return value;
+  const std::string_view id = trimmedBlanks(text);
+  if (const std::optional<ZemMapCode> zem = zemOfCellId(id)) return *zem;
+  std::string upper(id);
+  if (upper.size() == kCellIdLength && upper[6] >= 'a' && upper[6] <= 'h') upper[6] = static_cast<char>(upper[6] - 32);
+  if (looksLikeCellId(upper)) {
+    err.line("refused: the USGS cell id \"", text,
+             "\" names a quad outside the part of the grid where the codes name quads uniquely (latitudes above ",
+             numberText(kExtentSouthLat), " N up to ", numberText(kExtentNorthLat), " N, longitudes from ",
+             numberText(kExtentEastLon), " W up to ", numberText(kExtentWestLon), " W)");
+  } else {
+    err.line("refused: \"", text,
+             "\" is neither a ZEM map code nor a USGS cell id (five digits, a dash, a row letter A to H and a "
+             "column digit 1 to 8, such as 41077-H1)");
+  }
+  return std::nullopt;
+}
+
+/// quad --name: one line per quad found, ZEM map code, cell id, name and
+/// how the name matched.
+int runNameSearch(std::string_view query, const QuadNameSource* names, ByteSink& sink, Diagnostics& err) {
+  if (!names) {
+    err.line("quad --name searches the names of a database: give one with --quads FILE.mdb or --names");
+    return kExitUnusable;
+  }
+  const NameSearchOutcome o = searchQuadNames(*names, query);
+  if (!o.ok()) {
+    switch (*o.failure) {
+      case NameSearchFailure::NoWords:
+        err.line("refused: the name \"", query, "\" holds no letter or digit to search for");
+        return kExitRefused;
+      case NameSearchFailure::NoMatch:
+        err.line("refused: no quad in the database has a name like \"", query,
+                 "\" (the same words, their beginning, or nearly the same words)");
+        return kExitRefused;
+      case NameSearchFailure::Unavailable:
+        err.line("quad --name is not available in this build: it was built without the quadrangle lookup");
+        return kExitUnusable;
+    }
+  }
+  std::string out;
+  for (const FoundQuad& q : o.found) {
+    const std::string zem = std::to_string(q.code);
+    const CellIdOutcome id = cellIdOf(q.code, zem, names);
+    if (id.disagrees()) err.line("warning: ", cellIdDisagreement(zem, id));
+    out.append(zem).push_back('\t');
+    out.append(id.cellId).push_back('\t');
+    appendEscaped(out, q.name);
+    out.push_back('\t');
+    out.append(q.match).push_back('\n');
+  }
+  return written(out, sink, err);
+}
+
 }  // namespace
+
+std::optional<std::string> nameSearchQuery(std::span<const std::string_view> args) {
+  if (args.empty()) return std::nullopt;
+  std::string_view first = args[0];
+  std::span<const std::string_view> rest = args.subspan(1);
+  if (first.starts_with("--name=")) {
+    first.remove_prefix(7);
+  } else if (first == "--name" && !rest.empty()) {
+    first = rest[0];
+    rest = rest.subspan(1);
+  } else {
+    return std::nullopt;
+  }
+  // The shell splits a name at its blanks; the pieces are joined again.
+  std::string query(first);
+  for (const std::string_view piece : rest) query.append(" ").append(piece);
+  return query;
+}
 
 int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names, const DatumChoice& datums,
                    ByteSink& sink, Diagnostics& err) {
+  if (!args.empty() && (args[0] == "--name" || args[0].starts_with("--name="))) {
+    const std::optional<std::string> query = nameSearchQuery(args);
+    if (!query) {
+      err.line("quad --name needs the name to look for; ", kUsage);
+      return kExitUnusable;
+    }
+    return runNameSearch(*query, names, sink, err);
+  }
   bool byWq = false;
   std::string_view text;
   if (args.size() == 1 && args[0].starts_with("--wq=")) {
@@ -56,13 +161,12 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
   } else if (args.size() == 1 && !args[0].starts_with("--")) {
     text = args[0];
   } else {
-    err.line("quad takes one ZEM map code, or --wq and one WQ map number; ", kUsage);
+    err.line("quad takes one ZEM map code or USGS cell id, --wq and one WQ map number, or --name and a name; ", kUsage);
     return kExitUnusable;
   }
-  const std::string_view what = byWq ? "WQ map number" : "ZEM map code";
-  const std::optional<double> value = numberValue(text);
+  const std::optional<double> value = byWq ? numberValue(text) : codeOfText(text, err);
   if (!value) {
-    err.line("refused: the ", what, " \"", text, "\" is not a number");
+    if (byWq) err.line("refused: the WQ map number \"", text, "\" is not a number");
     return kExitRefused;
   }
   const QuadSheetOutcome o = byWq ? quadSheetForWq(*value) : quadSheetForZem(*value);
@@ -83,16 +187,12 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
     out.append("quadrangle\t");
     appendEscaped(out, name);
     out.push_back('\n');
-    // The cell id that quadsdb keeps beside the name, when the database has
-    // the field; empty for a quad without one.
-    if (names->hasCellIds()) {
-      std::string cellId;
-      (void)names->cellIdFor(zem, cellId);
-      out.append("usgs_cell_id\t");
-      appendEscaped(out, cellId);
-      out.push_back('\n');
-    }
   }
+  // Every quad with a sheet has a cell id by the grid; a database's own is
+  // only compared with it.
+  const CellIdOutcome id = cellIdOf(s.zemCode, zem, names);
+  if (id.disagrees()) err.line("warning: ", cellIdDisagreement(zem, id));
+  out.append("usgs_cell_id\t").append(id.cellId).push_back('\n');
   // The corners on the point datum: identity, without PROJ, unless
   // --point-datum names another datum than the map's.
   const DatumShiftCreation made = DatumShift::create(datums.map, datums.pointDatum());
@@ -122,13 +222,7 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
              ": ", why);
     return kExitRefused;
   }
-  OutputBuffer buffer(sink, 1 << 12);
-  buffer.put(out);
-  if (!buffer.flush()) {
-    err.line("cannot write the output: ", buffer.error());
-    return kExitUnusable;
-  }
-  return kExitConverted;
+  return written(out, sink, err);
 }
 
 }  // namespace quadloc::quadconv

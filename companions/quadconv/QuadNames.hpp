@@ -1,7 +1,8 @@
 #pragma once
 /// \file QuadNames.hpp
 /// \brief The quadrangle names for latlong's --quads: the database is read
-/// once per run, and each row then asks for the name of its ZEM map code.
+/// once per run, and each row then asks for the name of its ZEM map code;
+/// quad --name searches the same names.
 ///
 /// The names are those the window's lookup shows: the "Quadrangle" of the
 /// records of table "Quads" whose "Code" equals the code, in the order of
@@ -10,9 +11,12 @@
 
 #include "Conversions.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quadloc::quadconv {
 
@@ -33,5 +37,31 @@ struct QuadNamesOpening {
 
 /// Reads every name of the database at \p path.
 [[nodiscard]] QuadNamesOpening openQuadNames(const std::string& path);
+
+/// One quad that quad --name found.
+struct FoundQuad {
+  std::int32_t code = 0;
+  std::string name;
+  std::string_view match;  ///< how its name matched: "exact", "prefix" or "near"
+};
+
+/// Why quad --name found nothing.
+enum class NameSearchFailure : std::uint8_t {
+  NoWords,      ///< the text holds no letter or digit to compare
+  NoMatch,      ///< no name matches
+  Unavailable,  ///< this build has no quadrangle lookup (and no name search)
+};
+
+/// The quads found, best first, or why there are none.
+struct NameSearchOutcome {
+  std::vector<FoundQuad> found;
+  std::optional<NameSearchFailure> failure;
+  [[nodiscard]] bool ok() const noexcept { return !failure; }
+};
+
+/// The quads of \p names whose names match \p query as QuadSearch.hpp
+/// compares names: the exact matches, then the prefixes, then the names
+/// within two edits a word.
+[[nodiscard]] NameSearchOutcome searchQuadNames(const QuadNameSource& names, std::string_view query);
 
 }  // namespace quadloc::quadconv

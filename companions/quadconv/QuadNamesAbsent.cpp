@@ -12,4 +12,8 @@ QuadNamesOpening openQuadNames(const std::string&) {
   return {nullptr, "--quads is not available in this build: it was built without the quadrangle lookup"};
 }
 
+NameSearchOutcome searchQuadNames(const QuadNameSource&, std::string_view) {
+  return {{}, NameSearchFailure::Unavailable};
+}
+
 }  // namespace quadloc::quadconv

@@ -1,16 +1,19 @@
 // The quadrangle names read through the lookup layer's database classes:
 // the same workspace, table, index and fields as the window's lookup, read
-// once, so a batch of a million rows opens the file once.
+// once, so a batch of a million rows opens the file once; quad --name
+// searches them with the core's name search.
 #include "QuadNames.hpp"
 
 #include "JetDatabase.hpp"
 #include "LookupMessages.hpp"
 #include "QuadDatabasePath.hpp"
 #include "QuadLookup.hpp"
+#include "QuadSearch.hpp"
 #include "QuadTable.hpp"
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quadloc::quadconv {
 
@@ -47,6 +50,13 @@ class NameTable final : public QuadNameSource {
     return true;
   }
 
+  std::vector<CodeName> namedCodes() const override {
+    std::vector<CodeName> all;
+    all.reserve(table_.records.size());
+    for (const QuadRecord& r : table_.records) all.push_back({r.code, r.name});
+    return all;
+  }
+
  private:
   QuadTable table_;
   std::string path_;
@@ -57,6 +67,22 @@ class NameTable final : public QuadNameSource {
 bool quadNamesAvailable() noexcept { return true; }
 
 std::string_view installedQuadDatabasePath() noexcept { return kQuadDatabasePath; }
+
+NameSearchOutcome searchQuadNames(const QuadNameSource& names, std::string_view query) {
+  const std::vector<QuadNameSource::CodeName> codes = names.namedCodes();
+  std::vector<NamedQuad> quads;
+  quads.reserve(codes.size());
+  for (const QuadNameSource::CodeName& c : codes) quads.push_back({c.code, c.name});
+  NameSearchOutcome o;
+  for (QuadMatch& m : findQuadsByName(query, quads)) {
+    const std::string_view match = m.kind == NameMatch::Exact    ? "exact"
+                                   : m.kind == NameMatch::Prefix ? "prefix"
+                                                                 : "near";
+    o.found.push_back({m.code, std::move(m.name), match});
+  }
+  if (o.found.empty()) o.failure = searchWords(query).empty() ? NameSearchFailure::NoWords : NameSearchFailure::NoMatch;
+  return o;
+}
 
 QuadNamesOpening openQuadNames(const std::string& path) {
   LookupOutcome<QuadTable> read = readQuadTable(path);

@@ -53,8 +53,8 @@ TEST(DecimalOption, OtherConversionsPrintAsBefore) {
   }
 }
 
-// The two columns come after quadrangle, and only feet and inches rows
-// fill them.
+// The two columns come after quadrangle and the cell id, and only feet and
+// inches rows fill them.
 TEST(DecimalOption, BatchAppendsTwoColumnsAfterTheQuadrangle) {
   const std::string input =
       "conversion,a,b,c,d,e,f\n"
@@ -68,14 +68,14 @@ TEST(DecimalOption, BatchAppendsTwoColumnsAfterTheQuadrangle) {
   EXPECT_EQ(r.out,
             "conversion,field1,field2,field3,field4,field5,field6,status,message,"
             "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west,quadrangle,"
-            "lat_decimal,lon_decimal\n"
-            "feet,1015,5,1000,2000,,,ok,,41,4,50.12,78,47,56.12,,,,,,,41.0805889,78.7989222\n"
-            "inches,1015,5,0.5,1,,,ok,,41,4,50.12,78,47,56.12,,,,,,,41.0805889,78.7989222\n"
-            "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591,Jackson Summit,,\n"
-            "zem,4512,,,,,,ok,,,,,,,,22074,4512,,,,,,\n"
-            "feet,,5,0,0,,,refused,ZEM Map Number Must Be Entered,,,,,,,,,,,,,,\n");
+            "usgs_cell_id,lat_decimal,lon_decimal\n"
+            "feet,1015,5,1000,2000,,,ok,,41,4,50.12,78,47,56.12,,,,,,,,41.0805889,78.7989222\n"
+            "inches,1015,5,0.5,1,,,ok,,41,4,50.12,78,47,56.12,,,,,,,,41.0805889,78.7989222\n"
+            "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591,Jackson Summit,41077-H1,,\n"
+            "zem,4512,,,,,,ok,,,,,,,,22074,4512,,,,,,,\n"
+            "feet,,5,0,0,,,refused,ZEM Map Number Must Be Entered,,,,,,,,,,,,,,,\n");
 
-  // Without --quads the quadrangle column is not there.
+  // Without --quads neither the quadrangle nor the cell id column is there.
   const RunResult plain = runInProcess({"--decimal", "--csv"}, "h\nfeet,1015,5,1000,2000\n");
   EXPECT_EQ(plain.out,
             "conversion,field1,field2,field3,field4,field5,field6,status,message,"

@@ -333,13 +333,13 @@ TEST(EscapedNames, CsvOutput) {
   CsvReader reader(src);
   CsvRecord rec;
   ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
-  ASSERT_EQ(rec.fields[rec.keptCount() - 1], "quadrangle");
+  ASSERT_EQ(rec.fields[rec.keptCount() - 2], "quadrangle");
   for (std::size_t i = 0; i < nameCases().size(); ++i) {
     const NameCase& c = nameCases()[i];
     SCOPED_TRACE(c.label);
     ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
     ASSERT_EQ(rec.problem, CsvProblem::None);
-    ASSERT_EQ(rec.keptCount(), 21u);
+    ASSERT_EQ(rec.keptCount(), 22u);
     EXPECT_EQ(rec.line, i + 2);
     EXPECT_EQ(rec.fields[7], "ok");
     EXPECT_EQ(rec.fields[16], std::to_string(zemOf(i)));
@@ -350,8 +350,8 @@ TEST(EscapedNames, CsvOutput) {
   }
   EXPECT_EQ(reader.next(rec), CsvReader::Next::End);
   // The NUL row in full, quoted where a comma or quote needs it.
-  EXPECT_NE(r.out.find(",Nul\\0Byte\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(",\"Comma, \"\"Town\"\"\"\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(",Nul\\0Byte,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(",\"Comma, \"\"Town\"\"\","), std::string::npos) << r.out;
 }
 
 TEST(EscapedNames, MessagesOnStandardErrorAreEscapedToo) {

@@ -101,6 +101,10 @@ TEST(HelpAndManualPage, NameEveryConversionAndOption) {
     EXPECT_NE(page.find(join("\\-\\-", option)), std::string::npos);
     EXPECT_NE(text.find(join("--", option)), std::string::npos);
   }
+  // quad's --name, which a search for "--name" would find in "--names".
+  EXPECT_NE(help.find("\n  quad --name TEXT...\n"), std::string::npos);
+  EXPECT_NE(page.find(".B quad \\-\\-name \\fITEXT\\fP"), std::string::npos);
+  EXPECT_NE(text.find("quadconv quad --name"), std::string::npos);
   for (const char* option : {"decimal"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(help.find(join("\n  --", option, " ")), std::string::npos);

@@ -1,7 +1,8 @@
 // quadconv grid: GeoJSON and KML layers of the grid, checked by programs
 // that are not ours (a GeoJSON validator from npm, xmllint, GDAL's ogrinfo)
 // and against the corners the quad sheet prints, put on WGS 84 by the same
-// datum shift; the region of the shared list with its names.
+// datum shift; the region's list (data/quads-grid-region.csv) with its names
+// and cell ids.
 
 #include "Layers.hpp"
 #include "CsvReader.hpp"
@@ -59,7 +60,7 @@ class TempFile {
 
 /// One feature as the GeoJSON checker read it.
 struct Feature {
-  std::string zem, section, quadrangle;
+  std::string zem, section, quadrangle, cellId;
   std::vector<std::pair<double, double>> ring;  // lon, lat as written
 };
 
@@ -94,10 +95,10 @@ std::vector<Feature> checkedGeoJson(const std::string& geojson, bool& skipped) {
   std::vector<Feature> features;
   for (const std::string& line : checkerLines(geojson, "", skipped)) {
     const std::vector<std::string> f = split(line, '\t');
-    EXPECT_EQ(f.size(), 4u) << line;
-    if (f.size() != 4) continue;
-    Feature feature{f[0], f[1], f[2], {}};
-    for (const std::string& position : split(f[3], ' ')) {
+    EXPECT_EQ(f.size(), 5u) << line;
+    if (f.size() != 5) continue;
+    Feature feature{f[0], f[1], f[2], f[3], {}};
+    for (const std::string& position : split(f[4], ' ')) {
       const std::vector<std::string> xy = split(position, ',');
       feature.ring.emplace_back(std::stod(xy[0]), std::stod(xy[1]));
     }
@@ -246,10 +247,13 @@ TEST(GridLayer, QuadsAndSectionsAreTheSheetsCornersOnWgs84) {
   if (!skipped) {
     // Row by row from the north-west, each quad followed by its sections.
     ASSERT_EQ(features.size(), 40u);
+    // Each with its quad's USGS cell id, the sections too.
     const char* zems[] = {"329", "330", "429", "430"};
+    const char* cellIds[] = {"41077-H1", "41076-H8", "41077-G1", "41076-G8"};
     for (std::size_t i = 0; i < features.size(); ++i) {
       EXPECT_EQ(features[i].zem, zems[i / 10]);
       EXPECT_EQ(features[i].section, i % 10 == 0 ? "" : std::to_string(i % 10));
+      EXPECT_EQ(features[i].cellId, cellIds[i / 10]);
     }
     expectRingsAreTheSheetsCorners(features);
   }
@@ -266,8 +270,9 @@ TEST(GridLayer, QuadsAndSectionsAreTheSheetsCornersOnWgs84) {
             "-77.124664470002,41.87499949434589");
   for (std::size_t i = 0; i < features.size(); ++i) EXPECT_EQ(positionsOf(rings[i]), features[i].ring) << i;
   EXPECT_NE(kml.out.find("<Placemark><name>329 section 5</name><ExtendedData><Data name=\"zem\"><value>329</value>"
-                         "</Data><Data name=\"wq\"><value>1151</value></Data><Data name=\"section\"><value>5</value>"
-                         "</Data></ExtendedData><Polygon>"),
+                         "</Data><Data name=\"wq\"><value>1151</value></Data><Data name=\"usgs_cell_id\"><value>"
+                         "41077-H1</value></Data><Data name=\"section\"><value>5</value></Data></ExtendedData>"
+                         "<Polygon>"),
             std::string::npos);
   EXPECT_EQ(gdalFeatureCount(kml.out, ".kml"), haveProgram("ogrinfo") ? 40 : -1);
   if (skipped) GTEST_SKIP() << "Node.js or @placemarkio/check-geojson is not installed (tools/install-node-deps.sh)";
@@ -525,9 +530,10 @@ TEST(BatchLayer, Refusals) {
 
 #if QUADCONV_HAVE_QUADS
 
-/// The shared region list: code to (name, south-east corner as written).
+/// The region's list: code to (name, south-east corner as written, cell
+/// id).
 struct RegionQuad {
-  std::string name, seLat, seLonWest;
+  std::string name, seLat, seLonWest, cellId;
 };
 
 std::map<std::string, RegionQuad> regionList(const std::string& path) {
@@ -539,25 +545,23 @@ std::map<std::string, RegionQuad> regionList(const std::string& path) {
   bool header = true;
   while (reader.next(rec) == quadloc::csv::CsvReader::Next::Record) {
     EXPECT_EQ(rec.problem, quadloc::csv::CsvProblem::None) << "line " << rec.line;
-    EXPECT_GE(rec.keptCount(), 5u) << "line " << rec.line;
-    if (rec.keptCount() < 5) continue;
+    EXPECT_GE(rec.keptCount(), 6u) << "line " << rec.line;
+    if (rec.keptCount() < 6) continue;
     if (header) {
       EXPECT_EQ(rec.fields[4], "se_lon_west");
+      EXPECT_EQ(rec.fields[5], "usgs_cell_id");
       header = false;
       continue;
     }
     quads[std::string(rec.fields[0])] = {std::string(rec.fields[1]), std::string(rec.fields[3]),
-                                         std::string(rec.fields[4])};
+                                         std::string(rec.fields[4]), std::string(rec.fields[5])};
   }
   return quads;
 }
 
-TEST(GridLayer, TheSharedRegionWithItsNames) {
-  const std::string csv = QUADS_SHARED_CSV;
+TEST(GridLayer, TheRegionWithItsNamesAndCellIds) {
+  const std::map<std::string, RegionQuad> region = regionList(QUADS_REGION_CSV);
   const std::string mdb = std::string(QUADS_FIXTURE_DIR) + "/quads-1089.mdb";
-  if (!std::filesystem::exists(csv) || !std::filesystem::exists(mdb))
-    GTEST_SKIP() << "the shared region list " << csv << " (and its database) is not there";
-  const std::map<std::string, RegionQuad> region = regionList(csv);
   ASSERT_EQ(region.size(), 1089u);
 
   // The list's south-east corners are the sheet's, on the map datum.
@@ -584,7 +588,11 @@ TEST(GridLayer, TheSharedRegionWithItsNames) {
   const std::vector<Feature> features = checkedGeoJson(geojson.out, skipped);
   if (!skipped) {
     ASSERT_EQ(features.size(), 1089u);
-    for (const Feature& f : features) EXPECT_EQ(f.quadrangle, region.at(f.zem).name) << f.zem;
+    // The layer's cell ids are the grid's, and the list's agree with them.
+    for (const Feature& f : features) {
+      EXPECT_EQ(f.quadrangle, region.at(f.zem).name) << f.zem;
+      EXPECT_EQ(f.cellId, region.at(f.zem).cellId) << f.zem;
+    }
     expectRingsAreTheSheetsCorners(features);
   }
   EXPECT_EQ(gdalFeatureCount(geojson.out, ".geojson"), haveProgram("ogrinfo") ? 1089 : -1);
@@ -600,6 +608,24 @@ TEST(GridLayer, TheSharedRegionWithItsNames) {
       EXPECT_EQ(positionsOf(rings[i]), features[i].ring) << features[i].zem;
   }
   if (skipped) GTEST_SKIP() << "Node.js or @placemarkio/check-geojson is not installed (tools/install-node-deps.sh)";
+}
+
+// 330's record keeps its neighbour's id: the layer has the grid's, and
+// standard error says that the database disagrees.
+TEST(GridLayer, ACellIdTheDatabaseKeepsOtherwiseIsWarnedOf) {
+  const std::string mdb = std::string(QUADS_FIXTURE_DIR) + "/quads-cell-ids.mdb";
+  const RunResult kml = runInProcess({"--quads", mdb, "grid", "--named", "--format", "kml"});
+  ASSERT_EQ(kml.exit, 0) << kml.err;
+  EXPECT_EQ(kmlRings(kml.out).size(), 5u);
+  EXPECT_NE(kml.out.find("<Placemark><name>330 Sabinsville</name><ExtendedData><Data name=\"zem\"><value>330</value>"
+                         "</Data><Data name=\"wq\"><value>1164</value></Data><Data name=\"usgs_cell_id\"><value>"
+                         "41076-H8</value></Data>"),
+            std::string::npos)
+      << kml.out;
+  EXPECT_EQ(kml.err,
+            "quadconv: corners shifted from NAD27 to WGS84 by \"NAD27 to WGS 84 (4)\", accuracy 10 m\n"
+            "quadconv: warning: the database keeps another USGS cell id than the grid's for 1 of the 5 quads "
+            "written; the layer has the grid's (quadconv quad CODE names both)\n");
 }
 
 #if QUADCONV_HAVE_JETWRITER

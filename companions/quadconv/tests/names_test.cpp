@@ -1,7 +1,9 @@
-// Where quadconv's names come from and what else it takes from the
-// database: --names for the installed database (and --quads over it), and
-// the USGS cell id that quadsdb keeps, on quad's sheet, read from the
-// databases quadsdb itself wrote for its tests.
+// Where quadconv's names come from and what it does with them: --names for
+// the installed database (and --quads over it), quad --name searching
+// them, and the USGS cell id on quad's sheet, the grid's, checked against
+// the one quadsdb kept; on the databases quadsdb itself wrote for its tests
+// (the region's made from data/quads-grid-region.csv) and on the database
+// at the built-in path.
 
 #include "run_support.hpp"
 
@@ -27,14 +29,27 @@ namespace qc = quadloc::quadconv;
 /// The path this build reads with --names, as CMake configured it.
 const std::string kInstalled = QUADLOC_QUAD_DATABASE;
 
-/// Names that need no file: every code is "Fake <code>".
+/// Names that need no file: every code is "Fake <code>", and a search
+/// sees 329 alone.
 class FakeNames final : public qc::QuadNameSource {
  public:
   bool nameFor(std::string_view zem, std::string& name, std::string&) const override {
     name.assign("Fake ").append(zem);
     return true;
   }
+  std::vector<CodeName> namedCodes() const override { return {{329, "Fake 329"}}; }
 };
+
+/// The values of the lines of \p text whose first field is \p kind (the
+/// rest of each line after the tab).
+std::vector<std::string> valuesOf(const std::string& text, const std::string& kind) {
+  std::vector<std::string> values;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, kind.size() + 1, kind + "\t") == 0) values.push_back(line.substr(kind.size() + 1));
+  }
+  return values;
+}
 
 /// Runs quadconv in-process with an opener that records the paths it is
 /// asked for and gives \p opening's kind of answer.
@@ -72,14 +87,18 @@ struct SourceCase {
 TEST(NamesOption, ReadsTheInstalledDatabaseUnlessQuadsNamesAFile) {
   const std::string header =
       "conversion,field1,field2,field3,field4,field5,field6,status,message,"
-      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west,quadrangle\n";
+      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west,quadrangle,usgs_cell_id\n";
   // clang-format off
   const std::vector<SourceCase> cases = {
       {"latlong", {"--names", "latlong", "41", "52", "40", "77", "4", "50"}, "", kInstalled,
        "1151\t329\t8\t14171\t10591\tFake 329\n"},
       {"point", {"--names", "point", "41.8778, -77.0806"}, "", kInstalled, "1151\t329\t8\t14163\t10603\tFake 329\n"},
       {"batch", {"--names", "--csv"}, "c\nlatlong,41,52,40,77,4,50\n", kInstalled,
-       header + "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591,Fake 329\n"},
+       header + "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591,Fake 329,41077-H1\n"},
+      {"quad --name without --names", {"quad", "--name", "fake 329"}, "", kInstalled,
+       "329\t41077-H1\tFake 329\texact\n"},
+      {"quad --name with --quads", {"--quads", "/data/Other.mdb", "quad", "--name=FAKE"}, "", "/data/Other.mdb",
+       "329\t41077-H1\tFake 329\tprefix\n"},
       {"--quads after --names wins", {"--names", "--quads", "/data/Other.mdb", "latlong", "41", "52", "40", "77", "4", "50"},
        "", "/data/Other.mdb", "1151\t329\t8\t14171\t10591\tFake 329\n"},
       {"--quads before --names wins", {"--quads=/data/Other.mdb", "--names", "latlong", "41", "52", "40", "77", "4", "50"},
@@ -114,12 +133,23 @@ TEST(NamesOption, AMissingInstalledDatabaseSaysWhereAndHowToMakeOne) {
   EXPECT_EQ(damaged.run.exit, 2);
   EXPECT_EQ(damaged.run.err, "quadconv: The quadrangle database is damaged.\n");
 
-  // The program itself, when nothing is installed on this machine.
-  if (fs::exists(kInstalled)) GTEST_SKIP() << "a database is installed at " << kInstalled;
-  const RunResult real = runInProcess({"--names", "quad", "329"});
-  EXPECT_EQ(real.exit, 2);
-  EXPECT_EQ(real.out, "");
-  EXPECT_EQ(real.err, told);
+  // The program itself: with the database a tools/build.sh build makes at
+  // the path built in (from the region's list), or with nothing there.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--names", "quad", "329"}, {"quad", "--name", "Jackson Summit"}}) {
+    SCOPED_TRACE(args[1]);
+    const RunResult real = runInProcess(args);
+    if (fs::exists(kInstalled)) {
+      EXPECT_EQ(real.exit, 0) << real.err;
+      EXPECT_EQ(real.err, "");
+      if (args[0] == "--names") EXPECT_EQ(valuesOf(real.out, "quadrangle"), std::vector<std::string>{"Jackson Summit"});
+      else EXPECT_EQ(real.out, "329\t41077-H1\tJackson Summit\texact\n");
+    } else {
+      EXPECT_EQ(real.exit, 2);
+      EXPECT_EQ(real.out, "");
+      EXPECT_EQ(real.err, told);
+    }
+  }
 }
 
 TEST(NamesOption, OnlyWhereNamesAreGiven) {
@@ -169,39 +199,34 @@ TEST(NamesOption, HelpManualPageAndReadmeTellIt) {
   }
 }
 
-/// The values of the lines of \p text whose first field is \p kind (the
-/// rest of each line after the tab).
-std::vector<std::string> valuesOf(const std::string& text, const std::string& kind) {
-  std::vector<std::string> values;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, kind.size() + 1, kind + "\t") == 0) values.push_back(line.substr(kind.size() + 1));
-  }
-  return values;
-}
-
 struct CellIdCase {
   const char* label;
   const char* database;  ///< in the fixture folder
   std::vector<std::string> args;
   std::vector<std::string> name;    ///< the quadrangle line's value
-  std::vector<std::string> cellId;  ///< the usgs_cell_id line's value; none when the database has no such field
+  std::vector<std::string> cellId;  ///< the usgs_cell_id line's value
   std::string err;
 };
 
-TEST(QuadCellId, TheSheetShowsTheCellIdQuadsdbKept) {
+TEST(QuadCellId, TheSheetGivesTheGridsCellIdAndWarnsOfAnotherKept) {
+  const std::string other =
+      "quadconv: warning: the database keeps the USGS cell id \"41077-H1\" for ZEM map code 330, but the grid's is "
+      "41076-H8, which is given\n";
   // clang-format off
   const std::vector<CellIdCase> cases = {
       {"kept with the name", "quads-cell-ids.mdb", {"quad", "329"}, {"Jackson Summit"}, {"41077-H1"}, ""},
       {"by WQ map number", "quads-cell-ids.mdb", {"quad", "--wq", "1151"}, {"Jackson Summit"}, {"41077-H1"}, ""},
+      {"by cell id", "quads-cell-ids.mdb", {"quad", "41077-H1"}, {"Jackson Summit"}, {"41077-H1"}, ""},
       {"a comma in the name", "quads-cell-ids.mdb", {"quad", "105"}, {"Erie North, PA"}, {"42080-B1"}, ""},
-      {"an empty cell id", "quads-cell-ids.mdb", {"quad", "1630"}, {"Harrisburg West"}, {""}, ""},
+      {"none kept", "quads-cell-ids.mdb", {"quad", "1630"}, {"Harrisburg West"}, {"40076-C8"}, ""},
       {"a record that ends before the column", "quads-cell-ids.mdb", {"quad", "2029"},
-       {"A record that ends early"}, {""}, ""},
-      {"no record", "quads-cell-ids.mdb", {"quad", "4512"}, {""}, {""},
+       {"A record that ends early"}, {"39077-G1"}, ""},
+      {"no record", "quads-cell-ids.mdb", {"quad", "4512"}, {""}, {"36079-F2"},
        "quadconv: warning: Not a Valid KV Quad! (no record with ZEM map code 4512)\n"},
-      {"a database without the field", "quads-1.mdb", {"quad", "329"}, {"Jackson Summit"}, {}, ""},
-      // The region's list, ../shared/data/quads-grid-region.csv, line 124:
+      // The list gave 330 its neighbour's id.
+      {"another id kept", "quads-cell-ids.mdb", {"quad", "330"}, {"Sabinsville"}, {"41076-H8"}, other},
+      {"a database without the field", "quads-1.mdb", {"quad", "329"}, {"Jackson Summit"}, {"41077-H1"}, ""},
+      // The region's list, data/quads-grid-region.csv, line 124:
       // 329,Jackson Summit,PA,41.875,77.000,41077-H1,1954
       {"the region: Jackson Summit", "quads-1089.mdb", {"quad", "329"}, {"Jackson Summit"}, {"41077-H1"}, ""},
       // 105,Erie North,PA,42.125,80.000,42080-B1,1996
@@ -213,12 +238,7 @@ TEST(QuadCellId, TheSheetShowsTheCellIdQuadsdbKept) {
   for (const CellIdCase& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string db = std::string(QUADS_FIXTURE_DIR) + "/" + c.database;
-    if (!fs::exists(db)) {
-      // Only the region's database depends on material beside the checkout.
-      ASSERT_EQ(std::string(c.database), "quads-1089.mdb") << db << " is missing";
-      std::cout << "[  SKIP    ] " << c.label << ": no " << db << " (../shared/data is not present)\n";
-      continue;
-    }
+    ASSERT_TRUE(fs::exists(db)) << db << " is missing; build quads_fixtures";
     std::vector<std::string> args = {"--quads", db};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const RunResult r = runInProcess(args);
@@ -227,10 +247,67 @@ TEST(QuadCellId, TheSheetShowsTheCellIdQuadsdbKept) {
     EXPECT_EQ(valuesOf(r.out, "quadrangle"), c.name) << r.out;
     EXPECT_EQ(valuesOf(r.out, "usgs_cell_id"), c.cellId) << r.out;
     // Right after the name, before the corners.
-    const std::size_t quad = r.out.find("\nquad\t");
-    if (!c.cellId.empty()) {
-      EXPECT_LT(r.out.find("\nusgs_cell_id\t"), quad);
-    }
+    EXPECT_LT(r.out.find("\nusgs_cell_id\t"), r.out.find("\nquad\t"));
+  }
+}
+
+TEST(QuadCellId, ACellIdGivesTheSheetOfItsCode) {
+  const std::string db = std::string(QUADS_FIXTURE_DIR) + "/quads-1089.mdb";
+  const RunResult byCode = runInProcess({"--quads", db, "quad", "329"});
+  const RunResult byId = runInProcess({"--quads", db, "quad", "41077-H1"});
+  EXPECT_EQ(byCode.exit, 0) << byCode.err;
+  EXPECT_EQ(byId.exit, 0) << byId.err;
+  EXPECT_EQ(byId.out, byCode.out);
+  EXPECT_EQ(byId.err, byCode.err);
+}
+
+struct SearchCase {
+  const char* label;
+  const char* database;  ///< in the fixture folder
+  std::vector<std::string> args;
+  int exit;
+  std::string out, err;
+};
+
+TEST(QuadByName, FindsTheQuadsWhoseNamesMatch) {
+  const std::string jackson = "329\t41077-H1\tJackson Summit\texact\n";
+  const std::string region = "quads-1089.mdb";
+  const std::string noMatch = "(the same words, their beginning, or nearly the same words)\n";
+  // clang-format off
+  const std::vector<SearchCase> cases = {
+      {"lower case", region.c_str(), {"--name", "jackson summit"}, 0, jackson, ""},
+      {"USGS's abbreviation", region.c_str(), {"--name", "Jackson Smt"}, 0, jackson, ""},
+      {"upper case with a dash", region.c_str(), {"--name", "JACKSON-SUMMIT"}, 0, jackson, ""},
+      {"in pieces, as a shell splits it", region.c_str(), {"--name", "jackson", "summit"}, 0, jackson, ""},
+      {"--name=TEXT", region.c_str(), {"--name=Jackson Smt"}, 0, jackson, ""},
+      {"the beginning of two names", region.c_str(), {"--name", "Jackson"}, 0,
+       "329\t41077-H1\tJackson Summit\tprefix\n804\t41080-C2\tJackson Center\tprefix\n", ""},
+      {"misspelt", region.c_str(), {"--name", "Jakson Sumit"}, 0, "329\t41077-H1\tJackson Summit\tnear\n", ""},
+      {"a period dropped", region.c_str(), {"--name", "Mt. Jewett"}, 0, "516\t41078-F6\tMt Jewett\texact\n", ""},
+      {"no match", region.c_str(), {"--name", "Zzyzx"}, 1, "",
+       "quadconv: refused: no quad in the database has a name like \"Zzyzx\" " + noMatch},
+      {"no letter or digit", region.c_str(), {"--name", "- . -"}, 1, "",
+       "quadconv: refused: the name \"- . -\" holds no letter or digit to search for\n"},
+      {"a comma in the name", "quads-cell-ids.mdb", {"--name", "erie north pa"}, 0,
+       "105\t42080-B1\tErie North, PA\texact\n", ""},
+      {"another id kept: the grid's given", "quads-cell-ids.mdb", {"--name", "sabinsville"}, 0,
+       "330\t41076-H8\tSabinsville\texact\n",
+       "quadconv: warning: the database keeps the USGS cell id \"41077-H1\" for ZEM map code 330, but the grid's is "
+       "41076-H8, which is given\n"},
+      {"a code off the grid: no id", "quads-cell-ids.mdb", {"--name", "\u0391\u0398\u0397\u039D\u0391"}, 0,
+       "-1\t\t\u0391\u03B8\u03AE\u03BD\u03B1\texact\n",
+       "quadconv: warning: the database keeps the USGS cell id \"\u03A9mega-Z9\" for ZEM map code -1, which names no "
+       "quad of the grid; no cell id is given\n"},
+  };
+  // clang-format on
+  for (const SearchCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = {"--quads", std::string(QUADS_FIXTURE_DIR) + "/" + c.database, "quad"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = runInProcess(args);
+    EXPECT_EQ(r.exit, c.exit) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
   }
 }
 
@@ -241,6 +318,11 @@ TEST(NamesOption, RefusedInABuildWithoutTheLookup) {
   EXPECT_EQ(r.exit, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "quadconv: --names is not available in this build: it was built without the quadrangle lookup\n");
+  const RunResult search = runInProcess({"quad", "--name", "Jackson Summit"});
+  EXPECT_EQ(search.exit, 2);
+  EXPECT_EQ(search.out, "");
+  EXPECT_EQ(search.err,
+            "quadconv: quad --name is not available in this build: it was built without the quadrangle lookup\n");
 }
 
 #endif  // QUADCONV_HAVE_QUADS

@@ -107,8 +107,9 @@ TEST(PointRows, ConvertInABatchWithTheirPiecesEchoed) {
   EXPECT_EQ(r.exit, 1);
   const std::string header =
       "conversion,field1,field2,field3,field4,field5,field6,status,message,"
-      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west,quadrangle\n";
-  const std::string ok = "ok,,,,,,,,1151,329,8,14171,10591,Jackson Summit\n";
+      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west,quadrangle,"
+      "usgs_cell_id\n";
+  const std::string ok = "ok,,,,,,,,1151,329,8,14171,10591,Jackson Summit,41077-H1\n";
   std::string expected = header;
   expected.append("point,41°52′40″N 77°4′50″W,,,,,,").append(ok);
   expected.append("point,\"41°52'40\"\"N, 77°4'50\"\"W\",,,,,,").append(ok);
@@ -116,11 +117,11 @@ TEST(PointRows, ConvertInABatchWithTheirPiecesEchoed) {
   expected.append("point,41:52:40,-77:04:50,,,,,").append(ok);
   expected.append(
       "point,N41 52 40,,W77 4 50,,,,refused,\"Not a point: \"\"N41 52 40,,W77 4 50\"\" needs one comma between a "
-      "latitude and a longitude, or none.\",,,,,,,,,,,,\n");
+      "latitude and a longitude, or none.\",,,,,,,,,,,,,\n");
   expected.append(
       "point,41.8778,77.0806,,,,,refused,\"Not converted: \"\"77.0806\"\" has neither W nor a minus sign, so it is "
-      "an east longitude; only west longitudes convert.\",,,,,,,,,,,,\n");
-  expected.append("point,,,,,,,refused,\"too few fields: point takes 1 (TEXT), the row has 0\",,,,,,,,,,,,\n");
+      "an east longitude; only west longitudes convert.\",,,,,,,,,,,,,\n");
+  expected.append("point,,,,,,,refused,\"too few fields: point takes 1 (TEXT), the row has 0\",,,,,,,,,,,,,\n");
   expected.append("latlong,41,52,40,77,4,50,").append(ok);
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err, "");

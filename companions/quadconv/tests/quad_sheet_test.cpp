@@ -37,6 +37,7 @@ TEST(QuadCommand, JacksonSummit) {
   const std::string head =
       "zem\t329\n"
       "wq\t1151\n"
+      "usgs_cell_id\t41077-H1\n"
       "datum\tNAD27\n"
       "quad\tnorth-west\t42 00 00.00 N\t77 07 30.00 W\t42\t77.125\n"
       "quad\tnorth-east\t42 00 00.00 N\t77 00 00.00 W\t42\t77\n"
@@ -52,12 +53,17 @@ TEST(QuadCommand, JacksonSummit) {
   EXPECT_EQ(r.out.substr(0, head.size()), head);
   EXPECT_NE(r.out.find(section5), std::string::npos) << r.out;
   EXPECT_EQ(linesOf(r.out, "section").size(), 36u);
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3 + 4 + 36);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4 + 4 + 36);
 
-  // The same sheet by its WQ map number, both spellings of the option, and
-  // the code typed with a leading zero or as a decimal.
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"quad", "--wq", "1151"}, {"quad", "--wq=1151"}, {"quad", "0329"}, {"quad", " 329.0 "}}) {
+  // The same sheet by its WQ map number, both spellings of the option, the
+  // code typed with a leading zero or as a decimal, and by its USGS cell id.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"quad", "--wq", "1151"},
+                                                                                    {"quad", "--wq=1151"},
+                                                                                    {"quad", "0329"},
+                                                                                    {"quad", " 329.0 "},
+                                                                                    {"quad", "41077-H1"},
+                                                                                    {"quad", "41077-h1"},
+                                                                                    {"quad", " 41077-H1 "}}) {
     SCOPED_TRACE(args.back());
     const RunResult same = runInProcess(args);
     EXPECT_EQ(same.exit, 0);
@@ -72,10 +78,32 @@ TEST(QuadCommand, Refusals) {
     int exit;
     std::string err;
   };
+  const std::string kNeither =
+      "is neither a ZEM map code nor a USGS cell id (five digits, a dash, a row letter A to H and a column digit 1 "
+      "to 8, such as 41077-H1)\n";
+  const std::string kOffGrid =
+      "names a quad outside the part of the grid where the codes name quads uniquely (latitudes above 29.875 N up "
+      "to 42.25 N, longitudes from 68.25 W up to 80.75 W)\n";
+  const std::string kUsage =
+      "quadconv: quad takes one ZEM map code or USGS cell id, --wq and one WQ map number, or --name and a name; "
+      "usage: quadconv quad CODE, quadconv quad CELL-ID, quadconv quad --wq NUMBER, or quadconv quad --name TEXT\n";
   // clang-format off
   const std::vector<Case> cases = {
-      {"not a number", {"quad", "abc"}, 1, "quadconv: refused: the ZEM map code \"abc\" is not a number\n"},
-      {"empty", {"quad", ""}, 1, "quadconv: refused: the ZEM map code \"\" is not a number\n"},
+      {"neither a number nor a cell id", {"quad", "abc"}, 1, "quadconv: refused: \"abc\" " + kNeither},
+      {"empty", {"quad", ""}, 1, "quadconv: refused: \"\" " + kNeither},
+      {"a cell id's row letter past H", {"quad", "41077-I1"}, 1, "quadconv: refused: \"41077-I1\" " + kNeither},
+      {"a cell id's column 9", {"quad", "41077-H9"}, 1, "quadconv: refused: \"41077-H9\" " + kNeither},
+      {"a cell id without its dash", {"quad", "41077H1"}, 1, "quadconv: refused: \"41077H1\" " + kNeither},
+      {"a cell id with four digits", {"quad", "4107-H1"}, 1, "quadconv: refused: \"4107-H1\" " + kNeither},
+      // The grid ends at 42.25 N: block 42 has its rows A and B only.
+      {"a cell id north of the grid", {"quad", "42077-C1"}, 1,
+       "quadconv: refused: the USGS cell id \"42077-C1\" " + kOffGrid},
+      // ... and at 80.75 W: block 80 has its columns 1 to 6 only.
+      {"a cell id west of the grid", {"quad", "41080-a7"}, 1,
+       "quadconv: refused: the USGS cell id \"41080-a7\" " + kOffGrid},
+      // ... and at 29.875 N: block 29 has its row H only.
+      {"a cell id south of the grid", {"quad", "29077-G1"}, 1,
+       "quadconv: refused: the USGS cell id \"29077-G1\" " + kOffGrid},
       {"WQ not a number", {"quad", "--wq", "x\x1b"}, 1,
        "quadconv: refused: the WQ map number \"x\\x1B\" is not a number\n"},
       {"outside the unique region", {"quad", "10000"}, 1,
@@ -86,14 +114,13 @@ TEST(QuadCommand, Refusals) {
       {"WQ last digit", {"quad", "--wq", "1150"}, 1,
        "quadconv: refused: WQ map number 1150 names no quad: its last digit, 0, is not a quadrant (1 to 4)\n"},
       {"no code", {"quad"}, 2,
-       "quadconv: quad takes one ZEM map code, or --wq and one WQ map number; usage: quadconv quad CODE, or "
-       "quadconv quad --wq NUMBER\n"},
+       kUsage},
       {"two codes", {"quad", "329", "330"}, 2,
-       "quadconv: quad takes one ZEM map code, or --wq and one WQ map number; usage: quadconv quad CODE, or "
-       "quadconv quad --wq NUMBER\n"},
+       kUsage},
       {"--wq without its number", {"quad", "--wq"}, 2,
-       "quadconv: quad takes one ZEM map code, or --wq and one WQ map number; usage: quadconv quad CODE, or "
-       "quadconv quad --wq NUMBER\n"},
+       kUsage},
+      {"--name without a name", {"quad", "--name"}, 2,
+       "quadconv: quad --name needs the name to look for; " + kUsage.substr(kUsage.find("usage: "))},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -138,9 +165,9 @@ TEST(QuadCommand, CornersOnThePointDatum) {
       for (std::string line; std::getline(in, line);) v.push_back(line);
       return v;
     }();
-    ASSERT_EQ(lines.size(), 43u);
-    EXPECT_EQ(lines[2], c.datumLine);
-    EXPECT_EQ(lines[3], c.northWest);
+    ASSERT_EQ(lines.size(), 44u);
+    EXPECT_EQ(lines[3], c.datumLine);
+    EXPECT_EQ(lines[4], c.northWest);
   }
 }
 
@@ -195,12 +222,14 @@ TEST(QuadCommand, NameFromTheDatabase) {
   const RunResult found = runInProcess({"--quads", db, "quad", "329"});
   EXPECT_EQ(found.exit, 0) << found.err;
   EXPECT_EQ(found.err, "");
-  const std::string foundHead = "zem\t329\nwq\t1151\nquadrangle\tJackson Summit\ndatum\tNAD27\nquad\tnorth-west\t";
+  const std::string foundHead =
+      "zem\t329\nwq\t1151\nquadrangle\tJackson Summit\nusgs_cell_id\t41077-H1\ndatum\tNAD27\nquad\tnorth-west\t";
   EXPECT_EQ(found.out.substr(0, foundHead.size()), foundHead);
 
   const RunResult none = runInProcess({"--quads", db, "quad", "--wq", "1152"});
   EXPECT_EQ(none.exit, 0) << none.err;
-  const std::string noneHead = "zem\t429\nwq\t1152\nquadrangle\t\ndatum\tNAD27\nquad\tnorth-west\t";
+  const std::string noneHead =
+      "zem\t429\nwq\t1152\nquadrangle\t\nusgs_cell_id\t41077-G1\ndatum\tNAD27\nquad\tnorth-west\t";
   EXPECT_EQ(none.out.substr(0, noneHead.size()), noneHead);
   EXPECT_EQ(none.err, "quadconv: warning: Not a Valid KV Quad! (no record with ZEM map code 429)\n");
 }

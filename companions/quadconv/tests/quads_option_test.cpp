@@ -122,12 +122,14 @@ TEST_F(QuadsDatabase, BatchHasAQuadrangleColumn) {
   EXPECT_EQ(r.exit, 0) << r.err;
   const std::string header =
       "conversion,field1,field2,field3,field4,field5,field6,status,message,"
-      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west,quadrangle\n";
+      "lat_deg,lat_min,lat_sec,lon_deg,lon_min,lon_sec,wq,zem,section,feet_south,feet_west,quadrangle,"
+      "usgs_cell_id\n";
+  // The cell id is the grid's, also for a code the database does not name.
   EXPECT_EQ(r.out, header +
-                       "latlong,39,45,1,77,3,0,ok,,,,,,,,9152,2029,8,15076,2342,\"Comma, Town\"\n"
-                       "zem,4512,,,,,,ok,,,,,,,,22074,4512,,,,\n"
-                       "latlong,41,52,30,77,3,0,ok,,,,,,,,1152,429,2,0,2269,\n"
-                       "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591,Jackson Summit\n");
+                       "latlong,39,45,1,77,3,0,ok,,,,,,,,9152,2029,8,15076,2342,\"Comma, Town\",39077-G1\n"
+                       "zem,4512,,,,,,ok,,,,,,,,22074,4512,,,,,\n"
+                       "latlong,41,52,30,77,3,0,ok,,,,,,,,1152,429,2,0,2269,,41077-G1\n"
+                       "latlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591,Jackson Summit,41077-H1\n");
   EXPECT_EQ(r.err, "quadconv: warning: line 4: Not a Valid KV Quad! (no record with ZEM map code 429)\n");
 }
 
@@ -251,7 +253,7 @@ TEST_F(NamesDatabase, CsvOutputEscapesEachNameOneRowPerLine) {
     SCOPED_TRACE(storedNames()[i].label);
     ASSERT_EQ(reader.next(rec), quadloc::quadconv::CsvReader::Next::Record);
     EXPECT_EQ(rec.line, i + 2);  // one line per row
-    ASSERT_EQ(rec.keptCount(), 21u);
+    ASSERT_EQ(rec.keptCount(), 22u);
     EXPECT_EQ(rec.fields[16], std::to_string(kFirstCode + static_cast<int>(i)));
     EXPECT_EQ(rec.fields[20], storedNames()[i].escaped);
   }
@@ -268,7 +270,7 @@ TEST_F(NamesDatabase, NulInANameComesOutWhole) {
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_NE(r.out.find(",ok,,,,,,,,"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(",1115,"), std::string::npos) << r.out;
-  EXPECT_TRUE(r.out.ends_with(",Nul\\0Byte\n")) << r.out;
+  EXPECT_TRUE(r.out.ends_with(",Nul\\0Byte,40078-H7\n")) << r.out;
 }
 
 #endif  // QUADCONV_HAVE_JETWRITER

@@ -159,13 +159,14 @@ TEST(CarriedColumns, NamedLikeTheOutputsOwnAreWrittenAsInputName) {
              "zem,329,,,,,,ok,,,,,,,,1151,329,,,,1,2,3,4"}),
        warning + "\" Zem \" as \"input_input_Zem\", \"FIELD2\" as \"input_FIELD2\", \"Conversion\" as "
                  "\"input_Conversion\"\n"},
-      {"quadrangle only where the output has one",
+      {"quadrangle and the cell id only where the output has them",
        {"--quads", "names.mdb", "--csv"},
        true,
-       join({"conversion,a,b,c,d,e,f,quadrangle", "latlong,41,52,40,77,4,50,Jackson Smt"}),
-       join({h + ",quadrangle,input_quadrangle",
-             "latlong,41,52,40,77,4,50," + std::string(kLatLongResult) + ",Jackson Summit,Jackson Smt"}),
-       warning + "\"quadrangle\" as \"input_quadrangle\"\n"},
+       join({"conversion,a,b,c,d,e,f,quadrangle,USGS_Cell_Id", "latlong,41,52,40,77,4,50,Jackson Smt,41077-h1"}),
+       join({h + ",quadrangle,usgs_cell_id,input_quadrangle,input_USGS_Cell_Id",
+             "latlong,41,52,40,77,4,50," + std::string(kLatLongResult) +
+                 ",Jackson Summit,41077-H1,Jackson Smt,41077-h1"}),
+       warning + "\"quadrangle\" as \"input_quadrangle\", \"USGS_Cell_Id\" as \"input_USGS_Cell_Id\"\n"},
       {"without --quads a carried quadrangle keeps its name",
        {"--csv"},
        false,
@@ -334,8 +335,8 @@ TEST(PointTable, TakesTheQuadrangleNameAsLatLongDoes) {
   const RunResult r = quadconv_test::runWithOneName({"--quads", "names.mdb", "--columns", "lat=2,lon=3", "--csv"},
                                                     "site,lat,lon\nA,41.877778,-77.080556\n");
   EXPECT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(r.out, join({"site,lat,lon," + std::string(kPointResults) + ",quadrangle",
-                         "A,41.877778,-77.080556," + std::string(kPointOk) + ",Jackson Summit"}));
+  EXPECT_EQ(r.out, join({"site,lat,lon," + std::string(kPointResults) + ",quadrangle,usgs_cell_id",
+                         "A,41.877778,-77.080556," + std::string(kPointOk) + ",Jackson Summit,41077-H1"}));
 }
 
 }  // namespace

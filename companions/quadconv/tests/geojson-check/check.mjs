@@ -3,7 +3,7 @@
 // validator leaves to the writer: closed outer rings of at least four
 // positions, counter-clockwise (section 3.1.6).  Prints the number of
 // features and then one line per feature:
-//   zem TAB section TAB quadrangle TAB lon,lat lon,lat ...
+//   zem TAB section TAB quadrangle TAB usgs_cell_id TAB lon,lat lon,lat ...
 // or, with a second argument "properties":
 //   lon,lat ... TAB name=value TAB name=value ...
 // (numbers as JavaScript writes them: the shortest text that reads back as
@@ -63,7 +63,7 @@ layer.features.forEach((f, n) => {
   if (process.argv[3] === 'properties') {
     lines.push([coords, ...Object.entries(p).map(([k, v]) => `${k}=${field(v)}`)].join('\t'));
   } else {
-    lines.push(`${field(p.zem)}\t${field(p.section)}\t${field(p.quadrangle)}\t${coords}`);
+    lines.push(`${field(p.zem)}\t${field(p.section)}\t${field(p.quadrangle)}\t${field(p.usgs_cell_id)}\t${coords}`);
   }
 });
 if (bad > 0) process.exit(1);
