@@ -136,8 +136,11 @@ TEST(NamesOption, AMissingInstalledDatabaseSaysWhereAndHowToMakeOne) {
   // The program itself: with the database a tools/build.sh build makes at
   // the path built in (from the region's list), or with nothing there.
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--names", "quad", "329"}, {"quad", "--name", "Jackson Summit"}}) {
-    SCOPED_TRACE(args[1]);
+       std::vector<std::vector<std::string>>{{"--names", "quad", "329"},
+                                             {"quad", "--name", "jackson summit"},
+                                             {"quad", "--name", "Jackson Smt"},
+                                             {"quad", "--name", "JACKSON-SUMMIT"}}) {
+    SCOPED_TRACE(args[2]);
     const RunResult real = runInProcess(args);
     if (fs::exists(kInstalled)) {
       EXPECT_EQ(real.exit, 0) << real.err;
