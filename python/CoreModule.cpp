@@ -18,9 +18,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "CellId.hpp"
 #include "GridExtent.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
@@ -31,6 +33,8 @@
 #include "Status.hpp"
 #ifdef QUADLOC_PYTHON_NAMES
 #include "LookupMessages.hpp"
+#include "QuadDatabasePath.hpp"
+#include "QuadSearch.hpp"
 #include "QuadTable.hpp"
 #endif
 
@@ -478,20 +482,33 @@ py::array_t<bool> extentOf(std::initializer_list<const Doubles*> columns, Test t
   return result;
 }
 
-py::dict pointResult(const py::array& texts) {
-  if (texts.ndim() != 1 || texts.dtype().kind() != 'O' || !(texts.flags() & py::array::c_style))
-    throw py::value_error("quadloc._core.read_point takes a flat object array");
-  const py::ssize_t n = texts.size();
-  // The texts' UTF-8 bytes belong to their str objects: each is held here,
-  // so that another thread replacing an element of the array while the GIL
-  // is released frees none of them under the loop.
-  std::vector<std::string_view> views(static_cast<std::size_t>(n));
-  std::vector<py::object> held(static_cast<std::size_t>(n));
-  PyObject* const* items = static_cast<PyObject* const*>(texts.data());
-  for (py::ssize_t i = 0; i < n; ++i) {
-    held[static_cast<std::size_t>(i)] = py::reinterpret_borrow<py::object>(items[i]);
-    views[static_cast<std::size_t>(i)] = textOf(items[i]);
+/// The UTF-8 texts of a flat object column (textOf: None and other objects
+/// are no text), for a loop with the GIL released.
+struct HeldTexts {
+  std::vector<std::string_view> views;
+  // The texts' bytes belong to their str objects: each is held, so that
+  // another thread replacing an element of the array while the GIL is
+  // released frees none of them under the loop.
+  std::vector<py::object> held;
+
+  explicit HeldTexts(const py::array& texts) {
+    if (texts.ndim() != 1 || texts.dtype().kind() != 'O' || !(texts.flags() & py::array::c_style))
+      throw py::value_error("quadloc._core takes a flat object array of texts");
+    const auto n = static_cast<std::size_t>(texts.size());
+    views.resize(n);
+    held.resize(n);
+    PyObject* const* items = static_cast<PyObject* const*>(texts.data());
+    for (std::size_t i = 0; i < n; ++i) {
+      held[i] = py::reinterpret_borrow<py::object>(items[i]);
+      views[i] = textOf(items[i]);
+    }
   }
+};
+
+py::dict pointResult(const py::array& texts) {
+  const HeldTexts held(texts);
+  const std::vector<std::string_view>& views = held.views;
+  const auto n = static_cast<py::ssize_t>(views.size());
   py::array_t<double> lat(n), lon(n);
   py::array_t<std::uint8_t> status(n), warning(n);
   double *plat = out(lat), *plon = out(lon);
@@ -509,6 +526,96 @@ py::dict pointResult(const py::array& texts) {
   }
   py::dict r;
   r["latitude"] = lat, r["longitude"] = lon, r["status"] = status, r["warning"] = warning;
+  return r;
+}
+
+// ---- USGS cell ids ---------------------------------------------------------
+// Every quad of the extent has its cell id by the grid (CellId.hpp), so no
+// database is read for one.
+
+/// An object array of \p n strs, element i \p item(i) (a str, or a handle
+/// borrowed from one), or "" where that is null.  Needs the GIL.
+template <class Item>
+py::array strColumn(py::ssize_t n, Item item) {
+  py::array column(py::dtype("O"), std::vector<py::ssize_t>{n});
+  PyObject** slots = static_cast<PyObject**>(column.mutable_data());
+  const py::str empty("");
+  for (py::ssize_t i = 0; i < n; ++i) {
+    py::object s = py::reinterpret_borrow<py::object>(py::handle(item(i)));
+    if (!s) s = empty;
+    Py_XDECREF(slots[i]);
+    slots[i] = s.release().ptr();
+  }
+  return column;
+}
+
+/// The cell ids of the quads codes name, one str per quad shared by every
+/// element that names it: a column of millions of codes holds a few
+/// thousand quads.
+class CellIdStrs {
+ public:
+  /// The cell id of the quad \p zem names; a null handle when it names none.
+  py::handle of(double zem) {
+    if (!zemInExtent(zem)) return {};
+    py::object& s = strs_[static_cast<int>(zem)];
+    if (!s) s = py::str(*cellIdOfZem(zem));
+    return s;
+  }
+
+ private:
+  std::unordered_map<int, py::object> strs_;
+};
+
+py::dict cellIdResult(const Doubles& codes) {
+  const py::ssize_t n = lengthOf({&codes});
+  const double* c = codes.data();
+  py::array_t<std::uint8_t> status(n), warning(n);
+  std::uint8_t* st = out(status);
+  // As in quad_sheet: a code that names no quad is refused, never warned of.
+  std::fill_n(out(warning), n, std::uint8_t{0});
+  CellIdStrs ids;
+  py::dict r;
+  r["cell_id"] = strColumn(n, [&](py::ssize_t i) {
+    const py::handle s = ids.of(c[i]);
+    st[i] = s ? 0 : code(Status::NoCellId);
+    return s;
+  });
+  r["status"] = status, r["warning"] = warning;
+  return r;
+}
+
+/// The ZEM map code of the quad the cell id \p text names (blanks around it
+/// skipped, as a field's are), or NaN with the reason in \p status.
+double zemOfCellIdText(std::string_view text, std::uint8_t& status) {
+  text = trimmed(text);
+  if (const std::optional<ZemMapCode> zem = zemOfCellId(text)) {
+    status = 0;
+    return *zem;
+  }
+  // zemOfCellId reads a lower-case row letter too; written as an id, the
+  // text can only have failed for its quad, which lies off the grid.
+  std::string upper(text);
+  for (char& ch : upper)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  status = code(looksLikeCellId(upper) ? Status::CellIdOffGrid : Status::NotACellId);
+  return kNaN;
+}
+
+py::dict zemOfCellIdResult(const py::array& texts) {
+  const HeldTexts held(texts);
+  const auto n = static_cast<py::ssize_t>(held.views.size());
+  py::array_t<double> zem(n);
+  py::array_t<std::uint8_t> status(n), warning(n);
+  double* pz = out(zem);
+  std::uint8_t* st = out(status);
+  // Every code found names a quad of the grid.
+  std::fill_n(out(warning), n, std::uint8_t{0});
+  {
+    py::gil_scoped_release release;
+    for (py::ssize_t i = 0; i < n; ++i) pz[i] = zemOfCellIdText(held.views[static_cast<std::size_t>(i)], st[i]);
+  }
+  py::dict r;
+  r["zem"] = zem, r["status"] = status, r["warning"] = warning;
   return r;
 }
 
@@ -545,8 +652,10 @@ py::dict sheetResult(const Doubles& codes) {
       st[i] = 0;
     }
   }
+  CellIdStrs ids;
   py::dict r;
-  r["wq"] = wq, r["north"] = north, r["south"] = south, r["west"] = west, r["east"] = east;
+  r["wq"] = wq, r["cell_id"] = strColumn(n, [&](py::ssize_t i) { return ids.of(c[i]); });
+  r["north"] = north, r["south"] = south, r["west"] = west, r["east"] = east;
   r["sections"] = sections, r["status"] = status, r["warning"] = warning;
   return r;
 }
@@ -615,22 +724,59 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
   }
   // One str per record of the table, shared by every element that names it.
   std::vector<py::object> strs(table.records.size());
-  py::array names(py::dtype("O"), std::vector<py::ssize_t>{n});
-  PyObject** slots = static_cast<PyObject**>(names.mutable_data());
-  const py::str empty("");
-  for (py::ssize_t i = 0; i < n; ++i) {
-    const std::int32_t f = found[static_cast<std::size_t>(i)];
-    py::object s = empty;
-    if (f >= 0) {
-      py::object& cached = strs[static_cast<std::size_t>(f)];
-      if (!cached) cached = py::str(table.records[static_cast<std::size_t>(f)].name);
-      s = cached;
-    }
-    Py_XDECREF(slots[i]);
-    slots[i] = s.release().ptr();
-  }
   py::dict r;
-  r["name"] = names, r["status"] = status, r["warning"] = warning, r["message"] = py::str(why);
+  r["name"] = strColumn(n, [&](py::ssize_t i) -> py::handle {
+    const std::int32_t f = found[static_cast<std::size_t>(i)];
+    if (f < 0) return {};
+    py::object& cached = strs[static_cast<std::size_t>(f)];
+    if (!cached) cached = py::str(table.records[static_cast<std::size_t>(f)].name);
+    return cached;
+  });
+  // The grid's id of the code, whatever the database holds.
+  CellIdStrs ids;
+  r["cell_id"] = strColumn(n, [&](py::ssize_t i) { return ids.of(c[i]); });
+  r["status"] = status, r["warning"] = warning, r["message"] = py::str(why);
+  return r;
+}
+
+/// The quads of the database whose names match \p query (QuadSearch.hpp),
+/// best first, with the grid's cell id of each.
+py::dict findResult(const std::string& query, const std::string& database) {
+  if (database.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+  std::vector<QuadMatch> found;
+  Status status = Status::Ok;
+  std::string why;
+  {
+    py::gil_scoped_release release;
+    // A text without words matches nothing: told without reading the file.
+    if (searchWords(query).empty()) {
+      status = Status::NoWordsToFind;
+    } else {
+      const QuadTable table = readNames(database, why);
+      if (!why.empty()) {
+        status = Status::DatabaseUnreadable;
+      } else {
+        std::vector<NamedQuad> quads;
+        quads.reserve(table.records.size());
+        for (const QuadRecord& q : table.records) quads.push_back({q.code, q.name});
+        found = findQuadsByName(query, quads);
+        if (found.empty()) status = Status::NoQuadFound;
+      }
+    }
+  }
+  const auto n = static_cast<py::ssize_t>(found.size());
+  py::array_t<std::int64_t> zem(n), edits(n);
+  py::array_t<std::uint8_t> match(n);
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const QuadMatch& q = found[static_cast<std::size_t>(i)];
+    out(zem)[i] = q.code, out(edits)[i] = q.edits, out(match)[i] = static_cast<std::uint8_t>(q.kind);
+  }
+  CellIdStrs ids;
+  py::dict r;
+  r["zem"] = zem;
+  r["cell_id"] = strColumn(n, [&](py::ssize_t i) { return ids.of(found[static_cast<std::size_t>(i)].code); });
+  r["name"] = strColumn(n, [&](py::ssize_t i) { return py::str(found[static_cast<std::size_t>(i)].name); });
+  r["match"] = match, r["edits"] = edits, r["status"] = code(status), r["message"] = py::str(why);
   return r;
 }
 #endif
@@ -675,12 +821,22 @@ PYBIND11_MODULE(_core, m) {
         [](const Doubles& x) { return extentOf({&x}, [](double a, double) { return wqInExtent(a); }); });
   m.def("read_point", &pointResult);
   m.def("quad_sheet", &sheetResult);
+  m.def("cell_id", &cellIdResult);
+  m.def("zem_of_cell_id", &zemOfCellIdResult);
 #ifdef QUADLOC_PYTHON_NAMES
   m.def("quad_names", &namesResult);
+  m.def("find_quads", &findResult);
   m.attr("HAVE_NAMES") = true;
+  // The windows' own database, fixed at build time as theirs is.
+  m.attr("INSTALLED_DATABASE") = std::string(kQuadDatabasePath);
+  static_assert(static_cast<int>(NameMatch::Exact) == 0 && static_cast<int>(NameMatch::Prefix) == 1 &&
+                static_cast<int>(NameMatch::Near) == 2);
 #else
   m.attr("HAVE_NAMES") = false;
+  m.attr("INSTALLED_DATABASE") = py::none();
 #endif
+  // How find_quads's names matched, by code: NameMatch's values, best first.
+  m.attr("MATCH_NAMES") = py::make_tuple("EXACT", "PREFIX", "NEAR");
   m.def("status_message", [](int c) {
     return std::string(c >= 0 && c < 256 ? python::statusText(static_cast<std::uint8_t>(c)) : std::string_view{});
   });

@@ -43,6 +43,15 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Status::Count)> 
     kZemRules[0].notANumber,
     kWqRules[0].notANumber,
     "No name: the point lies outside the grid and its ZEM map code names another quad or none.",
+    "The code names no quad of the grid, so it has no USGS cell id: ZEM map codes are whole numbers from 100 to "
+    "9999.",
+    "The text is not a USGS cell id: five digits, a dash, a row letter A to H and a column digit 1 to 8, such as "
+    "41077-H1.",
+    "The USGS cell id names a quad outside the part of the grid where the codes name quads (ZEM map codes 100 to "
+    "9999).",
+    "The name holds no letter or digit to search for.",
+    "No quad in the database has a name like this one (the same words, their beginning, or nearly the same "
+    "words).",
 };
 
 }  // namespace

@@ -49,6 +49,11 @@ enum class Status : std::uint8_t {
   ZemNotANumber,
   WqNotANumber,
   NoNameOffGrid,
+  NoCellId,       ///< cell_id: the code names no quad of the grid
+  NotACellId,     ///< zem_of_cell_id: the text is not written as a cell id
+  CellIdOffGrid,  ///< zem_of_cell_id: a cell id of a quad outside the extent
+  NoWordsToFind,  ///< find_quads: the name holds no letter or digit
+  NoQuadFound,    ///< find_quads: no name of the database matches
   Count
 };
 
@@ -85,6 +90,11 @@ inline constexpr std::string_view kStatusNames[] = {
     "ZEM_NOT_A_NUMBER",
     "WQ_NOT_A_NUMBER",
     "NO_NAME_OFF_GRID",
+    "NO_CELL_ID",
+    "NOT_A_CELL_ID",
+    "CELL_ID_OFF_GRID",
+    "NO_WORDS_TO_FIND",
+    "NO_QUAD_FOUND",
 };
 static_assert(std::size(kStatusNames) == static_cast<std::size_t>(Status::Count));
 

@@ -41,7 +41,7 @@ Conventions, as on the grid's own maps:
   counts as the window counts it (an empty distance or angle is 0).
   ``latlong_to_offsets`` also reads degrees, minutes and seconds written as
   one text per cell (``41°52'40"N``).  The conversions take texts; the
-  extent tests, quad_sheet and quad_names take numbers only;
+  extent tests, quad_sheet, cell_id and quad_names take numbers only;
 * what is neither a number nor a text raises TypeError before any work:
   complex numbers, dates (datetime64, datetime), durations (timedelta64)
   and object arrays holding other objects.
@@ -72,13 +72,18 @@ __all__ = [
     "wq_in_extent",
     "read_point",
     "quad_sheet",
+    "cell_id",
+    "zem_of_cell_id",
     "quad_names",
+    "find_quads",
     "status_message",
     "warning_message",
     "number_text",
     "seconds_text",
     "STATUS_NAMES",
     "WARNING_NAMES",
+    "MATCH_NAMES",
+    "INSTALLED_DATABASE",
 ]
 
 ArrayLike = npt.ArrayLike
@@ -91,10 +96,27 @@ STATUS_NAMES: tuple[str, ...] = tuple(_core.STATUS_NAMES)
 #: "NO_WARNING"``), each also a module constant: ``quadloc.OUTSIDE_GRID``,
 #: ``quadloc.NEGATIVE_LONGITUDE`` ...
 WARNING_NAMES: tuple[str, ...] = tuple(_core.WARNING_NAMES)
-for _code, _name in [*enumerate(STATUS_NAMES), *enumerate(WARNING_NAMES)]:
+#: How each quad that find_quads found matched, by code, best first
+#: (``MATCH_NAMES[0] == "EXACT"``), each also a constant with ``MATCH_`` before
+#: it: ``quadloc.MATCH_EXACT`` (the same words), ``MATCH_PREFIX`` (the name
+#: starts with the words asked), ``MATCH_NEAR`` (as many words, each within
+#: two edits).
+MATCH_NAMES: tuple[str, ...] = tuple(_core.MATCH_NAMES)
+for _code, _name in [
+    *enumerate(STATUS_NAMES),
+    *enumerate(WARNING_NAMES),
+    *((c, "MATCH_" + n) for c, n in enumerate(MATCH_NAMES)),
+]:
     globals()[_name] = _code
     __all__.append(_name)
 del _code, _name
+
+#: The quadrangle database the windows and ``quadconv --names`` read, fixed
+#: when the module was built (``<prefix>/share/quadloc/Quads2.Mdb``, or the
+#: build folder's own for a tools/build.sh build); what quad_names and
+#: find_quads read without a ``database``.  None in a build without the
+#: quadrangle lookup.
+INSTALLED_DATABASE: Union[str, None] = _core.INSTALLED_DATABASE
 
 # What NumPy would turn into float64 silently (the imaginary part dropped,
 # a date's count of units since 1970): not numbers of this tool.
@@ -322,6 +344,17 @@ def wq_in_extent(wq: ArrayLike) -> Union[np.ndarray, bool]:
     return bool(result) if scalar else result
 
 
+def _texts(text: Union[str, bytes, Sequence[Any], np.ndarray]) -> tuple[np.ndarray, tuple[int, ...], bool]:
+    """A text or array-like of texts as a flat object array, its shape, and
+    whether it was one text."""
+    scalar = isinstance(text, (str, bytes))
+    items = np.empty(1, dtype=object) if scalar else _array(text).astype(object)
+    if scalar:
+        items[0] = text
+    shape = () if scalar else items.shape
+    return np.ascontiguousarray(items).reshape(-1), shape, scalar
+
+
 def read_point(text: Union[str, bytes, Sequence[Any], np.ndarray]) -> Result:
     """Reads points written as text, as the windows' point box reads them:
     degrees, minutes and seconds with marks or colons, degrees and decimal
@@ -337,12 +370,8 @@ def read_point(text: Union[str, bytes, Sequence[Any], np.ndarray]) -> Result:
         degrees west), the point the windows convert; ``status``: 0 or
         POINT_UNREADABLE; ``warning``: 0 or OUTSIDE_GRID.
     """
-    scalar = isinstance(text, (str, bytes))
-    items = np.empty(1, dtype=object) if scalar else _array(text).astype(object)
-    if scalar:
-        items[0] = text
-    shape = () if scalar else items.shape
-    return _shaped(_core.read_point(np.ascontiguousarray(items).reshape(-1)), shape, scalar)
+    items, shape, scalar = _texts(text)
+    return _shaped(_core.read_point(items), shape, scalar)
 
 
 def quad_sheet(zem: ArrayLike) -> Result:
@@ -353,24 +382,74 @@ def quad_sheet(zem: ArrayLike) -> Result:
         zem: ZEM map code, a whole number from 100 to 9999.
 
     Returns:
-        ``wq``, ``north``, ``south``, ``west``, ``east`` of the quad;
+        ``wq`` and ``cell_id`` (the USGS cell id, as cell_id gives it) of the
+        quad; ``north``, ``south``, ``west``, ``east`` of the quad;
         ``sections`` of shape (..., 9, 4): for sections 1 to 9 (row by row
         from the north-west) their north, south, west and east edges;
         ``status``: 0 or NO_SHEET (every code outside 100 to 9999, so
-        ``warning`` is always 0).
+        ``warning`` is always 0; ``cell_id`` is then "").
     """
     flat, shape, scalar = _numbers(zem)
     return _shaped(_core.quad_sheet(*flat), shape, scalar)
 
 
-def quad_names(codes: ArrayLike, database: str) -> Result:
+def cell_id(zem: ArrayLike) -> Result:
+    """The USGS cell ids of the quads ZEM map codes name, computed from the
+    grid, with no database: the south-east corner of the quad's 1x1-degree
+    block (two digits of latitude, three of longitude west), a dash, the
+    quad's row in the block as a letter A to H from the south and its column
+    as a digit 1 to 8 from the east.  Code 329 (south-east corner 41.875 N,
+    77 W) is "41077-H1".
+
+    Args:
+        zem: ZEM map code, a whole number from 100 to 9999.
+
+    Returns:
+        ``cell_id``: object array of str, "" where the code names no quad;
+        ``status``: 0 or NO_CELL_ID (NaN, a fraction, a code outside 100 to
+        9999; so ``warning`` is always 0).
+    """
+    flat, shape, scalar = _numbers(zem)
+    return _shaped(_core.cell_id(*flat), shape, scalar)
+
+
+def zem_of_cell_id(text: Union[str, bytes, Sequence[Any], np.ndarray]) -> Result:
+    """The ZEM map codes of the quads USGS cell ids name (``"41077-H1"`` is
+    329): cell_id read back.
+
+    Args:
+        text: one str (or bytes), or a sequence or array of them, written as
+            cell_id writes an id; a lower-case row letter and blanks around
+            the id are read too.  None, a masked element and other objects
+            read as no text.
+
+    Returns:
+        ``zem`` (NaN where there is none); ``status``: 0, NOT_A_CELL_ID (not
+        five digits, a dash, a letter A to H and a digit 1 to 8) or
+        CELL_ID_OFF_GRID (an id of a quad outside the part of the grid where
+        the codes name quads); ``warning``: always 0.
+    """
+    items, shape, scalar = _texts(text)
+    return _shaped(_core.zem_of_cell_id(items), shape, scalar)
+
+
+def _database_or_installed(database: Union[str, bytes, "os.PathLike[str]", None]) -> str:
+    if not _core.HAVE_NAMES:
+        raise RuntimeError("this build of quadloc has no quadrangle lookup")
+    return _database_path(INSTALLED_DATABASE if database is None else database)
+
+
+def quad_names(codes: ArrayLike, database: Union[str, bytes, "os.PathLike[str]", None] = None) -> Result:
     """The quadrangle names of ZEM map codes, from the quadrangle database at
-    ``database`` (a Jet .mdb file), read once for the whole column by the
-    tool's database reader process.
+    ``database`` (a Jet .mdb file; INSTALLED_DATABASE, the windows' own, when
+    None), read once for the whole column by the tool's database reader
+    process.
 
     Returns:
         ``name``: object array of str, the name the windows' lookup shows
-        (the last record of the code), "" where there is none; ``status``: 0,
+        (the last record of the code), "" where there is none; ``cell_id``:
+        the code's USGS cell id, as cell_id gives it from the grid whatever
+        the database holds, "" where the code names no quad; ``status``: 0,
         NOT_A_VALID_QUAD (no record), KEY_NOT_WHOLE, KEY_OUT_OF_RANGE, or
         DATABASE_UNREADABLE for every element when the file could not be
         read; ``warning``: ZEM_OUTSIDE_GRID where the database names a code
@@ -380,11 +459,50 @@ def quad_names(codes: ArrayLike, database: str) -> Result:
     Raises:
         ValueError: ``database`` holds a NUL character, as open() refuses it.
     """
-    if not _core.HAVE_NAMES:
-        raise RuntimeError("this build of quadloc has no quadrangle lookup")
-    path = _database_path(database)
+    path = _database_or_installed(database)
     flat, shape, scalar = _numbers(codes)
     return _shaped(_core.quad_names(*flat, path), shape, scalar)
+
+
+def find_quads(name: Union[str, bytes], database: Union[str, bytes, "os.PathLike[str]", None] = None) -> Result:
+    """The quads whose names match ``name``, from the quadrangle database at
+    ``database`` (INSTALLED_DATABASE when None), best first: as
+    ``quadconv quad --name`` finds them.
+
+    Names are compared as words: case, accents, apostrophes and periods do
+    not count, every other character that is neither letter nor digit only
+    separates words, blanks between words do not count ("McAlevys Fort"
+    finds "Mc Alevys Fort"), and the abbreviations of USGS quad names read
+    as their words (Mt, Mtn, Smt, St, Ft, Cr, Pt, Is).  So "jackson summit",
+    "Jackson Smt" and "JACKSON-SUMMIT" all find Jackson Summit.
+
+    Args:
+        name: the name, or its beginning (str, or UTF-8 bytes).
+        database: path of the .mdb file (ValueError for one holding a NUL).
+
+    Returns:
+        One element per quad found, in this order: the exact matches
+        (MATCH_EXACT), then the names that start with the words asked
+        (MATCH_PREFIX), then the names of as many words each within two
+        edits of the word asked (MATCH_NEAR, fewest edits first); by code
+        within each.  ``zem`` (int64 ZEM map codes), ``cell_id`` (as cell_id
+        gives it, "" for a code that names no quad of the grid), ``name``
+        (the database's), ``match`` (uint8, a MATCH_ code), ``edits`` (a
+        near match's edits over all its words, else 0); and for the whole
+        search ``status`` (an int: 0 when a quad was found, NO_WORDS_TO_FIND,
+        NO_QUAD_FOUND, or DATABASE_UNREADABLE) and ``message`` ("" or why
+        the file could not be read).
+
+    Raises:
+        TypeError: ``name`` is not a str or bytes.
+        ValueError: ``database`` holds a NUL character, as open() refuses it.
+    """
+    if not isinstance(name, (str, bytes)):
+        raise TypeError(f"find_quads takes a name as str, not {type(name).__name__} (quad_names takes codes)")
+    # A lone surrogate has no UTF-8 form; replaced, it separates words as
+    # a bad byte does.
+    query = name.encode("utf-8", "replace") if isinstance(name, str) else name
+    return _core.find_quads(query, _database_or_installed(database))
 
 
 def status_message(code: int) -> str:

@@ -80,6 +80,7 @@ FEET_COLUMNS: Mapping[str, str] = {
 #: The columns add_names adds (and convert_latlong with a database).
 NAME_COLUMNS: Mapping[str, str] = {
     "name": "object",           # the quad's name, "" when there is none
+    "cell_id": "object",        # its USGS cell id by the grid, "" for a code of no quad (or a point off the grid)
     "name_status": "uint8",     # 0 read, else the lookup's code (NO_NAME_OFF_GRID for a point off the grid)
     "name_message": "object",   # why not, or the warning for a code outside the grid, or ""
 }
@@ -367,6 +368,10 @@ def add_names(
     A code the database holds but that names no quad of the grid (outside
     100 to 9999) gets its name, and the warning in ``name_message``.
 
+    ``cell_id`` is the code's USGS cell id from the grid (quadloc.cell_id),
+    given for every code of a quad whether the database holds it or not;
+    "" for a code that names no quad.
+
     Args:
         df: the rows.
         code: the column of ZEM map codes.
@@ -394,16 +399,19 @@ def _add_names(
     found = quadloc.quad_names(distinct, database)
     status = np.asarray(found["status"], dtype="uint8")[inverse]
     names = np.asarray(found["name"], dtype=object)[inverse]
+    cell_ids = np.asarray(found["cell_id"], dtype=object)[inverse]
     warning = np.asarray(found["warning"], dtype="uint8")[inverse]
     if off_grid is not None and off_grid.any():
         status[off_grid] = quadloc.NO_NAME_OFF_GRID
         names[off_grid] = ""
+        cell_ids[off_grid] = ""
     messages = _messages(status, warning)
     if found["message"]:
         # The file could not be read: the reader's reason, on every row.
         messages[status == quadloc.DATABASE_UNREADABLE] = found["message"]
     out = {
         prefix + "name": pd.Series(names, index=df.index, dtype=object),
+        prefix + "cell_id": pd.Series(cell_ids, index=df.index, dtype=object),
         prefix + "name_status": pd.Series(status, index=df.index, dtype="uint8"),
         prefix + "name_message": pd.Series(messages, index=df.index, dtype=object),
     }

@@ -58,7 +58,9 @@ def test_offsets_to_latlong_array_equals_scalar(convert):
     assert_elementwise(r, convert, [code.tolist(), section.tolist(), south.tolist(), west.tolist()])
 
 
-@pytest.mark.parametrize("convert", [q.zem_to_wq, q.wq_to_zem, q.quad_sheet], ids=["zem", "wq", "sheet"])
+@pytest.mark.parametrize(
+    "convert", [q.zem_to_wq, q.wq_to_zem, q.quad_sheet, q.cell_id], ids=["zem", "wq", "sheet", "cell id"]
+)
 def test_codes_array_equals_scalar(convert):
     values = with_holes(np.concatenate([rng.integers(-100, 60000, 20_000), rng.uniform(0, 60000, 1000)]))
     r = convert(values)

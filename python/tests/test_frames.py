@@ -192,12 +192,17 @@ def test_names_by_code_from_a_database(quads_database: Path) -> None:
     out = frames.convert_latlong(df, database=quads_database)
     assert list(out.zem.iloc[[0, 4]]) == [329, 329] and out.warning[4] == quadloc.OUTSIDE_GRID
     assert list(out.name) == ["Jackson Summit", "Jackson Summit", "", "", ""]
+    # The grid's cell id of each row's quad, whether the database names it
+    # or not (9905); none for a refused row or a point off the grid.
+    assert out.zem[3] == 9905
+    assert list(out.cell_id) == ["41077-H1", "41077-H1", "", "29080-H1", ""]
     assert list(out.name_status) == [
         quadloc.OK, quadloc.OK, quadloc.KEY_NOT_WHOLE, quadloc.NOT_A_VALID_QUAD, quadloc.NO_NAME_OFF_GRID]
     assert list(out.name_message[:2]) == ["", ""] and out.name_message[3] != ""
     assert out.name_message[4] == quadloc.status_message(quadloc.NO_NAME_OFF_GRID)
     points = frames.convert_points(pd.DataFrame({"point": ["42.06N 64.56W", "41.8778, -77.0806"]}), database=quads_database)
     assert list(points.name) == ["", "Jackson Summit"]
+    assert list(points.cell_id) == ["", "41077-H1"]
     assert list(points.name_status) == [quadloc.NO_NAME_OFF_GRID, quadloc.OK]
 
 
@@ -207,6 +212,7 @@ def test_an_unreadable_database_keeps_the_frame(quads_database: Path, tmp_path: 
     out = frames.convert_latlong(pd.DataFrame({"lat": [41.8778], "lon": [77.0806]}), database=damaged)
     assert out.zem[0] == 329 and out.status[0] == quadloc.OK
     assert out.name[0] == "" and out.name_status[0] == quadloc.DATABASE_UNREADABLE
+    assert out.cell_id[0] == "41077-H1"  # from the grid, not the file
     # The reader's own reason, not only that there was one.
     assert out.name_message[0].startswith(f"The quadrangle database {damaged} could not be read: ")
 

@@ -1,30 +1,16 @@
 """Names by code from a small database that quadsdb writes for the test."""
 
-import os
-import subprocess
-from pathlib import Path
-
 import numpy as np
 import pytest
 
 import quadloc as q
 
-BIN = Path(os.environ.get("QUADLOC_TEST_BIN_DIR", ""))
-
 
 @pytest.fixture(scope="module")
-def database(tmp_path_factory):
-    quadsdb = BIN / "quadsdb"
-    if not q._core.HAVE_NAMES or not quadsdb.is_file():
-        pytest.skip("this build has no quadrangle lookup or no quadsdb (QUADLOC_TEST_BIN_DIR)")
-    folder = tmp_path_factory.mktemp("names")
-    csv = folder / "quads.csv"
+def database(make_database):
     # Two records of 1630: the windows' lookup shows the last.
-    csv.write_text("code,quadrangle\n329,Jackson Summit\n1630,Harrisburg East\n1630,Harrisburg West\n"
-                   "2147483647,Αθήνα\n", encoding="utf-8")
-    mdb = folder / "quads.mdb"
-    subprocess.run([str(quadsdb), str(csv), str(mdb)], check=True, capture_output=True)
-    return mdb
+    return make_database("code,quadrangle\n329,Jackson Summit\n1630,Harrisburg East\n1630,Harrisburg West\n"
+                         "2147483647,Αθήνα\n")
 
 
 def test_names_for_a_column(database):
@@ -33,6 +19,9 @@ def test_names_for_a_column(database):
     assert r["message"] == ""
     assert r["name"].tolist() == [["Jackson Summit", "Harrisburg West", ""], ["Αθήνα", "", ""]]
     assert r["status"].tolist() == [[q.OK, q.OK, q.NOT_A_VALID_QUAD], [q.OK, q.KEY_NOT_WHOLE, q.KEY_OUT_OF_RANGE]]
+    # The grid's cell ids, for 428 too, which the database does not hold;
+    # none for the codes of no quad, 2147483647 whatever its name.
+    assert r["cell_id"].tolist() == [["41077-H1", "40076-C8", "41077-G2"], ["", "", ""]]
     # The database names 2147483647, a code of no quad of the grid.
     assert r["warning"].tolist() == [[q.NO_WARNING] * 3, [q.ZEM_OUTSIDE_GRID, q.NO_WARNING, q.NO_WARNING]]
     one = q.quad_names(329, str(database))
@@ -49,6 +38,7 @@ def test_unreadable_database_refuses_every_element(database, tmp_path, content):
         path.write_bytes(content * 100)
     r = q.quad_names([329, 1630], path)
     assert (r["status"] == q.DATABASE_UNREADABLE).all() and r["name"].tolist() == ["", ""]
+    assert r["cell_id"].tolist() == ["41077-H1", "40076-C8"]  # no file needed
     assert r["message"].startswith("The quadrangle database " + str(path) + " could not be read: ")
 
 
