@@ -47,7 +47,9 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
     }();
     if (!found.ok()) {
       typedAhead.beforeModalBox();
-      windows.dialogs().message(fromUtf8(found.message()));
+      // A missing database is what a new user meets first: say how to make one.
+      const bool missing = found.failure() == LookupFailure::FileMissing;
+      windows.dialogs().message(fromUtf8(missing ? databaseMissingMessage(path) : found.message()));
       return;
     }
     for (const std::string& name : found.names()) {

@@ -12,7 +12,7 @@
 # QUADLOC_CAMPAIGN_GENERATION (2, or 1 for the first campaign's mutants),
 # QUADLOC_CAMPAIGN_CHECK (all, the default; names: crashes and the names of
 # "Quads" only; or crashes),
-# QUADLOC_CAMPAIGN_OUT (default <build>/campaign-<seed>), QUADLOC_SHARED_DIR.
+# QUADLOC_CAMPAIGN_OUT (default <build>/campaign-<seed>).
 # Exits 1 when a fault of our own code or of the windows' side was found,
 # or (check all) a silent wrong or lost name, value or row outside stored text.
 set -euo pipefail
@@ -29,20 +29,14 @@ case ${QUADLOC_CAMPAIGN_CHECK:-all} in
   crashes) check=--check-crashes ;;
   *) echo "QUADLOC_CAMPAIGN_CHECK is all, names or crashes" >&2; exit 2 ;;
 esac
-shared=${QUADLOC_SHARED_DIR:-$root/../shared}
 out=${QUADLOC_CAMPAIGN_OUT:-$build/campaign-$seed}
 
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADLOC_SANITIZE=ON \
-  -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_WINDOWS=OFF -DQUADLOC_SHARED_DIR="$shared" >/dev/null
+  -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_WINDOWS=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs" --target quadloc-damaged-campaign quadloc-mdb-reader quads_fixtures >/dev/null
 
-access=()
-if [ -d "$shared/fixtures/access-made" ]; then
-  access=(--access-made "$shared/fixtures/access-made")
-else
-  echo "shared material not found at $shared: the Access-made files are left out" >&2
-fi
+access=(--access-made "$root/tests/fixtures/access-made")
 # The driver's own sanitizer settings; it sets the reader's per run.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -67,6 +67,14 @@ std::string messageFor(const LookupError& error, std::string_view databasePath) 
   return w.search ? databaseNotSearched(databasePath, what) : databaseCouldNotBeRead(databasePath, what);
 }
 
+std::string databaseMissingMessage(std::string_view databasePath) {
+  std::string what(lookup_text::kFileMissing);
+  what.append("; make one from a CSV list of quad codes and names with quadsdb (quadsdb LIST.csv ")
+      .append(databasePath)
+      .append(")");
+  return databaseCouldNotBeRead(databasePath, what);
+}
+
 LookupFailure toldAs(LookupFailure kind) noexcept { return wordingOf(kind).told; }
 
 const char* failureName(LookupFailure kind) noexcept { return wordingOf(kind).name; }

@@ -82,6 +82,13 @@ inline constexpr std::string_view kKeyNotWholeEnd = " is not a whole number";
 /// read: ..." for the rest, with the detail where it helps.
 [[nodiscard]] std::string messageFor(const LookupError& error, std::string_view databasePath);
 
+/// The windows' message for a database that is not there: where it was
+/// looked for and how to make one, in one sentence:
+/// "The quadrangle database <path> could not be read: there is no such
+/// file; make one from a CSV list of quad codes and names with quadsdb
+/// (quadsdb LIST.csv <path>)."
+[[nodiscard]] std::string databaseMissingMessage(std::string_view databasePath);
+
 /// The kind whose message \p kind is shown with: a damaged file is told as
 /// one that is not a Jet file, and a step the layer refuses after the
 /// lookup's own checks (a field it lacks, a seek without an index, a read

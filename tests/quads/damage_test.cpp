@@ -39,7 +39,7 @@ struct Region {
 
 const Region* region() {
   static const Region* made = []() -> Region* {
-    const fs::path csv = test::sharedDir() / "data" / "quads-grid-region.csv";
+    const fs::path csv = test::regionCsv();
     if (!fs::exists(csv)) return nullptr;
     const Bytes text = test::readBytes(csv);
     jet::QuadsCsv parsed = jet::readQuadsCsv(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
@@ -55,7 +55,7 @@ const Region* region() {
 
 TEST(Damage, everyCaseIsToldAndNoneGivesAWrongOrMissingName) {
   const Region* r = region();
-  if (r == nullptr) GTEST_SKIP() << "shared quad list not found under " << test::sharedDir();
+  ASSERT_NE(r, nullptr) << "the region's list " << test::regionCsv() << " does not read";
   ASSERT_TRUE(r->built.ok) << r->built.error;
   ASSERT_EQ(r->built.places.front().page, kFirstDataPage);
   ASSERT_GT(r->built.dataPages, 1u);
@@ -153,7 +153,7 @@ TEST(Damage, aFileChangingWhileItIsReadIsNeverReadAsAMix) {
   // trust is reported is shown in Snapshot; the message for it in
   // QuadLookup.readerTroubleHasItsMessage.)
   const Region* r = region();
-  if (r == nullptr) GTEST_SKIP() << "shared quad list not found under " << test::sharedDir();
+  ASSERT_NE(r, nullptr) << "the region's list " << test::regionCsv() << " does not read";
   TempDir dir;
   const fs::path file = dir / "Quads2.Mdb";
   test::writeBytes(file, r->bytes);
@@ -197,7 +197,7 @@ TEST(Damage, aFileChangingWhileItIsReadIsNeverReadAsAMix) {
 
 TEST(Damage, aTableLargerThanTheReadersLimitSaysSoWithTheLimit) {
   const Region* r = region();
-  if (r == nullptr) GTEST_SKIP() << "shared quad list not found under " << test::sharedDir();
+  ASSERT_NE(r, nullptr) << "the region's list " << test::regionCsv() << " does not read";
   TempDir dir;
   const fs::path file = dir / "Quads2.Mdb";
   test::writeBytes(file, r->bytes);

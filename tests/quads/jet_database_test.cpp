@@ -105,7 +105,6 @@ Recordset openTable(const fs::path& file, const std::string& table) {
 }
 
 TEST(JetDatabaseAccessMade, rowsMatchMdbExportAndIndexesAreListed) {
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   if (std::string(QUADLOC_MDB_EXPORT).empty()) GTEST_SKIP() << "mdb-export (package mdbtools) is not installed";
   for (const TableCase& c : accessMadeTables()) {
     const fs::path file = test::accessMadeDir() / c.file;
@@ -151,7 +150,6 @@ bool keyBefore(const std::optional<std::int32_t>& a, const std::optional<std::in
 }
 
 TEST(JetDatabaseAccessMade, indexesAreWalkedInJetOrderAndSeekFindsEveryKey) {
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   int walked = 0;
   for (const TableCase& c : accessMadeTables()) {
     const fs::path file = test::accessMadeDir() / c.file;
@@ -210,7 +208,6 @@ TEST(JetDatabaseAccessMade, indexesAreWalkedInJetOrderAndSeekFindsEveryKey) {
 }
 
 TEST(JetDatabaseAccessMade, theDescendingIndexPutsItsTwoNullsLast) {
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   for (const char* file : {"compIndexTestV1997.mdb", "compIndexTestV2000.mdb"}) {
     Recordset rs = openTable(test::accessMadeDir() / file, "Table1");
     ASSERT_TRUE(rs.setIndex("cd_agente").ok()) << file << ": index names ignore case";
@@ -235,7 +232,6 @@ TEST(JetDatabaseAccessMade, theDescendingIndexPutsItsTwoNullsLast) {
 }
 
 TEST(JetDatabaseAccessMade, misuseGivesItsOwnError) {
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   Recordset rs = openTable(test::accessMadeDir() / "testUnicodeCompV2003.mdb", "Table");
 
   const DbStatus noIndex = rs.seek(SeekComparison::Equal, 1);
@@ -283,7 +279,6 @@ std::optional<DbErrorKind> readOutcome(const fs::path& file, const std::string& 
 }
 
 TEST(JetDatabaseDamaged, damagedFilesGivePreciseFailuresAndStayUnchanged) {
-  QUADLOC_REQUIRE_SHARED(test::damagedDir());
   using K = DbErrorKind;
   struct Case {
     const char* file;
@@ -356,7 +351,6 @@ TEST(JetDatabaseDamaged, aTableLostInADamagedListOfTablesIsReportedAsDamage) {
   EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << rs.error().detail;
   EXPECT_EQ(rs.error().detail, "page 4 of the catalog is not a data page");
 
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   EXPECT_EQ(readOutcome(test::accessMadeDir() / "indexTestV2000.mdb", "Quads"),
             std::optional<DbErrorKind>(DbErrorKind::TableMissing));
 }
@@ -415,7 +409,6 @@ TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
   // catalog and trusts the lengths inside: one changed byte sends it round
   // mdb_kkd_to_props for ever or reads past its buffer.  The reader checks
   // the blocks first.
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   TempDir dir;
   struct Case {
     const char* label;
@@ -453,7 +446,6 @@ TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
 
   // The damaged fixtures on which libmdb loops are cut inside a page; made
   // whole pages again they pass that check and reach the property blocks.
-  QUADLOC_REQUIRE_SHARED(test::damagedDir());
   for (const auto& [name, page] :
        {std::pair{"loop-catalog-props-jet3.mdb", 2048u}, {"loop-catalog-props-jet4.mdb", 4096u}}) {
     std::vector<unsigned char> bytes = test::readBytes(test::damagedDir() / name);
@@ -466,7 +458,6 @@ TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
 
 TEST(JetDatabaseDamaged, anUnreadableFileIsTold) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads files whatever their mode";
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   TempDir dir;
   const fs::path file = dir / "locked.mdb";
   test::writeBytes(file, test::readBytes(test::accessMadeDir() / "indexTestV2000.mdb"));
@@ -476,7 +467,6 @@ TEST(JetDatabaseDamaged, anUnreadableFileIsTold) {
 
 TEST(JetDatabaseDamaged, readerTroubleBecomesAnError) {
   // The fake reader misbehaves as the table name says, whatever the file.
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   EngineSettings s = test::engineWith(std::chrono::milliseconds(300));
   s.readerPath = QUADLOC_FAKE_READER;
   DbResult<Database> db = Workspace(s).openDatabase((test::accessMadeDir() / "indexTestV2000.mdb").string());

@@ -97,7 +97,6 @@ std::string couldNotBeRead(const fs::path& file, std::string_view what) {
 }
 
 TEST(QuadLookup, failuresHaveTheirMessages) {
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   TempDir dir;
   test::writeBytes(dir / "empty.mdb", {});
   const fs::path noQuads = test::accessMadeDir() / "indexTestV2000.mdb";
@@ -145,7 +144,6 @@ db::EngineSettings fakeReader(const TempDir& dir, const std::string& mode) {
 TEST(QuadLookup, readerTroubleAndFieldsOfAnotherTypeHaveTheirMessages) {
   // A table whose "Quadrangle" is a number or a date would show its value
   // as a quad's name; one whose "Code" is text cannot be searched.
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   const fs::path file = test::accessMadeDir() / "indexTestV2000.mdb";
   struct Case {
     const char* mode;  // what the fake reader does instead of reading a table
@@ -174,7 +172,6 @@ TEST(QuadLookup, readerTroubleAndFieldsOfAnotherTypeHaveTheirMessages) {
 }
 
 TEST(QuadLookup, damagedFilesGiveAMessageInTimeAndStayUnchanged) {
-  QUADLOC_REQUIRE_SHARED(test::damagedDir());
   const std::string damaged = "it is not a Jet (Access) database file, or it is damaged ";
   struct Case {
     const char* file;
@@ -203,7 +200,6 @@ TEST(QuadLookup, damagedFilesGiveAMessageInTimeAndStayUnchanged) {
 }
 
 TEST(QuadLookup, aPropertyBlockOnWhichLibmdbLoopsGivesTheDamagedMessage) {
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   TempDir dir;
   std::vector<unsigned char> bytes = test::readBytes(test::accessMadeDir() / "indexTestV1997.mdb");
   ASSERT_GT(bytes.size(), 0x1AC5Cu);
@@ -361,8 +357,7 @@ TEST(QuadLookup, missingIndexOrFieldsHaveTheirMessages) {
 }
 
 TEST(QuadLookup, realQuadNamesAreFound) {
-  QUADLOC_REQUIRE_SHARED(test::sharedDir() / "data");
-  std::ifstream in(test::sharedDir() / "data" / "quads-grid-region.csv", std::ios::binary);
+  std::ifstream in(test::regionCsv(), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   const jet::QuadsCsv csv = jet::readQuadsCsv(text.str());

@@ -156,7 +156,6 @@ TEST(ReaderSandbox, withoutSeccompTheLookupWorksUnderTheLimits) {
 // libmdb takes a Jet3 file's text converter from the code page its header
 // states; the sandboxed reader must find that converter loaded already.
 TEST(ReaderSandbox, everyJet3CodePageReads) {
-  QUADLOC_REQUIRE_SHARED(test::accessMadeDir());
   TempDir dir;
   const std::vector<unsigned char> original = test::readBytes(test::accessMadeDir() / "indexTestV1997.mdb");
   ASSERT_GT(original.size(), jetformat::kCodePageOffset + 2);

@@ -21,16 +21,11 @@ namespace quadloc::test {
 
 namespace fs = std::filesystem;
 
-inline fs::path sharedDir() { return fs::path(QUADLOC_SHARED_DIR); }
-inline fs::path accessMadeDir() { return sharedDir() / "fixtures" / "access-made"; }
-inline fs::path damagedDir() { return sharedDir() / "fixtures" / "damaged"; }
-
-/// Skips the calling test when the shared project material is absent.
-#define QUADLOC_REQUIRE_SHARED(dir)                                                                             \
-  do {                                                                                                          \
-    if (!std::filesystem::is_directory(dir))                                                                    \
-      GTEST_SKIP() << "shared project material not found at " << (dir).string() << " (set QUADLOC_SHARED_DIR)"; \
-  } while (0)
+/// The Access-made and damaged Jet files in the tree (tests/fixtures).
+inline fs::path accessMadeDir() { return fs::path(QUADLOC_TEST_FIXTURES_DIR) / "access-made"; }
+inline fs::path damagedDir() { return fs::path(QUADLOC_TEST_FIXTURES_DIR) / "damaged"; }
+/// The region's quad list in the tree.
+inline fs::path regionCsv() { return fs::path(QUADLOC_REGION_CSV); }
 
 /// A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {

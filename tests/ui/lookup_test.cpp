@@ -63,6 +63,7 @@ class LookupTest : public QObject {
   void emptyTableHasNoQuad();
   void troubleIsToldAndChangesNothing_data();
   void troubleIsToldAndChangesNothing();
+  void missingDatabaseSaysHowToMakeOne();
   void codeBeyond32BitsIsTold();
   void realQuadNames();
   void damageInTheRealDatabaseIsTold();
@@ -100,9 +101,8 @@ class LookupTest : public QObject {
 
   static QMap<QString, QByteArray> databaseHashes() {
     QMap<QString, QByteArray> out;
-    const QString shared = QStringLiteral(QUADLOC_SHARED_DIR);
-    for (const QString& dir :
-         {kFixtures, shared + QStringLiteral("/fixtures/access-made"), shared + QStringLiteral("/fixtures/damaged")}) {
+    const QString tree = QStringLiteral(QUADLOC_TEST_FIXTURES_DIR);
+    for (const QString& dir : {kFixtures, tree + QStringLiteral("/access-made"), tree + QStringLiteral("/damaged")}) {
       for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files)) {
         out.insert(f.filePath(), sha256(f.filePath()));
       }
@@ -194,24 +194,18 @@ void LookupTest::emptyTableHasNoQuad() {
 void LookupTest::troubleIsToldAndChangesNothing_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("what");
-  const QString shared = QStringLiteral(QUADLOC_SHARED_DIR);
-  QTest::newRow("missing file") << fixture("no-such-file.mdb") << QStringLiteral("there is no such file");
+  const QString tree = QStringLiteral(QUADLOC_TEST_FIXTURES_DIR);
   QTest::newRow("a text file") << fixture("quads-1.csv")
                                << QStringLiteral("it is not a Jet (Access) database file, or it is damaged");
-  QTest::newRow("not a quads database") << shared + QStringLiteral("/fixtures/access-made/indexTestV2000.mdb")
+  QTest::newRow("not a quads database") << tree + QStringLiteral("/access-made/indexTestV2000.mdb")
                                         << QStringLiteral("it has no table \"Quads\"");
-  QTest::newRow("libmdb would crash") << shared + QStringLiteral("/fixtures/damaged/crash-usage-map-small.mdb")
-                                      << QString();
-  QTest::newRow("libmdb would loop") << shared + QStringLiteral("/fixtures/damaged/loop-catalog-props-jet4.mdb")
-                                     << QString();
+  QTest::newRow("libmdb would crash") << tree + QStringLiteral("/damaged/crash-usage-map-small.mdb") << QString();
+  QTest::newRow("libmdb would loop") << tree + QStringLiteral("/damaged/loop-catalog-props-jet4.mdb") << QString();
 }
 
 void LookupTest::troubleIsToldAndChangesNothing() {
   QFETCH(QString, path);
   QFETCH(QString, what);
-  if (path.contains(QStringLiteral("/fixtures/")) && !path.startsWith(kFixtures) && !QFile::exists(path)) {
-    QSKIP("the shared fixtures are not beside the checkout");
-  }
   useDatabase(path);
   const QByteArray before = sha256(path);
   QVERIFY(convert(kJacksonSummit));
@@ -222,6 +216,20 @@ void LookupTest::troubleIsToldAndChangesNothing() {
   // The program goes on: the windows still answer.
   QVERIFY(convert(kHarrisburgWest));
   QCOMPARE(sha256(path), before);
+}
+
+void LookupTest::missingDatabaseSaysHowToMakeOne() {
+  useDatabase(fixture("no-such-file.mdb"));
+  QVERIFY(convert(kJacksonSummit));
+  session_->dialogs.expectMessage(QStringLiteral("The quadrangle database ") + path_ +
+                                  QStringLiteral(" could not be read: there is no such file; make one from a CSV "
+                                                 "list of quad codes and names with quadsdb (quadsdb LIST.csv ") +
+                                  path_ + QStringLiteral(")."));
+  doubleClick("Text2");
+  QVERIFY(session_->dialogs.allShown());
+  QVERIFY(windows().existing(FormId::Form8) == nullptr);
+  // The windows go on.
+  QVERIFY(convert(kHarrisburgWest));
 }
 
 void LookupTest::codeBeyond32BitsIsTold() {
@@ -237,7 +245,7 @@ void LookupTest::codeBeyond32BitsIsTold() {
 
 void LookupTest::realQuadNames() {
   const QString real = fixture("quads-1089.mdb");
-  if (!QFile::exists(real)) QSKIP("the real quad list is not beside the checkout");
+  QVERIFY2(QFile::exists(real), "the build makes it from data/quads-grid-region.csv");
   useDatabase(real);
   QVERIFY(convert(kJacksonSummit));
   doubleClick("Text2");
@@ -253,7 +261,7 @@ void LookupTest::damageInTheRealDatabaseIsTold() {
   // in the real database: the message says what was found, and Form8 shows
   // no name, neither a wrong one nor an empty one.
   const QString real = fixture("quads-1089.mdb");
-  if (!QFile::exists(real)) QSKIP("the real quad list is not beside the checkout");
+  QVERIFY2(QFile::exists(real), "the build makes it from data/quads-grid-region.csv");
   QFile in(real);
   QVERIFY(in.open(QIODevice::ReadOnly));
   const QByteArray raw = in.readAll();

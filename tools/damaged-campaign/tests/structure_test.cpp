@@ -125,7 +125,7 @@ TEST(JetStructure, readsTheAccessMadeFilesAsLibmdbDoes) {
     EXPECT_FALSE(s.table.indexPages.empty()) << c.file;
     EXPECT_FALSE(s.catalog.longValuePointers.empty()) << c.file << ": the catalog's property blocks";
   }
-  if (!any) GTEST_SKIP() << "the Access-made files are not in " << QUADLOC_ACCESS_MADE_DIR;
+  EXPECT_TRUE(any) << "no Access-made file in " << QUADLOC_ACCESS_MADE_DIR;
 }
 
 TEST(JetStructure, refusesWhatItCannotPlaceWithoutCrashing) {
