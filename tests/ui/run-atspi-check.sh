@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs tests/ui/atspi_check.py against the program $1 on a session bus of
-# its own, with the accessibility bus that the bus starts on demand.  Meant
+# Runs tests/ui/atspi_check.py (or the check named as $2) against the
+# program $1 on a session bus of its own, with the accessibility bus that the bus starts on demand.  Meant
 # to run inside run-under-xvfb.sh.  Exits 77 (skipped) with the reason when
 # a piece is missing.
 set -u
@@ -20,4 +20,4 @@ fi
 # run-under-xvfb.sh turns the session bus off; this one is private and ends
 # with the check.
 unset DBUS_SESSION_BUS_ADDRESS
-exec dbus-run-session -- "$python" "$(dirname "$0")/atspi_check.py" "$1"
+exec dbus-run-session -- "$python" "${2:-$(dirname "$0")/atspi_check.py}" "$1"
