@@ -125,6 +125,17 @@ std::vector<std::string> kmlRings(const std::string& kml) {
   return rings;
 }
 
+/// The values of the KML's Data elements named \p name, in placemark order.
+std::vector<std::string> kmlData(const std::string& kml, const std::string& name) {
+  std::vector<std::string> values;
+  const std::string open = "<Data name=\"" + name + "\"><value>";
+  for (std::size_t at = kml.find(open); at != std::string::npos; at = kml.find(open, at)) {
+    at += open.size();
+    values.push_back(kml.substr(at, kml.find("</value>", at) - at));
+  }
+  return values;
+}
+
 /// The positions of a KML <coordinates> text, "lon,lat lon,lat ...".
 std::vector<std::pair<double, double>> positionsOf(const std::string& coordinates) {
   std::vector<std::pair<double, double>> positions;
@@ -588,12 +599,35 @@ TEST(GridLayer, TheRegionWithItsNamesAndCellIds) {
   const std::vector<Feature> features = checkedGeoJson(geojson.out, skipped);
   if (!skipped) {
     ASSERT_EQ(features.size(), 1089u);
-    // The layer's cell ids are the grid's, and the list's agree with them.
     for (const Feature& f : features) {
       EXPECT_EQ(f.quadrangle, region.at(f.zem).name) << f.zem;
       EXPECT_EQ(f.cellId, region.at(f.zem).cellId) << f.zem;
     }
-    expectRingsAreTheSheetsCorners(features);
+    // Every ring is the quad's corners on WGS 84 as the CSV table gives them
+    // (one shift for the whole run); a spread of them is checked against
+    // the sheet of each (a shift per quad, too slow for all 1,089).
+    const RunResult onWgs84 =
+        runInProcess({"--quads", mdb, "--point-datum", "WGS84", "grid", "--named", "--format", "csv"});
+    ASSERT_EQ(onWgs84.exit, 0) << onWgs84.err;
+    std::map<std::string, std::vector<std::pair<double, double>>> csvRings;
+    for (const std::string& row : split(onWgs84.out, '\n')) {
+      quadloc::StringSource source(row);
+      quadloc::csv::CsvReader reader(source);
+      quadloc::csv::CsvRecord rec;
+      if (reader.next(rec) != quadloc::csv::CsvReader::Next::Record || rec.keptCount() != 12) continue;
+      const auto at = [&](std::size_t lat) {
+        return std::pair<double, double>{-std::stod(std::string(rec.fields[lat + 1])),
+                                         std::stod(std::string(rec.fields[lat]))};
+      };
+      if (rec.fields[0] != "zem") csvRings[std::string(rec.fields[0])] = {at(10), at(8), at(6), at(4), at(10)};
+    }
+    ASSERT_EQ(csvRings.size(), 1089u);
+    std::vector<Feature> spread;
+    for (std::size_t i = 0; i < features.size(); ++i) {
+      EXPECT_EQ(features[i].ring, csvRings[features[i].zem]) << features[i].zem;
+      if (i % 99 == 0 || i + 1 == features.size()) spread.push_back(features[i]);
+    }
+    expectRingsAreTheSheetsCorners(spread);
   }
   EXPECT_EQ(gdalFeatureCount(geojson.out, ".geojson"), haveProgram("ogrinfo") ? 1089 : -1);
 
@@ -602,6 +636,12 @@ TEST(GridLayer, TheRegionWithItsNamesAndCellIds) {
   const std::vector<std::string> rings = kmlRings(kml.out);
   ASSERT_EQ(rings.size(), 1089u);
   EXPECT_NE(kml.out.find("<Placemark><name>329 Jackson Summit</name>"), std::string::npos);
+  // The layer's cell ids are the grid's, and the list's agree with them.
+  const std::vector<std::string> zems = kmlData(kml.out, "zem");
+  const std::vector<std::string> cellIds = kmlData(kml.out, "usgs_cell_id");
+  ASSERT_EQ(zems.size(), 1089u);
+  ASSERT_EQ(cellIds.size(), 1089u);
+  for (std::size_t i = 0; i < zems.size(); ++i) EXPECT_EQ(cellIds[i], region.at(zems[i]).cellId) << zems[i];
   EXPECT_EQ(gdalFeatureCount(kml.out, ".kml"), haveProgram("ogrinfo") ? 1089 : -1);
   if (!skipped) {
     for (std::size_t i = 0; i < rings.size(); ++i)
