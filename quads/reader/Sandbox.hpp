@@ -11,23 +11,19 @@
 ///   would run with more rights than it has;
 /// - resource limits on its address space, CPU time and the size of any file
 ///   it writes, a second fence that holds even without the filter;
-/// - a seccomp filter (libseccomp) that allows the system calls listed in
-///   Sandbox.cpp and kills the whole process on any other: opening a file,
-///   starting a program, a socket, ptrace ...  The program sees such a death
-///   as a crash (the signal SIGSYS) and says so as it does for any crash.
+/// - a seccomp filter that allows the system calls listed in FilterRules.cpp
+///   (libseccomp builds it from that list when the reader is built) and
+///   kills the process on any other: opening a file, starting a program, a
+///   socket, ptrace ...  The program sees such a death as a crash (the
+///   signal SIGSYS) and says so as it does for any crash.
 ///
 /// This belongs to the reader program alone: the checks' library, which the
 /// fuzz targets call in-process, knows nothing of it.
 
+#include <cstddef>
 #include <string>
 
 namespace quadloc::reader {
-
-/// The descriptors the reader still uses once sandboxed.
-struct SandboxDescriptors {
-  int output = -1;    ///< where the records go
-  int messages = -1;  ///< the read end of the pipe that collects libmdb's messages
-};
 
 /// Why the reader runs without its filter.
 enum class FilterGap {
@@ -43,9 +39,12 @@ struct [[nodiscard]] SandboxOutcome {
 };
 
 /// Sets the limits for a reader that holds a snapshot of \p snapshotBytes
-/// bytes, then no new privileges, then the filter.  After it returns the
-/// reader can no longer open anything.
-SandboxOutcome enterSandbox(const SandboxDescriptors& fds, std::size_t snapshotBytes);
+/// bytes and writes its records to \p outputFd, then no new privileges,
+/// then the filter.  After it returns the reader can no longer open
+/// anything.  \pre the reader runs one thread (the filter is its), and holds
+/// no descriptor it did not open itself (but 0, 1 and 2): the filter lets
+/// it read and write any it holds.
+SandboxOutcome enterSandbox(int outputFd, std::size_t snapshotBytes);
 
 /// Called once the sandbox is entered, before the file is read further.  The
 /// installed reader's does nothing; the tests' entry of the reader tries here

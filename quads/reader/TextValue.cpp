@@ -1,42 +1,34 @@
 #include "TextValue.hpp"
 
-#include <iconv.h>
+#include "Utf8.hpp"
 
-#include <cerrno>
 #include <set>
 
 namespace quadloc::reader {
 
 namespace {
 
-/// One conversion from UTF-16LE to UTF-8 for the whole run of the reader.
-iconv_t utf16Decoder() {
-  static const iconv_t decoder = ::iconv_open("UTF-8", "UTF-16LE");
-  return decoder;
-}
-
-/// Appends \p units (UTF-16LE bytes, an even number) as UTF-8.
-std::optional<std::string> appendUtf16(std::span<const unsigned char> units, std::string& out) {
-  const iconv_t decoder = utf16Decoder();
-  if (decoder == reinterpret_cast<iconv_t>(-1)) return "no UTF-16 decoder is available";
-  ::iconv(decoder, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(reinterpret_cast<const char*>(units.data()));
-  std::size_t inLeft = units.size();
-  char buffer[1024];
-  while (inLeft > 0) {
-    char* to = buffer;
-    std::size_t room = sizeof buffer;
-    const std::size_t rc = ::iconv(decoder, &in, &inLeft, &to, &room);
-    out.append(buffer, static_cast<std::size_t>(to - buffer));
-    if (rc != static_cast<std::size_t>(-1)) continue;
-    if (errno == E2BIG) continue;
-    // A surrogate without its partner: one replacement character per unit.
-    out.append("\xEF\xBF\xBD");
-    in += 2;
-    inLeft -= 2;
-    ::iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+/// Appends \p units (UTF-16LE bytes, an even number) as UTF-8: a surrogate
+/// pair as its one character, a surrogate without its partner as U+FFFD.
+/// Done here rather than by iconv, whose UTF-16 module would have to be
+/// loaded from disk on every run of the reader.
+void appendUtf16(std::span<const unsigned char> units, std::string& out) {
+  const std::size_t n = units.size() / 2;
+  const auto unit = [&](std::size_t i) -> char32_t {
+    return units[2 * i] | static_cast<char32_t>(units[2 * i + 1]) << 8;
+  };
+  const auto high = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  const auto low = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  out.reserve(out.size() + n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t u = unit(i);
+    if (high(u) && i + 1 < n && low(unit(i + 1))) {
+      utf8::append(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+      ++i;
+    } else {
+      utf8::append(out, high(u) || low(u) ? char32_t{0xFFFD} : u);
+    }
   }
-  return std::nullopt;
 }
 
 /// The bytes of row \p slot of long-value page \p number, or why not.
@@ -63,13 +55,12 @@ std::optional<std::string> longValueRow(const PageSource& file, const JetLayout&
 
 }  // namespace
 
-void loadTextDecoder() { (void)utf16Decoder(); }
-
 std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out) {
   if (!(stored.size() >= 2 && stored[0] == jetformat::kCompressedTextMark[0] &&
         stored[1] == jetformat::kCompressedTextMark[1])) {
     if (stored.size() % 2 != 0) return "a text has an odd number of bytes";
-    return appendUtf16(stored, out);
+    appendUtf16(stored, out);
+    return std::nullopt;
   }
   // Kept between calls: one text after another, without an allocation each.
   static thread_local std::vector<unsigned char> units;
@@ -91,7 +82,8 @@ std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored,
       }
     }
   }
-  return appendUtf16(units, out);
+  appendUtf16(units, out);
+  return std::nullopt;
 }
 
 std::optional<std::string> readLongValue(const PageSource& file, const JetLayout& layout,

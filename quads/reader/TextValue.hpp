@@ -24,11 +24,6 @@ namespace quadloc::reader {
 /// two-byte units are stored.
 [[nodiscard]] std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out);
 
-/// Opens the UTF-16 decoder jet4TextToUtf8 uses, now: glibc loads its module
-/// from disk the first time, which a sandboxed reader can no longer do.
-/// Without a decoder jet4TextToUtf8 reports that, as it would anyway.
-void loadTextDecoder();
-
 /// The bytes of a memo (or OLE) value whose 12-byte head is \p head and whose
 /// row holds \p value (the head and, for a value kept in the row, the data).
 /// Long values live in rows of "LVAL" pages: one row, or a chain of rows each

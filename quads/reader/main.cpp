@@ -43,7 +43,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -62,6 +61,10 @@ class MessageCapture {
     devNull_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    // libmdb never waits on a full pipe: what does not fit (64 KiB) is
+    // dropped, and only the first kKeep bytes count anyway.  So no thread
+    // has to drain it, and the sandbox has no second thread to cover.
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
     readFd_ = fds[0];
     std::fflush(stdout);
     std::fflush(stderr);
@@ -73,25 +76,10 @@ class MessageCapture {
     // is buffered as it would be on this pipe.
     static char stdoutBuffer[4096];  // a pipe's st_blksize; flushed at exit, after main
     std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
-    // A thread drains the pipe so that libmdb never blocks on a full pipe,
-    // however much it prints.
-    drain_ = std::thread([this] {
-      char buf[4096];
-      for (;;) {
-        const ssize_t n = ::read(readFd_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (text_.size() < kKeep)
-          text_.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), kKeep - text_.size()));
-      }
-    });
   }
   MessageCapture(const MessageCapture&) = delete;
   MessageCapture& operator=(const MessageCapture&) = delete;
   ~MessageCapture() { finish(); }
-
-  /// The read end of the pipe (what the drain thread reads).
-  [[nodiscard]] int readFd() const noexcept { return readFd_; }
 
   /// Stops capturing and returns the first line(s) libmdb printed.
   std::string finish() {
@@ -107,7 +95,14 @@ class MessageCapture {
       ::close(STDOUT_FILENO);
       ::close(STDERR_FILENO);
     }
-    if (drain_.joinable()) drain_.join();
+    // Every write end is closed: the pipe gives what it holds, then its end.
+    char buf[kKeep];
+    while (text_.size() < kKeep) {
+      const ssize_t n = ::read(readFd_, buf, kKeep - text_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      text_.append(buf, static_cast<std::size_t>(n));
+    }
     ::close(readFd_);
     readFd_ = -1;
     return text_;
@@ -117,7 +112,6 @@ class MessageCapture {
   static constexpr std::size_t kKeep = 2048;
   int devNull_ = -1;
   int readFd_ = -1;
-  std::thread drain_;
   std::string text_;
 };
 
@@ -262,11 +256,10 @@ class Reader {
   /// filter the reader goes on under its limits and says so in a notice.
   std::optional<int> sandbox() {
     namespace rd = quadloc::reader;
-    rd::loadTextDecoder();
     converterHeader_ = rd::converterHeader(bytes_.span());
     converters_.emplace(quadloc::mdb::File::openBuffer(converterHeader_.data(), converterHeader_.size()));
     if (!converters_->isOpen()) return fail(ReaderErrorKind::Internal, "libmdb does not open a header of its format");
-    const rd::SandboxOutcome sandboxed = rd::enterSandbox({outFd_, capture_.readFd()}, bytes_.size());
+    const rd::SandboxOutcome sandboxed = rd::enterSandbox(outFd_, bytes_.size());
     if (sandboxed.gap != rd::FilterGap::None) {
       std::string detail = "no system-call filter: " + sandboxed.detail;
       if (detail.size() > fmt::kMaxDetailBytes) detail.resize(fmt::kMaxDetailBytes);
@@ -510,6 +503,10 @@ void dropLibmdbEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Only what the program meant to give: a descriptor it left open by
+  // mistake (without close-on-exec) is none of the reader's business, and
+  // the sandbox lets the reader read and write every descriptor it holds.
+  ::closefrom(3);
   // A crash on a damaged file should leave no core file behind.
   struct rlimit noCore {
     0, 0
