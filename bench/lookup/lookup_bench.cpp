@@ -2,7 +2,13 @@
 // mdb-export of the same table, on a 1,089-row and a 9,801-row database.
 // Both run as fresh processes each time; the figures are medians.
 //
-//   lookup_bench [runs]     (default 41)
+//   lookup_bench [runs] [--against READER]     (default 41 runs)
+//
+// --against times the whole lookup again in pairs, one with this build's
+// reader and one with READER (another build's quadloc-mdb-reader, say the
+// one before a change), in turns, and prints both medians and the median
+// of the pairs' ratios: a change to the reader measured on the same
+// machine at the same moment.
 
 #include "JetDatabase.hpp"
 #include "QuadLookup.hpp"
@@ -65,7 +71,13 @@ std::vector<quadloc::jet::QuadRow> gridRows() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 41;
+  int runs = 41;
+  std::string against;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--against" && i + 1 < argc) against = argv[++i];
+    else runs = std::max(1, std::atoi(arg.c_str()));
+  }
   const std::string mdbExport = QUADLOC_MDB_EXPORT;
   if (mdbExport.empty()) {
     std::fprintf(stderr, "mdb-export (package mdbtools) is not installed\n");
@@ -156,6 +168,40 @@ int main(int argc, char** argv) {
                 ratio, medianMs(readerOnly), medianMs(parseOnly));
   }
   std::printf("goal: lookup <= 1.20x mdb-export\n");
+
+  if (!against.empty()) {
+    quadloc::db::EngineSettings other;
+    other.readerPath = against;
+    std::printf("\nin pairs against %s: %d pairs each, medians in ms\n", against.c_str(), runs);
+    std::printf("%-28s %10s %10s %12s\n", "database", "this", "against", "this/against");
+    for (const Db& db : dbs) {
+      const quadloc::QuadLookupOutcome warm = quadloc::lookupQuadrangleName(db.key, db.file.string(), other);
+      if (!warm.ok()) {
+        std::fprintf(stderr, "lookup with %s failed on %s: %s\n", against.c_str(), db.file.c_str(),
+                     warm.message().c_str());
+        status = 1;
+        continue;
+      }
+      std::vector<double> ours, theirs, ratios;
+      for (int i = 0; i < runs; ++i) {
+        auto time = [&](const quadloc::db::EngineSettings& e, std::vector<double>& into) {
+          into.push_back(timeMs([&] {
+            if (!quadloc::lookupQuadrangleName(db.key, db.file.string(), e).ok()) std::abort();
+          }));
+        };
+        if (i % 2 == 0) {
+          time(engine, ours);
+          time(other, theirs);
+        } else {
+          time(other, theirs);
+          time(engine, ours);
+        }
+        ratios.push_back(ours.back() / theirs.back());
+      }
+      std::printf("%-28s %10.2f %10.2f %11.3fx\n", db.label.c_str(), medianMs(ours), medianMs(theirs),
+                  medianMs(ratios));
+    }
+  }
   std::error_code ec;
   fs::remove_all(dir, ec);
   return status;
