@@ -11,6 +11,8 @@
 //   exec-memory  make memory executable
 //   memory       map 16 GiB; refused by the address-space limit, after which
 //                the reader goes on and reads the table
+//   leaked-fd    write to descriptor $QUADLOC_ESCAPE_FD, which the program
+//                left open without close-on-exec
 
 #include "Sandbox.hpp"
 
@@ -59,6 +61,10 @@ void afterSandboxEntered() {
   } else if (a == "exec-memory") {
     void* p = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p != MAP_FAILED) (void)::mprotect(p, 4096, PROT_READ | PROT_EXEC);
+  } else if (a == "leaked-fd") {
+    const char* fd = std::getenv("QUADLOC_ESCAPE_FD");
+    const ssize_t put = ::write(fd != nullptr ? std::atoi(fd) : -1, "escaped\n", 8);
+    (void)put;
   } else if (a == "memory") {
     const std::size_t size = std::size_t{16} << 30;
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

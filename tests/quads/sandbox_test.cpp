@@ -5,14 +5,21 @@
 // seccomp the reader still reads, says so in a notice, and its limits hold.
 // The attempts are made by the tests' entry of the reader (escape_reader.cpp).
 
+#include "ChildProcess.hpp"
 #include "JetFormatFacts.hpp"
 #include "QuadLookup.hpp"
 #include "jet_writer.hpp"
 #include "test_support.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -101,6 +108,48 @@ TEST(ReaderSandbox, anEscapeEndsTheReaderAndTheLookupTellsACrash) {
       EXPECT_FALSE(fs::exists(dir / c.leftBehind));
     }
   }
+}
+
+TEST(ReaderSandbox, aDescriptorTheProgramLeakedIsClosedFirst) {
+  // The filter lets the reader write to any descriptor it holds, so it must
+  // hold none but its own: one a program left open without close-on-exec
+  // (here a file of the user's) is closed before anything else.
+  TempDir dir;
+  const fs::path file = quadsDatabase(dir);
+  const fs::path users = dir / "users-file";
+  const int leaked = ::open(users.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(leaked, 0);
+  const Attempt attempt("leaked-fd", dir.path());
+  ::setenv("QUADLOC_ESCAPE_FD", std::to_string(leaked).c_str(), 1);
+  const db::ReaderRun run = runReader(QUADLOC_ESCAPE_READER, file);
+  ::unsetenv("QUADLOC_ESCAPE_FD");
+  ::close(leaked);
+  EXPECT_EQ(run.end, db::RunEnd::Exited);
+  EXPECT_EQ(fs::file_size(users), 0u);
+}
+
+TEST(ReaderSandbox, runByHandItsOutputMayGoToAFile) {
+  // The file-size limit leaves room for the reader's own output when that
+  // is a file, as when someone runs it by hand with "> out".
+  TempDir dir;
+  const fs::path file = quadsDatabase(dir);
+  const fs::path out = dir / "out";
+  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(to, 0);
+  std::string problem;
+  process::Child reader =
+      process::Child::start(QUADLOC_READER, {file.string(), "Quads"}, process::environment(), in, to, -1, problem);
+  ::close(in);
+  ::close(to);
+  ASSERT_TRUE(reader.started()) << problem;
+  const std::optional<int> status = reader.waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+  const db::ParsedOutput parsed = db::parseReaderOutput(test::readBytes(out));
+  ASSERT_EQ(parsed.status(), db::ParsedOutput::Status::Table) << parsed.detail();
+  EXPECT_EQ(parsed.data().rowCount(), 3u);
 }
 
 TEST(ReaderSandbox, theLookupReadsUnderTheFilter) {
