@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -58,11 +59,13 @@ struct SandboxLimits {
   return {kind, error == 0 ? std::string(what) : std::string(what) + ": " + std::strerror(error)};
 }
 
-/// Sets both the soft and the hard limit, so that neither can be raised
-/// again.  Where the hard limit in force is lower already, the call fails
-/// and that stricter limit stays.
+/// Lowers both the soft and the hard limit, so that neither can be raised
+/// again; a limit in force that is stricter stays (even for root, who could
+/// raise it).
 void limit(int resource, rlim_t soft, rlim_t hard) {
-  const rlimit to{soft, hard};
+  rlimit now{};
+  if (::getrlimit(resource, &now) != 0) return;
+  const rlimit to{std::min(soft, now.rlim_cur), std::min(hard, now.rlim_max)};
   (void)::setrlimit(resource, &to);
 }
 
