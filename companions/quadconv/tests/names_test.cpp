@@ -173,7 +173,8 @@ std::string fileText(const char* path) {
 TEST(NamesOption, HelpManualPageAndReadmeTellIt) {
   const std::string help(qc::helpText());
   const std::string page = fileText(QUADCONV_MAN_PAGE);
-  const std::string readme = fileText(QUADLOC_README);
+  // The user's pages: quadconv's and the database's.
+  const std::string readme = fileText(QUADCONV_DOC) + fileText(QUADLOC_DATABASE_DOC);
   ASSERT_FALSE(page.empty());
   ASSERT_FALSE(readme.empty());
   struct Fact {

@@ -1,4 +1,4 @@
-// --help, the manual page and the README's section on quadsdb tell the same
+// --help, the manual page and docs/database.md's section on quadsdb tell the same
 // rules: the options, the exit statuses, the range of a code, the length of
 // a name, standard input and what happens to a bad list.  The help is the
 // program's own output; the other two are checked against it here.
@@ -169,7 +169,7 @@ class QuadsdbDocuments : public ::testing::Test {
     ASSERT_FALSE(page.empty()) << "cannot read " << QUADSDB_MAN_PAGE;
     manual_ = manualText(page);
     const std::string readme = readFile(QUADLOC_README);
-    const std::size_t start = readme.find("### Building one from a spreadsheet");
+    const std::size_t start = readme.find("## Building one from a spreadsheet");
     ASSERT_NE(start, std::string::npos) << "no quadsdb section in " << QUADLOC_README;
     readme_ = readme.substr(start, readme.find("\n#", start + 1) - start);
   }
