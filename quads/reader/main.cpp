@@ -43,6 +43,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -502,7 +503,24 @@ void dropLibmdbEnvironment() {
 
 }  // namespace
 
+namespace {
+
+// For a person who runs the helper by hand: plain text, not a frame.
+constexpr std::string_view kHelpText =
+    "usage: quadloc-mdb-reader MDB-FILE TABLE\n"
+    "Reads one table of a Jet (Access) database for quadloc, which starts it for\n"
+    "each quadrangle name lookup and reads its output, a framed binary form meant\n"
+    "for quadloc alone.  It only reads the file, sandboxed.  Not meant to be run by\n"
+    "hand; see quadloc-mdb-reader(1).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    return std::fwrite(kHelpText.data(), 1, kHelpText.size(), stdout) == kHelpText.size() && std::fflush(stdout) == 0
+               ? 0
+               : 1;
+  }
   // Only what the program meant to give: a descriptor it left open by
   // mistake (without close-on-exec) is none of the reader's business, and
   // the sandbox lets the reader read and write every descriptor it holds.

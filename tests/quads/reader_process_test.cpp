@@ -157,3 +157,29 @@ TEST(ReaderProcess, theReaderIsFoundBesideTheProgram) {
 
 }  // namespace
 }  // namespace quadloc::db
+
+namespace quadloc::db {
+namespace {
+
+// A person who runs the helper by hand with --help reads plain text, not a
+// frame meant for the program; a call with the wrong arguments still gets
+// its error frame, which is what the program reads.
+TEST(ReaderProcess, helpIsPlainText) {
+  const ReaderRun help = runReaderProcess(QUADLOC_READER, {"--help"}, ReaderLimits{});
+  ASSERT_EQ(help.end, process::End::Exited) << help.problem;
+  EXPECT_EQ(help.exitCode, 0);
+  const std::string text(help.output.begin(), help.output.end());
+  EXPECT_EQ(text,
+            "usage: quadloc-mdb-reader MDB-FILE TABLE\n"
+            "Reads one table of a Jet (Access) database for quadloc, which starts it for\n"
+            "each quadrangle name lookup and reads its output, a framed binary form meant\n"
+            "for quadloc alone.  It only reads the file, sandboxed.  Not meant to be run by\n"
+            "hand; see quadloc-mdb-reader(1).\n");
+  const ReaderRun usage = runReaderProcess(QUADLOC_READER, {"--help", "Quads", "more"}, ReaderLimits{});
+  EXPECT_NE(usage.exitCode, 0);
+  const std::string frame(usage.output.begin(), usage.output.end());
+  EXPECT_TRUE(frame.starts_with("QUADLOC-MDB-READER")) << frame;
+}
+
+}  // namespace
+}  // namespace quadloc::db
