@@ -144,13 +144,20 @@ int addRule(scmp_filter_ctx ctx, const Allowed& a) {
       const scmp_arg_cmp cmp{flags, SCMP_CMP_MASKED_EQ, O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND, O_RDONLY};
       return seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, a.call, 1, &cmp);
     }
-    case Only::SanitizerLog:
-      return seccomp_rule_add(ctx, SCMP_ACT_ALLOW, a.call, 2, SCMP_A1(SCMP_CMP_EQ, O_WRONLY | O_CREAT | O_TRUNC),
-                              SCMP_A2(SCMP_CMP_EQ, 0660));
-    case Only::Terminal: return seccomp_rule_add(ctx, SCMP_ACT_ALLOW, a.call, 1, SCMP_A1(SCMP_CMP_EQ, TCGETS));
-    case Only::TracerClone:
-      return seccomp_rule_add(ctx, SCMP_ACT_ALLOW, a.call, 1,
-                              SCMP_A0(SCMP_CMP_EQ, CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_UNTRACED));
+    // Written out whole: libseccomp's SCMP_An macros leave the second datum
+    // of an equality out, which clang's -Wmissing-field-initializers refuses.
+    case Only::SanitizerLog: {
+      const scmp_arg_cmp cmp[] = {{1, SCMP_CMP_EQ, O_WRONLY | O_CREAT | O_TRUNC, 0}, {2, SCMP_CMP_EQ, 0660, 0}};
+      return seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, a.call, 2, cmp);
+    }
+    case Only::Terminal: {
+      const scmp_arg_cmp cmp{1, SCMP_CMP_EQ, TCGETS, 0};
+      return seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, a.call, 1, &cmp);
+    }
+    case Only::TracerClone: {
+      const scmp_arg_cmp cmp{0, SCMP_CMP_EQ, CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_UNTRACED, 0};
+      return seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, a.call, 1, &cmp);
+    }
 #endif
   }
   return -EINVAL;
