@@ -26,6 +26,8 @@ packages=(
   at-spi2-core python3-pyatspi dbus-daemon
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
+  # the layout check of every C++ file (tools/check-format.sh)
+  clang-format
   # packaging checks
   desktop-file-utils appstream lintian dpkg-dev file
   # the menu icon's 48-pixel picture, drawn from its SVG at build time

@@ -2,8 +2,8 @@
 // against the ground distance along the meridian, both through GeographicLib
 // on Clarke 1866 (NAD 1927's ellipsoid).
 
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
+#include <GeographicLib/Geodesic.hpp>
 
 #include <cmath>
 #include <random>

@@ -178,8 +178,7 @@ TEST(LineEnds, TheProgramGivesTheSameBatchForEachStyle) {
       "conversion,a,b,c,d,e,f", "feet,1015,5,1000,2000", "zem,12345", "", "wq,9155", "latlong,41,52,40,77,4,50"};
   const RunResult lf = runInProcess({"--csv"}, joined(lines, "\n"));
   EXPECT_EQ(lf.exit, 1);
-  EXPECT_EQ(lf.err,
-            "quadconv: warning: line 3: Re-Enter (4 Digit Maximum) (CODE)\n");
+  EXPECT_EQ(lf.err, "quadconv: warning: line 3: Re-Enter (4 Digit Maximum) (CODE)\n");
   EXPECT_NE(lf.out.find(",refused,line 4: empty line,"), std::string::npos) << lf.out;
   EXPECT_NE(lf.out.find("\nwq,9155,,,,,,refused,Re-Enter (Invalid Last Digit),"), std::string::npos) << lf.out;
   EXPECT_NE(lf.out.find("\nlatlong,41,52,40,77,4,50,ok,,,,,,,,1151,329,8,14171,10591\n"), std::string::npos) << lf.out;
