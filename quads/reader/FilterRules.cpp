@@ -79,12 +79,10 @@ constexpr Allowed kAllowed[] = {
     {SCMP_SYS(mmap), Only::NotExecutable},     // blocks of 64 MiB and more (mallopt in main); never code
     {SCMP_SYS(mremap), Only::Any},             // such a block grown by realloc
     {SCMP_SYS(munmap), Only::Any},             // such a block freed, the snapshot released
-    // The end.
-    {SCMP_SYS(exit_group), Only::Any},
-    // The clock (the vDSO answers without a system call where it can), and
-    // a call the kernel resumes after the reader was stopped.
-    {SCMP_SYS(clock_gettime), Only::Any},
-    {SCMP_SYS(restart_syscall), Only::Any},
+    // The end, the clock, a resumed call.
+    {SCMP_SYS(exit_group), Only::Any},         // the reader's end
+    {SCMP_SYS(clock_gettime), Only::Any},      // the clock, where the vDSO cannot answer without a call
+    {SCMP_SYS(restart_syscall), Only::Any},    // a call the kernel resumes after the reader was stopped
 };
 // clang-format on
 
