@@ -32,8 +32,8 @@ esac
 out=${QUADLOC_CAMPAIGN_OUT:-$build/campaign-$seed}
 
 "$root/tools/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADLOC_SANITIZE=ON \
-  -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_WINDOWS=OFF >/dev/null
+# The sanitize preset's build (CMakePresets.json), without the windows.
+(cd "$root" && cmake --preset sanitize -B "$build" -DQUADLOC_WINDOWS=OFF >/dev/null)
 cmake --build "$build" --parallel "$jobs" --target quadloc-damaged-campaign quadloc-mdb-reader quads_fixtures >/dev/null
 
 access=(--access-made "$root/tests/fixtures/access-made")

@@ -11,8 +11,8 @@ seconds=${1:-60}
 shift || true
 build=${QUADLOC_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
-CXX=clang++ CC=clang cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUADLOC_FUZZ=ON -DBUILD_TESTING=OFF -DQUADLOC_BENCHMARKS=OFF -DQUADLOC_WINDOWS=OFF -DQUADLOC_COMPANIONS=OFF -DQUADLOC_DEV_TOOLS=OFF -DQUADLOC_PYTHON=OFF >/dev/null
+# The options are the fuzz preset's (CMakePresets.json).
+(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" --parallel >/dev/null
 
 targets=("$@")

@@ -18,11 +18,11 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQUADLOC_QUAD_DATABASE=/usr/share/quadloc/Quads2.Mdb \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-  -DBUILD_TESTING=OFF -DQUADLOC_BENCHMARKS=OFF "$@"
+# The package preset (CMakePresets.json) holds the prefix, the database's
+# path and what the package leaves out; Debian's flags come from dpkg.
+cd "$root"
+cmake --preset package -B "$build" \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@"
 cmake --build "$build" --parallel
 (cd "$build" && cpack -G DEB)
 ls -l "$build"/*.deb

@@ -8,6 +8,9 @@
 # of the database it makes itself from data/quads-grid-region.csv, in the
 # build folder: the windows, quadconv --names and the Python module name
 # quads on the first run.  A -DQUADLOC_QUAD_DATABASE=... argument overrides it.
+#
+# The build's options are those of a configure preset (CMakePresets.json,
+# where they are written once): release, or the one in QUADLOC_PRESET.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -17,5 +20,6 @@ fi
 build=${QUADLOC_BUILD_DIR:-$root/build}
 database="$build/packaging/database/Quads2.Mdb"
 echo "build: the programs of $build read the quadrangle database it makes, $database"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADLOC_QUAD_DATABASE="$database" "$@"
+cd "$root"
+cmake --preset "${QUADLOC_PRESET:-release}" -B "$build" -DQUADLOC_QUAD_DATABASE="$database" "$@"
 cmake --build "$build" --parallel
