@@ -4,67 +4,24 @@ namespace quadloc {
 
 namespace {
 
-/// How the message of one kind is made.
-struct Wording {
-  const char* name;
-  LookupFailure told;
-  /// The <what>; for the kinds that carry a value in it, its start.
-  std::string_view what;
-  /// For the kinds that carry a value in <what>: what follows the value.
-  std::string_view whatEnd = {};
-  enum class Detail { LeftOut, InParentheses, InWhat } detail = Detail::InParentheses;
-  bool search = false;  ///< a key: "was not searched"
-};
-
-/// Every kind's wording.  No default: a kind added is a compile error here.
-Wording wordingOf(LookupFailure kind) noexcept {
-  namespace t = lookup_text;
-  using K = LookupFailure;
-  using D = Wording::Detail;
-  switch (kind) {
-    case K::FileMissing: return {"file missing", kind, t::kFileMissing, {}, D::LeftOut};
-    case K::WorkingFolderGone: return {"working folder gone", kind, t::kWorkingFolderGone, {}, D::LeftOut};
-    case K::NotReadable: return {"not readable", kind, t::kNotReadable};
-    case K::FileChanging: return {"file changing", kind, t::kFileChanging, {}, D::LeftOut};
-    case K::FileTooLarge: return {"file too large", kind, t::kFileTooLarge};
-    case K::NotJetFile: return {"not a Jet file", kind, t::kNotJetFile};
-    case K::Damaged: return {"damaged", K::NotJetFile, t::kNotJetFile};
-    case K::TableMissing: return {"table missing", kind, t::kTableMissing, {}, D::LeftOut};
-    case K::IndexMissing: return {"index missing", kind, t::kIndexMissing, {}, D::LeftOut};
-    case K::FieldMissing: return {"field missing", K::ReaderFailed, t::kReaderFailed};
-    case K::IndexNotSupported: return {"index not over whole numbers", kind, t::kIndexNotWholeNumbers, {}, D::LeftOut};
-    case K::TableTooLarge: return {"table too large", kind, t::kTableTooLarge};
-    case K::CodeFieldMissing: return {"field Code missing", kind, t::kCodeFieldMissing, {}, D::LeftOut};
-    case K::NameFieldMissing: return {"field Quadrangle missing", kind, t::kNameFieldMissing, {}, D::LeftOut};
-    case K::CodeFieldType:
-      return {"field Code not whole numbers", kind, t::kCodeFieldTypeStart, t::kCodeFieldTypeEnd, D::InWhat};
-    case K::NameFieldType:
-      return {"field Quadrangle not text", kind, t::kNameFieldTypeStart, t::kNameFieldTypeEnd, D::InWhat};
-    case K::NoCurrentIndex: return {"no current index", K::ReaderFailed, t::kReaderFailed};
-    case K::NoCurrentRecord: return {"no current record", K::ReaderFailed, t::kReaderFailed};
-    case K::ReaderNotStarted: return {"reader not started", kind, t::kReaderNotStarted};
-    case K::ReaderCrashed: return {"reader crashed", kind, t::kReaderCrashed};
-    case K::ReaderTimedOut: return {"reader timed out", kind, t::kReaderTimedOut};
-    case K::ReaderFailed: return {"reader failed", kind, t::kReaderFailed};
-    case K::ReaderBadOutput: return {"reader gave bad output", kind, t::kReaderBadOutput};
-    case K::KeyOutOfRange:
-      return {"key out of range", kind, t::kKeyOutOfRangeStart, t::kKeyOutOfRangeEnd, D::InWhat, true};
-    case K::KeyNotWhole: return {"key not whole", kind, t::kKeyNotWholeStart, t::kKeyNotWholeEnd, D::InWhat, true};
-  }
-  return {"unknown", LookupFailure::ReaderFailed, t::kReaderFailed};
-}
+bool isKey(RefusalCode code) noexcept { return code == RefusalCode::KeyNotWhole || code == RefusalCode::KeyOutOfRange; }
 
 }  // namespace
 
-std::string messageFor(const LookupError& error, std::string_view databasePath) {
-  const Wording w = wordingOf(error.kind);
-  if (w.detail != Wording::Detail::InWhat)
-    return databaseCouldNotBeRead(
-        databasePath, w.what,
-        w.detail == Wording::Detail::InParentheses ? std::string_view(error.detail) : std::string_view());
-  std::string what(w.what);
-  what.append(error.detail).append(w.whatEnd);
-  return w.search ? databaseNotSearched(databasePath, what) : databaseCouldNotBeRead(databasePath, what);
+std::string messageFor(const Refusal& refusal, std::string_view databasePath) {
+  const RefusalWords& w = wordsOf(toldAs(refusal.code));
+  switch (w.detail) {
+    case DetailUse::Dropped: return databaseCouldNotBeRead(databasePath, w.words);
+    case DetailUse::InParentheses: return databaseCouldNotBeRead(databasePath, w.words, refusal.detail);
+    case DetailUse::Framed: {
+      // The detail is part of the clause, even when empty: the key typed.
+      std::string what(w.before);
+      what.append(refusal.detail).append(w.after);
+      return isKey(refusal.code) ? databaseNotSearched(databasePath, what) : databaseCouldNotBeRead(databasePath, what);
+    }
+    case DetailUse::Whole: break;
+  }
+  return databaseCouldNotBeRead(databasePath, refusalText({toldAs(refusal.code), kNoField, refusal.detail}));
 }
 
 std::string databaseMissingMessage(std::string_view databasePath) {
@@ -75,8 +32,24 @@ std::string databaseMissingMessage(std::string_view databasePath) {
   return databaseCouldNotBeRead(databasePath, what);
 }
 
-LookupFailure toldAs(LookupFailure kind) noexcept { return wordingOf(kind).told; }
-
-const char* failureName(LookupFailure kind) noexcept { return wordingOf(kind).name; }
+LookupFailure toldAs(LookupFailure kind) noexcept {
+  using K = RefusalCode;
+  switch (kind) {
+    case K::Damaged:
+    case K::JetBadHeader:
+    case K::JetBadUsageMap:
+    case K::JetBadPropertyBlock:
+    case K::JetBadTablePage:
+    case K::JetBadColumns:
+    case K::JetBadRow:
+    case K::JetBadIndex:
+    case K::JetBadText:
+    case K::JetBadLongValue: return K::NotJetFile;
+    case K::FieldMissing:
+    case K::NoCurrentIndex:
+    case K::NoCurrentRecord: return K::ReaderFailed;
+    default: return kind;
+  }
+}
 
 }  // namespace quadloc

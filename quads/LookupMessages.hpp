@@ -11,6 +11,7 @@
 ///     "The quadrangle database <path> was not searched: <what>."
 
 #include "LookupFailure.hpp"
+#include "Refusal.hpp"
 
 #include <string>
 #include <string_view>
@@ -18,46 +19,44 @@
 namespace quadloc {
 
 /// The message box of a lookup that found no record with the key.
-inline constexpr std::string_view kNotAValidKvQuad = "Not a Valid KV Quad!";
+inline constexpr std::string_view kNotAValidKvQuad = refusalWords(RefusalCode::NotAValidQuad);
 
 inline constexpr std::string_view kDatabaseMessageStart = "The quadrangle database ";
 inline constexpr std::string_view kDatabaseCouldNotBeRead = " could not be read: ";
 inline constexpr std::string_view kDatabaseNotSearched = " was not searched: ";
 
-/// The <what> part of each failure.
+/// The <what> part of each failure: the words of its code in the one table
+/// of refusals (Refusal.hpp), under the names the lookup's tests use.
 namespace lookup_text {
-inline constexpr std::string_view kFileMissing = "there is no such file";
-inline constexpr std::string_view kWorkingFolderGone =
-    "the path is relative and the working folder it starts from was deleted";
-inline constexpr std::string_view kFileChanging =
-    "the file changed while it was read; try again when the copy is complete";
-inline constexpr std::string_view kFileTooLarge = "the file is too large for the database reader";
-inline constexpr std::string_view kNotReadable = "the file cannot be opened for reading";
-inline constexpr std::string_view kNotJetFile = "it is not a Jet (Access) database file, or it is damaged";
-inline constexpr std::string_view kTableMissing = "it has no table \"Quads\"";
-inline constexpr std::string_view kIndexMissing = "its table \"Quads\" has no index \"Code\"";
-inline constexpr std::string_view kCodeFieldMissing = "its table \"Quads\" has no field \"Code\"";
-inline constexpr std::string_view kNameFieldMissing = "its table \"Quads\" has no field \"Quadrangle\"";
+inline constexpr std::string_view kFileMissing = refusalWords(RefusalCode::FileMissing);
+inline constexpr std::string_view kWorkingFolderGone = refusalWords(RefusalCode::WorkingFolderGone);
+inline constexpr std::string_view kFileChanging = refusalWords(RefusalCode::FileChanging);
+inline constexpr std::string_view kFileTooLarge = refusalWords(RefusalCode::FileTooLarge);
+inline constexpr std::string_view kNotReadable = refusalWords(RefusalCode::NotReadable);
+inline constexpr std::string_view kNotJetFile = refusalWords(RefusalCode::NotJetFile);
+inline constexpr std::string_view kTableMissing = refusalWords(RefusalCode::TableMissing);
+inline constexpr std::string_view kIndexMissing = refusalWords(RefusalCode::IndexMissing);
+inline constexpr std::string_view kCodeFieldMissing = refusalWords(RefusalCode::CodeFieldMissing);
+inline constexpr std::string_view kNameFieldMissing = refusalWords(RefusalCode::NameFieldMissing);
 /// Followed by the type's name and kCodeFieldTypeEnd.
-inline constexpr std::string_view kCodeFieldTypeStart = "the field \"Code\" of its table \"Quads\" is of type ";
-inline constexpr std::string_view kCodeFieldTypeEnd = ", not a whole number";
+inline constexpr std::string_view kCodeFieldTypeStart = wordsOf(RefusalCode::CodeFieldType).before;
+inline constexpr std::string_view kCodeFieldTypeEnd = wordsOf(RefusalCode::CodeFieldType).after;
 /// Followed by the type's name and kNameFieldTypeEnd.
-inline constexpr std::string_view kNameFieldTypeStart = "the field \"Quadrangle\" of its table \"Quads\" is of type ";
-inline constexpr std::string_view kNameFieldTypeEnd = ", not text or memo";
-inline constexpr std::string_view kIndexNotWholeNumbers =
-    "the index \"Code\" of its table \"Quads\" is not over a whole-number field";
-inline constexpr std::string_view kTableTooLarge = "its table \"Quads\" is too large";
-inline constexpr std::string_view kReaderCrashed = "the database reader stopped unexpectedly";
-inline constexpr std::string_view kReaderTimedOut = "the database reader took too long and was stopped";
-inline constexpr std::string_view kReaderBadOutput = "the database reader gave output that makes no sense";
-inline constexpr std::string_view kReaderFailed = "the database reader failed";
-inline constexpr std::string_view kReaderNotStarted = "the database reader program could not be started";
+inline constexpr std::string_view kNameFieldTypeStart = wordsOf(RefusalCode::NameFieldType).before;
+inline constexpr std::string_view kNameFieldTypeEnd = wordsOf(RefusalCode::NameFieldType).after;
+inline constexpr std::string_view kIndexNotWholeNumbers = refusalWords(RefusalCode::IndexNotSupported);
+inline constexpr std::string_view kTableTooLarge = refusalWords(RefusalCode::TableTooLarge);
+inline constexpr std::string_view kReaderCrashed = refusalWords(RefusalCode::ReaderCrashed);
+inline constexpr std::string_view kReaderTimedOut = refusalWords(RefusalCode::ReaderTimedOut);
+inline constexpr std::string_view kReaderBadOutput = refusalWords(RefusalCode::ReaderBadOutput);
+inline constexpr std::string_view kReaderFailed = refusalWords(RefusalCode::ReaderFailed);
+inline constexpr std::string_view kReaderNotStarted = refusalWords(RefusalCode::ReaderNotStarted);
 /// Followed by the key's text and kKeyOutOfRangeEnd.
-inline constexpr std::string_view kKeyOutOfRangeStart = "the map code ";
-inline constexpr std::string_view kKeyOutOfRangeEnd = " does not fit in a 32-bit code";
+inline constexpr std::string_view kKeyOutOfRangeStart = wordsOf(RefusalCode::KeyOutOfRange).before;
+inline constexpr std::string_view kKeyOutOfRangeEnd = wordsOf(RefusalCode::KeyOutOfRange).after;
 /// Followed by the key's text and kKeyNotWholeEnd.
-inline constexpr std::string_view kKeyNotWholeStart = "the map code ";
-inline constexpr std::string_view kKeyNotWholeEnd = " is not a whole number";
+inline constexpr std::string_view kKeyNotWholeStart = wordsOf(RefusalCode::KeyNotWhole).before;
+inline constexpr std::string_view kKeyNotWholeEnd = wordsOf(RefusalCode::KeyNotWhole).after;
 }  // namespace lookup_text
 
 /// "The quadrangle database <path> could not be read: <what>[ (<detail>)]."
@@ -77,10 +76,14 @@ inline constexpr std::string_view kKeyNotWholeEnd = " is not a whole number";
   return m;
 }
 
-/// The whole text the user sees for \p error met on the database at
+/// The whole text the user sees for \p refusal met on the database at
 /// \p databasePath: "... was not searched: ..." for a key, "... could not be
-/// read: ..." for the rest, with the detail where it helps.
-[[nodiscard]] std::string messageFor(const LookupError& error, std::string_view databasePath);
+/// read: ..." for the rest, with the detail where its code's words put it
+/// (a detail the words drop is left out).
+[[nodiscard]] std::string messageFor(const Refusal& refusal, std::string_view databasePath);
+[[nodiscard]] inline std::string messageFor(const LookupError& error, std::string_view databasePath) {
+  return messageFor(Refusal(error), databasePath);
+}
 
 /// The windows' message for a database that is not there: where it was
 /// looked for and how to make one, in one sentence:
@@ -89,15 +92,16 @@ inline constexpr std::string_view kKeyNotWholeEnd = " is not a whole number";
 /// (quadsdb LIST.csv <path>)."
 [[nodiscard]] std::string databaseMissingMessage(std::string_view databasePath);
 
-/// The kind whose message \p kind is shown with: a damaged file is told as
-/// one that is not a Jet file, and a step the layer refuses after the
-/// lookup's own checks (a field it lacks, a seek without an index, a read
-/// past the last record) as a failure of the reader.  Every other kind is
-/// told as itself.
+/// The kind whose message \p kind is shown with: a damaged file, and one
+/// the reader's own checks find damaged, is told as one that is not a Jet
+/// file, and a step the layer refuses after the lookup's own checks (a
+/// field it lacks, a seek without an index, a read past the last record) as
+/// a failure of the reader.  Every other kind is told as itself.
 [[nodiscard]] LookupFailure toldAs(LookupFailure kind) noexcept;
 
 /// A short fixed name of \p kind ("not a Jet file", "damaged", "reader
-/// timed out" ...), for reports that count failures by kind.
-[[nodiscard]] const char* failureName(LookupFailure kind) noexcept;
+/// timed out" ...), for reports that count failures by kind: its name in
+/// the table of refusals.
+[[nodiscard]] inline std::string_view failureName(LookupFailure kind) noexcept { return refusalName(kind); }
 
 }  // namespace quadloc
