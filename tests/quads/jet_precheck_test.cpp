@@ -2,7 +2,7 @@
 // 1.0.0 walks it: every length that would send libmdb past its buffer or
 // round for ever is caught, and a sound block passes.
 
-#include "reader/JetPrecheck.hpp"
+#include "JetPrecheck.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // an error record gives the reader's report, and every malformed input is
 // refused for what is wrong with it, without reading outside the buffer.
 
+#include "FrameWriter.hpp"
 #include "ReaderFormat.hpp"
 #include "ReaderOutput.hpp"
-#include "reader/FrameWriter.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
