@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Numbers.hpp"
-#include "ResultLabels.hpp"
+#include "detail/Arithmetic.hpp"
 
 namespace quadloc {
 
@@ -44,9 +44,21 @@ constexpr double kSectionByBands[3][3] = {
 };
 // clang-format on
 
+/// The refusal of a result that is not finite.
+bool finite(const LatLongOffsets& o) noexcept {
+  return std::isfinite(o.wqNumber) && std::isfinite(o.zemCode) && std::isfinite(o.feetWest) &&
+         (!o.feetSouth || std::isfinite(*o.feetSouth));
+}
+
+Outcome<LatLongOffsets> offsetsOf(const Dms& latitude, const Dms& longitude) noexcept {
+  const LatLongOffsets o = detail::offsetsOfLatLong(latitude, longitude);
+  if (!finite(o)) return Outcome<LatLongOffsets>::refused(RefusalCode::OffsetsOutOfRange);
+  return o;
+}
+
 }  // namespace
 
-LatLongOffsets offsetsOfLatLong(const Dms& latitude, const Dms& longitude) noexcept {
+LatLongOffsets detail::offsetsOfLatLong(const Dms& latitude, const Dms& longitude) noexcept {
   const double lat = latitude.decimalDegrees();
   const double lon = longitude.decimalDegrees();
 
@@ -105,48 +117,27 @@ LatLongOffsets offsetsOfLatLong(const Dms& latitude, const Dms& longitude) noexc
   return LatLongOffsets{wq, zem, section, feetSouth, feetWest, lat, lon};
 }
 
-OffsetsValues latLongToOffsetsValues(std::string_view latDegrees, std::string_view latMinutes,
-                                     std::string_view latSeconds, std::string_view lonDegrees,
-                                     std::string_view lonMinutes, std::string_view lonSeconds) noexcept {
+Outcome<LatLongOffsets> latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes,
+                                         std::string_view latSeconds, std::string_view lonDegrees,
+                                         std::string_view lonMinutes, std::string_view lonSeconds) noexcept {
   const std::string_view texts[6] = {latDegrees, latMinutes, latSeconds, lonDegrees, lonMinutes, lonSeconds};
   double values[6] = {};
   for (int i = 0; i < 6; ++i) {
     const std::optional<double> v = numberValue(filledText(kLatLongRules[i], texts[i]));
-    if (!v) return {false, kLatLongRules[i].notANumber, static_cast<AngleField>(i + 1), {}};
+    if (!v) return Outcome<LatLongOffsets>::refused(kLatLongRules[i].notANumber, i);
     values[i] = *v;
   }
-  return offsetsValuesOf(Dms{values[0], values[1], values[2]}, Dms{values[3], values[4], values[5]});
+  return offsetsOf(Dms{values[0], values[1], values[2]}, Dms{values[3], values[4], values[5]});
 }
 
-OffsetsValues offsetsValuesOf(const Dms& latitude, const Dms& longitude) noexcept {
-  const LatLongOffsets o = offsetsOfLatLong(latitude, longitude);
-  if (!std::isfinite(o.wqNumber) || !std::isfinite(o.zemCode) || !std::isfinite(o.feetWest) ||
-      (o.feetSouth && !std::isfinite(*o.feetSouth)))
-    return {false, kOffsetsOutOfRange, AngleField::None, {}};
-  return {true, {}, AngleField::None, o};
-}
-
-OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes, std::string_view latSeconds,
-                                std::string_view lonDegrees, std::string_view lonMinutes, std::string_view lonSeconds) {
-  const OffsetsValues v =
-      latLongToOffsetsValues(latDegrees, latMinutes, latSeconds, lonDegrees, lonMinutes, lonSeconds);
-  OffsetsOutcome out;
-  if (!v.accepted) {
-    out.message = std::string(v.message);
-    out.focusField = v.focusField;
-    return out;
-  }
-  const LatLongOffsets& o = v.offsets;
-  out.accepted = true;
-  out.offsets = o;
-  out.zemCodeText = numberText(o.zemCode);
-  out.wqLine = labelledLine(ResultLabel::WqMapNumber, o.wqNumber);
-  out.zemLine = labelledLine(ResultLabel::ZemMapCode, out.zemCodeText);
-  out.feetSouthLine = o.feetSouth ? labelledLine(ResultLabel::FeetSouth, *o.feetSouth)
-                                  : labelledLine(ResultLabel::FeetSouth, std::string_view());
-  out.feetWestLine = labelledLine(ResultLabel::FeetWest, o.feetWest);
-  out.sectionLine = labelledLine(ResultLabel::Section, o.section);
-  return out;
+Outcome<LatLongOffsets> latLongToOffsetsOfNumbers(std::optional<double> latDegrees, std::optional<double> latMinutes,
+                                                  std::optional<double> latSeconds, std::optional<double> lonDegrees,
+                                                  std::optional<double> lonMinutes,
+                                                  std::optional<double> lonSeconds) noexcept {
+  const std::optional<double> values[6] = {latDegrees, latMinutes, latSeconds, lonDegrees, lonMinutes, lonSeconds};
+  for (int i = 0; i < 6; ++i)
+    if (!values[i]) return Outcome<LatLongOffsets>::refused(kLatLongRules[i].notANumber, i);
+  return offsetsOf(Dms{*latDegrees, *latMinutes, *latSeconds}, Dms{*lonDegrees, *lonMinutes, *lonSeconds});
 }
 
 }  // namespace quadloc

@@ -3,13 +3,18 @@
 /// \brief A latitude and longitude to the quad that holds it (WQ map number
 /// and ZEM map code), its section, and the feet from the section's north
 /// edge (south) and east edge (west).
+///
+/// Two entries: the six field texts as the window reads them
+/// (latLongToOffsets), and numbers already read (latLongToOffsetsOfNumbers),
+/// with the same checks.  Both give the values; the face writes them
+/// (numberText) and labels them.
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "InputRules.hpp"
 #include "MapGrid.hpp"
+#include "Outcome.hpp"
 
 namespace quadloc {
 
@@ -30,64 +35,34 @@ struct LatLongOffsets {
   double longitude = 0;
 };
 
-/// The six input texts of a latitude and longitude, in the order the
-/// window's Enter walk visits them.
-enum class AngleField { None, LatDegrees, LatMinutes, LatSeconds, LonDegrees, LonMinutes, LonSeconds };
+/// The six input fields of a latitude and longitude, in the order of the
+/// entries' parameters (and of the window's Enter walk): the field a
+/// Refusal names is fieldIndex of one of these.
+enum class AngleField { LatDegrees, LatMinutes, LatSeconds, LonDegrees, LonMinutes, LonSeconds };
 
-/// The rules of angle field \p f (not None).
-[[nodiscard]] constexpr const FieldRule& angleRule(AngleField f) noexcept {
-  return kLatLongRules[static_cast<int>(f) - 1];
-}
+[[nodiscard]] constexpr int fieldIndex(AngleField f) noexcept { return static_cast<int>(f); }
 
-/// The arithmetic of latLongToOffsets alone, on numbers.  A value that is
-/// not finite when the point is too far off.
-[[nodiscard]] LatLongOffsets offsetsOfLatLong(const Dms& latitude, const Dms& longitude) noexcept;
+/// The rules of angle field \p f.
+[[nodiscard]] constexpr const FieldRule& angleRule(AngleField f) noexcept { return kLatLongRules[fieldIndex(f)]; }
 
-/// The values of latLongToOffsetsValues.
-struct [[nodiscard]] OffsetsValues {
-  bool accepted = false;
-  /// When refused: the message (a text of InputRules.hpp) and the field to
-  /// focus.
-  std::string_view message;
-  AngleField focusField = AngleField::None;
-  /// When accepted: the record.  Its bare texts are numberText of each
-  /// value; feetSouth without a value has the empty text.
-  LatLongOffsets offsets;
-};
+/// Places the point (latDegrees, latMinutes, latSeconds) north, (lonDegrees,
+/// lonMinutes, lonSeconds) west on the grid.  An empty text counts as "0"
+/// (kLatLongRules; the window also writes the "0" into its field).  No
+/// range is checked: a point off the grid gets numbers by the same
+/// arithmetic.  A point on a block, quad or section boundary belongs to
+/// the cell south or west of it, with offset 0.  Refuses the first text
+/// that is not a number (blanks only included) with its field's
+/// notANumber, naming it, and a result that is not finite
+/// (OffsetsOutOfRange, no field).  No allocation.
+Outcome<LatLongOffsets> latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes,
+                                         std::string_view latSeconds, std::string_view lonDegrees,
+                                         std::string_view lonMinutes, std::string_view lonSeconds) noexcept;
 
-/// latLongToOffsets without its texts (kLatLongRules).  No allocation.
-OffsetsValues latLongToOffsetsValues(std::string_view latDegrees, std::string_view latMinutes,
-                                     std::string_view latSeconds, std::string_view lonDegrees,
-                                     std::string_view lonMinutes, std::string_view lonSeconds) noexcept;
-
-/// latLongToOffsetsValues on angles already read: offsetsOfLatLong and the
-/// refusal of a result that is not finite (kOffsetsOutOfRange).
-OffsetsValues offsetsValuesOf(const Dms& latitude, const Dms& longitude) noexcept;
-
-/// The outcome of latLongToOffsets.
-struct [[nodiscard]] OffsetsOutcome {
-  bool accepted = false;
-  /// When refused: the message and the field to focus.
-  std::string message;
-  AngleField focusField = AngleField::None;
-  /// When accepted: the record and the texts of the results window, each
-  /// labelled from ResultLabels.hpp.
-  LatLongOffsets offsets;
-  std::string wqLine;         ///< "WQ Map Number: " + WQ
-  std::string zemLine;        ///< "ZEM Map Code: " + ZEM
-  std::string feetSouthLine;  ///< "Feet South: " + feet, or "Feet South: " alone
-  std::string feetWestLine;   ///< "Feet West: " + feet
-  std::string sectionLine;    ///< "Section #: " + section
-  std::string zemCodeText;    ///< the ZEM map code alone, for the lookup
-};
-
-/// Places the point (latDeg, latMin, latSec) north, (lonDeg, lonMin, lonSec)
-/// west on the grid.  An empty text counts as "0" (kLatLongRules; the window
-/// also writes the "0" into its field).  No range is checked: a point off the grid gets numbers by the same arithmetic.
-/// A point on a block, quad or section boundary belongs to the cell south
-/// or west of it, with offset 0.  Refuses a text that is not a number (blanks
-/// only included), naming the field, and a result that is not finite.
-OffsetsOutcome latLongToOffsets(std::string_view latDegrees, std::string_view latMinutes, std::string_view latSeconds,
-                                std::string_view lonDegrees, std::string_view lonMinutes, std::string_view lonSeconds);
+/// latLongToOffsets on numbers already read: the first without a value is
+/// a field that is not a number.  The same checks and arithmetic.
+Outcome<LatLongOffsets> latLongToOffsetsOfNumbers(std::optional<double> latDegrees, std::optional<double> latMinutes,
+                                                  std::optional<double> latSeconds, std::optional<double> lonDegrees,
+                                                  std::optional<double> lonMinutes,
+                                                  std::optional<double> lonSeconds) noexcept;
 
 }  // namespace quadloc

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "Numbers.hpp"
+#include "detail/Arithmetic.hpp"
 
 namespace quadloc {
 
@@ -137,69 +138,43 @@ LatLongPoint latLongOf(Unit unit, double code, double section, double south, dou
   return {splitAndCarry(lat, k.latNudge), splitAndCarry(lon, k.lonNudge)};
 }
 
-LatLongValues valuesOfNumbers(Unit unit, std::optional<double> code, std::optional<double> section,
-                              std::optional<double> south, std::optional<double> west) noexcept;
+Outcome<LatLongValues> refused(RefusalCode code, OffsetField field) noexcept {
+  return Outcome<LatLongValues>::refused(code, fieldIndex(field));
+}
 
-LatLongValues valuesOf(Unit unit, std::string_view codeText, std::string_view sectionText, std::string_view southText,
-                       std::string_view westText) noexcept {
+Outcome<LatLongValues> valuesOfNumbers(Unit unit, std::optional<double> code, std::optional<double> section,
+                                       std::optional<double> south, std::optional<double> west) noexcept {
   const std::span<const FieldRule> rules = constantsFor(unit).rules;
-  const auto refuse = [](std::string_view message, OffsetField focus) {
-    return LatLongValues{false, message, focus, {}, 0};
-  };
-  if (codeText.empty() && sectionText.empty()) return refuse(kCodeAndSectionMustBeEntered, OffsetField::Code);
-  if (codeText.empty()) return refuse(rules[0].emptyRefusal, OffsetField::Code);
-  if (sectionText.empty()) return refuse(rules[1].emptyRefusal, OffsetField::Section);
+  if (!code && !section) return refused(RefusalCode::CodeAndSectionMissing, OffsetField::Code);
+  if (!code) return refused(rules[0].emptyRefusal, OffsetField::Code);
+  if (!section) return refused(rules[1].emptyRefusal, OffsetField::Section);
+  if (!south) return refused(rules[2].notANumber, OffsetField::South);
+  if (!west) return refused(rules[3].notANumber, OffsetField::West);
+
+  const LatLongPoint point = latLongOf(unit, *code, *section, *south, *west);
+  if (!finite(point.latitude) || !finite(point.longitude))
+    return Outcome<LatLongValues>::refused(RefusalCode::LatLongOutOfRange);
+  return LatLongValues{point, *code};
+}
+
+Outcome<LatLongValues> valuesOf(Unit unit, std::string_view codeText, std::string_view sectionText,
+                                std::string_view southText, std::string_view westText) noexcept {
+  const std::span<const FieldRule> rules = constantsFor(unit).rules;
+  if (codeText.empty() && sectionText.empty()) return refused(RefusalCode::CodeAndSectionMissing, OffsetField::Code);
+  if (codeText.empty()) return refused(rules[0].emptyRefusal, OffsetField::Code);
+  if (sectionText.empty()) return refused(rules[1].emptyRefusal, OffsetField::Section);
 
   const std::optional<double> code = numberValue(codeText);
   const std::optional<double> section = numberValue(sectionText);
-  if (!code) return refuse(rules[0].notANumber, OffsetField::Code);
-  if (!section) return refuse(rules[1].notANumber, OffsetField::Section);
+  if (!code) return refused(rules[0].notANumber, OffsetField::Code);
+  if (!section) return refused(rules[1].notANumber, OffsetField::Section);
   return valuesOfNumbers(unit, code, section, numberValue(filledText(rules[2], southText)),
                          numberValue(filledText(rules[3], westText)));
 }
 
-LatLongValues valuesOfNumbers(Unit unit, std::optional<double> code, std::optional<double> section,
-                              std::optional<double> south, std::optional<double> west) noexcept {
-  const std::span<const FieldRule> rules = constantsFor(unit).rules;
-  const auto refuse = [](std::string_view message, OffsetField focus) {
-    return LatLongValues{false, message, focus, {}};
-  };
-  if (!code && !section) return refuse(kCodeAndSectionMustBeEntered, OffsetField::Code);
-  if (!code) return refuse(rules[0].emptyRefusal, OffsetField::Code);
-  if (!section) return refuse(rules[1].emptyRefusal, OffsetField::Section);
-  if (!south) return refuse(rules[2].notANumber, OffsetField::South);
-  if (!west) return refuse(rules[3].notANumber, OffsetField::West);
-
-  const LatLongPoint point = latLongOf(unit, *code, *section, *south, *west);
-  if (!finite(point.latitude) || !finite(point.longitude)) return refuse(kLatLongOutOfRange, OffsetField::None);
-  return {true, {}, OffsetField::None, point, *code};
-}
-
-LatLongOutcome outcomeOf(Unit unit, std::string_view codeText, std::string_view sectionText, std::string_view southText,
-                         std::string_view westText) {
-  const std::span<const FieldRule> rules = constantsFor(unit).rules;
-  const LatLongValues v = valuesOf(unit, codeText, sectionText, southText, westText);
-  LatLongOutcome out;
-  out.southText = std::string(filledText(rules[2], southText));
-  out.westText = std::string(filledText(rules[3], westText));
-  out.accepted = v.accepted;
-  if (!v.accepted) {
-    out.message = std::string(v.message);
-    out.focusField = v.focusField;
-    return out;
-  }
-  out.latitude = v.point.latitude;
-  out.longitude = v.point.longitude;
-  out.resultTexts[0] = numberText(out.latitude.degrees);
-  out.resultTexts[1] = numberText(out.longitude.degrees);
-  out.resultTexts[2] = numberText(out.latitude.minutes);
-  out.resultTexts[3] = numberText(out.longitude.minutes);
-  out.resultTexts[4] = secondsText(out.latitude.seconds);
-  out.resultTexts[5] = secondsText(out.longitude.seconds);
-  return out;
-}
-
 }  // namespace
+
+namespace detail {
 
 LatLongPoint latLongOfFeet(double code, double section, double south, double west) noexcept {
   return latLongOf(Unit::Feet, code, section, south, west);
@@ -209,34 +184,26 @@ LatLongPoint latLongOfInches(double code, double section, double south, double w
   return latLongOf(Unit::Inches, code, section, south, west);
 }
 
-LatLongValues feetToLatLongOfNumbers(std::optional<double> code, std::optional<double> section,
-                                     std::optional<double> south, std::optional<double> west) noexcept {
+}  // namespace detail
+
+Outcome<LatLongValues> feetToLatLongOfNumbers(std::optional<double> code, std::optional<double> section,
+                                              std::optional<double> south, std::optional<double> west) noexcept {
   return valuesOfNumbers(Unit::Feet, code, section, south, west);
 }
 
-LatLongValues inchesToLatLongOfNumbers(std::optional<double> code, std::optional<double> section,
-                                       std::optional<double> south, std::optional<double> west) noexcept {
+Outcome<LatLongValues> inchesToLatLongOfNumbers(std::optional<double> code, std::optional<double> section,
+                                                std::optional<double> south, std::optional<double> west) noexcept {
   return valuesOfNumbers(Unit::Inches, code, section, south, west);
 }
 
-LatLongValues feetToLatLongValues(std::string_view codeText, std::string_view sectionText, std::string_view southText,
-                                  std::string_view westText) noexcept {
+Outcome<LatLongValues> feetToLatLong(std::string_view codeText, std::string_view sectionText,
+                                     std::string_view southText, std::string_view westText) noexcept {
   return valuesOf(Unit::Feet, codeText, sectionText, southText, westText);
 }
 
-LatLongValues inchesToLatLongValues(std::string_view codeText, std::string_view sectionText, std::string_view southText,
-                                    std::string_view westText) noexcept {
+Outcome<LatLongValues> inchesToLatLong(std::string_view codeText, std::string_view sectionText,
+                                       std::string_view southText, std::string_view westText) noexcept {
   return valuesOf(Unit::Inches, codeText, sectionText, southText, westText);
-}
-
-LatLongOutcome feetToLatLong(std::string_view codeText, std::string_view sectionText, std::string_view southText,
-                             std::string_view westText) {
-  return outcomeOf(Unit::Feet, codeText, sectionText, southText, westText);
-}
-
-LatLongOutcome inchesToLatLong(std::string_view codeText, std::string_view sectionText, std::string_view southText,
-                               std::string_view westText) {
-  return outcomeOf(Unit::Inches, codeText, sectionText, southText, westText);
 }
 
 }  // namespace quadloc

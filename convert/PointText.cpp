@@ -71,21 +71,15 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-std::string sentence(std::string_view head, std::string_view piece, std::string_view tail) {
-  std::string out(head);
-  out.append(quoted(piece));
+// What a refusal found, after its code's words ("Not a point: ").
+std::string sentence(std::string_view piece, std::string_view tail) {
+  std::string out = quoted(piece);
   out.append(tail);
   return out;
 }
 
-constexpr std::string_view kNotAPoint = "Not a point: ";
-constexpr std::string_view kNotConverted = "Not converted: ";
-
-PointTextOutcome refused(std::string message, PointRefusal why = PointRefusal::NotAPoint) {
-  PointTextOutcome out;
-  out.refusal = why;
-  out.message = std::move(message);
-  return out;
+Outcome<PointFields> refused(std::string detail, RefusalCode why = RefusalCode::NotAPoint) {
+  return Outcome<PointFields>::refused(why, std::move(detail));
 }
 
 bool isAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -176,8 +170,7 @@ Tokens tokenize(std::string_view text, std::string_view shown) {
   bool gap = false;
   std::size_t i = 0;
   const auto unreadable = [&](std::size_t at) {
-    out.error =
-        sentence(kNotAPoint, wordAt(shown, at), " is not a number, a degree, minute or second mark, or N, S, E or W.");
+    out.error = sentence(wordAt(shown, at), " is not a number, a degree, minute or second mark, or N, S, E or W.");
   };
   while (i < text.size()) {
     const char c = text[i];
@@ -331,7 +324,7 @@ Angles group(std::string_view text, const std::vector<Token>& tokens) {
     }
   }
   if (bareNumbers && numbers >= 3 && numbers % 2 != 0) {
-    std::string message(kNotAPoint);
+    std::string message;
     message.append("the ");
     message.append(numberText(static_cast<double>(numbers)));
     message.append(" numbers of ");
@@ -347,11 +340,11 @@ Angles group(std::string_view text, const std::vector<Token>& tokens) {
   const auto closeAngle = [&]() -> bool {
     if (!cur.started()) return true;
     if (cur.count == 0) {
-      out.error = sentence(kNotAPoint, text.substr(cur.begin, cur.end - cur.begin), " stands before no number.");
+      out.error = sentence(text.substr(cur.begin, cur.end - cur.begin), " stands before no number.");
       return false;
     }
     if (out.list.size() == 2) {
-      out.error = sentence(kNotAPoint, text.substr(cur.begin, cur.end - cur.begin),
+      out.error = sentence(text.substr(cur.begin, cur.end - cur.begin),
                            " is a third angle; a point has a latitude and a longitude.");
       return false;
     }
@@ -360,7 +353,7 @@ Angles group(std::string_view text, const std::vector<Token>& tokens) {
     return true;
   };
   const auto outOfOrder = [&](const Token& t) {
-    out.error = sentence(kNotAPoint, wordAt(text, t.begin), " is not read as degrees, minutes and seconds in order.");
+    out.error = sentence(wordAt(text, t.begin), " is not read as degrees, minutes and seconds in order.");
   };
 
   int seen = 0;
@@ -378,7 +371,7 @@ Angles group(std::string_view text, const std::vector<Token>& tokens) {
         }
         if (cur.count > 0 && !closeAngle()) return out;
         if (cur.prefix != 0) {
-          out.error = sentence(kNotAPoint, text.substr(cur.begin, t.end - cur.begin), " has two letters in a row.");
+          out.error = sentence(text.substr(cur.begin, t.end - cur.begin), " has two letters in a row.");
           return out;
         }
         cur.extend(t);
@@ -431,7 +424,7 @@ Angles group(std::string_view text, const std::vector<Token>& tokens) {
       case TokenKind::Comma:
         if (!closeAngle()) return out;
         if (comma || out.list.size() != 1) {
-          out.error = sentence(kNotAPoint, text, " needs one comma between a latitude and a longitude, or none.");
+          out.error = sentence(text, " needs one comma between a latitude and a longitude, or none.");
           return out;
         }
         comma = true;
@@ -446,14 +439,14 @@ Angles group(std::string_view text, const std::vector<Token>& tokens) {
 
 // One point written plainly: \p read is what its numbers are read from,
 // \p shown (of the same length) what the messages quote.
-PointTextOutcome readSpelling(std::string_view read, std::string_view shown) {
+Outcome<PointFields> readSpelling(std::string_view read, std::string_view shown) {
   Tokens tokens = tokenize(read, shown);
   if (!tokens.error.empty()) return refused(std::move(tokens.error));
   Angles angles = group(shown, tokens.list);
   if (!angles.error.empty()) return refused(std::move(angles.error));
   if (angles.list.size() < 2) {
-    if (angles.list.empty()) return refused(sentence(kNotAPoint, shown, " holds no number."));
-    return refused(sentence(kNotAPoint, shown, " is one angle only; a point has a latitude and a longitude."));
+    if (angles.list.empty()) return refused(sentence(shown, " holds no number."));
+    return refused(sentence(shown, " is one angle only; a point has a latitude and a longitude."));
   }
 
   const auto spelling = [&](const Angle& a) { return shown.substr(a.begin, a.end - a.begin); };
@@ -462,17 +455,16 @@ PointTextOutcome readSpelling(std::string_view read, std::string_view shown) {
   for (std::size_t k = 0; k < 2; ++k) {
     const Angle& a = angles.list[k];
     if (a.letter() != 0 && a.negative) {
-      return refused(sentence(kNotAPoint, spelling(a), " has both a minus sign and a hemisphere letter."));
+      return refused(sentence(spelling(a), " has both a minus sign and a hemisphere letter."));
     }
     if (a.letter() != 0 && a.label != 0 && isLatitudeLetter(a.letter()) != (a.label == 'A')) {
-      return refused(sentence(kNotAPoint, spelling(a),
-                              a.label == 'A' ? " is labelled a latitude but has a longitude's letter."
-                                             : " is labelled a longitude but has a latitude's letter."));
+      return refused(sentence(spelling(a), a.label == 'A' ? " is labelled a latitude but has a longitude's letter."
+                                                          : " is labelled a longitude but has a latitude's letter."));
     }
     const bool isLatitude = a.letter() != 0 ? isLatitudeLetter(a.letter()) : a.label != 0 ? a.label == 'A' : k == 0;
     const Angle*& slot = isLatitude ? latitude : longitude;
     if (slot != nullptr) {
-      std::string message(kNotAPoint);
+      std::string message;
       message.append(quoted(spelling(*slot)));
       message.append(" and ");
       message.append(quoted(spelling(a)));
@@ -483,26 +475,25 @@ PointTextOutcome readSpelling(std::string_view read, std::string_view shown) {
   }
 
   if (latitude->negative || latitude->letter() == 'S') {
-    return refused(sentence(kNotConverted, spelling(*latitude), " is a south latitude; only north latitudes convert."),
-                   PointRefusal::NotConverted);
+    return refused(sentence(spelling(*latitude), " is a south latitude; only north latitudes convert."),
+                   RefusalCode::PointNotConverted);
   }
   if (longitude->letter() == 'E') {
-    return refused(
-        sentence(kNotConverted, spelling(*longitude), " is an east longitude; only west longitudes convert."),
-        PointRefusal::NotConverted);
+    return refused(sentence(spelling(*longitude), " is an east longitude; only west longitudes convert."),
+                   RefusalCode::PointNotConverted);
   }
   // The windows write longitudes west-positive, so their own Copy All line
   // means west without a W.
   const bool copyAllLine = latitude->copyAll && latitude->label == 'A' && longitude->copyAll &&
                            longitude->label == 'O' && !latitude->negative && latitude->letter() == 0;
   if (!longitude->negative && longitude->letter() == 0 && !copyAllLine) {
-    return refused(sentence(kNotConverted, spelling(*longitude),
+    return refused(sentence(spelling(*longitude),
                             " has neither W nor a minus sign, so it is an east longitude; only west longitudes "
                             "convert."),
-                   PointRefusal::NotConverted);
+                   RefusalCode::PointNotConverted);
   }
 
-  PointTextOutcome out;
+  PointFields out;
   const Angle* const both[2] = {latitude, longitude};
   constexpr double kMaxDegrees[2] = {90, 180};
   constexpr std::string_view kTooLarge[2] = {" is more than 90 degrees.", " is more than 180 degrees."};
@@ -519,15 +510,14 @@ PointTextOutcome readSpelling(std::string_view read, std::string_view shown) {
       const Component& c = angle.parts[p];
       field.assign(read.substr(c.begin, c.end - c.begin));
       const std::optional<double> v = numberValue(field);
-      if (!v) return refused(sentence(kNotAPoint, spelling(angle), kTooLarge[a]));
+      if (!v) return refused(sentence(spelling(angle), kTooLarge[a]));
       value[p] = *v;
-      if (p > 0 && *v >= 60) return refused(sentence(kNotAPoint, spelling(angle), kSixty[p]));
+      if (p > 0 && *v >= 60) return refused(sentence(spelling(angle), kSixty[p]));
     }
     const double degrees = Dms{value[0], value[1], value[2]}.decimalDegrees();
-    if (degrees > kMaxDegrees[a]) return refused(sentence(kNotAPoint, spelling(angle), kTooLarge[a]));
+    if (degrees > kMaxDegrees[a]) return refused(sentence(spelling(angle), kTooLarge[a]));
     (a == 0 ? out.latitude : out.longitude) = degrees;
   }
-  out.accepted = true;
   return out;
 }
 
@@ -554,23 +544,23 @@ bool mayHaveDecimalCommas(std::string_view text) {
 }
 
 // One point in plain text, perhaps in parentheses or brackets.
-PointTextOutcome readPlain(std::string_view text) {
+Outcome<PointFields> readPlain(std::string_view text) {
   text = trimmed(text);
-  if (text.empty()) return refused(std::string(kNotAPoint).append("the text is empty."));
+  if (text.empty()) return refused("the text is empty.");
   if (text.size() >= 2 &&
       ((text.front() == '(' && text.back() == ')') || (text.front() == '[' && text.back() == ']'))) {
     const std::string_view inner = trimmed(text.substr(1, text.size() - 2));
     if (!inner.empty()) text = inner;
   }
-  PointTextOutcome commasBetween = readSpelling(text, text);
-  if (commasBetween.accepted || !mayHaveDecimalCommas(text)) return commasBetween;
+  Outcome<PointFields> commasBetween = readSpelling(text, text);
+  if (commasBetween.ok() || !mayHaveDecimalCommas(text)) return commasBetween;
   // "41,8779 -77,0806": the commas are decimal marks.  The reading with
   // commas between the angles comes first, so that a comma that can be
   // either ("41 52 40,77 4 50W") keeps its old meaning.
   std::string points(text);
   std::replace(points.begin(), points.end(), ',', '.');
-  PointTextOutcome decimalCommas = readSpelling(points, text);
-  return decimalCommas.refusal == PointRefusal::NotAPoint ? commasBetween : decimalCommas;
+  Outcome<PointFields> decimalCommas = readSpelling(points, text);
+  return decimalCommas.code() == RefusalCode::NotAPoint ? commasBetween : decimalCommas;
 }
 
 bool startsWithWord(std::string_view text, std::string_view start) {
@@ -634,18 +624,18 @@ std::vector<std::string> parameters(std::string_view query, std::initializer_lis
 
 // The candidates of an address, read in turn: the first that reads as a
 // point is the answer; else the first one's refusal.
-PointTextOutcome readCandidates(std::string_view address, const std::vector<std::string>& candidates,
-                                std::string_view kind) {
+Outcome<PointFields> readCandidates(std::string_view address, const std::vector<std::string>& candidates,
+                                    std::string_view kind) {
   for (const std::string& candidate : candidates) {
-    PointTextOutcome out = readPlain(candidate);
-    if (out.accepted) return out;
+    Outcome<PointFields> out = readPlain(candidate);
+    if (out.ok()) return out;
   }
   if (!candidates.empty()) return readPlain(candidates.front());
-  return refused(sentence(kNotAPoint, address, kind));
+  return refused(sentence(address, kind));
 }
 
 // A geo URI (RFC 5870) or a web map's address, or nothing.
-std::optional<PointTextOutcome> readAddress(std::string_view text) {
+std::optional<Outcome<PointFields>> readAddress(std::string_view text) {
   const bool geo = startsWithWord(text, "geo:");
   const bool web = text.find("://") != std::string_view::npos || startsWithWord(text, "www.");
   if ((!geo && !web) || std::any_of(text.begin(), text.end(), isAsciiBlank)) return std::nullopt;
@@ -672,9 +662,9 @@ std::optional<PointTextOutcome> readAddress(std::string_view text) {
 
 }  // namespace
 
-PointTextOutcome readPointText(std::string_view text) {
+Outcome<PointFields> readPointText(std::string_view text) {
   text = trimmed(text);
-  if (std::optional<PointTextOutcome> address = readAddress(text)) return std::move(*address);
+  if (std::optional<Outcome<PointFields>> address = readAddress(text)) return std::move(*address);
   return readPlain(text);
 }
 

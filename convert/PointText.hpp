@@ -33,35 +33,29 @@
 #include <string>
 #include <string_view>
 
+#include "Outcome.hpp"
+
 namespace quadloc {
 
-/// Why readPointText refused a text.
-enum class PointRefusal {
-  None,          ///< accepted
-  NotAPoint,     ///< not one latitude and one longitude ("Not a point: ...")
-  NotConverted,  ///< a point, but south or east of the grid's half of the world ("Not converted: ...")
-};
-
-/// The outcome of readPointText.
-struct [[nodiscard]] PointTextOutcome {
-  bool accepted = false;
-  PointRefusal refusal = PointRefusal::None;
-  /// When refused: one sentence that quotes what was read.
-  std::string message;
-  /// When accepted: latitude degrees, minutes, seconds, then longitude
-  /// degrees, minutes, seconds, each a text numberValue reads as the value
-  /// meant.  The numbers keep their digits as written and lose only their
-  /// sign; a part not written is "0".  The longitude is west-positive.
+/// What readPointText reads.
+struct PointFields {
+  /// Latitude degrees, minutes, seconds, then longitude degrees, minutes,
+  /// seconds, each a text numberValue reads as the value meant.  The
+  /// numbers keep their digits as written and lose only their sign; a part
+  /// not written is "0".  The longitude is west-positive.
   std::array<std::string, 6> fieldTexts;
-  /// When accepted: the point in the grid's decimal degrees, latitude
-  /// north-positive (0 to 90) and longitude west-positive (0 to 180), from
-  /// the six texts by the windows' own arithmetic (Dms::decimalDegrees of
-  /// each angle's numberValue), so it is the point the windows convert.
+  /// The point in the grid's decimal degrees, latitude north-positive (0 to
+  /// 90) and longitude west-positive (0 to 180), from the six texts by the
+  /// windows' own arithmetic (Dms::decimalDegrees of each angle's
+  /// numberValue), so it is the point the windows convert.
   double latitude = 0;
   double longitude = 0;
 };
 
 /// Reads \p text (UTF-8) as one point.  Blanks around it are ignored.
-PointTextOutcome readPointText(std::string_view text);
+/// Refused with NotAPoint (not one latitude and one longitude) or
+/// PointNotConverted (a point south or east of the grid's half of the
+/// world), the detail one sentence that quotes what was read.
+Outcome<PointFields> readPointText(std::string_view text);
 
 }  // namespace quadloc

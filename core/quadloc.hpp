@@ -8,16 +8,19 @@
 ///   quad's corners and its nine sections in degrees.
 /// - CellId.hpp: a quad's USGS cell id ("41077-H1"), and back.
 /// - OffsetsToLatLong.hpp: a code, a section and feet (or map inches) to a
-///   latitude and longitude (feetToLatLongValues, latLongOfFeet, and the
-///   windows' texts, feetToLatLong).
+///   latitude and longitude, from field texts (feetToLatLong,
+///   inchesToLatLong) or numbers (feetToLatLongOfNumbers,
+///   inchesToLatLongOfNumbers).
 /// - LatLongToOffsets.hpp: a latitude and longitude to WQ, ZEM, section and
-///   feet (latLongToOffsetsValues, offsetsOfLatLong, latLongToOffsets).
-/// - MapCodeConversion.hpp: one map code to the other, as the windows read
-///   a typed code (convertZemCodeValues, convertWqNumberValues).
+///   feet (latLongToOffsets, latLongToOffsetsOfNumbers).
+/// - MapCodeConversion.hpp: one map code to the other (convertZemCode,
+///   convertWqNumber, convertZemCodeOfNumber, convertWqNumberOfNumber).
 /// - PointText.hpp: a point written as one text (readPointText).
-/// - Numbers.hpp, InputRules.hpp, ResultLabels.hpp: how texts are read as
-///   numbers and numbers written, each field's rules and messages, the
-///   results windows' labels.
+/// - Outcome.hpp, Refusal.hpp: what every entry gives, a value or a refusal
+///   with its code, the field it names and what was found; refusalText
+///   words it.
+/// - Numbers.hpp, InputRules.hpp: how texts are read as numbers and numbers
+///   written (numberText, secondsText), each field's rules.
 ///
 /// Latitudes are north-positive and longitudes west-positive decimal
 /// degrees throughout (77 W is 77).
@@ -30,6 +33,7 @@
 #include "MapGrid.hpp"
 #include "Numbers.hpp"
 #include "OffsetsToLatLong.hpp"
+#include "Outcome.hpp"
 #include "PointText.hpp"
 #include "QuadSheet.hpp"
-#include "ResultLabels.hpp"
+#include "Refusal.hpp"

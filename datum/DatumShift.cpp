@@ -89,28 +89,21 @@ DatumShift::DatumShift(DatumShift&&) noexcept = default;
 DatumShift& DatumShift::operator=(DatumShift&&) noexcept = default;
 DatumShift::~DatumShift() = default;
 
-DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOptions& options) {
-  DatumShiftCreation out;
+Outcome<DatumShift> DatumShift::create(Datum from, Datum to, const DatumShiftOptions& options) {
   DatumShift shift(from, to);
   if (from == to) {
     shift.name_ = "no shift (same datum)";
     shift.inverseName_ = shift.name_;
     shift.accuracy_ = 0.0;
-    out.shift.emplace(std::move(shift));
-    return out;
+    return shift;
   }
 
-  const auto fail = [&out](DatumShiftFailure failure, std::string message) {
-    out.failure = failure;
-    out.message = std::move(message);
-    return std::move(out);
+  const auto fail = [](RefusalCode code, std::string why) {
+    return Outcome<DatumShift>::refused(code, std::move(why));
   };
-  if (!projLibrary(out.message)) {
-    out.failure = DatumShiftFailure::ProjMissing;
-    return out;
-  }
+  if (std::string why; !projLibrary(why)) return fail(RefusalCode::DatumProjMissing, std::move(why));
   auto impl = std::make_unique<Impl>();
-  if (!impl->ctx) return fail(DatumShiftFailure::NoContext, "PROJ could not start (no context)");
+  if (!impl->ctx) return fail(RefusalCode::DatumNoContext, "PROJ could not start (no context)");
   PJ_CONTEXT* ctx = impl->ctx;
   pj().proj_log_func(ctx, impl.get(), &Impl::log);
   pj().proj_log_level(ctx, PJ_LOG_ERROR);
@@ -121,14 +114,14 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
   if (!options.gridSearchPaths.empty()) {
     // The database must stay PROJ's own when the grid folders are replaced.
     const char* db = pj().proj_context_get_database_path(ctx);
-    if (!db) return fail(DatumShiftFailure::NoDatabase, impl->why("PROJ's database proj.db was not found"));
+    if (!db) return fail(RefusalCode::DatumNoDatabase, impl->why("PROJ's database proj.db was not found"));
     const std::string database(db);
     std::vector<const char*> paths;
     paths.reserve(options.gridSearchPaths.size());
     for (const std::string& p : options.gridSearchPaths) paths.push_back(p.c_str());
     pj().proj_context_set_search_paths(ctx, static_cast<int>(paths.size()), paths.data());
     if (!pj().proj_context_set_database_path(ctx, database.c_str(), nullptr, nullptr))
-      return fail(DatumShiftFailure::NoDatabase, impl->why("PROJ could not open its database " + database));
+      return fail(RefusalCode::DatumNoDatabase, impl->why("PROJ could not open its database " + database));
   }
 
   const std::string fromCode = std::to_string(datumEpsgCode(from));
@@ -136,8 +129,8 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
   PjPtr source(pj().proj_create_from_database(ctx, "EPSG", fromCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
   PjPtr target(pj().proj_create_from_database(ctx, "EPSG", toCode.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
   if (!source || !target)
-    return fail(DatumShiftFailure::UnknownDatum, impl->why("PROJ does not know EPSG:" + (source ? toCode : fromCode) +
-                                                           " (is its database proj.db installed?)"));
+    return fail(RefusalCode::DatumUnknownDatum, impl->why("PROJ does not know EPSG:" + (source ? toCode : fromCode) +
+                                                          " (is its database proj.db installed?)"));
 
   // PROJ's operations from source to target for the area, ranked by PROJ.
   const auto list = [&](PROJ_GRID_AVAILABILITY_USE grids) -> ListPtr {
@@ -178,10 +171,10 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
     why.append("\", which would leave every point where it is");
     if (const char* db = pj().proj_context_get_database_path(ctx))
       why.append("; its database ").append(db).append(" lacks the transformations between the two datums");
-    return fail(DatumShiftFailure::OnlyBallpark, std::move(why));
+    return fail(RefusalCode::DatumOnlyBallpark, std::move(why));
   }
   if (!chosen)
-    return fail(DatumShiftFailure::NoOperation,
+    return fail(RefusalCode::DatumNoOperation,
                 impl->why("PROJ has no operation from " + pair + " that it can run here"));
 
   shift.name_ = nameOf(chosen.get(), "unnamed PROJ operation");
@@ -214,26 +207,18 @@ DatumShiftCreation DatumShift::create(Datum from, Datum to, const DatumShiftOpti
 
   // Longitude first, in degrees, whatever the CRSs' own axis order.
   impl->op = pj().proj_normalize_for_visualization(ctx, chosen.get());
-  if (!impl->op) return fail(DatumShiftFailure::NotPrepared, impl->why("PROJ could not prepare " + shift.name_));
+  if (!impl->op) return fail(RefusalCode::DatumNotPrepared, impl->why("PROJ could not prepare " + shift.name_));
   shift.impl_ = std::move(impl);
-  out.shift.emplace(std::move(shift));
-  return out;
+  return shift;
 }
 
-ShiftOutcome DatumShift::forward(GeoPoint p) const { return run(p, false); }
-ShiftOutcome DatumShift::inverse(GeoPoint p) const { return run(p, true); }
+Outcome<GeoPoint> DatumShift::forward(GeoPoint p) const { return run(p, false); }
+Outcome<GeoPoint> DatumShift::inverse(GeoPoint p) const { return run(p, true); }
 
-ShiftOutcome DatumShift::run(GeoPoint p, bool inverse) const {
-  ShiftOutcome out;
-  if (!impl_) {
-    out.ok = true;
-    out.point = p;
-    return out;
-  }
-  if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude)) {
-    out.message = "datum shift: the point is not finite";
-    return out;
-  }
+Outcome<GeoPoint> DatumShift::run(GeoPoint p, bool inverse) const {
+  if (!impl_) return p;
+  if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude))
+    return Outcome<GeoPoint>::refused(RefusalCode::DatumPointNotFinite);
   if (area_) {
     const GeoArea& a = *area_;
     // An area across the antimeridian has its east edge west of its west
@@ -242,7 +227,8 @@ ShiftOutcome DatumShift::run(GeoPoint p, bool inverse) const {
     const bool lonIn = a.east <= a.west ? (p.longitude >= a.east && p.longitude <= a.west)
                                         : (p.longitude >= a.east || p.longitude <= a.west);
     if (p.latitude < a.south || p.latitude > a.north || !lonIn) {
-      out.message.assign("datum shift: the point ")
+      std::string why;
+      why.assign("datum shift: the point ")
           .append(pointText(p))
           .append(" lies outside the area where ")
           .append(name_)
@@ -255,7 +241,7 @@ ShiftOutcome DatumShift::run(GeoPoint p, bool inverse) const {
           .append(" to ")
           .append(degreesText(a.west))
           .append(" W)");
-      return out;
+      return Outcome<GeoPoint>::refused(RefusalCode::DatumPointOutsideArea, std::move(why));
     }
   }
   impl_->lastLog.clear();
@@ -267,14 +253,13 @@ ShiftOutcome DatumShift::run(GeoPoint p, bool inverse) const {
   const int e = pj().proj_errno(impl_->op);
   if (e != 0 || !std::isfinite(c.lp.lam) || !std::isfinite(c.lp.phi) || c.xy.x == HUGE_VAL) {
     const char* text = e ? pj().proj_context_errno_string(impl_->ctx, e) : nullptr;
-    out.message.assign("datum shift: ").append(name_).append(" cannot move the point ").append(pointText(p));
-    if (text && *text) out.message.append(": ").append(text);
-    if (!impl_->lastLog.empty()) out.message.append(" (").append(impl_->lastLog).append(")");
-    return out;
+    std::string why("datum shift: ");
+    why.append(name_).append(" cannot move the point ").append(pointText(p));
+    if (text && *text) why.append(": ").append(text);
+    if (!impl_->lastLog.empty()) why.append(" (").append(impl_->lastLog).append(")");
+    return Outcome<GeoPoint>::refused(RefusalCode::DatumPointNotMoved, std::move(why));
   }
-  out.ok = true;
-  out.point = GeoPoint{c.xy.y, -c.xy.x};
-  return out;
+  return GeoPoint{c.xy.y, -c.xy.x};
 }
 
 }  // namespace quadloc

@@ -5,6 +5,7 @@
 /// accuracy.  Identity, without PROJ, when both datums are the same.
 
 #include "Datum.hpp"
+#include "Outcome.hpp"
 
 #include <memory>
 #include <optional>
@@ -44,13 +45,6 @@ struct DatumShiftOptions {
   std::vector<std::string> gridSearchPaths;
 };
 
-/// A point moved, or why not.
-struct [[nodiscard]] ShiftOutcome {
-  bool ok = false;
-  GeoPoint point;       ///< when ok: the point on the other datum
-  std::string message;  ///< when not: what PROJ or the area check said
-};
-
 /// A more accurate operation PROJ knows for the same datums and region but
 /// cannot run here, because grid files it needs are not installed.
 struct MissingGridOperation {
@@ -59,8 +53,6 @@ struct MissingGridOperation {
   std::optional<double> accuracy;  ///< metres, when PROJ states it
   std::vector<std::string> grids;  ///< the files not found, e.g. "us_noaa_conus.tif"
 };
-
-struct DatumShiftCreation;
 
 /// One transformation between two datums, made once and used for many
 /// points.  Each object has its own PROJ context, with network access off
@@ -72,8 +64,10 @@ class DatumShift {
   /// knows for the pair, most accurate and best fitting the area first,
   /// leaving out those whose grid files are not installed; the first that
   /// can run and is a real transformation (not a ballpark offset) is used.
-  /// When \p from == \p to, identity: no PROJ object.
-  [[nodiscard]] static DatumShiftCreation create(Datum from, Datum to, const DatumShiftOptions& options = {});
+  /// When \p from == \p to, identity: no PROJ object.  Refused with one of
+  /// the datum shift's codes (DatumProjMissing ... DatumNotPrepared), the
+  /// detail PROJ's account for the user.
+  [[nodiscard]] static Outcome<DatumShift> create(Datum from, Datum to, const DatumShiftOptions& options = {});
 
   DatumShift(DatumShift&&) noexcept;
   DatumShift& operator=(DatumShift&&) noexcept;
@@ -81,11 +75,14 @@ class DatumShift {
   DatumShift& operator=(const DatumShift&) = delete;
   ~DatumShift();
 
-  /// From the first datum to the second.  Refused for a point outside the
-  /// operation's area of use or one PROJ cannot transform (outside a grid).
-  [[nodiscard]] ShiftOutcome forward(GeoPoint p) const;
+  /// From the first datum to the second: the point on the other datum.
+  /// Refused for a point that is not finite (DatumPointNotFinite), outside
+  /// the operation's area of use (DatumPointOutsideArea) or one PROJ cannot
+  /// transform, outside a grid (DatumPointNotMoved); the detail says which
+  /// point and what PROJ said.
+  [[nodiscard]] Outcome<GeoPoint> forward(GeoPoint p) const;
   /// From the second datum back to the first.
-  [[nodiscard]] ShiftOutcome inverse(GeoPoint p) const;
+  [[nodiscard]] Outcome<GeoPoint> inverse(GeoPoint p) const;
 
   [[nodiscard]] Datum from() const noexcept { return from_; }
   [[nodiscard]] Datum to() const noexcept { return to_; }
@@ -110,7 +107,7 @@ class DatumShift {
  private:
   struct Impl;
   DatumShift(Datum from, Datum to) noexcept;
-  [[nodiscard]] ShiftOutcome run(GeoPoint p, bool inverse) const;
+  [[nodiscard]] Outcome<GeoPoint> run(GeoPoint p, bool inverse) const;
 
   Datum from_;
   Datum to_;
@@ -120,28 +117,6 @@ class DatumShift {
   std::optional<double> accuracy_;
   std::optional<GeoArea> area_;
   std::optional<MissingGridOperation> better_;
-};
-
-/// Why DatumShift::create made no shift.
-enum class DatumShiftFailure {
-  None,
-  ProjMissing,   ///< PROJ's library, or a function of it, cannot be loaded
-  NoContext,     ///< PROJ could not start
-  NoDatabase,    ///< PROJ's database proj.db is not found or not opened
-  UnknownDatum,  ///< the database lacks a datum's coordinate system
-  /// PROJ offers only a ballpark offset, which moves no point, or an
-  /// operation with one as a step: the database has no transformation
-  /// between the datums.
-  OnlyBallpark,
-  NoOperation,  ///< no operation PROJ can run here
-  NotPrepared,  ///< PROJ could not prepare the operation chosen
-};
-
-/// The outcome of DatumShift::create.
-struct [[nodiscard]] DatumShiftCreation {
-  std::optional<DatumShift> shift;                      ///< the operation, when one was found
-  DatumShiftFailure failure = DatumShiftFailure::None;  ///< otherwise: which refusal
-  std::string message;                                  ///< and why, for the user
 };
 
 }  // namespace quadloc

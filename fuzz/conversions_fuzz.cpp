@@ -1,6 +1,7 @@
 // The five conversions on arbitrary field texts (the input split at '\n'
-// into up to six fields): no crash; accepted texts are plain and finite; a
-// refusal carries one of the program's messages; and on points inside the
+// into up to six fields): no crash; accepted values are written as plain,
+// finite texts; a refusal carries one of the input rules' codes and its
+// words; and on points inside the
 // grid, placing a point and walking back from its section corner agree to
 // within a few feet.
 #include <cmath>
@@ -21,7 +22,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Digits, sign, point, and the labels' own letters; never inf or nan.
+// Digits, sign and point; never inf or nan.
 bool plain(std::string_view t) {
   if (t.find("inf") != std::string_view::npos || t.find("nan") != std::string_view::npos) return false;
   for (char c : t) {
@@ -30,57 +31,57 @@ bool plain(std::string_view t) {
   return true;
 }
 
-bool endsPlain(std::string_view line, std::string_view label) {
-  return line.substr(0, label.size()) == label && plain(line.substr(label.size()));
-}
-
-bool knownMessage(std::string_view m) {
-  static const std::string_view fixed[] = {quadloc::kZemMustBeEntered,
-                                           quadloc::kWqFourDigitMinimum,
-                                           quadloc::kWqInvalidLastDigit,
-                                           quadloc::kZemNotANumber,
-                                           quadloc::kWqNotANumber,
-                                           quadloc::kMapCodeOutOfRange,
-                                           quadloc::kCodeAndSectionMustBeEntered,
-                                           quadloc::kCodeMustBeEntered,
-                                           quadloc::kSectionMustBeEntered,
-                                           quadloc::kLatLongOutOfRange,
-                                           quadloc::kOffsetsOutOfRange};
-  for (std::string_view f : fixed) {
-    if (m == f) return true;
-  }
+/// A refusal of the conversions: one of the input rules' codes, worded by
+/// the table (every code but Ok has words).
+bool knownRefusal(const quadloc::Refusal& r) {
+  using quadloc::RefusalCode;
+  constexpr RefusalCode fixed[] = {
+      RefusalCode::ZemMissing,
+      RefusalCode::WqFourDigitMinimum,
+      RefusalCode::WqInvalidLastDigit,
+      RefusalCode::ZemNotANumber,
+      RefusalCode::WqNotANumber,
+      RefusalCode::MapCodeOutOfRange,
+      RefusalCode::CodeAndSectionMissing,
+      RefusalCode::CodeMissing,
+      RefusalCode::SectionMissing,
+      RefusalCode::LatLongOutOfRange,
+      RefusalCode::OffsetsOutOfRange,
+  };
+  bool known = false;
+  for (RefusalCode f : fixed) known = known || r.code == f;
   constexpr std::string_view suffix = " must be a number.";
   static const std::string_view fields[] = {"ZEM Map #",         "Section #",         "Feet South",
                                             "Feet West",         "Inches South",      "Inches West",
                                             "Latitude Degrees",  "Latitude Minutes",  "Latitude Seconds",
                                             "Longitude Degrees", "Longitude Minutes", "Longitude Seconds"};
+  const std::string m = quadloc::refusalText(r);
   for (std::string_view f : fields) {
-    if (m.size() == f.size() + suffix.size() && m.substr(0, f.size()) == f && m.substr(f.size()) == suffix) return true;
+    if (m.size() == f.size() + suffix.size() && m.substr(0, f.size()) == f && m.substr(f.size()) == suffix)
+      known = true;
   }
-  return false;
+  return known && !m.empty() && r.detail.empty();
 }
 
-void checkMapCode(const quadloc::MapCodeOutcome& o, std::string_view typed, bool typedFirst) {
-  if (!o.accepted) {
-    check(knownMessage(o.message));
+void checkMapCode(const quadloc::Outcome<quadloc::MapCodeValues>& o, bool fromZem) {
+  if (!o.ok()) {
+    check(knownRefusal(o.refusal()));
     return;
   }
-  const std::string_view line = o.resultText;
-  constexpr std::string_view wq = "WQ Code: ";
-  constexpr std::string_view zem = "          ZEM Code: ";
-  check(line.substr(0, wq.size()) == wq);
-  const std::size_t at = line.find(zem, wq.size() + (typedFirst ? typed.size() : 0));
-  check(at != std::string_view::npos);
-  const std::string_view computed = typedFirst ? line.substr(at + zem.size()) : line.substr(wq.size(), at - wq.size());
-  check(plain(computed));
+  check(plain(quadloc::numberText(fromZem ? o.value().wq : o.value().zem)));
 }
 
-void checkLatLong(const quadloc::LatLongOutcome& o) {
-  if (!o.accepted) {
-    check(knownMessage(o.message));
+void checkLatLong(const quadloc::Outcome<quadloc::LatLongValues>& o) {
+  if (!o.ok()) {
+    check(knownRefusal(o.refusal()));
     return;
   }
-  for (const std::string& t : o.resultTexts) check(!t.empty() && plain(t));
+  const quadloc::LatLongPoint& p = o.value().point;
+  for (const quadloc::Dms& a : {p.latitude, p.longitude}) {
+    for (const std::string& t : {quadloc::numberText(a.degrees), quadloc::numberText(a.minutes)})
+      check(!t.empty() && plain(t));
+    check(plain(quadloc::secondsText(a.seconds)));
+  }
 }
 
 double dms(double d, double m, double s) { return quadloc::Dms{d, m, s}.decimalDegrees(); }
@@ -101,19 +102,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (f.size() < 6) f.push_back(cur);
   while (f.size() < 6) f.emplace_back();
 
-  checkMapCode(quadloc::convertZemCode(f[0]), f[0], false);
-  checkMapCode(quadloc::convertWqNumber(f[0]), f[0], true);
+  checkMapCode(quadloc::convertZemCode(f[0]), true);
+  checkMapCode(quadloc::convertWqNumber(f[0]), false);
   checkLatLong(quadloc::feetToLatLong(f[0], f[1], f[2], f[3]));
   checkLatLong(quadloc::inchesToLatLong(f[0], f[1], f[2], f[3]));
 
-  const quadloc::OffsetsOutcome o = quadloc::latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
-  if (!o.accepted) {
-    check(knownMessage(o.message));
+  const quadloc::Outcome<quadloc::LatLongOffsets> placed =
+      quadloc::latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
+  if (!placed.ok()) {
+    check(knownRefusal(placed.refusal()));
     return 0;
   }
-  check(endsPlain(o.wqLine, "WQ Map Number: ") && endsPlain(o.zemLine, "ZEM Map Code: ") &&
-        endsPlain(o.feetSouthLine, "Feet South: ") && endsPlain(o.feetWestLine, "Feet West: ") &&
-        endsPlain(o.sectionLine, "Section #: ") && plain(o.zemCodeText) && !o.zemCodeText.empty());
+  const quadloc::LatLongOffsets& o = placed.value();
+  const std::string zemText = quadloc::numberText(o.zemCode);
+  check(plain(quadloc::numberText(o.wqNumber)) && plain(zemText) && !zemText.empty() &&
+        (!o.feetSouth || plain(quadloc::numberText(*o.feetSouth))) && plain(quadloc::numberText(o.feetWest)) &&
+        plain(quadloc::numberText(o.section)));
 
   // The program's own round trip, on points of the grid's quad rows 1 to 20.
   // An empty angle field counts as "0", by the same rule the conversion reads.
@@ -122,14 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const double lat = dms(value(0), value(1), value(2));
   const double lon = dms(value(3), value(4), value(5));
-  if (lat > 39.751 && lat < 42.249 && lon > 74.501 && lon < 80.749 && o.offsets.feetSouth) {
-    const quadloc::LatLongOutcome back =
-        quadloc::feetToLatLong(o.zemCodeText, quadloc::numberText(o.offsets.section),
-                               quadloc::numberText(*o.offsets.feetSouth), quadloc::numberText(o.offsets.feetWest));
-    check(back.accepted);
+  if (lat > 39.751 && lat < 42.249 && lon > 74.501 && lon < 80.749 && o.feetSouth) {
+    const quadloc::Outcome<quadloc::LatLongValues> back = quadloc::feetToLatLong(
+        zemText, quadloc::numberText(o.section), quadloc::numberText(*o.feetSouth), quadloc::numberText(o.feetWest));
+    check(back.ok());
+    const quadloc::LatLongPoint& p = back.value().point;
     const double feetPerDegree = 60 / 7.5 * 22.77 * 2000;
-    check(std::abs(back.latitude.decimalDegrees() - lat) * feetPerDegree <= 3);
-    check(std::abs(back.longitude.decimalDegrees() - lon) * feetPerDegree * std::cos(lat * 0.01745329) <= 3);
+    check(std::abs(p.latitude.decimalDegrees() - lat) * feetPerDegree <= 3);
+    check(std::abs(p.longitude.decimalDegrees() - lon) * feetPerDegree * std::cos(lat * 0.01745329) <= 3);
   }
   return 0;
 }

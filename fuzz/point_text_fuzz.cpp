@@ -24,16 +24,18 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const quadloc::PointTextOutcome out = quadloc::readPointText(text);
-  if (!out.accepted) {
-    // The code names the sentence.
-    check(out.refusal == quadloc::PointRefusal::NotConverted
-              ? out.message.starts_with("Not converted: ")
-              : out.refusal == quadloc::PointRefusal::NotAPoint && out.message.starts_with("Not a point: "));
-    for (const auto& f : out.fieldTexts) check(f.empty());
+  const quadloc::Outcome<quadloc::PointFields> read = quadloc::readPointText(text);
+  if (!read.ok()) {
+    // The code names the sentence, and what was read follows its words.
+    const quadloc::Refusal& r = read.refusal();
+    const std::string message = quadloc::refusalText(r);
+    check(r.code == quadloc::RefusalCode::PointNotConverted
+              ? message.starts_with("Not converted: ")
+              : r.code == quadloc::RefusalCode::NotAPoint && message.starts_with("Not a point: "));
+    check(!r.detail.empty() && message.ends_with(r.detail));
     return 0;
   }
-  check(out.message.empty() && out.refusal == quadloc::PointRefusal::None);
+  const quadloc::PointFields& out = read.value();
   double v[6];
   for (int i = 0; i < 6; ++i) {
     const std::optional<double> x = quadloc::numberValue(out.fieldTexts[static_cast<std::size_t>(i)]);

@@ -32,8 +32,8 @@ std::string cellIdOfCorner(double south, double east) {
   return id;
 }
 
-std::optional<std::string> cellIdOfZem(ZemMapCode code) {
-  if (!zemInExtent(code)) return std::nullopt;
+Outcome<std::string> cellIdOfZem(ZemMapCode code) {
+  if (!zemInExtent(code)) return Outcome<std::string>::refused(RefusalCode::NoCellId);
   const QuadCell q = splitZem(code);
   // Quad edges are whole eighths of a degree, exact in a double.
   const double south = kGridNorthLat - kQuadSize * q.quadRow;
@@ -48,12 +48,13 @@ bool looksLikeCellId(std::string_view t) noexcept {
   return true;
 }
 
-std::optional<ZemMapCode> zemOfCellId(std::string_view text) noexcept {
-  if (text.size() != kCellIdLength) return std::nullopt;
+Outcome<ZemMapCode> zemOfCellId(std::string_view text) noexcept {
+  const auto refused = [](RefusalCode code) { return Outcome<ZemMapCode>::refused(code); };
+  if (text.size() != kCellIdLength) return refused(RefusalCode::NotACellId);
   char id[kCellIdLength];
   for (std::size_t i = 0; i < kCellIdLength; ++i) id[i] = text[i];
   if (id[6] >= 'a' && id[6] <= 'h') id[6] = static_cast<char>(id[6] - 'a' + 'A');
-  if (!looksLikeCellId(std::string_view(id, kCellIdLength))) return std::nullopt;
+  if (!looksLikeCellId(std::string_view(id, kCellIdLength))) return refused(RefusalCode::NotACellId);
   const int blockLat = (id[0] - '0') * 10 + (id[1] - '0');
   const int blockLon = (id[2] - '0') * 100 + (id[3] - '0') * 10 + (id[4] - '0');
   const int row = id[6] - 'A';
@@ -67,8 +68,8 @@ std::optional<ZemMapCode> zemOfCellId(std::string_view text) noexcept {
   const int quadRow = northEdgeEighths - southEighths;
   const int quadCol = westEdgeEighths - eastEighths - 1;
   const QuadCell quad{static_cast<double>(quadRow), static_cast<double>(quadCol)};
-  if (!quadInExtent(quad)) return std::nullopt;
-  return quad.quadRow * 100 + quad.quadCol;
+  if (!quadInExtent(quad)) return refused(RefusalCode::CellIdOffGrid);
+  return Outcome<ZemMapCode>(quad.quadRow * 100 + quad.quadCol);
 }
 
 }  // namespace quadloc

@@ -12,11 +12,11 @@
 /// (south-east corner 41.875 N, 77 W) is "41077-H1".
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "MapGrid.hpp"
+#include "Outcome.hpp"
 
 namespace quadloc {
 
@@ -27,17 +27,18 @@ inline constexpr std::size_t kCellIdLength = 8;
 /// (whole eighths of a degree, 0 to 99 and 0 to 999 degrees).
 [[nodiscard]] std::string cellIdOfCorner(double south, double east);
 
-/// The cell id of the quad that \p code names; none when the code names no
-/// quad of the extent (a whole number from 100 to 9999).
-[[nodiscard]] std::optional<std::string> cellIdOfZem(ZemMapCode code);
+/// The cell id of the quad that \p code names; refused with NoCellId when
+/// the code names no quad of the extent (a whole number from 100 to 9999).
+[[nodiscard]] Outcome<std::string> cellIdOfZem(ZemMapCode code);
 
 /// True when \p text is written as a cell id is: five digits, a dash, a
 /// letter A to H and a digit 1 to 8 (capital letter; no blanks).
 [[nodiscard]] bool looksLikeCellId(std::string_view text) noexcept;
 
 /// The ZEM map code of the quad that the cell id \p text names (a lower-case
-/// row letter is read as its capital); none when the text is not a cell id
-/// or its quad lies outside the grid's extent.
-[[nodiscard]] std::optional<ZemMapCode> zemOfCellId(std::string_view text) noexcept;
+/// row letter is read as its capital).  Refused with NotACellId when the
+/// text is not written as a cell id, CellIdOffGrid when its quad lies
+/// outside the grid's extent.
+[[nodiscard]] Outcome<ZemMapCode> zemOfCellId(std::string_view text) noexcept;
 
 }  // namespace quadloc

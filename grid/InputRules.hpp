@@ -1,8 +1,9 @@
 #pragma once
 /// \file InputRules.hpp
-/// \brief What each input field of the five conversions accepts, and every
-/// text the input side says: the number-check prompt, the limit warnings,
-/// the refusals, and which empty fields count as "0".
+/// \brief What each input field of the five conversions accepts: the
+/// number-check prompt, the limit warnings, which refusal each field's
+/// text can bring (its words are in the one table of Refusal.hpp), and
+/// which empty fields count as "0".
 ///
 /// The windows and quadconv both read these tables; no other copy of a
 /// limit or a message exists.  Plain data, no Qt.
@@ -12,14 +13,17 @@
 #include <span>
 #include <string_view>
 
+#include "Refusal.hpp"
+
 namespace quadloc {
 
 /// The five conversions, in the order of the main menu.
 enum class ConversionId { Feet, Inches, LatLong, Zem, Wq };
 
 /// The input box of the windows' number check: it asks again while a
-/// field's text is not a number.
-inline constexpr std::string_view kEnterANumber = "Enter a number";
+/// field's text is not a number.  quadconv refuses such a text in the same
+/// words (RefusalCode::NotANumberField).
+inline constexpr std::string_view kEnterANumber = refusalWords(RefusalCode::NotANumberField);
 
 /// The text an empty field becomes when its rule says so.
 inline constexpr std::string_view kEmptyFieldText = "0";
@@ -35,32 +39,13 @@ inline constexpr std::string_view kWqFiveDigitMaximum = "Re-Enter (5 Digit Maxim
 /// code field is still empty.
 inline constexpr std::string_view kCodeFirstReminder = "ZEM Map Code Must Be Entered Above!";
 
-/// Refusals of feet and inches, tested in this order.
-inline constexpr std::string_view kCodeAndSectionMustBeEntered = "ZEM Map Number and Section Number Must Be Entered";
-inline constexpr std::string_view kCodeMustBeEntered = "ZEM Map Number Must Be Entered";
-inline constexpr std::string_view kSectionMustBeEntered = "Section Number Must Be Entered";
-
-/// Refusals of the map-code conversions.
-inline constexpr std::string_view kZemMustBeEntered = "ZEM Map Code Must Be Entered!";
-inline constexpr std::string_view kWqFourDigitMinimum = "Re-Enter (4 Digit Minimum)";
-inline constexpr std::string_view kWqInvalidLastDigit = "Re-Enter (Invalid Last Digit)";
-
-/// Our own refusals.  The windows' number check lets no text that is not a
-/// number through, but each conversion stands on its own.
-inline constexpr std::string_view kZemNotANumber = "ZEM Map Code must be a number.";
-inline constexpr std::string_view kWqNotANumber = "WQ Map Code must be a number.";
-/// Our own refusals of a result that left the range of doubles.
-inline constexpr std::string_view kMapCodeOutOfRange = "The map code is too large to convert.";
-inline constexpr std::string_view kOffsetsOutOfRange = "The latitude and longitude are too large to convert.";
-inline constexpr std::string_view kLatLongOutOfRange =
-    "The numbers entered are too large to convert to a latitude and longitude.";
-
 /// The rules of one input field.
 struct FieldRule {
   /// The field's name in the conversions' refusals ("Feet South").
   std::string_view caption = {};
-  /// The refusal of a text that is not a number: caption + " must be a number."
-  std::string_view notANumber = {};
+  /// The refusal of a text that is not a number, worded caption + " must be
+  /// a number."
+  RefusalCode notANumber = RefusalCode::Ok;
   /// True when the window checks the field after every change: while its
   /// text is not a number, kEnterANumber asks again.
   bool numberCheck = false;
@@ -71,38 +56,37 @@ struct FieldRule {
   /// True when an empty text counts as kEmptyFieldText, and the window
   /// writes that text into the field.
   bool emptyBecomesZero = false;
-  /// The refusal of an empty text; empty for a field that takes an empty
-  /// text (emptyBecomesZero).
-  std::string_view emptyRefusal = {};
+  /// The refusal of an empty text; Ok for a field that takes an empty text
+  /// (emptyBecomesZero).
+  RefusalCode emptyRefusal = RefusalCode::Ok;
   /// A number below this is refused with belowMinimum.  No minimum when empty.
   std::optional<double> minimum = {};
-  std::string_view belowMinimum = {};
+  RefusalCode belowMinimum = RefusalCode::Ok;
 };
 
 /// Feet: the fields in the order of feetToLatLong's parameters and of
 /// OffsetField (code, section, feet south, feet west).  Feet and inches
 /// share the limits.  An empty code and an empty section together are
-/// refused with kCodeAndSectionMustBeEntered instead of the code's own
-/// refusal.
+/// refused with CodeAndSectionMissing instead of the code's own refusal.
 inline constexpr FieldRule kFeetRules[] = {
     {.caption = "ZEM Map #",
-     .notANumber = "ZEM Map # must be a number.",
+     .notANumber = RefusalCode::CodeNotANumber,
      .numberCheck = true,
      .limit = 99999,
      .limitWarning = kCodeFiveDigits,
-     .emptyRefusal = kCodeMustBeEntered},
+     .emptyRefusal = RefusalCode::CodeMissing},
     {.caption = "Section #",
-     .notANumber = "Section # must be a number.",
+     .notANumber = RefusalCode::SectionNotANumber,
      .numberCheck = true,
      .limit = 9,
      .limitWarning = kSectionNine,
-     .emptyRefusal = kSectionMustBeEntered},
+     .emptyRefusal = RefusalCode::SectionMissing},
     {.caption = "Feet South",
-     .notANumber = "Feet South must be a number.",
+     .notANumber = RefusalCode::FeetSouthNotANumber,
      .numberCheck = true,
      .emptyBecomesZero = true},
     {.caption = "Feet West",
-     .notANumber = "Feet West must be a number.",
+     .notANumber = RefusalCode::FeetWestNotANumber,
      .numberCheck = true,
      .emptyBecomesZero = true},
 };
@@ -112,11 +96,11 @@ inline constexpr FieldRule kInchesRules[] = {
     kFeetRules[0],
     kFeetRules[1],
     {.caption = "Inches South",
-     .notANumber = "Inches South must be a number.",
+     .notANumber = RefusalCode::InchesSouthNotANumber,
      .numberCheck = true,
      .emptyBecomesZero = true},
     {.caption = "Inches West",
-     .notANumber = "Inches West must be a number.",
+     .notANumber = RefusalCode::InchesWestNotANumber,
      .numberCheck = true,
      .emptyBecomesZero = true},
 };
@@ -126,36 +110,36 @@ inline constexpr FieldRule kInchesRules[] = {
 /// window checks nothing while typing; every empty field counts as "0".
 // clang-format off
 inline constexpr FieldRule kLatLongRules[] = {
-    {.caption = "Latitude Degrees", .notANumber = "Latitude Degrees must be a number.", .emptyBecomesZero = true},
-    {.caption = "Latitude Minutes", .notANumber = "Latitude Minutes must be a number.", .emptyBecomesZero = true},
-    {.caption = "Latitude Seconds", .notANumber = "Latitude Seconds must be a number.", .emptyBecomesZero = true},
-    {.caption = "Longitude Degrees", .notANumber = "Longitude Degrees must be a number.", .emptyBecomesZero = true},
-    {.caption = "Longitude Minutes", .notANumber = "Longitude Minutes must be a number.", .emptyBecomesZero = true},
-    {.caption = "Longitude Seconds", .notANumber = "Longitude Seconds must be a number.", .emptyBecomesZero = true},
+    {.caption = "Latitude Degrees", .notANumber = RefusalCode::LatDegreesNotANumber, .emptyBecomesZero = true},
+    {.caption = "Latitude Minutes", .notANumber = RefusalCode::LatMinutesNotANumber, .emptyBecomesZero = true},
+    {.caption = "Latitude Seconds", .notANumber = RefusalCode::LatSecondsNotANumber, .emptyBecomesZero = true},
+    {.caption = "Longitude Degrees", .notANumber = RefusalCode::LonDegreesNotANumber, .emptyBecomesZero = true},
+    {.caption = "Longitude Minutes", .notANumber = RefusalCode::LonMinutesNotANumber, .emptyBecomesZero = true},
+    {.caption = "Longitude Seconds", .notANumber = RefusalCode::LonSecondsNotANumber, .emptyBecomesZero = true},
 };
 // clang-format on
 
 /// ZEM map code to WQ map number: the one code field.
 inline constexpr FieldRule kZemRules[] = {
     {.caption = "ZEM Map Code",
-     .notANumber = kZemNotANumber,
+     .notANumber = RefusalCode::ZemNotANumber,
      .numberCheck = true,
      .limit = 9999,
      .limitWarning = kZemFourDigitMaximum,
-     .emptyRefusal = kZemMustBeEntered},
+     .emptyRefusal = RefusalCode::ZemMissing},
 };
 
 /// WQ map number to ZEM map code: the one number field.  An empty text is
 /// refused as a number below the minimum.
 inline constexpr FieldRule kWqRules[] = {
     {.caption = "WQ Map Code",
-     .notANumber = kWqNotANumber,
+     .notANumber = RefusalCode::WqNotANumber,
      .numberCheck = true,
      .limit = 99999,
      .limitWarning = kWqFiveDigitMaximum,
-     .emptyRefusal = kWqFourDigitMinimum,
+     .emptyRefusal = RefusalCode::WqFourDigitMinimum,
      .minimum = 1000,
-     .belowMinimum = kWqFourDigitMinimum},
+     .belowMinimum = RefusalCode::WqFourDigitMinimum},
 };
 
 /// The rules of \p id's fields, in the order of its core function's

@@ -1,71 +1,51 @@
 #include "MapCodeConversion.hpp"
 
-#include <array>
 #include <cmath>
 
 #include "MapGrid.hpp"
 #include "Numbers.hpp"
-#include "ResultLabels.hpp"
 
 namespace quadloc {
 
 namespace {
 
-MapCodeValues refuse(std::string_view message, bool refocus) noexcept { return {false, message, refocus, 0, 0}; }
-
-MapCodeOutcome outcomeOf(const MapCodeValues& v, std::string_view wqText, std::string_view zemText) {
-  if (!v.accepted) return MapCodeOutcome{false, {}, std::string(v.message), v.refocus};
-  return MapCodeOutcome{true, mapCodeLine(wqText, zemText), {}, false};
-}
+/// A refusal that puts the focus back on the one field.
+Outcome<MapCodeValues> refocused(RefusalCode code) noexcept { return Outcome<MapCodeValues>::refused(code, 0); }
 
 }  // namespace
 
-MapCodeValues convertZemCodeValues(std::string_view text) noexcept {
+Outcome<MapCodeValues> convertZemCode(std::string_view text) noexcept {
   const FieldRule& rule = kZemRules[0];
-  if (text.empty()) return refuse(rule.emptyRefusal, true);
+  if (text.empty()) return refocused(rule.emptyRefusal);
   const std::optional<double> code = numberValue(text);
-  if (!code) return refuse(rule.notANumber, true);
-  return zemCodeValues(code);
+  if (!code) return refocused(rule.notANumber);
+  return convertZemCodeOfNumber(code);
 }
 
-MapCodeValues zemCodeValues(std::optional<double> code) noexcept {
-  if (!code) return refuse(kZemRules[0].emptyRefusal, true);
+Outcome<MapCodeValues> convertZemCodeOfNumber(std::optional<double> code) noexcept {
+  if (!code) return refocused(kZemRules[0].emptyRefusal);
   const WqMapNumber wq = zemToWq(*code);
-  if (!std::isfinite(wq)) return refuse(kMapCodeOutOfRange, true);
-  return {true, {}, false, wq, *code};
+  if (!std::isfinite(wq)) return refocused(RefusalCode::MapCodeOutOfRange);
+  return MapCodeValues{wq, *code};
 }
 
-MapCodeValues convertWqNumberValues(std::string_view text) noexcept {
+Outcome<MapCodeValues> convertWqNumber(std::string_view text) noexcept {
   const FieldRule& rule = kWqRules[0];
-  if (text.empty()) return refuse(rule.emptyRefusal, true);
+  if (text.empty()) return refocused(rule.emptyRefusal);
   const std::optional<double> w = numberValue(text);
-  if (!w) return refuse(rule.notANumber, true);
-  return wqNumberValues(w);
+  if (!w) return refocused(rule.notANumber);
+  return convertWqNumberOfNumber(w);
 }
 
-MapCodeValues wqNumberValues(std::optional<double> w) noexcept {
+Outcome<MapCodeValues> convertWqNumberOfNumber(std::optional<double> w) noexcept {
   const FieldRule& rule = kWqRules[0];
-  if (!w) return refuse(rule.emptyRefusal, true);
-  if (*w < *rule.minimum) return refuse(rule.belowMinimum, true);
+  if (!w) return refocused(rule.emptyRefusal);
+  if (*w < *rule.minimum) return refocused(rule.belowMinimum);
   const double d = lastDigit(*w);
-  if (d < 1 || d > 4) return refuse(kWqInvalidLastDigit, false);
+  if (d < 1 || d > 4) return Outcome<MapCodeValues>::refused(RefusalCode::WqInvalidLastDigit);
   const ZemMapCode code = wqToZem(*w);
-  if (!std::isfinite(code)) return refuse(kMapCodeOutOfRange, true);
-  return {true, {}, false, *w, code};
-}
-
-MapCodeOutcome convertZemCode(std::string_view text) {
-  const MapCodeValues v = convertZemCodeValues(text);
-  std::array<char, kNumberTextMax> wq;  // only what is written is read
-  const char* end = v.accepted ? writeNumberText(wq.data(), v.wq) : wq.data();
-  return outcomeOf(v, std::string_view(wq.data(), static_cast<std::size_t>(end - wq.data())), text);
-}
-
-MapCodeOutcome convertWqNumber(std::string_view text) {
-  const MapCodeValues v = convertWqNumberValues(text);
-  std::array<char, kNumberTextMax> zem;  // only what is written is read
-  const char* end = v.accepted ? writeNumberText(zem.data(), v.zem) : zem.data();
-  return outcomeOf(v, text, std::string_view(zem.data(), static_cast<std::size_t>(end - zem.data())));
+  if (!std::isfinite(code)) return refocused(RefusalCode::MapCodeOutOfRange);
+  return MapCodeValues{*w, code};
 }
 
 }  // namespace quadloc

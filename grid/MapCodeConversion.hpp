@@ -1,68 +1,43 @@
 #pragma once
 /// \file MapCodeConversion.hpp
 /// \brief The two map-code conversions behind the "ZEM to WQ" and "WQ to
-/// ZEM" windows: one input text in, the two numbers or a refusal out.
+/// ZEM" windows: one input text (or number) in, the two numbers or a
+/// refusal out.  The refusals that put the focus back on the input field
+/// name field 0; the invalid last digit names none (the focus stays).
+/// The results windows show the typed text for the half that was typed
+/// (0100 stays 0100) and numberText of the other.
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "InputRules.hpp"
+#include "Outcome.hpp"
 
 namespace quadloc {
 
-/// The values of convertZemCodeValues and convertWqNumberValues.
-struct [[nodiscard]] MapCodeValues {
-  /// True when a result was produced.
-  bool accepted = false;
-  /// When refused: the message to show (a text of InputRules.hpp).
-  std::string_view message;
-  /// When refused: whether the input field gets the focus after the message.
-  bool refocus = false;
-  /// When accepted: the WQ map number and the ZEM map code.  The field's
-  /// own half of the result is its text as typed, not the number's text.
+/// What both conversions give: the WQ map number and the ZEM map code.
+struct MapCodeValues {
   double wq = 0;
   double zem = 0;
 };
 
-/// The outcome of convertZemCode and convertWqNumber.
-struct [[nodiscard]] MapCodeOutcome {
-  /// True when a result was produced.
-  bool accepted = false;
-  /// When accepted: mapCodeLine(WQ, ZEM) of ResultLabels.hpp.
-  std::string resultText;
-  /// When refused: the message to show.
-  std::string message;
-  /// When refused: whether the input field gets the focus after the message.
-  bool refocus = false;
-};
+/// ZEM map code text to its WQ map number (kZemRules).  Refused: an empty
+/// text (ZemMissing), a text that is not a number (ZemNotANumber), a code
+/// whose WQ number leaves the range of doubles (MapCodeOutOfRange), each
+/// naming the field.  Any other number converts, of any sign and size.
+Outcome<MapCodeValues> convertZemCode(std::string_view text) noexcept;
 
-/// ZEM map code text to its WQ map number (kZemRules).  Empty text: refused
-/// with kZemMustBeEntered, refocus set.  Any number is converted, of any
-/// sign and size.  A text that is not a number, or a code whose WQ number
-/// leaves the range of doubles, is refused (refocus set).
-MapCodeValues convertZemCodeValues(std::string_view text) noexcept;
+/// WQ map number text to its ZEM map code (kWqRules).  Tested in order: an
+/// empty text or a number below 1000 (WqFourDigitMinimum), a text that is
+/// not a number (WqNotANumber), each naming the field; a last digit below 1
+/// or above 4 (WqInvalidLastDigit, naming none); a code beyond the doubles
+/// (MapCodeOutOfRange, naming the field).
+Outcome<MapCodeValues> convertWqNumber(std::string_view text) noexcept;
 
-/// WQ map number text to its ZEM map code (kWqRules).  Tested in order:
-/// empty or below 1000 -> kWqFourDigitMinimum (refocus); last digit below 1
-/// or above 4 -> kWqInvalidLastDigit (no refocus).
-MapCodeValues convertWqNumberValues(std::string_view text) noexcept;
+/// convertZemCode on a number already read: no value is the empty text.
+Outcome<MapCodeValues> convertZemCodeOfNumber(std::optional<double> code) noexcept;
 
-/// convertZemCodeValues on a number already read: no value is the empty
-/// text (kZemMustBeEntered).  The same checks and arithmetic, for callers
-/// that hold numbers, not texts.
-MapCodeValues zemCodeValues(std::optional<double> code) noexcept;
-
-/// convertWqNumberValues on a number already read: no value is the empty
-/// text (kWqFourDigitMinimum).
-MapCodeValues wqNumberValues(std::optional<double> wq) noexcept;
-
-/// convertZemCodeValues with the result line of the ZEM-to-WQ results
-/// window; its ZEM part is the typed text exactly (0100 stays 0100).
-MapCodeOutcome convertZemCode(std::string_view text);
-
-/// convertWqNumberValues with the result line of the WQ-to-ZEM results
-/// window; its WQ part is the typed text exactly (01011 stays 01011).
-MapCodeOutcome convertWqNumber(std::string_view text);
+/// convertWqNumber on a number already read: no value is the empty text.
+Outcome<MapCodeValues> convertWqNumberOfNumber(std::optional<double> wq) noexcept;
 
 }  // namespace quadloc

@@ -19,6 +19,7 @@
 
 #include "GridExtent.hpp"
 #include "MapGrid.hpp"
+#include "Outcome.hpp"
 
 #include <array>
 #include <string>
@@ -49,13 +50,6 @@ struct QuadSheet {
   std::array<SheetSection, 9> sections{};
 };
 
-/// A sheet, or why there is none.
-struct [[nodiscard]] QuadSheetOutcome {
-  bool accepted = false;
-  std::string message;  ///< when refused: one sentence naming the value given
-  QuadSheet sheet;      ///< when accepted
-};
-
 /// The smallest and largest quad row and column the codes name uniquely
 /// (GridExtent.hpp), as the sheet's whole numbers.
 inline constexpr int kSheetFirstQuadRow = static_cast<int>(kExtentFirstQuadRow);
@@ -64,16 +58,19 @@ inline constexpr int kSheetFirstQuadCol = static_cast<int>(kExtentFirstQuadCol);
 inline constexpr int kSheetLastQuadCol = static_cast<int>(kExtentLastQuadCol);
 
 /// The sheet of the quad in quad row \p quadRow, quad column \p quadCol;
-/// refused outside the rows and columns above.
-QuadSheetOutcome quadSheetAt(int quadRow, int quadCol);
+/// refused outside the rows and columns above (SheetQuadOutside, the
+/// detail "quad row R, quad column C").
+Outcome<QuadSheet> quadSheetAt(int quadRow, int quadCol);
 
 /// The sheet of the quad whose ZEM map code is \p code: a whole number
-/// from 100 to 9999 whose last two digits are the column.
-QuadSheetOutcome quadSheetForZem(ZemMapCode code);
+/// from 100 to 9999 whose last two digits are the column.  Refused with
+/// SheetZemNotWhole or SheetZemOutside, the detail the code's numberText.
+Outcome<QuadSheet> quadSheetForZem(ZemMapCode code);
 
 /// The sheet of the quad whose WQ map number is \p wq: a whole number whose
 /// last digit is a quadrant (1 to 4), block row 0 to 49, block column 1
-/// to 50, and not quadrant 2 or 3 of block row 49.
-QuadSheetOutcome quadSheetForWq(WqMapNumber wq);
+/// to 50, and not quadrant 2 or 3 of block row 49.  Refused with
+/// SheetWqNotWhole, SheetWqNotAQuadrant or SheetWqOutside.
+Outcome<QuadSheet> quadSheetForWq(WqMapNumber wq);
 
 }  // namespace quadloc

@@ -83,7 +83,7 @@ std::string_view textOf(PyObject* o) {
 }
 
 /// The results of feet or inches to latitude and longitude for \p n
-/// elements, \p entry(i) giving element i's LatLongValues.
+/// elements, \p entry(i) giving element i's outcome.
 template <class Entry>
 py::dict latLongResult(py::ssize_t n, Entry entry) {
   py::array_t<double> ld(n), lm(n), ls(n), od(n), om(n), os(n), lat(n), lon(n);
@@ -94,8 +94,9 @@ py::dict latLongResult(py::ssize_t n, Entry entry) {
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
-      const LatLongValues v = entry(i);
-      if (v.accepted) {
+      const Outcome<LatLongValues> o = entry(i);
+      if (o.ok()) {
+        const LatLongValues& v = o.value();
         const Dms& a = v.point.latitude;
         const Dms& b = v.point.longitude;
         pld[i] = a.degrees, plm[i] = a.minutes, pls[i] = a.seconds;
@@ -106,7 +107,7 @@ py::dict latLongResult(py::ssize_t n, Entry entry) {
         wa[i] = code(python::zemWarning(v.code));
       } else {
         pld[i] = plm[i] = pls[i] = pod[i] = pom[i] = pos[i] = plat[i] = plon[i] = kNaN;
-        st[i] = code(python::statusOfMessage(v.message));
+        st[i] = code(o.code());
         wa[i] = 0;
       }
     }
@@ -127,9 +128,9 @@ py::dict latLongOfNumbers(bool inches, const Doubles& codes, const Doubles& sect
   });
 }
 
-/// The offsets of \p n points, \p entry(i) giving element i's OffsetsValues
-/// or, for a refusal before the arithmetic, its status.  \p eastPositive:
-/// the longitudes were given east-positive and negated (for the warning).
+/// The offsets of \p n points, \p entry(i) giving element i's outcome.
+/// \p eastPositive: the longitudes were given east-positive and negated
+/// (for the warning).
 template <class Entry>
 py::dict offsetsResult(py::ssize_t n, bool eastPositive, Entry entry) {
   py::array_t<double> wq(n), zem(n), section(n), south(n), west(n);
@@ -139,20 +140,19 @@ py::dict offsetsResult(py::ssize_t n, bool eastPositive, Entry entry) {
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
-      std::uint8_t refused = 0;
-      const OffsetsValues o = entry(i, refused);
-      if (!refused && !o.accepted) refused = code(python::statusOfMessage(o.message));
-      if (refused) {
+      const Outcome<LatLongOffsets> outcome = entry(i);
+      if (!outcome.ok()) {
         pwq[i] = pzem[i] = psec[i] = pso[i] = pwe[i] = kNaN;
-        st[i] = refused;
+        st[i] = code(outcome.code());
         wa[i] = 0;
         continue;
       }
-      pwq[i] = o.offsets.wqNumber, pzem[i] = o.offsets.zemCode, psec[i] = o.offsets.section;
-      pso[i] = o.offsets.feetSouth ? *o.offsets.feetSouth : kNaN;
-      pwe[i] = o.offsets.feetWest;
+      const LatLongOffsets& o = outcome.value();
+      pwq[i] = o.wqNumber, pzem[i] = o.zemCode, psec[i] = o.section;
+      pso[i] = o.feetSouth ? *o.feetSouth : kNaN;
+      pwe[i] = o.feetWest;
       st[i] = 0;
-      wa[i] = code(python::pointWarning(o.offsets.latitude, o.offsets.longitude, eastPositive));
+      wa[i] = code(python::pointWarning(o.latitude, o.longitude, eastPositive));
     }
   }
   py::dict r;
@@ -176,17 +176,13 @@ py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles, bool eas
   std::array<const double*, 6> in{};
   int k = 0;
   for (const Doubles* a : angles) in[static_cast<std::size_t>(k++)] = a->data();
-  return offsetsResult(lengthOf(angles), eastPositive, [=](py::ssize_t i, std::uint8_t& refused) {
+  return offsetsResult(lengthOf(angles), eastPositive, [=](py::ssize_t i) {
     double v[6];
-    for (int f = 0; f < 6; ++f) {
-      v[f] = in[static_cast<std::size_t>(f)][i];
-      if (std::isnan(v[f])) {
-        refused = code(Status::LatDegreesNotANumber) + static_cast<std::uint8_t>(f);
-        return OffsetsValues{};
-      }
-    }
+    for (std::size_t f = 0; f < 6; ++f) v[f] = in[f][i];
+    // A NaN stays a NaN in its place when the longitude is negated.
     const Dms lon = eastPositive ? westOfEastPositive(v[3], v[4], v[5]) : Dms{v[3], v[4], v[5]};
-    return offsetsValuesOf(Dms{v[0], v[1], v[2]}, lon);
+    return latLongToOffsetsOfNumbers(cell(v[0]), cell(v[1]), cell(v[2]), cell(lon.degrees), cell(lon.minutes),
+                                     cell(lon.seconds));
   });
 }
 
@@ -195,12 +191,8 @@ py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles, bool eas
 /// An east-positive longitude is negated, exactly.
 py::dict offsetsOfDecimal(const Doubles& latitudes, const Doubles& longitudes, bool eastPositive) {
   const double *a = latitudes.data(), *b = longitudes.data();
-  return offsetsResult(lengthOf({&latitudes, &longitudes}), eastPositive, [=](py::ssize_t i, std::uint8_t& refused) {
-    if (std::isnan(a[i]) || std::isnan(b[i])) {
-      refused = code(std::isnan(a[i]) ? Status::LatDegreesNotANumber : Status::LonDegreesNotANumber);
-      return OffsetsValues{};
-    }
-    return offsetsValuesOf(Dms{a[i], 0, 0}, Dms{eastPositive ? -b[i] : b[i], 0, 0});
+  return offsetsResult(lengthOf({&latitudes, &longitudes}), eastPositive, [=](py::ssize_t i) {
+    return latLongToOffsetsOfNumbers(cell(a[i]), 0, 0, cell(eastPositive ? -b[i] : b[i]), 0, 0);
   });
 }
 
@@ -213,11 +205,18 @@ py::dict mapCodeResult(py::ssize_t n, bool fromZem, Entry entry) {
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
-      const MapCodeValues v = entry(i);
-      pr[i] = v.accepted ? (fromZem ? v.wq : v.zem) : kNaN;
-      st[i] = v.accepted ? 0 : code(python::statusOfMessage(v.message));
+      const Outcome<MapCodeValues> o = entry(i);
+      if (!o.ok()) {
+        pr[i] = kNaN;
+        st[i] = code(o.code());
+        wa[i] = 0;
+        continue;
+      }
+      const MapCodeValues& v = o.value();
+      pr[i] = fromZem ? v.wq : v.zem;
+      st[i] = 0;
       // The code or number given, as quadconv checks it.
-      wa[i] = !v.accepted ? 0 : code(fromZem ? python::zemWarning(v.zem) : python::wqWarning(v.wq));
+      wa[i] = code(fromZem ? python::zemWarning(v.zem) : python::wqWarning(v.wq));
     }
   }
   py::dict r;
@@ -228,8 +227,9 @@ py::dict mapCodeResult(py::ssize_t n, bool fromZem, Entry entry) {
 
 py::dict mapCodeOfNumbers(const Doubles& values, bool fromZem) {
   const double* x = values.data();
-  return mapCodeResult(lengthOf({&values}), fromZem,
-                       [=](py::ssize_t i) { return fromZem ? zemCodeValues(cell(x[i])) : wqNumberValues(cell(x[i])); });
+  return mapCodeResult(lengthOf({&values}), fromZem, [=](py::ssize_t i) {
+    return fromZem ? convertZemCodeOfNumber(cell(x[i])) : convertWqNumberOfNumber(cell(x[i]));
+  });
 }
 
 // ---- columns of texts -----------------------------------------------------
@@ -330,7 +330,7 @@ py::dict latLongOfTexts(bool inches, const py::array& codes, const py::array& se
   const auto n = static_cast<py::ssize_t>(lengthOfTexts({&c, &s, &so, &w}));
   return latLongResult(n, [&](py::ssize_t k) {
     const auto i = static_cast<std::size_t>(k);
-    return inches ? inchesToLatLongValues(c[i], s[i], so[i], w[i]) : feetToLatLongValues(c[i], s[i], so[i], w[i]);
+    return inches ? inchesToLatLong(c[i], s[i], so[i], w[i]) : feetToLatLong(c[i], s[i], so[i], w[i]);
   });
 }
 
@@ -375,15 +375,15 @@ bool pointOfCells(std::string_view lat, std::string_view lon, bool eastPositive,
   const bool negativeLat = !eastPositive && takeMinus(lat);
   const bool negativeLon = !eastPositive && takeMinus(lon);
   scratch.assign(lat).append(", ").append(lon);
-  PointTextOutcome p = readPointText(scratch);
-  if (!p.accepted && !eastPositive) {
+  Outcome<PointFields> p = readPointText(scratch);
+  if (!p.ok() && !eastPositive) {
     // The reader takes a longitude without a letter for an east one; here
     // it is west.  One with a letter already is refused again (two letters).
     scratch.append(" W");
     p = readPointText(scratch);
   }
-  if (!p.accepted) return false;
-  fields = std::move(p.fieldTexts);
+  if (!p.ok()) return false;
+  fields = std::move(p.value().fieldTexts);
   for (std::size_t f = 0; f < 6; ++f)
     if (f < 3 ? negativeLat : negativeLon) fields[f].insert(0, 1, '-');
   return true;
@@ -404,24 +404,22 @@ py::dict offsetsOfCells(const py::array& latitudes, const py::array& longitudes,
   static const std::string zero(kEmptyFieldText);
   std::string scratch;
   std::array<std::string, 6> f;
-  return offsetsResult(n, eastPositive, [&](py::ssize_t k, std::uint8_t& refused) {
+  return offsetsResult(n, eastPositive, [&](py::ssize_t k) {
     const auto i = static_cast<std::size_t>(k);
     if (eastPositive) {
       if (missingLat[i] || trimmed(a[i]).empty() || missingLon[i] || trimmed(b[i]).empty()) {
         const bool lat = missingLat[i] || trimmed(a[i]).empty();
-        refused = code(lat ? Status::LatDegreesNotANumber : Status::LonDegreesNotANumber);
-        return OffsetsValues{};
+        return Outcome<LatLongOffsets>::refused(lat ? Status::LatDegreesNotANumber : Status::LonDegreesNotANumber,
+                                                fieldIndex(lat ? AngleField::LatDegrees : AngleField::LonDegrees));
       }
     } else {
-      const OffsetsValues v = latLongToOffsetsValues(a[i], zero, zero, b[i], zero, zero);
-      const bool notNumbers = !v.accepted && v.focusField != AngleField::None;
+      Outcome<LatLongOffsets> v = latLongToOffsets(a[i], zero, zero, b[i], zero, zero);
+      const bool notNumbers = !v.ok() && v.refusal().field != kNoField;
       if (!notNumbers || missingLat[i] || missingLon[i]) return v;
     }
-    if (!pointOfCells(a[i], b[i], eastPositive, scratch, f)) {
-      refused = code(Status::PointUnreadable);
-      return OffsetsValues{};
-    }
-    return latLongToOffsetsValues(f[0], f[1], f[2], f[3], f[4], f[5]);
+    if (!pointOfCells(a[i], b[i], eastPositive, scratch, f))
+      return Outcome<LatLongOffsets>::refused(Status::PointUnreadable);
+    return latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
   });
 }
 
@@ -454,9 +452,9 @@ py::dict offsetsOfDmsTexts(const std::vector<py::array>& angles, bool eastPositi
       for (std::size_t f = 3; f < 6; ++f) t[f][i] = negatedText(t[f][i]);
     }
   }
-  return offsetsResult(static_cast<py::ssize_t>(t[0].size()), eastPositive, [&](py::ssize_t k, std::uint8_t&) {
+  return offsetsResult(static_cast<py::ssize_t>(t[0].size()), eastPositive, [&](py::ssize_t k) {
     const auto i = static_cast<std::size_t>(k);
-    return latLongToOffsetsValues(t[0][i], t[1][i], t[2][i], t[3][i], t[4][i], t[5][i]);
+    return latLongToOffsets(t[0][i], t[1][i], t[2][i], t[3][i], t[4][i], t[5][i]);
   });
 }
 
@@ -464,7 +462,7 @@ py::dict mapCodeOfTexts(const py::array& values, bool fromZem) {
   const auto t = fieldTexts(values, "");
   return mapCodeResult(static_cast<py::ssize_t>(t.size()), fromZem, [&](py::ssize_t k) {
     const auto i = static_cast<std::size_t>(k);
-    return fromZem ? convertZemCodeValues(t[i]) : convertWqNumberValues(t[i]);
+    return fromZem ? convertZemCode(t[i]) : convertWqNumber(t[i]);
   });
 }
 
@@ -516,12 +514,13 @@ py::dict pointResult(const py::array& texts) {
   {
     py::gil_scoped_release release;
     for (py::ssize_t i = 0; i < n; ++i) {
-      const PointTextOutcome p = readPointText(views[static_cast<std::size_t>(i)]);
-      plat[i] = p.accepted ? p.latitude : kNaN;
-      plon[i] = p.accepted ? p.longitude : kNaN;
-      st[i] = p.accepted ? 0 : code(Status::PointUnreadable);
+      const Outcome<PointFields> p = readPointText(views[static_cast<std::size_t>(i)]);
+      // Whatever the reader's reason, the module's status is one.
+      plat[i] = p.ok() ? p.value().latitude : kNaN;
+      plon[i] = p.ok() ? p.value().longitude : kNaN;
+      st[i] = p.ok() ? 0 : code(Status::PointUnreadable);
       // The reader's longitudes are west-positive, a minus sign read as west.
-      wa[i] = p.accepted ? code(python::pointWarning(p.latitude, p.longitude, true)) : 0;
+      wa[i] = p.ok() ? code(python::pointWarning(p.value().latitude, p.value().longitude, true)) : 0;
     }
   }
   py::dict r;
@@ -558,7 +557,7 @@ class CellIdStrs {
   py::handle of(double zem) {
     if (!zemInExtent(zem)) return {};
     py::object& s = strs_[static_cast<int>(zem)];
-    if (!s) s = py::str(*cellIdOfZem(zem));
+    if (!s) s = py::str(cellIdOfZem(zem).value());
     return s;
   }
 
@@ -587,18 +586,9 @@ py::dict cellIdResult(const Doubles& codes) {
 /// The ZEM map code of the quad the cell id \p text names (blanks around it
 /// skipped, as a field's are), or NaN with the reason in \p status.
 double zemOfCellIdText(std::string_view text, std::uint8_t& status) {
-  text = trimmed(text);
-  if (const std::optional<ZemMapCode> zem = zemOfCellId(text)) {
-    status = 0;
-    return *zem;
-  }
-  // zemOfCellId reads a lower-case row letter too; written as an id, the
-  // text can only have failed for its quad, which lies off the grid.
-  std::string upper(text);
-  for (char& ch : upper)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  status = code(looksLikeCellId(upper) ? Status::CellIdOffGrid : Status::NotACellId);
-  return kNaN;
+  const Outcome<ZemMapCode> zem = zemOfCellId(trimmed(text));
+  status = code(zem.code());
+  return zem.ok() ? zem.value() : kNaN;
 }
 
 py::dict zemOfCellIdResult(const py::array& texts) {
@@ -636,14 +626,14 @@ py::dict sheetResult(const Doubles& codes) {
       // NaN is no code; quadSheetForZem refuses it too, this only skips
       // the wording of its message.
       const bool named = zemInExtent(c[i]);
-      const QuadSheetOutcome o = named ? quadSheetForZem(c[i]) : QuadSheetOutcome{};
-      if (!o.accepted) {
+      const Outcome<QuadSheet> o = named ? quadSheetForZem(c[i]) : Outcome<QuadSheet>::refused(Status::NoSheet);
+      if (!o.ok()) {
         pwq[i] = pn[i] = ps[i] = pw[i] = pe[i] = kNaN;
         std::fill(row, row + 36, kNaN);
         st[i] = code(Status::NoSheet);
         continue;
       }
-      const QuadSheet& q = o.sheet;
+      const QuadSheet& q = o.value();
       pwq[i] = q.wqNumber, pn[i] = q.edges.north, ps[i] = q.edges.south, pw[i] = q.edges.west, pe[i] = q.edges.east;
       for (const SheetSection& sec : q.sections) {
         double* e = row + (sec.number - 1) * 4;
@@ -841,7 +831,8 @@ PYBIND11_MODULE(_core, m) {
     return std::string(c >= 0 && c < 256 ? python::statusText(static_cast<std::uint8_t>(c)) : std::string_view{});
   });
   py::list names;
-  for (std::string_view s : python::kStatusNames) names.append(py::str(std::string(s)));
+  for (std::size_t c = 0; c < kPythonStatusCount; ++c)
+    names.append(py::str(python::statusName(static_cast<Status>(c))));
   m.attr("STATUS_NAMES") = names;
   m.def("warning_message", [](int c) {
     return std::string(c >= 0 && c < 256 ? python::warningText(static_cast<std::uint8_t>(c)) : std::string_view{});

@@ -3,7 +3,7 @@
 #include <QShortcut>
 
 #include "Controls.hpp"
-#include "LatLongToOffsets.hpp"
+#include "ResultTexts.hpp"
 #include "WindowManager.hpp"
 
 namespace quadloc::ui {
@@ -63,10 +63,9 @@ Form15::Form15(WindowManager& windows, std::span<const RoleBinding> roles)
 
 void Form15::lookUpQuad() { windows().lookupQuad(lookupCode_.text()); }
 
-void Form15::writeResults(const OffsetsOutcome& outcome) {
-  ResultForm::writeResults(
-      {outcome.wqLine, outcome.zemLine, outcome.feetSouthLine, outcome.feetWestLine, outcome.sectionLine});
-  writeText(lookupCode_, QString::fromStdString(outcome.zemCodeText));
+void Form15::writeResults(const OffsetsTexts& texts) {
+  ResultForm::writeResults(texts.lines());
+  writeText(lookupCode_, toQString(texts.zemCode()));
 }
 
 }  // namespace quadloc::ui

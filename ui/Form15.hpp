@@ -8,11 +8,9 @@
 
 #include "ResultForm.hpp"
 
-namespace quadloc {
-struct OffsetsOutcome;
-}
-
 namespace quadloc::ui {
+
+class OffsetsTexts;
 
 class Form15 final : public ResultForm {
  public:
@@ -23,7 +21,7 @@ class Form15 final : public ResultForm {
   /// Writes, in order: Text1 the WQ line, Text2 the ZEM line, Text3 the feet
   /// south line, Text4 the feet west line, Text5 the section line, Text6
   /// (hidden) the bare ZEM map code.
-  void writeResults(const OffsetsOutcome& outcome);
+  void writeResults(const OffsetsTexts& texts);
 
  private:
   /// The lookup of the code in the hidden field, as the window manager runs it.

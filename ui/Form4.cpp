@@ -63,13 +63,13 @@ Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : Input
 }
 
 void Form4::pastePoint() {
-  const PointTextOutcome point = readPointText(QGuiApplication::clipboard()->text().toStdString());
-  if (!point.accepted) {
-    dialogs().message(toQString(point.message));
+  const Outcome<PointFields> point = readPointText(QGuiApplication::clipboard()->text().toStdString());
+  if (!point.ok()) {
+    dialogs().message(toQString(refusalText(point.refusal())));
     return;
   }
   for (std::size_t i = 0; i < angleFields_.size(); ++i) {
-    writeText(*angleFields_[i], toQString(point.fieldTexts[i]));
+    writeText(*angleFields_[i], toQString(point.value().fieldTexts[i]));
   }
 }
 

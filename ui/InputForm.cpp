@@ -12,6 +12,7 @@
 #include "MapCodeConversion.hpp"
 #include "OffsetsToLatLong.hpp"
 #include "ResultForm.hpp"
+#include "ResultTexts.hpp"
 #include "WindowManager.hpp"
 
 namespace quadloc::ui {
@@ -22,13 +23,6 @@ constexpr Role kDistanceFields[] = {Role::Code, Role::Section, Role::South, Role
 constexpr Role kAngleFields[] = {Role::LatDegrees, Role::LatMinutes, Role::LatSeconds,
                                  Role::LonDegrees, Role::LonMinutes, Role::LonSeconds};
 constexpr Role kCodeField[] = {Role::Code};
-
-/// The field a refusal names: OffsetField and AngleField count the fields
-/// from 1 in the order of the parameters, None is 0.
-template <typename FieldEnum>
-int fieldIndex(FieldEnum field) {
-  return static_cast<int>(field) - 1;
-}
 
 }  // namespace
 
@@ -114,39 +108,38 @@ void InputForm::convert() {
     case ConversionId::Feet:
     case ConversionId::Inches: {
       const auto conversion = input_.conversion == ConversionId::Feet ? &feetToLatLong : &inchesToLatLong;
-      const LatLongOutcome outcome = conversion(text(0), text(1), text(2), text(3));
-      if (!outcome.accepted) {
-        return refuse(outcome.message, fieldIndex(outcome.focusField));
-      }
-      results<ResultForm>().writeResults(outcome.resultTexts);
+      const Outcome<LatLongValues> outcome = conversion(text(0), text(1), text(2), text(3));
+      if (!outcome.ok()) return refuse(outcome.refusal());
+      const LatLongTexts texts(outcome.value().point);
+      results<ResultForm>().writeResults(texts.texts());
       break;
     }
     case ConversionId::LatLong: {
-      const OffsetsOutcome outcome = latLongToOffsets(text(0), text(1), text(2), text(3), text(4), text(5));
-      if (!outcome.accepted) {
-        return refuse(outcome.message, fieldIndex(outcome.focusField));
-      }
-      results<Form15>().writeResults(outcome);
+      const Outcome<LatLongOffsets> outcome = latLongToOffsets(text(0), text(1), text(2), text(3), text(4), text(5));
+      if (!outcome.ok()) return refuse(outcome.refusal());
+      results<Form15>().writeResults(OffsetsTexts(outcome.value()));
       break;
     }
     case ConversionId::Zem:
     case ConversionId::Wq: {
-      const auto conversion = input_.conversion == ConversionId::Zem ? &convertZemCode : &convertWqNumber;
-      const MapCodeOutcome outcome = conversion(text(0));
-      if (!outcome.accepted) {
-        return refuse(outcome.message, outcome.refocus ? 0 : -1);
-      }
-      results<ResultForm>().writeResults({&outcome.resultText, 1});
+      const bool fromZem = input_.conversion == ConversionId::Zem;
+      const std::string typed = text(0);
+      const Outcome<MapCodeValues> outcome = fromZem ? convertZemCode(typed) : convertWqNumber(typed);
+      if (!outcome.ok()) return refuse(outcome.refusal());
+      // The typed half of the line is the text as typed (0100 stays 0100).
+      const std::string computed = numberText(fromZem ? outcome.value().wq : outcome.value().zem);
+      const std::string line = fromZem ? mapCodeLine(computed, typed) : mapCodeLine(typed, computed);
+      results<ResultForm>().writeResults({std::string_view(line)});
       break;
     }
   }
   windows().show(input_.results);
 }
 
-void InputForm::refuse(std::string_view message, int focus) {
-  dialogs().message(toQString(message));
-  if (focus >= 0 && static_cast<std::size_t>(focus) < fields_.size()) {
-    fields_[static_cast<std::size_t>(focus)]->setFocus();
+void InputForm::refuse(const Refusal& refusal) {
+  dialogs().message(toQString(refusalText(refusal)));
+  if (refusal.field >= 0 && static_cast<std::size_t>(refusal.field) < fields_.size()) {
+    fields_[static_cast<std::size_t>(refusal.field)]->setFocus();
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "FormBase.hpp"
 #include "InputRules.hpp"
+#include "Refusal.hpp"
 
 namespace quadloc::ui {
 
@@ -40,9 +41,9 @@ class InputForm : public FormBase {
  private:
   void ok();
   void convert();
-  /// Shows \p message; then the focus goes to field \p focus, if any (an
-  /// index into fields_).
-  void refuse(std::string_view message, int focus);
+  /// Shows \p refusal's text; then the focus goes to the field it names,
+  /// if any (an index into fields_).
+  void refuse(const Refusal& refusal);
   [[nodiscard]] std::string text(std::size_t field) const;
   template <typename Results>
   [[nodiscard]] Results& results() const;

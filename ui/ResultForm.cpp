@@ -54,14 +54,14 @@ ResultForm::ResultForm(WindowManager& windows, const ResultTables& tables, std::
   onClick(button(Role::Exit), [this] { this->windows().endProgram(); });
 }
 
-void ResultForm::writeResults(std::span<const std::string> texts) {
+void ResultForm::writeResults(std::span<const std::string_view> texts) {
   if (texts.size() != results_.size()) {
     // The conversion and the window's table disagree; called from a click
     // handler, so stop here rather than throw through the toolkit.
     qFatal("%s: %zu results for %zu fields", qPrintable(objectName()), texts.size(), results_.size());
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    writeText(*results_[i], QString::fromStdString(texts[i]));
+    writeText(*results_[i], toQString(texts[i]));
   }
   describeResults();  // a window already shown is not shown again
 }

@@ -38,8 +38,8 @@ struct ResultTables {
   std::span<const CopyGroup> copyAs = {};
 };
 
-/// The latitude/longitude results, in the order of the texts of
-/// feetToLatLong and inchesToLatLong.
+/// The latitude/longitude results, in the order of LatLongTexts
+/// (ResultTexts.hpp).
 inline constexpr Role kLatLongResults[] = {Role::LatDegrees, Role::LonDegrees, Role::LatMinutes,
                                            Role::LonMinutes, Role::LatSeconds, Role::LonSeconds};
 /// "Copy All" of the latitude/longitude results, labelled as the rows of
@@ -63,9 +63,9 @@ class ResultForm : public FormBase {
   ResultForm(WindowManager& windows, const ResultTables& tables, std::span<const RoleBinding> roles = {});
 
   /// Writes \p texts into the result fields, one each, in order.
-  void writeResults(std::span<const std::string> texts);
-  void writeResults(std::initializer_list<std::string> texts) {
-    writeResults(std::span<const std::string>(texts.begin(), texts.size()));
+  void writeResults(std::span<const std::string_view> texts);
+  void writeResults(std::initializer_list<std::string_view> texts) {
+    writeResults(std::span<const std::string_view>(texts.begin(), texts.size()));
   }
 
   /// The line that "Copy All" puts on the clipboard (see ResultTables::copyAs).

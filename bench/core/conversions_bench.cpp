@@ -1,8 +1,11 @@
 // Time per call of each conversion, from the field texts as typed to the
 // result texts, three ways:
-//   labelled  the outcome the windows take (labelled lines as std::string),
-//   bare      the core's bare values (…Values), written with writeNumberText
-//             and writeSecondsText into a buffer, as quadconv does,
+//   windows   the windows' whole handling without the widgets: the core's
+//             field-text entry, then the results window's texts made by
+//             ui/ResultTexts (labelled lines, the window's order), as Form4
+//             does it for Form15 (built with the windows only),
+//   bare      the same entry's values written with writeNumberText and
+//             writeSecondsText into a buffer, as quadconv does,
 //   floor     the same arithmetic between std::from_chars and std::to_chars
 //             (bench/floor/Floor.hpp).
 // After the usual table, one line per conversion sets the three side by
@@ -23,6 +26,9 @@
 #include "MapCodeConversion.hpp"
 #include "Numbers.hpp"
 #include "OffsetsToLatLong.hpp"
+#ifdef QUADLOC_BENCH_WINDOWS
+#include "ResultTexts.hpp"
+#endif
 
 namespace {
 
@@ -55,70 +61,82 @@ char* writePoint(char* p, const quadloc::LatLongPoint& pt) {
   return quadloc::writeSecondsText(p, pt.longitude.seconds);
 }
 
-// labelled
+// windows: the results window's texts, as the windows make them
 
-void labelledFeet(benchmark::State& state) {
-  const auto t = opaque(kFeet);
+#ifdef QUADLOC_BENCH_WINDOWS
+template <quadloc::Outcome<quadloc::LatLongValues> (*Convert)(std::string_view, std::string_view, std::string_view,
+                                                              std::string_view) noexcept>
+void windowsLatLongOf(benchmark::State& state, const std::string_view (&texts)[4]) {
+  const auto t = opaque(texts);
   for (auto _ : state) {
-    auto o = quadloc::feetToLatLong(t[0], t[1], t[2], t[3]);
-    benchmark::DoNotOptimize(o);
+    const auto o = Convert(t[0], t[1], t[2], t[3]);
+    if (o.ok()) {
+      const quadloc::ui::LatLongTexts shown(o.value().point);
+      benchmark::DoNotOptimize(shown.texts().data());
+    }
+    benchmark::ClobberMemory();
   }
 }
-BENCHMARK(labelledFeet)->Name("feetToLatLong/labelled");
 
-void labelledInches(benchmark::State& state) {
-  const auto t = opaque(kInches);
-  for (auto _ : state) {
-    auto o = quadloc::inchesToLatLong(t[0], t[1], t[2], t[3]);
-    benchmark::DoNotOptimize(o);
-  }
-}
-BENCHMARK(labelledInches)->Name("inchesToLatLong/labelled");
+void windowsFeet(benchmark::State& s) { windowsLatLongOf<quadloc::feetToLatLong>(s, kFeet); }
+void windowsInches(benchmark::State& s) { windowsLatLongOf<quadloc::inchesToLatLong>(s, kInches); }
+BENCHMARK(windowsFeet)->Name("feetToLatLong/windows");
+BENCHMARK(windowsInches)->Name("inchesToLatLong/windows");
 
-void labelledLatLong(benchmark::State& state) {
+/// Form4 to Form15: six texts in, the five lines and the hidden code out.
+void windowsLatLong(benchmark::State& state) {
   const auto t = opaque(kLatLong);
   for (auto _ : state) {
-    auto o = quadloc::latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]);
-    benchmark::DoNotOptimize(o);
+    const auto o = quadloc::latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]);
+    if (o.ok()) {
+      const quadloc::ui::OffsetsTexts shown(o.value());
+      benchmark::DoNotOptimize(shown.lines().data());
+      benchmark::DoNotOptimize(shown.zemCode().data());
+    }
+    benchmark::ClobberMemory();
   }
 }
-BENCHMARK(labelledLatLong)->Name("latLongToOffsets/labelled");
+BENCHMARK(windowsLatLong)->Name("latLongToOffsets/windows");
 
-void labelledZem(benchmark::State& state) {
-  const auto t = opaque(kZem);
+/// Form7 and Form6: the one line, its typed half as typed.
+template <bool FromZem>
+void windowsMapCode(benchmark::State& state, const std::string_view (&texts)[1]) {
+  const auto t = opaque(texts);
   for (auto _ : state) {
-    auto o = quadloc::convertZemCode(t[0]);
-    benchmark::DoNotOptimize(o);
+    const auto o = FromZem ? quadloc::convertZemCode(t[0]) : quadloc::convertWqNumber(t[0]);
+    if (o.ok()) {
+      const std::string computed = quadloc::numberText(FromZem ? o.value().wq : o.value().zem);
+      const std::string line =
+          FromZem ? quadloc::ui::mapCodeLine(computed, t[0]) : quadloc::ui::mapCodeLine(t[0], computed);
+      benchmark::DoNotOptimize(line.data());
+    }
+    benchmark::ClobberMemory();
   }
 }
-BENCHMARK(labelledZem)->Name("convertZemCode/labelled");
 
-void labelledWq(benchmark::State& state) {
-  const auto t = opaque(kWq);
-  for (auto _ : state) {
-    auto o = quadloc::convertWqNumber(t[0]);
-    benchmark::DoNotOptimize(o);
-  }
-}
-BENCHMARK(labelledWq)->Name("convertWqNumber/labelled");
+void windowsZem(benchmark::State& s) { windowsMapCode<true>(s, kZem); }
+void windowsWq(benchmark::State& s) { windowsMapCode<false>(s, kWq); }
+BENCHMARK(windowsZem)->Name("convertZemCode/windows");
+BENCHMARK(windowsWq)->Name("convertWqNumber/windows");
+#endif
 
 // bare
 
-template <quadloc::LatLongValues (*Values)(std::string_view, std::string_view, std::string_view,
-                                           std::string_view) noexcept>
+template <quadloc::Outcome<quadloc::LatLongValues> (*Convert)(std::string_view, std::string_view, std::string_view,
+                                                              std::string_view) noexcept>
 void bareLatLongOf(benchmark::State& state, const std::string_view (&texts)[4]) {
   const auto t = opaque(texts);
   std::array<char, 6 * kNumberTextMax> room;
   for (auto _ : state) {
-    const quadloc::LatLongValues v = Values(t[0], t[1], t[2], t[3]);
-    char* end = v.accepted ? writePoint(room.data(), v.point) : room.data();
+    const auto v = Convert(t[0], t[1], t[2], t[3]);
+    char* end = v.ok() ? writePoint(room.data(), v.value().point) : room.data();
     benchmark::DoNotOptimize(end);
     benchmark::ClobberMemory();
   }
 }
 
-void bareFeet(benchmark::State& s) { bareLatLongOf<quadloc::feetToLatLongValues>(s, kFeet); }
-void bareInches(benchmark::State& s) { bareLatLongOf<quadloc::inchesToLatLongValues>(s, kInches); }
+void bareFeet(benchmark::State& s) { bareLatLongOf<quadloc::feetToLatLong>(s, kFeet); }
+void bareInches(benchmark::State& s) { bareLatLongOf<quadloc::inchesToLatLong>(s, kInches); }
 BENCHMARK(bareFeet)->Name("feetToLatLong/bare");
 BENCHMARK(bareInches)->Name("inchesToLatLong/bare");
 
@@ -126,14 +144,15 @@ void bareLatLong(benchmark::State& state) {
   const auto t = opaque(kLatLong);
   std::array<char, 5 * kNumberTextMax> room;
   for (auto _ : state) {
-    const quadloc::OffsetsValues v = quadloc::latLongToOffsetsValues(t[0], t[1], t[2], t[3], t[4], t[5]);
+    const auto v = quadloc::latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]);
     char* p = room.data();
-    if (v.accepted) {
-      p = quadloc::writeNumberText(p, v.offsets.wqNumber);
-      p = quadloc::writeNumberText(p, v.offsets.zemCode);
-      p = quadloc::writeNumberText(p, v.offsets.section);
-      if (v.offsets.feetSouth) p = quadloc::writeNumberText(p, *v.offsets.feetSouth);
-      p = quadloc::writeNumberText(p, v.offsets.feetWest);
+    if (v.ok()) {
+      const quadloc::LatLongOffsets& o = v.value();
+      p = quadloc::writeNumberText(p, o.wqNumber);
+      p = quadloc::writeNumberText(p, o.zemCode);
+      p = quadloc::writeNumberText(p, o.section);
+      if (o.feetSouth) p = quadloc::writeNumberText(p, *o.feetSouth);
+      p = quadloc::writeNumberText(p, o.feetWest);
     }
     benchmark::DoNotOptimize(p);
     benchmark::ClobberMemory();
@@ -143,20 +162,21 @@ BENCHMARK(bareLatLong)->Name("latLongToOffsets/bare");
 
 /// A map-code conversion: the one number it writes (the other half of the
 /// result is the typed text).
-template <quadloc::MapCodeValues (*Values)(std::string_view) noexcept, double quadloc::MapCodeValues::*Written>
+template <quadloc::Outcome<quadloc::MapCodeValues> (*Convert)(std::string_view) noexcept,
+          double quadloc::MapCodeValues::*Written>
 void bareMapCode(benchmark::State& state, const std::string_view (&texts)[1]) {
   const auto t = opaque(texts);
   std::array<char, kNumberTextMax> room;
   for (auto _ : state) {
-    const quadloc::MapCodeValues v = Values(t[0]);
-    char* end = v.accepted ? quadloc::writeNumberText(room.data(), v.*Written) : room.data();
+    const auto v = Convert(t[0]);
+    char* end = v.ok() ? quadloc::writeNumberText(room.data(), v.value().*Written) : room.data();
     benchmark::DoNotOptimize(end);
     benchmark::ClobberMemory();
   }
 }
 
-void bareZem(benchmark::State& s) { bareMapCode<quadloc::convertZemCodeValues, &quadloc::MapCodeValues::wq>(s, kZem); }
-void bareWq(benchmark::State& s) { bareMapCode<quadloc::convertWqNumberValues, &quadloc::MapCodeValues::zem>(s, kWq); }
+void bareZem(benchmark::State& s) { bareMapCode<quadloc::convertZemCode, &quadloc::MapCodeValues::wq>(s, kZem); }
+void bareWq(benchmark::State& s) { bareMapCode<quadloc::convertWqNumber, &quadloc::MapCodeValues::zem>(s, kWq); }
 BENCHMARK(bareZem)->Name("convertZemCode/bare");
 BENCHMARK(bareWq)->Name("convertWqNumber/bare");
 
@@ -204,16 +224,16 @@ class SideBySide : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-18s %12s %12s %12s %16s %16s\n", "CPU ns per call", "labelled", "bare", "floor", "labelled/floor",
+    std::printf("\n%-18s %12s %12s %12s %16s %16s\n", "CPU ns per call", "windows", "bare", "floor", "windows/floor",
                 "bare/floor");
     for (const auto& [conversion, t] : times_) {
       const auto get = [&t](const char* way) {
         const auto it = t.find(way);
         return it == t.end() ? 0.0 : it->second;
       };
-      const double labelled = get("labelled"), bare = get("bare"), floor = get("floor");
-      std::printf("%-18s %12.1f %12.1f %12.1f %16.2f %16.2f\n", conversion.c_str(), labelled, bare, floor,
-                  floor > 0 ? labelled / floor : 0.0, floor > 0 ? bare / floor : 0.0);
+      const double windows = get("windows"), bare = get("bare"), floor = get("floor");
+      std::printf("%-18s %12.1f %12.1f %12.1f %16.2f %16.2f\n", conversion.c_str(), windows, bare, floor,
+                  floor > 0 ? windows / floor : 0.0, floor > 0 ? bare / floor : 0.0);
     }
   }
 

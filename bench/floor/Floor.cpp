@@ -7,6 +7,7 @@
 #include "LatLongToOffsets.hpp"
 #include "MapGrid.hpp"
 #include "OffsetsToLatLong.hpp"
+#include "detail/Arithmetic.hpp"
 
 namespace floorbench {
 
@@ -52,8 +53,8 @@ bool offsets(bool inches, const std::string_view* f, char* room, Cells& cells) {
   double v[4];
   if (!read(f[0], v[0], false) || !read(f[1], v[1], false) || !read(f[2], v[2], true) || !read(f[3], v[3], true))
     return false;
-  const quadloc::LatLongPoint pt =
-      inches ? quadloc::latLongOfInches(v[0], v[1], v[2], v[3]) : quadloc::latLongOfFeet(v[0], v[1], v[2], v[3]);
+  const quadloc::LatLongPoint pt = inches ? quadloc::detail::latLongOfInches(v[0], v[1], v[2], v[3])
+                                          : quadloc::detail::latLongOfFeet(v[0], v[1], v[2], v[3]);
   Writer w(room, cells);
   w.whole(0, pt.latitude.degrees);
   w.whole(1, pt.latitude.minutes);
@@ -75,7 +76,7 @@ bool latLong(const std::string_view* f, char* room, Cells& cells) {
   for (int i = 0; i < 6; ++i)
     if (!read(f[i], v[i], true)) return false;
   const quadloc::LatLongOffsets o =
-      quadloc::offsetsOfLatLong(quadloc::Dms{v[0], v[1], v[2]}, quadloc::Dms{v[3], v[4], v[5]});
+      quadloc::detail::offsetsOfLatLong(quadloc::Dms{v[0], v[1], v[2]}, quadloc::Dms{v[3], v[4], v[5]});
   Writer w(room, cells);
   w.whole(6, o.wqNumber);
   w.whole(7, o.zemCode);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LatLongToOffsets.hpp"
+#include "detail/Arithmetic.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < repeat; ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < n; ++i) {
-      const quadloc::LatLongOffsets o = quadloc::offsetsOfLatLong({lat[i], 0, 0}, {lon[i], 0, 0});
+      const quadloc::LatLongOffsets o = quadloc::detail::offsetsOfLatLong({lat[i], 0, 0}, {lon[i], 0, 0});
       wq[i] = o.wqNumber, zem[i] = o.zemCode, section[i] = o.section;
       south[i] = o.feetSouth ? *o.feetSouth : std::numeric_limits<double>::quiet_NaN();
       west[i] = o.feetWest;

@@ -58,42 +58,37 @@ std::string columnLabel(std::size_t index) { return std::string("column ").appen
 
 }  // namespace
 
-bool parsePointColumns(std::string_view text, PointColumns& out, std::string& why) {
+Outcome<PointColumns> parsePointColumns(std::string_view text) {
+  const auto refused = [](std::string why) {
+    return Outcome<PointColumns>::refused(RefusalCode::ColumnsOption, std::move(why));
+  };
+  PointColumns out;
   bool haveLat = false;
   bool haveLon = false;
   while (true) {
     const std::size_t comma = text.find(',');
     const std::string_view part = text.substr(0, comma);
     const std::size_t eq = part.find('=');
-    if (eq == std::string_view::npos) {
-      why.assign("--columns takes lat=COL,lon=COL; \"").append(part).append("\" has no \"=\"");
-      return false;
-    }
+    if (eq == std::string_view::npos)
+      return refused(std::string("--columns takes lat=COL,lon=COL; \"").append(part).append("\" has no \"=\""));
     const std::string_view key = trimmed(part.substr(0, eq));
     const std::string_view col = trimmed(part.substr(eq + 1));
     const bool lat = sameName(key, "lat");
-    if (!lat && !sameName(key, "lon")) {
-      why.assign("--columns takes lat=COL,lon=COL; \"").append(key).append("\" is neither lat nor lon");
-      return false;
-    }
-    if (lat ? haveLat : haveLon) {
-      why.assign("--columns names ").append(lat ? "lat" : "lon").append(" twice");
-      return false;
-    }
-    if (col.empty()) {
-      why.assign("--columns: ").append(lat ? "lat" : "lon").append("= needs a column's name or number");
-      return false;
-    }
+    if (!lat && !sameName(key, "lon"))
+      return refused(
+          std::string("--columns takes lat=COL,lon=COL; \"").append(key).append("\" is neither lat nor lon"));
+    if (lat ? haveLat : haveLon)
+      return refused(std::string("--columns names ").append(lat ? "lat" : "lon").append(" twice"));
+    if (col.empty())
+      return refused(
+          std::string("--columns: ").append(lat ? "lat" : "lon").append("= needs a column's name or number"));
     (lat ? out.lat : out.lon).assign(col);
     (lat ? haveLat : haveLon) = true;
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
-  if (!haveLat || !haveLon) {
-    why.assign("--columns needs both lat=COL and lon=COL");
-    return false;
-  }
-  return true;
+  if (!haveLat || !haveLon) return refused("--columns needs both lat=COL and lon=COL");
+  return out;
 }
 
 bool parseDelimiter(std::string_view text, char& out) noexcept {
@@ -255,7 +250,8 @@ void Batch::readConversionHeader(const CsvRecord& rec) {
 bool Batch::readPointHeader(const CsvRecord& rec) {
   line_ = rec.line;
   if (rec.problem != CsvProblem::None) {
-    message_.assign(where())
+    refusal_.code = RefusalCode::HeaderNotWellFormed;
+    refusal_.detail.assign(where())
         .append("the header row is not well-formed (")
         .append(describe(rec.problem))
         .append("), so --columns cannot find its columns");
@@ -264,14 +260,16 @@ bool Batch::readPointHeader(const CsvRecord& rec) {
   const std::size_t kept = rec.keptCount();
   const std::string_view firstCell = trimmed(rec.fields[0]);
   if (sameName(firstCell, "conversion") || findConversion(firstCell)) {
-    message_.assign(where())
+    refusal_.code = RefusalCode::HeaderIsData;
+    refusal_.detail.assign(where())
         .append("--columns converts a table of points, but the first column is \"")
         .append(rec.fields[0])
         .append("\", a file of conversions: leave --columns out for it");
     return false;
   }
   if (rec.nonEmptyBeyondKept) {
-    message_.assign(where())
+    refusal_.code = RefusalCode::HeaderIsData;
+    refusal_.detail.assign(where())
         .append("the header has more than ")
         .append(std::to_string(CsvRecord::kKeptFields))
         .append(" columns, more than --columns can carry");
@@ -280,11 +278,12 @@ bool Batch::readPointHeader(const CsvRecord& rec) {
   inputNames_.assign(kept, std::string());
   for (std::size_t i = 0; i < kept; ++i) inputNames_[i].assign(rec.fields[i]);
   const auto find = [&](std::string_view key, const std::string& col, std::size_t& at) {
+    refusal_.code = RefusalCode::ColumnNotFound;
     if (std::all_of(col.begin(), col.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       std::size_t n = 0;
       const auto [end, ec] = std::from_chars(col.data(), col.data() + col.size(), n);
       if (ec != std::errc() || end != col.data() + col.size() || n == 0 || n > kept) {
-        message_.assign("--columns: ")
+        refusal_.detail.assign("--columns: ")
             .append(key)
             .append("=")
             .append(col)
@@ -301,16 +300,18 @@ bool Batch::readPointHeader(const CsvRecord& rec) {
       if (found++ == 0) at = i;
     }
     if (found == 1) return true;
-    message_.assign("--columns: ").append(key).append("=").append(col).append(": ");
+    refusal_.detail.assign("--columns: ").append(key).append("=").append(col).append(": ");
     if (found > 1) {
-      message_.append("the header has ").append(std::to_string(found)).append(" columns of that name; give its number");
+      refusal_.detail.append("the header has ")
+          .append(std::to_string(found))
+          .append(" columns of that name; give its number");
     } else {
-      message_.append("the header has no column of that name (its columns: ");
+      refusal_.detail.append("the header has no column of that name (its columns: ");
       for (std::size_t i = 0; i < kept; ++i) {
-        if (i > 0) message_.append(", ");
-        message_.append("\"").append(rec.fields[i]).append("\"");
+        if (i > 0) refusal_.detail.append(", ");
+        refusal_.detail.append("\"").append(rec.fields[i]).append("\"");
       }
-      message_.append(")");
+      refusal_.detail.append(")");
     }
     return false;
   };
@@ -319,7 +320,7 @@ bool Batch::readPointHeader(const CsvRecord& rec) {
   // rather than lose it without a word.
   if (latColumn_ != lonColumn_) {
     pointText_.assign(rec.fields[latColumn_]).append(", ").append(rec.fields[lonColumn_]);
-    if (readPointText(pointText_).accepted)
+    if (readPointText(pointText_).ok())
       err_.line("warning: ", where(),
                 "the first row reads as a point, but --columns takes the first row as the header; it is not converted");
   }
@@ -332,9 +333,10 @@ void Batch::row(const CsvRecord& rec) {
   line_ = rec.line;
   ++rows_;
   if (rec.problem != CsvProblem::None) {
-    message_.assign(where()).append(describe(rec.problem));
+    refusal_.code = RefusalCode::RowNotWellFormed;
+    refusal_.detail.assign(where()).append(describe(rec.problem));
     if (rec.problem == CsvProblem::TooLong)
-      message_.append(" (over ").append(std::to_string(maxLine_)).append(" bytes)");
+      refusal_.detail.append(" (over ").append(std::to_string(maxLine_)).append(" bytes)");
     write(rec, false);
     return;
   }
@@ -345,15 +347,17 @@ void Batch::row(const CsvRecord& rec) {
 bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
   for (std::size_t i = from; i < rec.keptCount(); ++i) {
     if (rec.fields[i].empty() || carriedAt_[i]) continue;
-    message_.assign("a value in ").append(columnLabel(i));
+    refusal_.code = RefusalCode::RowUnnamedValue;
+    refusal_.detail.assign("a value in ").append(columnLabel(i));
     if (pointColumns_)
-      message_.append(", beyond the header's ").append(std::to_string(inputNames_.size())).append(" columns");
-    else message_.append(", which the header does not name (only named columns after the fields are carried)");
+      refusal_.detail.append(", beyond the header's ").append(std::to_string(inputNames_.size())).append(" columns");
+    else refusal_.detail.append(", which the header does not name (only named columns after the fields are carried)");
     write(rec, false);
     return true;
   }
   if (rec.nonEmptyBeyondKept) {
-    message_.assign("a value after ")
+    refusal_.code = RefusalCode::RowUnnamedValue;
+    refusal_.detail.assign("a value after ")
         .append(columnLabel(CsvRecord::kKeptFields - 1))
         .append(", which is as far as a row's columns are carried");
     write(rec, false);
@@ -366,8 +370,9 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
   const std::string_view name = rec.fields[0];
   const ConversionInfo* conv = findConversion(name);
   if (!conv) {
-    if (name.empty()) message_.assign("no conversion name in the first column: use ").append(kConversionNames);
-    else message_.assign("unknown conversion \"").append(name).append("\": use ").append(kConversionNames);
+    refusal_.code = name.empty() ? RefusalCode::RowNoConversion : RefusalCode::RowUnknownConversion;
+    if (name.empty()) refusal_.detail.assign(refusalWords(refusal_.code)).append(": use ").append(kConversionNames);
+    else refusal_.detail.assign("unknown conversion \"").append(name).append("\": use ").append(kConversionNames);
     write(rec, false);
     return;
   }
@@ -375,7 +380,7 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
   if (carried_.empty()) {
     const std::size_t given = rec.fieldCount - 1;
     if (given < want) {
-      countMessage("too few fields", *conv, given);
+      countMessage(RefusalCode::RowTooFewFields, *conv, given);
       write(rec, false);
       return;
     }
@@ -387,7 +392,7 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
       bool extra = rec.nonEmptyBeyondKept;
       for (std::size_t i = want + 1; i < rec.keptCount(); ++i) extra = extra || !rec.fields[i].empty();
       if (extra) {
-        countMessage("too many fields", *conv, given);
+        countMessage(RefusalCode::RowTooManyFields, *conv, given);
         write(rec, false);
         return;
       }
@@ -397,8 +402,8 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
     // are carried.
     const std::size_t given = std::min(rec.fieldCount - 1, fieldEnd_);
     if (given < want) {
-      countMessage("too few fields", *conv, given);
-      message_.append(" (the header gives the fields columns 2 to ")
+      countMessage(RefusalCode::RowTooFewFields, *conv, given);
+      refusal_.detail.append(" (the header gives the fields columns 2 to ")
           .append(std::to_string(fieldEnd_ + 1))
           .append(" and carries the named columns after them)");
       write(rec, false);
@@ -412,7 +417,7 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
     for (std::size_t i = want + 1; i <= fieldEnd_ && i < rec.keptCount(); ++i)
       if (!rec.fields[i].empty()) last = i;
     if (last > 0) {
-      countMessage("too many fields", *conv, last);
+      countMessage(RefusalCode::RowTooManyFields, *conv, last);
       write(rec, false);
       return;
     }
@@ -432,7 +437,7 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
   // An extent warning goes in the row's message cell only: a file of points
   // off the grid would otherwise repeat it on standard error for every row.
   if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where(), false);
-  if (!result_.accepted) message_.assign(result_.message);
+  if (!result_.accepted) refuseAs(result_.refusal);
   write(rec, result_.accepted);
 }
 
@@ -459,7 +464,7 @@ void Batch::point(const CsvRecord& rec) {
   std::size_t end = rec.keptCount();
   if (carried_.empty()) {
     if (rec.nonEmptyBeyondKept) {
-      countMessage("too many fields", conv, rec.fieldCount - 1);
+      countMessage(RefusalCode::RowTooManyFields, conv, rec.fieldCount - 1);
       write(rec, false);
       return;
     }
@@ -486,7 +491,7 @@ std::span<const std::string_view> Batch::fieldTexts(const ConversionInfo& conv, 
   const std::size_t n = conv.fields.size();
   for (std::size_t i = 0; i < n; ++i) {
     fieldViews_[i] = fields[i];
-    if (conv.fields[i].rule.notANumber.empty() || fields[i].find(',') == std::string_view::npos) continue;
+    if (conv.fields[i].rule.notANumber == RefusalCode::Ok || fields[i].find(',') == std::string_view::npos) continue;
     fieldCopies_[i].assign(fields[i]);
     readDecimalCommas(fieldCopies_[i].data(), fieldCopies_[i].data() + fieldCopies_[i].size());
     fieldViews_[i] = fieldCopies_[i];
@@ -498,14 +503,15 @@ void Batch::rowOfPoint(const CsvRecord& rec) {
   if (refuseUnnamed(rec, inputNames_.size())) return;
   for (const std::size_t at : {latColumn_, lonColumn_}) {
     const std::string_view what = at == latColumn_ ? "latitude" : "longitude";
+    refusal_.code = RefusalCode::RowMissingPointCell;
     if (at >= rec.fieldCount) {
-      message_.assign("the row has no ").append(columnLabel(at)).append(" (").append(what).append(")");
+      refusal_.detail.assign("the row has no ").append(columnLabel(at)).append(" (").append(what).append(")");
       write(rec, false);
       return;
     }
     if (trimmed(rec.fields[at]).empty()) {
-      message_.assign("no ").append(what).append(" in ").append(columnLabel(at));
-      message_.append(" (\"").append(inputNames_[at]).append("\")");
+      refusal_.detail.assign("no ").append(what).append(" in ").append(columnLabel(at));
+      refusal_.detail.append(" (\"").append(inputNames_[at]).append("\")");
       write(rec, false);
       return;
     }
@@ -519,13 +525,13 @@ void Batch::rowOfPoint(const CsvRecord& rec) {
     if (lonColumn_ != latColumn_)
       readDecimalCommas(pointText_.data() + latSize + 2, pointText_.data() + pointText_.size());
   }
-  const PointTextOutcome point = readPointText(pointText_);
-  if (!point.accepted) {
-    message_.assign(point.message);
+  const Outcome<PointFields> point = readPointText(pointText_);
+  if (!point.ok()) {
+    refuseAs(point.refusal());
     write(rec, false);
     return;
   }
-  for (std::size_t i = 0; i < kMaxFields; ++i) fieldViews_[i] = point.fieldTexts[i];
+  for (std::size_t i = 0; i < kMaxFields; ++i) fieldViews_[i] = point.value().fieldTexts[i];
   convert(rec, Conversion::LatLong, std::span<const std::string_view>(fieldViews_.data(), kMaxFields));
 }
 
@@ -544,8 +550,15 @@ const std::string& Batch::where() {
   return where_;
 }
 
-void Batch::countMessage(std::string_view what, const ConversionInfo& conv, std::size_t given) {
-  message_.assign(what)
+void Batch::refuseAs(const Refusal& why) {
+  refusal_.code = why.code;
+  refusal_.field = why.field;
+  refusal_.detail.assign(why.detail);
+}
+
+void Batch::countMessage(RefusalCode code, const ConversionInfo& conv, std::size_t given) {
+  refusal_.code = code;
+  refusal_.detail.assign(refusalWords(code))
       .append(": ")
       .append(conv.name)
       .append(" takes ")
@@ -575,6 +588,7 @@ void Batch::cellsOf(const CsvRecord& rec, bool ok) {
   }
   t[n++] = ok ? std::string_view("ok") : std::string_view("refused");
   // An ok row's message is its extent warning, if any.
+  if (!ok) message_ = refusalText(refusal_);
   t[n++] = ok ? std::string_view(result_.extentWarning) : std::string_view(message_);
   const std::size_t results = resultCount_;  // a local, for the same reason
   if (!ok) {

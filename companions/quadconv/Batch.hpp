@@ -49,9 +49,9 @@ struct PointColumns {
   std::string lon;
 };
 
-/// Reads the value of --columns into \p out; on failure returns false and
-/// says why in \p why.
-[[nodiscard]] bool parsePointColumns(std::string_view text, PointColumns& out, std::string& why);
+/// Reads the value of --columns; refused with ColumnsOption, the detail
+/// saying what is wrong.
+[[nodiscard]] Outcome<PointColumns> parsePointColumns(std::string_view text);
 
 /// Reads the value of --delimiter: ",", ";", "tab", "\t" (backslash t) or
 /// one TAB.  Returns false for anything else.
@@ -87,10 +87,10 @@ class Batch {
   /// What the first record of the input is.
   enum class FirstRow { Header, Data, Unusable };
   /// Reads the first record: the header, unless it is a row of data; with
-  /// it the output's columns are known.  Unusable (the message in
-  /// unusable()) when a table of points cannot find its columns there.
+  /// it the output's columns are known.  Unusable (why in unusable()) when
+  /// a table of points cannot find its columns there.
   FirstRow first(const CsvRecord& rec);
-  [[nodiscard]] const std::string& unusable() const noexcept { return message_; }
+  [[nodiscard]] const Refusal& unusable() const noexcept { return refusal_; }
 
   /// Converts one record after the header and writes its output row.
   void row(const CsvRecord& rec);
@@ -116,7 +116,11 @@ class Batch {
  private:
   /// "line N: ", made only when a message needs it.
   const std::string& where();
-  void countMessage(std::string_view what, const ConversionInfo& conv, std::size_t given);
+  /// The row's refusal: \p code ("too few fields", "too many fields") with
+  /// what the conversion takes and what the row has.
+  void countMessage(RefusalCode code, const ConversionInfo& conv, std::size_t given);
+  /// The row's refusal is \p why (the conversion's or the point reader's).
+  void refuseAs(const Refusal& why);
   /// The header of a file of conversions: which columns hold the fields,
   /// which are carried.
   void readConversionHeader(const CsvRecord& rec);
@@ -154,6 +158,8 @@ class Batch {
   std::optional<PointColumns> pointColumns_;
   const DatumStep* datum_;
   RowResult result_;
+  /// The row's refusal, or the header's; message_ its text for the row's cell.
+  Refusal refusal_;
   std::string message_;
   std::uint64_t line_ = 0;
   std::uint64_t whereLine_ = 0;

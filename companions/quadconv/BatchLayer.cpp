@@ -41,22 +41,22 @@ void BatchLayer::row(const RowCells& cells, const RowResult& result, bool ok, st
   } else if (ok && !zem.empty()) {
     // A map code's row: the centre of its quad, where the codes name one.
     if (const std::optional<double> code = numberValue(zem)) {
-      const QuadSheetOutcome sheet = quadSheetForZem(*code);
-      if (sheet.accepted) {
-        const CellEdges& e = sheet.sheet.edges;
+      const Outcome<QuadSheet> sheet = quadSheetForZem(*code);
+      if (sheet.ok()) {
+        const CellEdges& e = sheet.value().edges;
         at = GeoPoint{(e.north + e.south) / 2, (e.west + e.east) / 2};
       }
     }
   }
   if (at) {
-    const ShiftOutcome s = shift_.forward(*at);
-    if (s.ok) {
+    const Outcome<GeoPoint> s = shift_.forward(*at);
+    if (s.ok()) {
       g.kind = LayerGeometry::Kind::Point;
       // GIS longitudes are east-positive: the grid's west longitudes negated.
-      g.positions[0] = {-s.point.longitude, s.point.latitude};
+      g.positions[0] = {-s.value().longitude, s.value().latitude};
     } else {
-      err_.line("warning: line ", std::to_string(line), ": the row's point cannot be put on WGS 84 (", s.message,
-                "); its feature has no geometry");
+      err_.line("warning: line ", std::to_string(line), ": the row's point cannot be put on WGS 84 (",
+                refusalText(s.refusal()), "); its feature has no geometry");
     }
   }
   writer_.feature(label_, properties_, g);

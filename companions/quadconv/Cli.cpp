@@ -563,13 +563,12 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
           return false;
         }
       } else {
-        PointColumns columns;
-        std::string why;
-        if (!parsePointColumns(v, columns, why)) {
-          err.line(why);
+        Outcome<PointColumns> columns = parsePointColumns(v);
+        if (!columns.ok()) {
+          err.line(refusalText(columns.refusal()));
           return false;
         }
-        o.pointColumns = std::move(columns);
+        o.pointColumns = std::move(columns.value());
       }
     } else if (isDatumOption(a)) {
       if (!takeDatumOption(args, i, o.datums, err)) return false;
@@ -654,7 +653,7 @@ int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* da
   if (o.decimal) addDecimalDegrees(r);
   printWarnings(r, err, "");
   if (!r.accepted) {
-    err.line("refused: ", r.message);
+    err.line("refused: ", refusalText(r.refusal));
     return kExitRefused;
   }
   OutputBuffer out(s.out, 1 << 12);
@@ -667,10 +666,7 @@ int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* da
     putEscaped(out, r.columns[static_cast<std::size_t>(c)]);
   }
   out.put('\n');
-  if (!out.flush()) {
-    err.line("cannot write the output: ", out.error());
-    return kExitUnusable;
-  }
+  if (!flushedOrSaid(out, err)) return kExitUnusable;
   return kExitConverted;
 }
 
@@ -685,9 +681,8 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
   ByteSource* source = &s.in;
   const std::string inputName = o.csvFile ? *o.csvFile : std::string("standard input");
   if (o.csvFile) {
-    std::string why;
-    if (!file.open(*o.csvFile, why)) {
-      err.line("cannot read ", *o.csvFile, ": ", why);
+    if (const Outcome<void> opened = file.open(*o.csvFile); !opened.ok()) {
+      err.line("cannot read ", *o.csvFile, ": ", refusalText(opened.refusal()));
       return kExitUnusable;
     }
     fileSource = std::make_unique<FdSource>(file.fd());
@@ -710,12 +705,12 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
       return kExitUnusable;
     }
     const Datum mapDatum = o.datums.map;
-    DatumShiftCreation made = DatumShift::create(mapDatum, Datum::WGS84);
-    if (!made.shift) {
-      err.line("cannot put the batch's points on WGS 84: ", made.message);
+    Outcome<DatumShift> made = DatumShift::create(mapDatum, Datum::WGS84);
+    if (!made.ok()) {
+      err.line("cannot put the batch's points on WGS 84: ", refusalText(made.refusal()));
       return kExitUnusable;
     }
-    toWgs84 = std::move(made.shift);
+    toWgs84.emplace(std::move(made.value()));
     if (!toWgs84->isIdentity()) {
       std::string said("points shifted from ");
       said.append(datumName(mapDatum)).append(" to WGS84 by ");
@@ -743,7 +738,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
     if (n == CsvReader::Next::ReadError) {
       writeHeader();
       if (layer) layer->end();
-      out.flush();
+      static_cast<void>(out.flush());  // the read error is what is told
       err.line("error reading ", inputName, ": ", reader.readError(),
                "; the rows after the last one written were not converted");
       return kExitUnusable;
@@ -752,7 +747,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
       first = false;
       const Batch::FirstRow kind = batch.first(rec);
       if (kind == Batch::FirstRow::Unusable) {
-        err.line(batch.unusable());
+        err.line(refusalText(batch.unusable()));
         return kExitUnusable;
       }
       writeHeader();
@@ -766,8 +761,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
   }
   writeHeader();
   if (layer) layer->end();
-  if (!out.flush()) {
-    err.line("cannot write the output: ", out.error());
+  if (!flushedOrSaid(out, err)) {
     return kExitUnusable;
   }
   // An input with a line but no converted row must not look like success.
@@ -846,8 +840,7 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
     OutputBuffer out(s.out, 1 << 12);
     if (o.help) out.put(help());
     else out.put(std::string(kProgram) + " " + QUADCONV_VERSION + "\n");
-    if (!out.flush()) {
-      err.line("cannot write the output: ", out.error());
+    if (!flushedOrSaid(out, err)) {
       return kExitUnusable;
     }
     return kExitConverted;

@@ -122,12 +122,11 @@ bool plainDigitsWithin(std::string_view text, double limit) {
 /// The windows' number check: the first non-empty text that is not a
 /// number (the windows re-prompt with "Enter a number" until it is one).
 /// Empty texts pass: each conversion gives them the window's own treatment.
-/// Returns false and sets the message for such a text.
+/// Returns false and sets the refusal for such a text.
 bool numberCheck(const ConversionInfo& conv, std::span<const std::string_view> fields, RowResult& out) {
   for (std::size_t i = 0; i < conv.fields.size(); ++i) {
     if (fields[i].empty() || isNumber(fields[i])) continue;
-    out.refuse(kEnterANumber);
-    out.message.append(": ").append(conv.fields[i].name);
+    out.refuse({RefusalCode::NotANumberField, static_cast<int>(i), std::string(conv.fields[i].name)});
     return false;
   }
   return true;
@@ -141,16 +140,21 @@ void takeDatumColumns(const DatumStep* datum, DatumStep::Direction d, RowResult&
   col(out, Column::DatumAccuracy) = datum->accuracyText();
 }
 
-void takeLatLong(const LatLongValues& v, std::string_view codeText, RowResult& out, const DatumStep* datum) {
-  if (!v.accepted) {
-    out.refuse(v.message);
+void takeLatLong(const Outcome<LatLongValues>& o, std::string_view codeText, RowResult& out, const DatumStep* datum) {
+  if (!o.ok()) {
+    out.refuse(o.refusal());
     return;
   }
+  const LatLongValues& v = o.value();
   warnZemOutside(codeText, v.code, out.extentWarning);
   LatLongPoint p = v.point;
-  if (datum && !datum->toPoint(v.point.latitude, v.point.longitude, p.latitude, p.longitude, out.message)) {
-    out.refuse(std::string(out.message));
-    return;
+  if (datum) {
+    const Outcome<LatLongPoint> moved = datum->toPoint(v.point);
+    if (!moved.ok()) {
+      out.refuse(moved.refusal());
+      return;
+    }
+    p = moved.value();
   }
   NumberWriter w(out);
   w.number(Column::LatDeg, p.latitude.degrees);
@@ -168,11 +172,12 @@ void takeLatLong(const LatLongValues& v, std::string_view codeText, RowResult& o
 
 /// A map-code result: the field's own half is its text as typed (0100
 /// stays 0100), the other half the number's text.
-void takeMapCode(const MapCodeValues& v, Conversion id, std::string_view typed, RowResult& out) {
-  if (!v.accepted) {
-    out.refuse(v.message);
+void takeMapCode(const Outcome<MapCodeValues>& o, Conversion id, std::string_view typed, RowResult& out) {
+  if (!o.ok()) {
+    out.refuse(o.refusal());
     return;
   }
+  const MapCodeValues& v = o.value();
   NumberWriter w(out);
   if (id == Conversion::Zem) {
     w.number(Column::Wq, v.wq);
@@ -192,18 +197,19 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   // not numbers go on unshifted, to latlong's own refusal.
   DatumStep::ShiftedFields shifted;
   if (datum) {
-    switch (datum->toMap(f, shifted, out.message)) {
-      case DatumStep::FieldsOutcome::Shifted: f = shifted.texts; break;
-      case DatumStep::FieldsOutcome::NotNumbers: break;
-      case DatumStep::FieldsOutcome::Refused: out.refuse(std::string(out.message)); return;
+    const Outcome<DatumStep::Fields> moved = datum->toMap(f, shifted);
+    if (!moved.ok()) {
+      out.refuse(moved.refusal());
+      return;
     }
+    if (moved.value() == DatumStep::Fields::Shifted) f = shifted.texts;
   }
-  const OffsetsValues v = latLongToOffsetsValues(f[0], f[1], f[2], f[3], f[4], f[5]);
-  if (!v.accepted) {
-    out.refuse(v.message);
+  const Outcome<LatLongOffsets> v = latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
+  if (!v.ok()) {
+    out.refuse(v.refusal());
     return;
   }
-  const LatLongOffsets& o = v.offsets;
+  const LatLongOffsets& o = v.value();
   NumberWriter w(out);
   w.number(Column::Wq, o.wqNumber);
   w.number(Column::Zem, o.zemCode);
@@ -230,14 +236,13 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
 /// The point's text read into latlong's six field texts, which then take
 /// exactly latlong's road: its limit warnings and its conversion.
 void convertPoint(std::string_view text, RowResult& out, const QuadNameSource* quads, const DatumStep* datum) {
-  const PointTextOutcome point = readPointText(text);
-  if (!point.accepted) {
-    out.refuse(point.message);
+  const Outcome<PointFields> point = readPointText(text);
+  if (!point.ok()) {
+    out.refuse(point.refusal());
     return;
   }
-  const std::array<std::string_view, kMaxFields> fields = {point.fieldTexts[0], point.fieldTexts[1],
-                                                           point.fieldTexts[2], point.fieldTexts[3],
-                                                           point.fieldTexts[4], point.fieldTexts[5]};
+  const std::array<std::string, 6>& t = point.value().fieldTexts;
+  const std::array<std::string_view, kMaxFields> fields = {t[0], t[1], t[2], t[3], t[4], t[5]};
   warnOverLimits(infoOf(Conversion::LatLong), fields, out);
   convertLatLong(fields, out, quads, datum);
 }
@@ -256,7 +261,9 @@ void joinPointText(std::span<const std::string_view> pieces, char separator, std
 
 void RowResult::clear() noexcept {
   accepted = false;
-  message.clear();
+  refusal.code = RefusalCode::Ok;
+  refusal.field = kNoField;
+  refusal.detail.clear();
   columns.fill({});
   warningCount = 0;
   quadWarning.clear();
@@ -264,9 +271,11 @@ void RowResult::clear() noexcept {
   located = false;
 }
 
-void RowResult::refuse(std::string_view text) {
+void RowResult::refuse(const Refusal& why) {
   accepted = false;
-  message.assign(text);
+  refusal.code = why.code;
+  refusal.field = why.field;
+  refusal.detail.assign(why.detail);  // keeps its capacity from row to row
   columns.fill({});
 }
 
@@ -284,7 +293,7 @@ std::string_view columnName(Column c) noexcept { return kColumnNames[static_cast
 
 CellIdOutcome cellIdOf(double zem, std::string_view zemText, const QuadNameSource* names) {
   CellIdOutcome o;
-  if (std::optional<std::string> id = cellIdOfZem(zem)) o.cellId = std::move(*id);
+  if (Outcome<std::string> id = cellIdOfZem(zem); id.ok()) o.cellId = std::move(id.value());
   if (names && names->hasCellIds() && names->cellIdFor(zemText, o.stored) && o.stored == o.cellId) o.stored.clear();
   return o;
 }
@@ -313,7 +322,7 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
   out.clear();
   const ConversionInfo& conv = infoOf(id);
   if (fields.size() != conv.fields.size()) {
-    out.message.assign("wrong number of fields");
+    out.refuse({RefusalCode::WrongFieldCount});
     return;
   }
   warnOverLimits(conv, fields, out);
@@ -324,13 +333,13 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
   // numbers only.  That reads each field once on the common path.
   switch (id) {
     case Conversion::Feet:
-      takeLatLong(feetToLatLongValues(fields[0], fields[1], fields[2], fields[3]), fields[0], out, datum);
+      takeLatLong(feetToLatLong(fields[0], fields[1], fields[2], fields[3]), fields[0], out, datum);
       break;
     case Conversion::Inches:
-      takeLatLong(inchesToLatLongValues(fields[0], fields[1], fields[2], fields[3]), fields[0], out, datum);
+      takeLatLong(inchesToLatLong(fields[0], fields[1], fields[2], fields[3]), fields[0], out, datum);
       break;
-    case Conversion::Zem: takeMapCode(convertZemCodeValues(fields[0]), id, fields[0], out); break;
-    case Conversion::Wq: takeMapCode(convertWqNumberValues(fields[0]), id, fields[0], out); break;
+    case Conversion::Zem: takeMapCode(convertZemCode(fields[0]), id, fields[0], out); break;
+    case Conversion::Wq: takeMapCode(convertWqNumber(fields[0]), id, fields[0], out); break;
     case Conversion::LatLong: convertLatLong(fields, out, quads, datum); break;
     case Conversion::Point: convertPoint(fields[0], out, quads, datum); break;
   }

@@ -6,9 +6,10 @@
 ///
 /// Nothing is computed here: each conversion applies the windows' number
 /// check and limit warnings (the core's input rules) and hands the texts to
-/// the core function behind the window's "OK", in its form that gives bare
-/// values.  The result columns are those values written as the results
-/// window writes them, without labels.
+/// the core's field-text entry behind the window's "OK" (feetToLatLong,
+/// latLongToOffsets, ...), which gives values.  The result columns are
+/// those values written by the core's numberText and secondsText, without
+/// labels, in the reading order of the results window.
 
 #include "InputRules.hpp"
 #include "LatLongToOffsets.hpp"
@@ -106,8 +107,8 @@ struct Warning {
 /// buffer of its own, so a row allocates nothing.
 struct RowResult {
   bool accepted = false;
-  /// When refused: what is wrong, for the user.
-  std::string message;
+  /// When refused: why (refusalText words it for the user).
+  Refusal refusal;
   /// When accepted: the texts of the columns of columnsOf(); others empty.
   /// They point into this record (numbers it wrote) or into the fields given
   /// (the code or number as typed), until the next conversion.
@@ -140,7 +141,7 @@ struct RowResult {
   std::array<char, 2 * kDecimalDegreesTextMax> decimalTexts;
 
   void clear() noexcept;
-  void refuse(std::string_view text);
+  void refuse(const Refusal& why);
 };
 
 /// Where latlong finds the quadrangle's name for a ZEM map code: read once

@@ -57,14 +57,14 @@ bool takeDatumOption(std::span<const std::string_view> args, std::size_t& i, Dat
 
 std::optional<DatumStep> DatumStep::make(const DatumChoice& choice, Diagnostics& err,
                                          const DatumShiftOptions& options) {
-  DatumShiftCreation c = DatumShift::create(choice.pointDatum(), choice.map, options);
-  if (!c.shift) {
+  Outcome<DatumShift> c = DatumShift::create(choice.pointDatum(), choice.map, options);
+  if (!c.ok()) {
     err.line("datum: cannot shift from ", datumName(choice.pointDatum()), " to ", datumName(choice.map), ": ",
-             c.message);
+             refusalText(c.refusal()));
     return std::nullopt;
   }
-  const std::optional<double> metres = c.shift->accuracyMetres();
-  DatumStep step(std::move(*c.shift), metres ? numberText(*metres) : std::string("unknown"));
+  const std::optional<double> metres = c.value().accuracyMetres();
+  DatumStep step(std::move(c.value()), metres ? numberText(*metres) : std::string("unknown"));
   step.toMapReport_ = step.reportOf(Direction::ToMap);
   step.toPointReport_ = step.reportOf(Direction::ToPoint);
   return step;
@@ -89,39 +89,36 @@ std::string DatumStep::reportOf(Direction d) const {
   return report;
 }
 
-DatumStep::FieldsOutcome DatumStep::toMap(std::span<const std::string_view> fields, ShiftedFields& shifted,
-                                          std::string& message) const {
+Outcome<DatumStep::Fields> DatumStep::toMap(std::span<const std::string_view> fields, ShiftedFields& shifted) const {
   double v[6];
   for (std::size_t i = 0; i < 6; ++i) {
     const std::optional<double> n = numberValue(filledText(kLatLongRules[i], fields[i]));
-    if (!n) return FieldsOutcome::NotNumbers;
+    if (!n) return Fields::NotNumbers;
     v[i] = *n;
   }
   const GeoPoint given{Dms{v[0], v[1], v[2]}.decimalDegrees(), Dms{v[3], v[4], v[5]}.decimalDegrees()};
-  const ShiftOutcome moved = shift_.forward(given);
-  if (!moved.ok) {
-    message = moved.message;
+  const Outcome<GeoPoint> moved = shift_.forward(given);
+  if (!moved.ok()) {
+    Refusal why = moved.refusal();
     // The usual cause: a west longitude written negative, as GIS tools do.
-    if (given.longitude < 0) message.append("; longitudes here are west-positive (77 W is 77, not -77)");
-    return FieldsOutcome::Refused;
+    if (given.longitude < 0) {
+      why.detail = refusalText(why);
+      why.detail.append("; longitudes here are west-positive (77 W is 77, not -77)");
+    }
+    return why;
   }
   // (d + 0 / 60) + 0 / 3600 is d itself, so latlong reads back the shifted
   // point exactly.
-  shifted.texts = {shortestText(moved.point.latitude, shifted.latitude),   "0", "0",
-                   shortestText(moved.point.longitude, shifted.longitude), "0", "0"};
-  return FieldsOutcome::Shifted;
+  shifted.texts = {shortestText(moved.value().latitude, shifted.latitude),   "0", "0",
+                   shortestText(moved.value().longitude, shifted.longitude), "0", "0"};
+  return Fields::Shifted;
 }
 
-bool DatumStep::toPoint(const Dms& latitude, const Dms& longitude, Dms& outLatitude, Dms& outLongitude,
-                        std::string& message) const {
-  const ShiftOutcome moved = shift_.inverse(GeoPoint{latitude.decimalDegrees(), longitude.decimalDegrees()});
-  if (!moved.ok) {
-    message = moved.message;
-    return false;
-  }
-  outLatitude = dmsOfDegrees(moved.point.latitude);
-  outLongitude = dmsOfDegrees(moved.point.longitude);
-  return true;
+Outcome<LatLongPoint> DatumStep::toPoint(const LatLongPoint& point) const {
+  const Outcome<GeoPoint> moved =
+      shift_.inverse(GeoPoint{point.latitude.decimalDegrees(), point.longitude.decimalDegrees()});
+  if (!moved.ok()) return moved.refusal();
+  return LatLongPoint{dmsOfDegrees(moved.value().latitude), dmsOfDegrees(moved.value().longitude)};
 }
 
 }  // namespace quadloc::quadconv

@@ -7,6 +7,7 @@
 #include "DatumShift.hpp"
 #include "LatLongToOffsets.hpp"
 #include "Messages.hpp"
+#include "OffsetsToLatLong.hpp"
 
 #include <array>
 #include <optional>
@@ -73,21 +74,19 @@ class DatumStep {
   /// (minutes and seconds "0") of \p shifted: the shortest decimal texts
   /// that read back as the same doubles, so latlong's arithmetic runs on
   /// exactly the shifted point.
-  enum class FieldsOutcome { Shifted, NotNumbers, Refused };
+  enum class Fields { Shifted, NotNumbers };
   struct ShiftedFields {
     std::array<std::string_view, 6> texts;
     std::array<char, 32> latitude;
     std::array<char, 32> longitude;
   };
-  /// NotNumbers leaves the refusal to latlong itself; Refused sets
-  /// \p message (outside the operation's area, PROJ's own error).
-  [[nodiscard]] FieldsOutcome toMap(std::span<const std::string_view> fields, ShiftedFields& shifted,
-                                    std::string& message) const;
+  /// NotNumbers leaves the refusal to latlong itself; refused for a point
+  /// the shift cannot move (outside the operation's area, PROJ's own error).
+  [[nodiscard]] Outcome<Fields> toMap(std::span<const std::string_view> fields, ShiftedFields& shifted) const;
 
   /// A result on the map datum moved to the point datum, in the windows'
   /// whole degrees and minutes and seconds to the hundredth.
-  [[nodiscard]] bool toPoint(const Dms& latitude, const Dms& longitude, Dms& outLatitude, Dms& outLongitude,
-                             std::string& message) const;
+  [[nodiscard]] Outcome<LatLongPoint> toPoint(const LatLongPoint& point) const;
 
  private:
   explicit DatumStep(DatumShift shift, std::string accuracy)

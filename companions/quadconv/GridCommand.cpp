@@ -58,12 +58,12 @@ bool parseCodes(std::string_view text, GridOptions& o, Diagnostics& err) {
       err.line("--codes takes FIRST-LAST, two ZEM map codes such as 100-2249; \"", text, "\" is not that");
       return false;
     }
-    const QuadSheetOutcome sheet = quadSheetForZem(*v);
-    if (!sheet.accepted) {
-      err.line("--codes: ", sheet.message);
+    const Outcome<QuadSheet> sheet = quadSheetForZem(*v);
+    if (!sheet.ok()) {
+      err.line("--codes: ", refusalText(sheet.refusal()));
       return false;
     }
-    corners[k] = sheet.sheet;
+    corners[k] = sheet.value();
   }
   if (corners[0].quadRow > corners[1].quadRow || corners[0].quadCol > corners[1].quadCol) {
     err.line("--codes FIRST-LAST: FIRST is the rectangle's north-west quad and LAST its south-east one; ",
@@ -181,12 +181,12 @@ class GridLayer {
   bool shifted(const CellEdges& e, CellCorners& c, std::string& why) const {
     const GeoPoint raw[4] = {{e.south, e.west}, {e.south, e.east}, {e.north, e.east}, {e.north, e.west}};
     for (int k = 0; k < 4; ++k) {
-      const ShiftOutcome s = shift_.forward(raw[k]);
-      if (!s.ok) {
-        why = s.message;
+      const Outcome<GeoPoint> s = shift_.forward(raw[k]);
+      if (!s.ok()) {
+        why = refusalText(s.refusal());
         return false;
       }
-      c.points[k] = s.point;
+      c.points[k] = s.value();
     }
     return true;
   }
@@ -265,35 +265,34 @@ int runGridCommand(std::span<const std::string_view> args, const QuadNameSource*
   }
   // The formats' own datum for GeoJSON and KML; CSV as the quad sheet.
   const Datum target = o.format == LayerFormat::Csv ? datums.point.value_or(datums.map) : Datum::WGS84;
-  DatumShiftCreation made = DatumShift::create(datums.map, target);
-  if (!made.shift) {
-    err.line("cannot put the grid's corners on ", datumLongName(target), ": ", made.message);
+  const Outcome<DatumShift> made = DatumShift::create(datums.map, target);
+  if (!made.ok()) {
+    err.line("cannot put the grid's corners on ", datumLongName(target), ": ", refusalText(made.refusal()));
     return kExitUnusable;
   }
-  if (!made.shift->isIdentity()) {
+  if (!made.value().isIdentity()) {
     std::string said;
     said.append("corners shifted from ").append(datumName(datums.map)).append(" to ").append(datumName(target));
     said.append(" by ");
-    appendOperation(said, *made.shift);
+    appendOperation(said, made.value());
     err.line(said);
   }
 
   OutputBuffer out(sink);
-  GridLayer layer(o, names, *made.shift, out);
+  GridLayer layer(o, names, made.value(), out);
   layer.begin(datums);
   std::string why;
   for (int r = o.firstRow; r <= o.lastRow && !out.failed(); ++r) {
     for (int c = o.firstCol; c <= o.lastCol && !out.failed(); ++c) {
-      const QuadSheetOutcome sheet = quadSheetAt(r, c);
-      if (!sheet.accepted || layer.quad(sheet.sheet, why)) continue;
-      out.flush();
+      const Outcome<QuadSheet> sheet = quadSheetAt(r, c);
+      if (!sheet.ok() || layer.quad(sheet.value(), why)) continue;
+      static_cast<void>(out.flush());  // the corner is what is told
       err.line("cannot put a corner on ", datumLongName(target), ": ", why, "; the layer written is incomplete");
       return kExitUnusable;
     }
   }
   layer.end();
-  if (!out.flush()) {
-    err.line("cannot write the output: ", out.error());
+  if (!flushedOrSaid(out, err)) {
     return kExitUnusable;
   }
   if (layer.otherCellIds() > 0)

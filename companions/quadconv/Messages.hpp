@@ -23,7 +23,8 @@ class Diagnostics {
   explicit Diagnostics(ByteSink& sink) : out_(sink, 1 << 12) {}
   Diagnostics(const Diagnostics&) = delete;
   Diagnostics& operator=(const Diagnostics&) = delete;
-  ~Diagnostics() { out_.flush(); }
+  // Standard error that cannot be written has no one left to tell.
+  ~Diagnostics() { static_cast<void>(out_.flush()); }
   /// "quadconv: " + pieces..., one line.  Every piece is escaped
   /// (Escape.hpp): a message may echo arguments, input fields and database
   /// texts, and none of their control characters may reach the terminal.
@@ -34,11 +35,19 @@ class Diagnostics {
     (putEscaped(out_, std::string_view(pieces)), ...);
     out_.put('\n');
   }
-  void flush() { out_.flush(); }
+  void flush() { static_cast<void>(out_.flush()); }
 
  private:
   OutputBuffer out_;
 };
+
+/// Flushes \p out; when the output cannot be written, says so on \p err
+/// ("cannot write the output: ...") and returns false.
+[[nodiscard]] inline bool flushedOrSaid(OutputBuffer& out, Diagnostics& err) {
+  const Outcome<void> flushed = out.flush();
+  if (!flushed.ok()) err.line("cannot write the output: ", refusalText(flushed.refusal()));
+  return flushed.ok();
+}
 
 /// "CODE, SECTION, SOUTH, WEST"
 [[nodiscard]] inline std::string fieldList(const ConversionInfo& conv) {

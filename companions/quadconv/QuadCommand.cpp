@@ -27,19 +27,20 @@ bool appendCorners(std::string& text, std::string_view lead, const CellEdges& e,
                    std::string& why) {
   const GeoPoint corners[4] = {{e.north, e.west}, {e.north, e.east}, {e.south, e.east}, {e.south, e.west}};
   for (int k = 0; k < 4; ++k) {
-    const ShiftOutcome moved = shift.forward(corners[k]);
-    if (!moved.ok) {
-      why = moved.message;
+    const Outcome<GeoPoint> moved = shift.forward(corners[k]);
+    if (!moved.ok()) {
+      why = refusalText(moved.refusal());
       return false;
     }
+    const GeoPoint& p = moved.value();
     text.append(lead).append(kCornerNames[k]).push_back('\t');
-    appendDms(text, moved.point.latitude, true);
+    appendDms(text, p.latitude, true);
     text.push_back('\t');
-    appendDms(text, moved.point.longitude, false);
+    appendDms(text, p.longitude, false);
     text.push_back('\t');
-    appendDecimal(text, moved.point.latitude);
+    appendDecimal(text, p.latitude);
     text.push_back('\t');
-    appendDecimal(text, moved.point.longitude);
+    appendDecimal(text, p.longitude);
     text.push_back('\n');
   }
   return true;
@@ -49,8 +50,7 @@ bool appendCorners(std::string& text, std::string_view lead, const CellEdges& e,
 int written(const std::string& out, ByteSink& sink, Diagnostics& err) {
   OutputBuffer buffer(sink, 1 << 12);
   buffer.put(out);
-  if (!buffer.flush()) {
-    err.line("cannot write the output: ", buffer.error());
+  if (!flushedOrSaid(buffer, err)) {
     return kExitUnusable;
   }
   return kExitConverted;
@@ -68,10 +68,9 @@ std::string_view trimmedBlanks(std::string_view s) noexcept {
 std::optional<double> codeOfText(std::string_view text, Diagnostics& err) {
   if (const std::optional<double> value = numberValue(text)) return value;
   const std::string_view id = trimmedBlanks(text);
-  if (const std::optional<ZemMapCode> zem = zemOfCellId(id)) return *zem;
-  std::string upper(id);
-  if (upper.size() == kCellIdLength && upper[6] >= 'a' && upper[6] <= 'h') upper[6] = static_cast<char>(upper[6] - 32);
-  if (looksLikeCellId(upper)) {
+  const Outcome<ZemMapCode> zem = zemOfCellId(id);
+  if (zem.ok()) return zem.value();
+  if (zem.code() == RefusalCode::CellIdOffGrid) {
     err.line("refused: the USGS cell id \"", text,
              "\" names a quad outside the part of the grid where the codes name quads uniquely (latitudes above ",
              numberText(kExtentSouthLat), " N up to ", numberText(kExtentNorthLat), " N, longitudes from ",
@@ -169,12 +168,12 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
     if (byWq) err.line("refused: the WQ map number \"", text, "\" is not a number");
     return kExitRefused;
   }
-  const QuadSheetOutcome o = byWq ? quadSheetForWq(*value) : quadSheetForZem(*value);
-  if (!o.accepted) {
-    err.line("refused: ", o.message);
+  const Outcome<QuadSheet> o = byWq ? quadSheetForWq(*value) : quadSheetForZem(*value);
+  if (!o.ok()) {
+    err.line("refused: ", refusalText(o.refusal()));
     return kExitRefused;
   }
-  const QuadSheet& s = o.sheet;
+  const QuadSheet& s = o.value();
   std::string out;
   const std::string zem = std::to_string(s.zemCode);
   out.append("zem\t").append(zem).append("\nwq\t").append(std::to_string(s.wqNumber)).push_back('\n');
@@ -195,12 +194,12 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
   out.append("usgs_cell_id\t").append(id.cellId).push_back('\n');
   // The corners on the point datum: identity, without PROJ, unless
   // --point-datum names another datum than the map's.
-  const DatumShiftCreation made = DatumShift::create(datums.map, datums.pointDatum());
-  if (!made.shift) {
-    err.line("cannot put the corners on ", datumLongName(datums.pointDatum()), ": ", made.message);
+  const Outcome<DatumShift> made = DatumShift::create(datums.map, datums.pointDatum());
+  if (!made.ok()) {
+    err.line("cannot put the corners on ", datumLongName(datums.pointDatum()), ": ", refusalText(made.refusal()));
     return kExitUnusable;
   }
-  const DatumShift& shift = *made.shift;
+  const DatumShift& shift = made.value();
   out.append("datum\t").append(datumName(datums.pointDatum()));
   if (!shift.isIdentity()) {
     std::string said("shifted from ");

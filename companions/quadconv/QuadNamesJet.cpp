@@ -32,7 +32,8 @@ class NameTable final : public QuadNameSource {
     }
     const QuadRecord* r = table_.find(key.value());
     if (r == nullptr) {
-      why.assign(kNotAValidKvQuad).append(" (no record with ZEM map code ").append(zemCodeText).append(")");
+      std::string found("no record with ZEM map code ");
+      why = refusalText({RefusalCode::NotAValidQuad, kNoField, found.append(zemCodeText)});
       return false;
     }
     name.assign(r->name);

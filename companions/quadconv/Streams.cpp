@@ -19,50 +19,56 @@ std::ptrdiff_t FdSource::read(char* buffer, std::size_t size) {
   }
 }
 
-bool FdSink::write(const char* data, std::size_t size) {
+Outcome<void> FdSink::write(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error_ = std::strerror(errno);
-      return false;
+      return Outcome<void>::refused(RefusalCode::OutputNotWritten, std::strerror(errno));
     }
     data += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return Outcome<void>::success();
 }
 
 InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool InputFile::open(const std::string& path, std::string& why) {
+Outcome<void> InputFile::open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
+  if (fd < 0) return Outcome<void>::refused(RefusalCode::InputNotOpened, std::strerror(errno));
   // A folder opens but cannot be read; say so now rather than at the first read.
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    why = std::strerror(EISDIR);
-    return false;
+    return Outcome<void>::refused(RefusalCode::InputNotOpened, std::strerror(EISDIR));
   }
   fd_ = fd;
-  return true;
+  return Outcome<void>::success();
 }
 
-bool OutputBuffer::flush() {
-  if (!failed_ && used_ > 0 && !sink_.write(buffer_.data(), used_)) failed_ = true;
+void OutputBuffer::drain() {
+  if (!failed_ && used_ > 0) {
+    Outcome<void> written = sink_.write(buffer_.data(), used_);
+    if (!written.ok()) {
+      failed_ = true;
+      refusal_ = written.refusal();
+    }
+  }
   used_ = 0;
-  return !failed_;
+}
+
+Outcome<void> OutputBuffer::flush() {
+  drain();
+  if (refusal_) return *refusal_;
+  return Outcome<void>::success();
 }
 
 void OutputBuffer::putSlow(std::string_view text) {
   while (!text.empty()) {
-    if (used_ == buffer_.size()) flush();
+    if (used_ == buffer_.size()) drain();
     const std::size_t n = std::min(text.size(), buffer_.size() - used_);
     text.copy(buffer_.data() + used_, n);
     used_ += n;

@@ -5,9 +5,11 @@
 /// strings in the tests), and a fixed-size output buffer.
 
 #include "ByteSource.hpp"
+#include "Outcome.hpp"
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +25,9 @@ using quadloc::StringSource;
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  /// Writes all \p size bytes, or returns false (then error() says why).
-  virtual bool write(const char* data, std::size_t size) = 0;
-  [[nodiscard]] virtual std::string error() const = 0;
+  /// Writes all \p size bytes, or refuses (OutputNotWritten, the detail the
+  /// system's reason).
+  virtual Outcome<void> write(const char* data, std::size_t size) = 0;
 };
 
 /// A file descriptor, read or written with the system calls; retries after
@@ -44,12 +46,10 @@ class FdSource final : public ByteSource {
 class FdSink final : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
-  bool write(const char* data, std::size_t size) override;
-  [[nodiscard]] std::string error() const override { return error_; }
+  Outcome<void> write(const char* data, std::size_t size) override;
 
  private:
   int fd_;
-  std::string error_;
 };
 
 /// A file opened for reading; closed by the destructor.
@@ -59,8 +59,9 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
-  /// Opens \p path; on failure returns false and sets \p why.
-  bool open(const std::string& path, std::string& why);
+  /// Opens \p path; refused with InputNotOpened, the detail the system's
+  /// reason (a folder is refused here rather than at the first read).
+  Outcome<void> open(const std::string& path);
   [[nodiscard]] int fd() const noexcept { return fd_; }
 
  private:
@@ -70,17 +71,16 @@ class InputFile {
 /// Appends to a string.
 class StringSink final : public ByteSink {
  public:
-  bool write(const char* data, std::size_t size) override {
+  Outcome<void> write(const char* data, std::size_t size) override {
     text.append(data, size);
-    return true;
+    return Outcome<void>::success();
   }
-  [[nodiscard]] std::string error() const override { return {}; }
   std::string text;
 };
 
 /// Collects output in a fixed buffer and hands it to the sink when full or
-/// on flush().  After the first failed write it drops everything and
-/// failed() stays true.
+/// on flush().  After the first failed write it drops everything, failed()
+/// stays true and flush() gives that write's refusal.
 class OutputBuffer {
  public:
   explicit OutputBuffer(ByteSink& sink, std::size_t capacity = 1 << 16) : sink_(sink), buffer_(capacity) {}
@@ -114,30 +114,32 @@ class OutputBuffer {
     }
   }
   void put(char c) {
-    if (used_ == buffer_.size()) flush();
+    if (used_ == buffer_.size()) drain();
     buffer_[used_++] = c;
   }
   /// Room for \p size bytes at the end of the buffer, written by the caller
   /// and then handed back with commit(); null when \p size is more than the
   /// buffer holds.
   [[nodiscard]] char* reserve(std::size_t size) {
-    if (buffer_.size() - used_ < size) flush();
+    if (buffer_.size() - used_ < size) drain();
     return buffer_.size() - used_ < size ? nullptr : buffer_.data() + used_;
   }
   /// Takes the bytes written from reserve()'s pointer up to \p end.
   void commit(const char* end) noexcept { used_ = static_cast<std::size_t>(end - buffer_.data()); }
 
-  /// Writes what is buffered.  Returns !failed().
-  bool flush();
+  /// Writes what is buffered; refused once a write has failed.
+  Outcome<void> flush();
   [[nodiscard]] bool failed() const noexcept { return failed_; }
-  [[nodiscard]] std::string error() const { return sink_.error(); }
 
  private:
   void putSlow(std::string_view text);
+  /// Hands what is buffered to the sink; a failure is kept for flush().
+  void drain();
   ByteSink& sink_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
+  std::optional<Refusal> refusal_;
 };
 
 }  // namespace quadloc::quadconv

@@ -14,8 +14,8 @@ namespace quadloc::jet {
 std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners) {
   std::vector<CsvProblem> warnings;
   for (const StatedCorner& c : corners) {
-    const QuadSheetOutcome sheet = quadSheetForZem(static_cast<double>(c.code));
-    if (!sheet.accepted) continue;
+    const Outcome<QuadSheet> sheet = quadSheetForZem(static_cast<double>(c.code));
+    if (!sheet.ok()) continue;
     const std::optional<double> lat = numberValue(c.lat);
     const std::optional<double> lon = numberValue(c.lon);
     std::string text;
@@ -25,7 +25,7 @@ std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners
       warnings.push_back({c.line, std::move(text)});
       continue;
     }
-    const CellEdges& e = sheet.sheet.edges;
+    const CellEdges& e = sheet.value().edges;
     if (std::fabs(*lat - e.south) <= kCornerTolerance && std::fabs(*lon - e.east) <= kCornerTolerance) continue;
     text.assign("the list puts the south-east corner of quad ").append(std::to_string(c.code)).append(" at ");
     text.append(c.lat).append(" N, ").append(c.lon).append(" W, but the grid has it at ");
@@ -57,9 +57,9 @@ std::vector<CsvProblem> checkCellIds(std::span<const QuadRow> rows, std::span<co
     if (!r.code) continue;
     const std::optional<std::string> given = asciiCellId(r.cellId);
     if (!given) continue;
-    const QuadSheetOutcome sheet = quadSheetForZem(static_cast<double>(*r.code));
-    if (!sheet.accepted) continue;
-    const CellEdges& e = sheet.sheet.edges;
+    const Outcome<QuadSheet> sheet = quadSheetForZem(static_cast<double>(*r.code));
+    if (!sheet.ok()) continue;
+    const CellEdges& e = sheet.value().edges;
     const std::string want = cellIdOfCorner(e.south, e.east);
     if (*given == want) continue;
     std::string text("the USGS cell id ");

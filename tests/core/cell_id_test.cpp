@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,22 @@
 using namespace quadloc;
 
 namespace {
+
+/// The id, or none when refused (always NoCellId).
+std::optional<std::string> idOf(double code) {
+  const Outcome<std::string> id = cellIdOfZem(code);
+  if (!id.ok()) {
+    EXPECT_EQ(id.code(), RefusalCode::NoCellId) << code;
+    return std::nullopt;
+  }
+  return id.value();
+}
+
+/// The code, or none when refused.
+std::optional<double> zemOf(std::string_view id) {
+  const Outcome<ZemMapCode> zem = zemOfCellId(id);
+  return zem.ok() ? std::optional<double>(zem.value()) : std::nullopt;
+}
 
 TEST(CellId, TheIdOfAQuadFollowsFromItsSouthEastCorner) {
   const struct {
@@ -33,50 +50,52 @@ TEST(CellId, TheIdOfAQuadFollowsFromItsSouthEastCorner) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(cellIdOfCorner(c.south, c.east), c.id);
-    EXPECT_EQ(cellIdOfZem(c.code), c.id);
-    EXPECT_EQ(zemOfCellId(c.id), c.code);
+    EXPECT_EQ(idOf(c.code), c.id);
+    EXPECT_EQ(zemOf(c.id), c.code);
   }
 }
 
 TEST(CellId, OnlyQuadsOfTheGridAndIdsWrittenAsUsgsWritesThem) {
   for (const double code : {0.0, 99.0, 5.0, 10000.0, 329.5, -329.0}) {
-    EXPECT_FALSE(cellIdOfZem(code).has_value()) << code;
+    EXPECT_FALSE(idOf(code).has_value()) << code;
   }
   const struct {
     const char* label;
     const char* text;
     double code;  // 0: none
+    RefusalCode why;
   } cases[] = {
-      {"as written", "41077-H1", 329},
-      {"a lower-case row letter", "41077-h1", 329},
-      {"a blank before", " 41077-H1", 0},
-      {"no dash", "41077H1", 0},
-      {"a row letter beyond H", "41077-J1", 0},
-      {"column 9", "41077-H9", 0},
-      {"column 0", "41077-H0", 0},
-      {"a block north of the grid", "42080-D1", 0},
-      {"a block east of the grid", "41067-H1", 0},
-      {"a block west of the grid", "41080-A8", 0},
-      {"empty", "", 0},
+      {"as written", "41077-H1", 329, RefusalCode::Ok},
+      {"a lower-case row letter", "41077-h1", 329, RefusalCode::Ok},
+      {"a blank before", " 41077-H1", 0, RefusalCode::NotACellId},
+      {"no dash", "41077H1", 0, RefusalCode::NotACellId},
+      {"a row letter beyond H", "41077-J1", 0, RefusalCode::NotACellId},
+      {"column 9", "41077-H9", 0, RefusalCode::NotACellId},
+      {"column 0", "41077-H0", 0, RefusalCode::NotACellId},
+      {"a block north of the grid", "42080-D1", 0, RefusalCode::CellIdOffGrid},
+      {"a block east of the grid", "41067-H1", 0, RefusalCode::CellIdOffGrid},
+      {"a block west of the grid", "41080-A8", 0, RefusalCode::CellIdOffGrid},
+      {"empty", "", 0, RefusalCode::NotACellId},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto code = zemOfCellId(c.text);
+    const auto code = zemOf(c.text);
     if (c.code == 0) {
       EXPECT_FALSE(code.has_value()) << *code;
     } else {
       EXPECT_EQ(code, c.code);
     }
+    EXPECT_EQ(zemOfCellId(c.text).code(), c.why);
   }
 }
 
 TEST(CellId, EveryQuadOfTheGridComesBackFromItsId) {
   int quads = 0;
   for (int code = 100; code <= 9999; ++code) {
-    const auto id = cellIdOfZem(code);
+    const auto id = idOf(code);
     ASSERT_TRUE(id.has_value()) << code;
     ASSERT_TRUE(looksLikeCellId(*id)) << *id;
-    ASSERT_EQ(zemOfCellId(*id), code) << *id;
+    ASSERT_EQ(zemOf(*id), code) << *id;
     ++quads;
   }
   EXPECT_EQ(quads, 99 * 100);
@@ -103,8 +122,8 @@ TEST(CellId, TheRegionsListAgreesOnEveryLine) {
     for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
     ASSERT_EQ(cells.size(), 7u) << line;
     const double code = std::stod(cells[0]);
-    EXPECT_EQ(cellIdOfZem(code), cells[5]) << line;
-    EXPECT_EQ(zemOfCellId(cells[5]), code) << line;
+    EXPECT_EQ(idOf(code), cells[5]) << line;
+    EXPECT_EQ(zemOf(cells[5]), code) << line;
     ++rows;
   }
   EXPECT_EQ(rows, 1089);

@@ -5,6 +5,7 @@
 #include "GridExtent.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapGrid.hpp"
+#include "detail/Arithmetic.hpp"
 
 using namespace quadloc;
 
@@ -108,7 +109,7 @@ TEST(GridExtent, PointsOnAndAcrossTheEdges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(pointInExtent(c.lat, c.lon), c.inside);
-    const LatLongOffsets o = offsetsOfLatLong(Dms{c.lat, 0, 0}, Dms{c.lon, 0, 0});
+    const LatLongOffsets o = detail::offsetsOfLatLong(Dms{c.lat, 0, 0}, Dms{c.lon, 0, 0});
     EXPECT_EQ(o.zemCode, c.zem);
   }
   EXPECT_FALSE(pointInExtent(std::nan(""), 77));
@@ -128,7 +129,7 @@ TEST(GridExtent, BoundsAgreeWithThePlacingOfPoints) {
         double lon = lon0;
         for (int j = 0; j < 3; ++j) lon = std::nextafter(lon, 0.0);
         for (int j = 0; j < 7; ++j, lon = std::nextafter(lon, 180.0)) {
-          const LatLongOffsets o = offsetsOfLatLong(Dms{lat, 0, 0}, Dms{lon, 0, 0});
+          const LatLongOffsets o = detail::offsetsOfLatLong(Dms{lat, 0, 0}, Dms{lon, 0, 0});
           const bool placedInside = quadInExtent(wqToQuad(o.wqNumber));
           EXPECT_EQ(pointInExtent(lat, lon), placedInside) << lat << " " << lon;
         }

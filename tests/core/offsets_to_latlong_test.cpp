@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "Numbers.hpp"
 #include "OffsetsToLatLong.hpp"
 
 using namespace quadloc;
@@ -11,11 +12,19 @@ namespace {
 
 enum class Op { Feet, Inches };
 
-LatLongOutcome run(Op op, const char* code, const char* section, const char* south, const char* west) {
+Outcome<LatLongValues> run(Op op, const char* code, const char* section, const char* south, const char* west) {
   return op == Op::Feet ? feetToLatLong(code, section, south, west) : inchesToLatLong(code, section, south, west);
 }
 
 using Texts = std::array<const char*, 6>;
+
+/// The point's numbers as the core writes them, in the order of the cases'
+/// texts: latitude degrees, longitude degrees, latitude minutes, longitude
+/// minutes, latitude seconds, longitude seconds.
+std::array<std::string, 6> textsOf(const LatLongPoint& p) {
+  return {numberText(p.latitude.degrees),  numberText(p.longitude.degrees), numberText(p.latitude.minutes),
+          numberText(p.longitude.minutes), secondsText(p.latitude.seconds), secondsText(p.longitude.seconds)};
+}
 
 TEST(OffsetsToLatLong, WorkedExamples) {
   const struct {
@@ -35,13 +44,14 @@ TEST(OffsetsToLatLong, WorkedExamples) {
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);
-    ASSERT_TRUE(o.accepted) << o.message;
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(o.resultTexts[i], c.texts[i]) << "Text" << i + 1;
+    const Outcome<LatLongValues> o = run(c.op, c.code, c.section, c.south, c.west);
+    ASSERT_TRUE(o.ok()) << refusalText(o.refusal());
+    const std::array<std::string, 6> texts = textsOf(o.value().point);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(texts[i], c.texts[i]) << "Text" << i + 1;
   }
 }
 
-TEST(OffsetsToLatLong, EntryChecksInOrderAndTheZeroWriteBack) {
+TEST(OffsetsToLatLong, EntryChecksInOrderAndTheZeroTheWindowWritesBack) {
   const struct {
     const char* label;
     const char *code, *section, *south, *west;
@@ -60,17 +70,18 @@ TEST(OffsetsToLatLong, EntryChecksInOrderAndTheZeroWriteBack) {
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const LatLongOutcome o = feetToLatLong(c.code, c.section, c.south, c.west);
-    EXPECT_FALSE(o.accepted);
-    EXPECT_EQ(o.message, c.message);
-    EXPECT_EQ(o.focusField, c.focus);
-    // The replaced distances stand whatever the outcome.
-    EXPECT_EQ(o.southText, *c.south ? c.south : "0");
-    EXPECT_EQ(o.westText, *c.west ? c.west : "0");
+    const Outcome<LatLongValues> o = feetToLatLong(c.code, c.section, c.south, c.west);
+    ASSERT_FALSE(o.ok());
+    EXPECT_EQ(refusalText(o.refusal()), c.message);
+    EXPECT_EQ(o.refusal().field, fieldIndex(c.focus));
+    // The distances the window writes back, whatever the outcome.
+    EXPECT_EQ(filledText(offsetRule(false, OffsetField::South), c.south), *c.south ? c.south : "0");
+    EXPECT_EQ(filledText(offsetRule(false, OffsetField::West), c.west), *c.west ? c.west : "0");
   }
-  const LatLongOutcome inches = inchesToLatLong("1015", "5", "a", "1");
-  EXPECT_EQ(inches.message, "Inches South must be a number.");
-  EXPECT_EQ(inches.focusField, OffsetField::South);
+  const Outcome<LatLongValues> inches = inchesToLatLong("1015", "5", "a", "1");
+  EXPECT_EQ(inches.code(), RefusalCode::InchesSouthNotANumber);
+  EXPECT_EQ(refusalText(inches.refusal()), "Inches South must be a number.");
+  EXPECT_EQ(inches.refusal().field, fieldIndex(OffsetField::South));
 }
 
 // Cases off the usual path: every number is converted.
@@ -95,9 +106,10 @@ TEST(OffsetsToLatLong, UnusualNumbersAreConverted) {
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);
-    ASSERT_TRUE(o.accepted) << o.message;
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(o.resultTexts[i], c.texts[i]) << "Text" << i + 1;
+    const Outcome<LatLongValues> o = run(c.op, c.code, c.section, c.south, c.west);
+    ASSERT_TRUE(o.ok()) << refusalText(o.refusal());
+    const std::array<std::string, 6> texts = textsOf(o.value().point);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(texts[i], c.texts[i]) << "Text" << i + 1;
   }
 }
 
@@ -122,10 +134,11 @@ TEST(OffsetsToLatLong, TheNudgeDecidesTheCarry) {
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const LatLongOutcome o = run(c.op, "1015", c.section, c.south, c.west);
-    ASSERT_TRUE(o.accepted);
-    EXPECT_EQ(o.resultTexts[c.minutesText], c.minutes);
-    EXPECT_EQ(o.resultTexts[c.minutesText + 2], c.seconds);
+    const Outcome<LatLongValues> o = run(c.op, "1015", c.section, c.south, c.west);
+    ASSERT_TRUE(o.ok());
+    const std::array<std::string, 6> texts = textsOf(o.value().point);
+    EXPECT_EQ(texts[c.minutesText], c.minutes);
+    EXPECT_EQ(texts[c.minutesText + 2], c.seconds);
   }
 }
 
@@ -143,10 +156,11 @@ TEST(OffsetsToLatLong, ResultsOutsideTheDoublesAreRefused) {
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const LatLongOutcome o = run(c.op, c.code, c.section, c.south, c.west);
-    EXPECT_FALSE(o.accepted);
-    EXPECT_EQ(o.message, kLatLongOutOfRange);
-    for (const std::string& t : o.resultTexts) EXPECT_TRUE(t.empty());
+    const Outcome<LatLongValues> o = run(c.op, c.code, c.section, c.south, c.west);
+    ASSERT_FALSE(o.ok());
+    EXPECT_EQ(o.code(), RefusalCode::LatLongOutOfRange);
+    EXPECT_EQ(refusalText(o.refusal()), "The numbers entered are too large to convert to a latitude and longitude.");
+    EXPECT_EQ(o.refusal().field, kNoField);
   }
 }
 

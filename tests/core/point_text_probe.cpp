@@ -11,9 +11,9 @@
 int main() {
   std::string line;
   while (std::getline(std::cin, line)) {
-    const quadloc::PointTextOutcome out = quadloc::readPointText(line);
-    if (out.accepted) std::printf("ok %.17g %.17g\n", out.latitude, out.longitude);
-    else std::printf("refused %s\n", out.message.c_str());
+    const quadloc::Outcome<quadloc::PointFields> out = quadloc::readPointText(line);
+    if (out.ok()) std::printf("ok %.17g %.17g\n", out.value().latitude, out.value().longitude);
+    else std::printf("refused %s\n", quadloc::refusalText(out.refusal()).c_str());
   }
   return 0;
 }

@@ -22,10 +22,10 @@ using point_spellings::kRefusedSpellings;
 TEST(PointText, ReadsTheCommonSpellings) {
   for (const auto& c : kAcceptedSpellings) {
     SCOPED_TRACE(c.label);
-    const PointTextOutcome out = readPointText(c.text);
-    ASSERT_TRUE(out.accepted) << out.message;
-    EXPECT_EQ(out.refusal, PointRefusal::None);
-    EXPECT_EQ(out.message, "");
+    const Outcome<PointFields> read = readPointText(c.text);
+    ASSERT_TRUE(read.ok()) << refusalText(read.refusal());
+    EXPECT_EQ(read.code(), RefusalCode::Ok);
+    const PointFields& out = read.value();
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(out.fieldTexts[i], c.fields[i]) << "field " << i;
     EXPECT_NEAR(out.latitude, c.latitude, kDegreesTolerance);
     EXPECT_NEAR(out.longitude, c.longitude, kDegreesTolerance);
@@ -37,8 +37,9 @@ TEST(PointText, ReadsTheCommonSpellings) {
 TEST(PointText, DecimalDegreesAreTheWindowsSumOfTheFieldTexts) {
   for (const auto& c : kAcceptedSpellings) {
     SCOPED_TRACE(c.label);
-    const PointTextOutcome out = readPointText(c.text);
-    ASSERT_TRUE(out.accepted) << out.message;
+    const Outcome<PointFields> read = readPointText(c.text);
+    ASSERT_TRUE(read.ok()) << refusalText(read.refusal());
+    const PointFields& out = read.value();
     double v[6];
     for (std::size_t i = 0; i < 6; ++i) v[i] = numberValue(out.fieldTexts[i]).value();
     EXPECT_EQ(out.latitude, (Dms{v[0], v[1], v[2]}.decimalDegrees()));
@@ -47,17 +48,16 @@ TEST(PointText, DecimalDegreesAreTheWindowsSumOfTheFieldTexts) {
 }
 
 // What is not a point on the grid is refused with one sentence naming what
-// was read, and no field texts.
+// was read, and no field texts (a refusal carries none).
 TEST(PointText, RefusesWithAMessageNamingWhatWasRead) {
   for (const auto& c : kRefusedSpellings) {
     SCOPED_TRACE(c.label);
-    const PointTextOutcome out = readPointText(c.text);
-    EXPECT_FALSE(out.accepted);
-    EXPECT_EQ(out.message, c.message);
+    const Outcome<PointFields> out = readPointText(c.text);
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(refusalText(out.refusal()), c.message);
     // The code says which of the two sentences it is.
-    EXPECT_EQ(out.refusal, std::string_view(c.message).starts_with("Not converted: ") ? PointRefusal::NotConverted
-                                                                                      : PointRefusal::NotAPoint);
-    for (const std::string& field : out.fieldTexts) EXPECT_EQ(field, "");
+    EXPECT_EQ(out.code(), std::string_view(c.message).starts_with("Not converted: ") ? RefusalCode::PointNotConverted
+                                                                                     : RefusalCode::NotAPoint);
   }
 }
 
@@ -69,16 +69,17 @@ TEST(PointText, FieldTextsConvertLikeTypedOnes) {
   for (const char* text :
        {"41°52'40\"N 77°4'50\"W", "N41 52 40 W77 4 50", "41:52:40, -77:04:50", "W77d4m50s N41d52m40s"}) {
     SCOPED_TRACE(text);
-    const PointTextOutcome point = readPointText(text);
-    ASSERT_TRUE(point.accepted) << point.message;
-    const auto& f = point.fieldTexts;
-    const OffsetsOutcome out = latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
-    ASSERT_TRUE(out.accepted) << out.message;
-    EXPECT_EQ(out.wqLine, "WQ Map Number: 1151");
-    EXPECT_EQ(out.zemLine, "ZEM Map Code: 329");
-    EXPECT_EQ(out.sectionLine, "Section #: 8");
-    EXPECT_EQ(out.feetSouthLine, "Feet South: 14171");
-    EXPECT_EQ(out.feetWestLine, "Feet West: 10591");
+    const Outcome<PointFields> point = readPointText(text);
+    ASSERT_TRUE(point.ok()) << refusalText(point.refusal());
+    const auto& f = point.value().fieldTexts;
+    const Outcome<LatLongOffsets> out = latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
+    ASSERT_TRUE(out.ok()) << refusalText(out.refusal());
+    const LatLongOffsets& o = out.value();
+    EXPECT_EQ(numberText(o.wqNumber), "1151");
+    EXPECT_EQ(numberText(o.zemCode), "329");
+    EXPECT_EQ(numberText(o.section), "8");
+    EXPECT_EQ(numberText(o.feetSouth.value()), "14171");
+    EXPECT_EQ(numberText(o.feetWest), "10591");
   }
 }
 

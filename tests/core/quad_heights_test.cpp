@@ -13,6 +13,7 @@
 #include "MapGrid.hpp"
 #include "Numbers.hpp"
 #include "OffsetsToLatLong.hpp"
+#include "detail/Arithmetic.hpp"
 
 using namespace quadloc;
 
@@ -87,7 +88,7 @@ TEST(QuadHeights, FeetSouthAreTheGroundDistanceOnEveryRow) {
   for (int n = 0; n < 600; ++n) {
     const double lat = latDist(rng);
     const double lon = lonDist(rng);
-    const LatLongOffsets placed = offsetsOfLatLong(Dms{lat, 0, 0}, Dms{lon, 0, 0});
+    const LatLongOffsets placed = detail::offsetsOfLatLong(Dms{lat, 0, 0}, Dms{lon, 0, 0});
     SCOPED_TRACE(text(lat) + " " + text(lon));
     ASSERT_TRUE(placed.feetSouth.has_value());
     const double quadRow = splitZem(placed.zemCode).quadRow;
@@ -96,8 +97,8 @@ TEST(QuadHeights, FeetSouthAreTheGroundDistanceOnEveryRow) {
     const double northEdge = (kGridNorthLat - kQuadSize * (quadRow - 1)) - sectionRow / 24;
     EXPECT_NEAR(*placed.feetSouth, meridianFeet(northEdge, lat), 2.5);
 
-    const LatLongPoint back = latLongOfFeet(placed.zemCode, placed.section, *placed.feetSouth, placed.feetWest);
-    const LatLongOffsets again = offsetsOfLatLong(back.latitude, back.longitude);
+    const LatLongPoint back = detail::latLongOfFeet(placed.zemCode, placed.section, *placed.feetSouth, placed.feetWest);
+    const LatLongOffsets again = detail::offsetsOfLatLong(back.latitude, back.longitude);
     EXPECT_EQ(again.zemCode, placed.zemCode);
     EXPECT_EQ(again.section, placed.section);
     ASSERT_TRUE(again.feetSouth.has_value());

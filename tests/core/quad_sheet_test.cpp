@@ -31,29 +31,29 @@ TEST(QuadSheet, CodesAndCorners) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const QuadSheetOutcome o = c.byWq ? quadSheetForWq(c.code) : quadSheetForZem(c.code);
-    ASSERT_TRUE(o.accepted) << o.message;
-    EXPECT_EQ(o.sheet.zemCode, c.zem);
-    EXPECT_EQ(o.sheet.wqNumber, c.wq);
-    EXPECT_EQ(o.sheet.quadRow, c.row);
-    EXPECT_EQ(o.sheet.quadCol, c.col);
-    EXPECT_EQ(o.sheet.edges.north, c.north);
-    EXPECT_EQ(o.sheet.edges.south, c.south);
-    EXPECT_EQ(o.sheet.edges.west, c.west);
-    EXPECT_EQ(o.sheet.edges.east, c.east);
+    const Outcome<QuadSheet> o = c.byWq ? quadSheetForWq(c.code) : quadSheetForZem(c.code);
+    ASSERT_TRUE(o.ok()) << refusalText(o.refusal());
+    EXPECT_EQ(o.value().zemCode, c.zem);
+    EXPECT_EQ(o.value().wqNumber, c.wq);
+    EXPECT_EQ(o.value().quadRow, c.row);
+    EXPECT_EQ(o.value().quadCol, c.col);
+    EXPECT_EQ(o.value().edges.north, c.north);
+    EXPECT_EQ(o.value().edges.south, c.south);
+    EXPECT_EQ(o.value().edges.west, c.west);
+    EXPECT_EQ(o.value().edges.east, c.east);
   }
 }
 
 TEST(QuadSheet, SectionsAreNinthsFromTheNorthWest) {
-  const QuadSheetOutcome o = quadSheetForZem(329);
-  ASSERT_TRUE(o.accepted) << o.message;
+  const Outcome<QuadSheet> o = quadSheetForZem(329);
+  ASSERT_TRUE(o.ok()) << refusalText(o.refusal());
   // Edges of the three rows and columns of sections of 329, each the double
   // nearest to its 24ths of a degree.
   const double rows[] = {42, 41.958333333333336, 41.916666666666664, 41.875};
   const double cols[] = {77.125, 77.083333333333329, 77.041666666666671, 77};
   for (int k = 0; k < 9; ++k) {
     SCOPED_TRACE(k + 1);
-    const SheetSection& s = o.sheet.sections[k];
+    const SheetSection& s = o.value().sections[k];
     EXPECT_EQ(s.number, k + 1);
     EXPECT_EQ(s.edges.north, rows[k / 3]);
     EXPECT_EQ(s.edges.south, rows[k / 3 + 1]);
@@ -103,9 +103,9 @@ TEST(QuadSheet, RefusesWhatNamesNoQuad) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const QuadSheetOutcome o = c.byWq ? quadSheetForWq(c.code) : quadSheetForZem(c.code);
-    EXPECT_FALSE(o.accepted);
-    EXPECT_EQ(o.message, c.message);
+    const Outcome<QuadSheet> o = c.byWq ? quadSheetForWq(c.code) : quadSheetForZem(c.code);
+    ASSERT_FALSE(o.ok());
+    EXPECT_EQ(refusalText(o.refusal()), c.message);
   }
 }
 

@@ -100,10 +100,10 @@ class DatumShiftTest : public ::testing::Test {
   DatumShift make(Datum from, Datum to) {
     DatumShiftOptions options;
     options.gridSearchPaths = {dir_};
-    DatumShiftCreation c = DatumShift::create(from, to, options);
-    EXPECT_TRUE(c.shift) << c.message;
-    if (!c.shift) throw std::runtime_error(c.message);
-    return std::move(*c.shift);
+    Outcome<DatumShift> c = DatumShift::create(from, to, options);
+    EXPECT_TRUE(c.ok()) << refusalText(c.refusal());
+    if (!c.ok()) throw std::runtime_error(refusalText(c.refusal()));
+    return std::move(c.value());
   }
 
   std::string dir_;
@@ -134,17 +134,17 @@ TEST_F(DatumShiftTest, FallbackWithoutTheNadconGrid) {
   //   -> 41.877777119625996  -77.080218536890442
   // ("Using coordinate operation NAD27 to WGS 84 (4) + Inverse of NAD83 to
   // WGS 84 (1)" with PROJ_DEBUG=2).
-  const ShiftOutcome there = shift.forward(kJackson);
-  ASSERT_TRUE(there.ok) << there.message;
-  EXPECT_NEAR(there.point.latitude, 41.877777119625996, 1e-12);
-  EXPECT_NEAR(there.point.longitude, 77.080218536890442, 1e-12);
+  const Outcome<GeoPoint> there = shift.forward(kJackson);
+  ASSERT_TRUE(there.ok()) << refusalText(there.refusal());
+  EXPECT_NEAR(there.value().latitude, 41.877777119625996, 1e-12);
+  EXPECT_NEAR(there.value().longitude, 77.080218536890442, 1e-12);
 
   // Back within the stated accuracy (a metre is under 1e-5 degree here).
-  const ShiftOutcome back = shift.inverse(there.point);
-  ASSERT_TRUE(back.ok) << back.message;
+  const Outcome<GeoPoint> back = shift.inverse(there.value());
+  ASSERT_TRUE(back.ok()) << refusalText(back.refusal());
   const double tolerance = *shift.accuracyMetres() * 1e-5;
-  EXPECT_NEAR(back.point.latitude, kJackson.latitude, tolerance);
-  EXPECT_NEAR(back.point.longitude, kJackson.longitude, tolerance);
+  EXPECT_NEAR(back.value().latitude, kJackson.latitude, tolerance);
+  EXPECT_NEAR(back.value().longitude, kJackson.longitude, tolerance);
 }
 
 TEST_F(DatumShiftTest, GridInTheSearchPathIsUsed) {
@@ -158,28 +158,28 @@ TEST_F(DatumShiftTest, GridInTheSearchPathIsUsed) {
   EXPECT_FALSE(shift.betterWithGrids()) << shift.betterWithGrids()->name;
 
   // The grid's shift: 0.5" north, 1.25" west.
-  const ShiftOutcome there = shift.forward(kJackson);
-  ASSERT_TRUE(there.ok) << there.message;
-  EXPECT_NEAR(there.point.latitude, 41.87791666666667, 1e-11);
-  EXPECT_NEAR(there.point.longitude, 77.08090277777778, 1e-11);
-  const ShiftOutcome back = shift.inverse(there.point);
-  ASSERT_TRUE(back.ok) << back.message;
-  EXPECT_NEAR(back.point.latitude, kJackson.latitude, 1e-11);
-  EXPECT_NEAR(back.point.longitude, kJackson.longitude, 1e-11);
+  const Outcome<GeoPoint> there = shift.forward(kJackson);
+  ASSERT_TRUE(there.ok()) << refusalText(there.refusal());
+  EXPECT_NEAR(there.value().latitude, 41.87791666666667, 1e-11);
+  EXPECT_NEAR(there.value().longitude, 77.08090277777778, 1e-11);
+  const Outcome<GeoPoint> back = shift.inverse(there.value());
+  ASSERT_TRUE(back.ok()) << refusalText(back.refusal());
+  EXPECT_NEAR(back.value().latitude, kJackson.latitude, 1e-11);
+  EXPECT_NEAR(back.value().longitude, kJackson.longitude, 1e-11);
 
   // Inside the operation's area but off the grid: PROJ refuses, and so do we.
-  const ShiftOutcome off = shift.forward({35.0, 80.0});
-  EXPECT_FALSE(off.ok);
-  EXPECT_NE(off.message.find("NAD27 to NAD83 (1)"), std::string::npos) << off.message;
+  const Outcome<GeoPoint> off = shift.forward({35.0, 80.0});
+  ASSERT_FALSE(off.ok());
+  EXPECT_NE(refusalText(off.refusal()).find("NAD27 to NAD83 (1)"), std::string::npos) << refusalText(off.refusal());
 }
 
 TEST_F(DatumShiftTest, RefusesPointsOutsideTheOperationsArea) {
   const DatumShift shift = make(Datum::NAD27, Datum::WGS84);
   // A west longitude written negative is 77 degrees east: no NAD27 there.
   for (const GeoPoint p : {GeoPoint{41.9, -77.1}, GeoPoint{10.0, 77.1}}) {
-    const ShiftOutcome out = shift.forward(p);
-    EXPECT_FALSE(out.ok);
-    EXPECT_NE(out.message.find("outside the area"), std::string::npos) << out.message;
+    const Outcome<GeoPoint> out = shift.forward(p);
+    ASSERT_FALSE(out.ok());
+    EXPECT_NE(refusalText(out.refusal()).find("outside the area"), std::string::npos) << refusalText(out.refusal());
   }
 }
 
@@ -197,15 +197,15 @@ TEST_F(DatumShiftTest, RefusesABallparkOffset) {
   setenv("PROJ_DATA", dir_.c_str(), 1);
   DatumShiftOptions options;
   options.gridSearchPaths = {dir_};
-  const DatumShiftCreation nad27 = DatumShift::create(Datum::NAD27, Datum::NAD83, options);
-  const DatumShiftCreation nad83 = DatumShift::create(Datum::NAD83, Datum::WGS84, options);
+  const Outcome<DatumShift> nad27 = DatumShift::create(Datum::NAD27, Datum::NAD83, options);
+  const Outcome<DatumShift> nad83 = DatumShift::create(Datum::NAD83, Datum::WGS84, options);
   if (was) setenv("PROJ_DATA", before.c_str(), 1);
   else unsetenv("PROJ_DATA");
-  EXPECT_FALSE(nad27.shift);
-  EXPECT_EQ(nad27.failure, DatumShiftFailure::OnlyBallpark) << nad27.message;
-  ASSERT_TRUE(nad83.shift) << nad83.message;
-  EXPECT_EQ(nad83.failure, DatumShiftFailure::None);
-  EXPECT_EQ(nad83.shift->operationName(), "NAD83 to WGS 84 (1)");
+  ASSERT_FALSE(nad27.ok());
+  EXPECT_EQ(nad27.code(), RefusalCode::DatumOnlyBallpark) << refusalText(nad27.refusal());
+  ASSERT_TRUE(nad83.ok()) << refusalText(nad83.refusal());
+  EXPECT_EQ(nad83.code(), RefusalCode::Ok);
+  EXPECT_EQ(nad83.value().operationName(), "NAD83 to WGS 84 (1)");
 }
 
 TEST_F(DatumShiftTest, SameDatumIsIdentity) {
@@ -213,18 +213,18 @@ TEST_F(DatumShiftTest, SameDatumIsIdentity) {
   EXPECT_TRUE(shift.isIdentity());
   EXPECT_EQ(shift.accuracyMetres(), 0.0);
   const GeoPoint far{-91.0, 400.0};  // not even a point: identity moves nothing
-  const ShiftOutcome out = shift.forward(far);
-  ASSERT_TRUE(out.ok);
-  EXPECT_EQ(out.point.latitude, far.latitude);
-  EXPECT_EQ(out.point.longitude, far.longitude);
+  const Outcome<GeoPoint> out = shift.forward(far);
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(out.value().latitude, far.latitude);
+  EXPECT_EQ(out.value().longitude, far.longitude);
 }
 
 TEST_F(DatumShiftTest, MovesWithItsContext) {
   DatumShift a = make(Datum::NAD27, Datum::NAD83);
   DatumShift b = std::move(a);
-  const ShiftOutcome out = b.forward(kJackson);
-  ASSERT_TRUE(out.ok) << out.message;
-  EXPECT_NEAR(out.point.longitude, 77.080218536890442, 1e-12);
+  const Outcome<GeoPoint> out = b.forward(kJackson);
+  ASSERT_TRUE(out.ok()) << refusalText(out.refusal());
+  EXPECT_NEAR(out.value().longitude, 77.080218536890442, 1e-12);
 }
 
 }  // namespace

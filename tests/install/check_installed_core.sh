@@ -57,20 +57,21 @@ else
 fi
 
 # ---- which versions a program may ask for ------------------------------------
-# A program written for 1.0 builds against any 1.x; 2.0 would be another
-# grid or other numbers, and must not be taken for this one.
+# A program written for 2.0 builds against any 2.x; 1.x programs read the
+# windows' texts from the core and 3.0 would be another grid or other
+# numbers, and neither must be taken for this one.
 printf 'include("%s/quadlocConfigVersion.cmake")\nmessage("${PACKAGE_VERSION_COMPATIBLE}")\n' "$package" \
   >"$tmp/version.cmake"
 version_answers=""
-for asked in 1.0 "$CHECK_VERSION" 2.0; do
+for asked in 1.0 2.0 "$CHECK_VERSION" 3.0; do
   answer=$("$CHECK_CMAKE" -DPACKAGE_FIND_VERSION="$asked" -DPACKAGE_FIND_VERSION_MAJOR="${asked%%.*}" \
            -P "$tmp/version.cmake" 2>&1)
   version_answers+="$asked:${answer:-none} "
 done
-if [ "$version_answers" = "1.0:TRUE $CHECK_VERSION:TRUE 2.0:FALSE " ]; then
-  pass "the package takes requests for 1.0 and $CHECK_VERSION and refuses 2.0"
+if [ "$version_answers" = "1.0:FALSE 2.0:TRUE $CHECK_VERSION:TRUE 3.0:FALSE " ]; then
+  pass "the package takes requests for 2.0 and $CHECK_VERSION and refuses 1.0 and 3.0"
 else
-  fail "the package's version file answered $version_answers(expected 1.0 and $CHECK_VERSION compatible, 2.0 not)"
+  fail "the package's version file answered $version_answers(expected 2.0 and $CHECK_VERSION compatible, 1.0 and 3.0 not)"
 fi
 
 # ---- each public header on its own ----------------------------------------------
@@ -113,27 +114,31 @@ pass "examples/ built against the installed package"
 
 # The worked examples: feet and inches to 41 4 50.12 N 78 47 56.12 W, the
 # point 41 52 40 N 77 4 50 W to WQ 1151, ZEM 329, section 8, 14171 and
-# 10591 feet, ZEM 0100 to WQ 14, WQ 9152 to ZEM 2029, quad 329's sheet.
+# 10591 feet, ZEM 0100 to WQ 14, WQ 9152 to ZEM 2029, quad 329's sheet;
+# refusals with their codes' names and words.
 cat >"$tmp/expected.txt" <<'EXPECTED'
 feet 1015 5 1000 2000: 41 4 50.12 N, 78 47 56.12 W
-inches 1015 5 0.5 1, window texts: 41 78 4 47 50.12 56.12
+inches 1015 5 0.5 1: 41 4 50.12 N, 78 47 56.12 W
+feet of numbers 1015 5 1000 2000: 41 4 50.12 N, 78 47 56.12 W
+feet 1015, no section: refused (section missing): Section Number Must Be Entered
 latlong 41 52 40 77 4 50: WQ 1151, ZEM 329, section 8, feet south 14171, feet west 10591
-  window lines: WQ Map Number: 1151 | ZEM Map Code: 329 | Section #: 8 | Feet South: 14171 | Feet West: 10591
+latlong of numbers 41 52 40 77 4 50: WQ 1151, ZEM 329, section 8, feet south 14171, feet west 10591
+latlong 41 5o 40 77 4 50: refused (lat minutes not a number): Latitude Minutes must be a number.
 ZEM 0100: WQ 14
 WQ 9152: ZEM 2029
-WQ 1005: Re-Enter (Invalid Last Digit)
-  window line: WQ Code: 14          ZEM Code: 0100
+WQ 1005: refused (wq invalid last digit): Re-Enter (Invalid Last Digit)
 zemToWq(4512) 22074, wqToZem(22074) 4512
 point 41°52'40"N 77°4'50"W: 41.8777778 N 77.0805556 W, fields 41 52 40 77 4 50 -> ZEM 329, in the extent: yes
-point 41.8778, 77.0806 E: refused
+point 41.8778, 77.0806 E: refused (point not converted): Not converted: "77.0806 E" is an east longitude; only west longitudes convert.
 quad 329 (WQ 1151, row 3, column 29): north 42.000000, south 41.875000, west 77.125000, east 77.000000
   section 8: north 41.916667, south 41.875000, west 77.083333, east 77.041667
-quad 9999 in the extent: yes; quad 10000: no
+quad 9999 in the extent: yes; quad 10000: refused (sheet zem outside): ZEM map code 10000 is outside the part of the grid where the codes name quads uniquely: ZEM map codes 100 to 9999 (quad rows 1 to 99, quad columns 0 to 99)
+quad 329's USGS cell id: 41077-H1
 EXPECTED
 if ! "$example/convert_points" >"$tmp/output.txt" 2>"$tmp/stderr.txt"; then
   fail "the example failed: $(cat "$tmp/stderr.txt")"
 elif report=$(diff -u "$tmp/expected.txt" "$tmp/output.txt"); then
-  pass "the example prints the worked examples' values and texts"
+  pass "the example prints the worked examples' values and refusals"
 else
   fail "the example's output differs from the worked examples:"
   echo "$report"

@@ -221,8 +221,9 @@ TEST(Batch, WarningsGoToStderrWithTheLineAndDoNotStopTheRow) {
             "ZEM map code 123456 names no quad of the grid: its codes run from 100 to 9999 (quad rows 1 to 99 and "
             "columns 0 to 99)");
   // Over the window's limit and converted all the same, as the core does.
-  EXPECT_EQ(quadloc::convertZemCode("10000").resultText,
-            "WQ Code: " + out[2][15] + std::string(10, ' ') + "ZEM Code: 10000");
+  const quadloc::Outcome<quadloc::MapCodeValues> core = quadloc::convertZemCode("10000");
+  ASSERT_TRUE(core.ok());
+  EXPECT_EQ(quadloc::numberText(core.value().wq), out[2][15]);
 }
 
 TEST(Batch, QuotingRoundTrip) {
@@ -237,7 +238,7 @@ TEST(Batch, QuotingRoundTrip) {
       writeCsvField(out, fields[i]);
     }
     out.put('\n');
-    ASSERT_TRUE(out.flush());
+    ASSERT_TRUE(out.flush().ok());
   }
   EXPECT_EQ(sink.text, "plain,,\"a,b\",\"say \"\"hi\"\"\",\"\"\"\",\",\",\"\"\"\"\"\", blanks ,cr\\rin\n");
   StringSource src(sink.text, 3);
@@ -278,8 +279,9 @@ class FailingSource final : public ByteSource {
 
 class FailingSink final : public ByteSink {
  public:
-  bool write(const char*, std::size_t) override { return false; }
-  [[nodiscard]] std::string error() const override { return "No space left on device"; }
+  quadloc::Outcome<void> write(const char*, std::size_t) override {
+    return quadloc::Outcome<void>::refused(quadloc::RefusalCode::OutputNotWritten, "No space left on device");
+  }
 };
 
 TEST(ExitStatus, ArgumentsFilesAndStreams) {

@@ -153,14 +153,14 @@ TEST(Escape, LongTextsInSmallBuffersAreNotSplitInsideACharacter) {
     {
       OutputBuffer out(sink, capacity);
       putEscaped(out, raw);
-      ASSERT_TRUE(out.flush());
+      ASSERT_TRUE(out.flush().ok());
     }
     EXPECT_EQ(sink.text, want);
     StringSink csv;
     {
       OutputBuffer out(csv, capacity);
       writeCsvField(out, raw + ",\"");
-      ASSERT_TRUE(out.flush());
+      ASSERT_TRUE(out.flush().ok());
     }
     EXPECT_EQ(csv.text, "\"" + want + ",\"\"\"");
   }
@@ -248,7 +248,7 @@ std::vector<std::string> latLongFor(int zem) {
   const std::string_view f[] = {code, "5", "1000", "1000"};
   RowResult r;
   runConversion(Conversion::Feet, f, r);
-  EXPECT_TRUE(r.accepted) << r.message;
+  EXPECT_TRUE(r.accepted) << refusalText(r.refusal);
   std::vector<std::string> out;
   for (const Column c : columnsOf(Conversion::Feet)) out.emplace_back(r.columns[static_cast<std::size_t>(c)]);
   return out;

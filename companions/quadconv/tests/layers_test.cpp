@@ -403,13 +403,14 @@ std::vector<std::vector<std::string>> csvRecords(const std::string& text) {
 /// A point on WGS 84 as the layers write it (longitude east-positive) from
 /// the grid's decimal degrees on NAD 1927.
 std::pair<double, double> onWgs84(double latitude, double longitudeWest) {
-  static const quadloc::DatumShiftCreation made =
+  static const quadloc::Outcome<quadloc::DatumShift> made =
       quadloc::DatumShift::create(quadloc::Datum::NAD27, quadloc::Datum::WGS84);
-  EXPECT_TRUE(made.shift) << made.message;
-  if (!made.shift) return {};
-  const quadloc::ShiftOutcome s = made.shift->forward({latitude, longitudeWest});
-  EXPECT_TRUE(s.ok) << s.message;
-  return {-s.point.longitude, s.point.latitude};
+  EXPECT_TRUE(made.ok()) << quadloc::refusalText(made.refusal());
+  if (!made.ok()) return {};
+  const quadloc::Outcome<quadloc::GeoPoint> s = made.value().forward({latitude, longitudeWest});
+  EXPECT_TRUE(s.ok()) << quadloc::refusalText(s.refusal());
+  if (!s.ok()) return {};
+  return {-s.value().longitude, s.value().latitude};
 }
 
 constexpr const char* kBatchInput =

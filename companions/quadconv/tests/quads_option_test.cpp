@@ -170,7 +170,7 @@ std::vector<std::string> latLongInside(int zem) {
   const std::string_view f[] = {code, "5", "1000", "1000"};
   RowResult r;
   runConversion(Conversion::Feet, f, r);
-  EXPECT_TRUE(r.accepted) << r.message;
+  EXPECT_TRUE(r.accepted) << refusalText(r.refusal);
   std::vector<std::string> out;
   for (const Column c : columnsOf(Conversion::Feet)) out.emplace_back(r.columns[static_cast<std::size_t>(c)]);
   return out;

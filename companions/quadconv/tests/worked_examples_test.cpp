@@ -8,6 +8,9 @@
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
 #include "OffsetsToLatLong.hpp"
+#ifdef QUADCONV_TEST_WINDOW_TEXTS
+#include "ResultTexts.hpp"
+#endif
 #include "run_support.hpp"
 
 #include <gtest/gtest.h>
@@ -120,39 +123,66 @@ std::vector<std::string_view> fieldsOf(const Example& e) {
   return std::vector<std::string_view>(e.args.begin() + 1, e.args.end());
 }
 
-/// What the window shows, straight from the core.
+/// What the window shows, straight from the core's values: each number as
+/// numberText or secondsText writes it, and, with the windows built, the
+/// window's own texts made of them (ResultTexts.hpp).
 void checkCore(const Example& e) {
   SCOPED_TRACE(e.label);
   const std::vector<std::string_view> f = fieldsOf(e);
   const std::string& conv = e.args[0];
   const auto& v = e.values;
   if (conv == "feet" || conv == "inches") {
-    const LatLongOutcome o =
+    const Outcome<LatLongValues> o =
         conv == "feet" ? feetToLatLong(f[0], f[1], f[2], f[3]) : inchesToLatLong(f[0], f[1], f[2], f[3]);
-    ASSERT_EQ(o.accepted, e.refusal.empty()) << o.message;
-    if (!o.accepted) {
-      EXPECT_EQ(o.message, e.refusal);
+    ASSERT_EQ(o.ok(), e.refusal.empty()) << (o.ok() ? "" : refusalText(o.refusal()));
+    if (!o.ok()) {
+      EXPECT_EQ(refusalText(o.refusal()), e.refusal);
       return;
     }
-    const std::array<std::string, 6> window = {v[0], v[3], v[1], v[4], v[2], v[5]};
-    EXPECT_EQ(o.resultTexts, window);
+    const LatLongPoint& p = o.value().point;
+    const std::array<std::string, 6> values = {numberText(p.latitude.degrees),  numberText(p.latitude.minutes),
+                                               secondsText(p.latitude.seconds), numberText(p.longitude.degrees),
+                                               numberText(p.longitude.minutes), secondsText(p.longitude.seconds)};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(values[i], v[i]) << i;
+#ifdef QUADCONV_TEST_WINDOW_TEXTS
+    const std::array<std::string_view, 6> window = {v[0], v[3], v[1], v[4], v[2], v[5]};
+    EXPECT_EQ(ui::LatLongTexts(p).texts(), window);
+#endif
   } else if (conv == "latlong") {
     std::vector<std::string> t(f.begin(), f.end());
     for (std::string& s : t)
       if (s.empty()) s = "0";  // the window's step 1
-    const OffsetsOutcome o = latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]);
-    ASSERT_TRUE(o.accepted) << o.message;
-    EXPECT_EQ(o.wqLine, "WQ Map Number: " + v[0]);
-    EXPECT_EQ(o.zemLine, "ZEM Map Code: " + v[1]);
-    EXPECT_EQ(o.sectionLine, "Section #: " + v[2]);
-    EXPECT_EQ(o.feetSouthLine, "Feet South: " + v[3]);
-    EXPECT_EQ(o.feetWestLine, "Feet West: " + v[4]);
-    EXPECT_EQ(o.zemCodeText, v[1]);
+    const Outcome<LatLongOffsets> o = latLongToOffsets(t[0], t[1], t[2], t[3], t[4], t[5]);
+    ASSERT_TRUE(o.ok()) << refusalText(o.refusal());
+    const LatLongOffsets& r = o.value();
+    EXPECT_EQ(numberText(r.wqNumber), v[0]);
+    EXPECT_EQ(numberText(r.zemCode), v[1]);
+    EXPECT_EQ(numberText(r.section), v[2]);
+    EXPECT_EQ(r.feetSouth ? numberText(*r.feetSouth) : std::string(), v[3]);
+    EXPECT_EQ(numberText(r.feetWest), v[4]);
+#ifdef QUADCONV_TEST_WINDOW_TEXTS
+    const ui::OffsetsTexts window(r);
+    EXPECT_EQ(window.lines()[0], "WQ Map Number: " + v[0]);
+    EXPECT_EQ(window.lines()[1], "ZEM Map Code: " + v[1]);
+    EXPECT_EQ(window.lines()[4], "Section #: " + v[2]);
+    EXPECT_EQ(window.lines()[2], "Feet South: " + v[3]);
+    EXPECT_EQ(window.lines()[3], "Feet West: " + v[4]);
+    EXPECT_EQ(window.zemCode(), v[1]);
+#endif
   } else {
-    const MapCodeOutcome o = conv == "zem" ? convertZemCode(f[0]) : convertWqNumber(f[0]);
-    ASSERT_EQ(o.accepted, e.refusal.empty()) << o.message;
-    if (!o.accepted) EXPECT_EQ(o.message, e.refusal);
-    else EXPECT_EQ(o.resultText, "WQ Code: " + v[0] + kTen + "ZEM Code: " + v[1]);
+    const bool fromZem = conv == "zem";
+    const Outcome<MapCodeValues> o = fromZem ? convertZemCode(f[0]) : convertWqNumber(f[0]);
+    ASSERT_EQ(o.ok(), e.refusal.empty()) << (o.ok() ? "" : refusalText(o.refusal()));
+    if (!o.ok()) {
+      EXPECT_EQ(refusalText(o.refusal()), e.refusal);
+      return;
+    }
+    // The typed half is the text as typed; the other the number's text.
+    EXPECT_EQ(fromZem ? numberText(o.value().wq) : std::string(f[0]), v[0]);
+    EXPECT_EQ(fromZem ? std::string(f[0]) : numberText(o.value().zem), v[1]);
+#ifdef QUADCONV_TEST_WINDOW_TEXTS
+    EXPECT_EQ(ui::mapCodeLine(v[0], v[1]), "WQ Code: " + v[0] + kTen + "ZEM Code: " + v[1]);
+#endif
   }
 }
 

@@ -1,10 +1,17 @@
+// The results windows' texts from the core's values, as the windows make
+// them (ResultTexts.hpp): the map-code windows' one line, Form15's five
+// lines and hidden code, Form12's and Form16's six texts in their order.
+// Plain C++, no widgets.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "LatLongExamples.hpp"
 #include "MapCodeConversion.hpp"
+#include "ResultTexts.hpp"
 
 using namespace quadloc;
+using namespace quadloc::ui;
 
 namespace {
 
@@ -18,14 +25,16 @@ struct Case {
 
 const std::string kTen(10, ' ');
 
-void check(const Case& c, const MapCodeOutcome& o) {
+/// The window's line: its typed half as typed, the other the number's text.
+void check(const Case& c, const Outcome<MapCodeValues>& o, bool fromZem) {
   SCOPED_TRACE(c.label);
-  ASSERT_EQ(o.accepted, c.accepted) << (o.accepted ? o.resultText : o.message);
+  ASSERT_EQ(o.ok(), c.accepted) << (o.ok() ? "" : refusalText(o.refusal()));
   if (c.accepted) {
-    EXPECT_EQ(o.resultText, c.expected);
+    const std::string computed = numberText(fromZem ? o.value().wq : o.value().zem);
+    EXPECT_EQ(fromZem ? mapCodeLine(computed, c.text) : mapCodeLine(c.text, computed), c.expected);
   } else {
-    EXPECT_EQ(o.message, c.expected);
-    EXPECT_EQ(o.refocus, c.refocus);
+    EXPECT_EQ(refusalText(o.refusal()), c.expected);
+    EXPECT_EQ(o.refusal().field == 0, c.refocus);
   }
 }
 
@@ -46,7 +55,7 @@ TEST(ConvertZemCode, ResultLinesAndRefusals) {
       {"WQ leaves the doubles", "1.7e308", false, "The map code is too large to convert.", true},
   };
   // clang-format on
-  for (const Case& c : cases) check(c, convertZemCode(c.text));
+  for (const Case& c : cases) check(c, convertZemCode(c.text), true);
 }
 
 TEST(ConvertWqNumber, ResultLinesAndRefusals) {
@@ -72,7 +81,47 @@ TEST(ConvertWqNumber, ResultLinesAndRefusals) {
       {"not a number", "x", false, "WQ Map Code must be a number.", true},
   };
   // clang-format on
-  for (const Case& c : cases) check(c, convertWqNumber(c.text));
+  for (const Case& c : cases) check(c, convertWqNumber(c.text), false);
+}
+
+// Moved with the labels from the core's input rules test.
+TEST(ResultLabels, LinesOfTheResultsWindows) {
+  EXPECT_EQ(labelledLine(ResultLabel::WqMapNumber, "1151"), "WQ Map Number: 1151");
+  EXPECT_EQ(labelledLine(ResultLabel::FeetSouth, ""), "Feet South: ");
+  EXPECT_EQ(mapCodeLine("22074", "4512"), "WQ Code: 22074          ZEM Code: 4512");
+}
+
+// Form15: the worked examples' five lines in the window's order, a row
+// without a height as "Feet South: " alone, and the bare code it hides.
+TEST(OffsetsTexts, Form15LinesOfTheWorkedExamples) {
+  for (const quadloc_test::LatLongExample& c : quadloc_test::kLatLongExamples) {
+    SCOPED_TRACE(c.label);
+    const auto& p = c.p;
+    const Outcome<LatLongOffsets> o = latLongToOffsets(p.latD, p.latM, p.latS, p.lonD, p.lonM, p.lonS);
+    ASSERT_TRUE(o.ok()) << refusalText(o.refusal());
+    const OffsetsTexts texts(o.value());
+    const auto& lines = texts.lines();
+    EXPECT_EQ(lines[0], std::string("WQ Map Number: ") + c.wq);
+    EXPECT_EQ(lines[1], std::string("ZEM Map Code: ") + c.zem);
+    EXPECT_EQ(lines[2], std::string("Feet South: ") + c.feetSouth);
+    EXPECT_EQ(lines[3], std::string("Feet West: ") + c.feetWest);
+    EXPECT_EQ(lines[4], std::string("Section #: ") + c.section);
+    EXPECT_EQ(texts.zemCode(), c.zem);
+  }
+}
+
+// Form12 and Form16: latitude degrees, longitude degrees, latitude minutes,
+// longitude minutes, then the seconds of each as "00.00".
+TEST(LatLongTexts, Form12TextsInTheWindowsOrder) {
+  const Outcome<LatLongValues> feet = feetToLatLong("1015", "5", "1000", "2000");
+  ASSERT_TRUE(feet.ok());
+  const LatLongTexts texts(feet.value().point);
+  const std::array<std::string_view, 6> want = {"41", "78", "4", "47", "50.12", "56.12"};
+  EXPECT_EQ(texts.texts(), want);
+  const Outcome<LatLongValues> carried = feetToLatLong("1015", "1", "0", "0");
+  ASSERT_TRUE(carried.ok());
+  const std::array<std::string_view, 6> corner = {"41", "78", "7", "50", "30.00", "00.00"};
+  EXPECT_EQ(LatLongTexts(carried.value().point).texts(), corner);
 }
 
 }  // namespace
