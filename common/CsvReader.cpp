@@ -6,19 +6,6 @@
 
 namespace quadloc::csv {
 
-std::string_view describe(CsvProblem p) noexcept {
-  switch (p) {
-    case CsvProblem::None: return "no problem";
-    case CsvProblem::EmptyLine: return "empty line";
-    case CsvProblem::UnclosedQuote: return "unbalanced quotes: a quoted field is not closed before the end of the line";
-    case CsvProblem::QuoteInUnquotedField:
-      return "unbalanced quotes: a quote inside a field that does not start with one";
-    case CsvProblem::TextAfterClosingQuote: return "unbalanced quotes: text after the closing quote of a field";
-    case CsvProblem::TooLong: return "line too long";
-  }
-  return "unreadable line";
-}
-
 CsvReader::CsvReader(ByteSource& source, std::size_t maxLineBytes, QuotedLineBreaks quotedLineBreaks)
     : source_(source),
       maxLine_(maxLineBytes),
@@ -143,7 +130,7 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
   }
   if (!passLfAfterCr()) return Next::ReadError;
 
-  r.problem = CsvProblem::None;
+  r.problem = RefusalCode::Ok;
   r.fieldCount = 0;
   r.nonEmptyBeyondKept = false;
   r.openQuoteLine = 0;
@@ -154,14 +141,14 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
   switch (takeLine(line, ended, r.line)) {
     case Take::End: return Next::End;
     case Take::ReadError: return Next::ReadError;
-    case Take::TooLong: r.problem = CsvProblem::TooLong; return Next::Record;
+    case Take::TooLong: r.problem = RefusalCode::CsvLineTooLong; return Next::Record;
     case Take::Line: break;
   }
   thisLine_ = r.line;
   if (line.size() > maxLine_) {
-    r.problem = CsvProblem::TooLong;
+    r.problem = RefusalCode::CsvLineTooLong;
   } else if (line.empty()) {
-    r.problem = CsvProblem::EmptyLine;
+    r.problem = RefusalCode::CsvEmptyLine;
   } else if (!splitPlain(line, r)) {
     row_.clear();
     bounds_[0] = 0;
@@ -173,15 +160,15 @@ CsvReader::Next CsvReader::next(CsvRecord& r) {
     // A quoted field open at the record's end outweighs what went wrong
     // before it: nothing after it can be told apart from its text.
     if (state_ == State::Quoted) {
-      r.problem = CsvProblem::UnclosedQuote;
+      r.problem = RefusalCode::CsvUnclosedQuote;
       r.openQuoteLine = quoteLine_;
-    } else if (r.problem == CsvProblem::None) {
+    } else if (r.problem == RefusalCode::Ok) {
       finishQuoted(r);
     }
-    if (r.problem != CsvProblem::None && r.problem != CsvProblem::TooLong && r.fieldCount > 0)
+    if (r.problem != RefusalCode::Ok && r.problem != RefusalCode::CsvLineTooLong && r.fieldCount > 0)
       r.firstFieldBeforeFault = std::string_view(row_).substr(0, bounds_[1]);
   }
-  if (r.problem != CsvProblem::None) {
+  if (r.problem != RefusalCode::Ok) {
     r.fieldCount = 0;
     r.nonEmptyBeyondKept = false;
   }
@@ -228,8 +215,8 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
   // after the fault can tell.
   const bool stopAtFault = quotedLineBreaks_ == QuotedLineBreaks::EndTheRecord;
   const char delimiter = delimiter_;
-  auto fault = [&](CsvProblem p) {
-    if (r.problem == CsvProblem::None) r.problem = p;
+  auto fault = [&](RefusalCode p) {
+    if (r.problem == RefusalCode::Ok) r.problem = p;
   };
   for (const char c : line) {
     switch (state_) {
@@ -246,7 +233,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
         break;
       case State::Unquoted:
         if (c == delimiter) endQuotedField(r);
-        else if (c == '"') fault(CsvProblem::QuoteInUnquotedField);
+        else if (c == '"') fault(RefusalCode::CsvQuoteInUnquotedField);
         else keep(c, r);
         break;
       case State::Quoted:
@@ -260,7 +247,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
         } else if (c == delimiter) {
           endQuotedField(r);
         } else {
-          fault(CsvProblem::TextAfterClosingQuote);
+          fault(RefusalCode::CsvTextAfterClosingQuote);
           state_ = State::AfterClosingQuote;
         }
         break;
@@ -268,7 +255,7 @@ void CsvReader::splitQuoted(std::string_view line, CsvRecord& r) {
         if (c == delimiter) endQuotedField(r);
         break;
     }
-    if (stopAtFault && r.problem != CsvProblem::None) return;
+    if (stopAtFault && r.problem != RefusalCode::Ok) return;
   }
 }
 
@@ -303,7 +290,7 @@ CsvReader::Next CsvReader::continueRecord(CsvRecord& r) {
     }
     // Longer than a record may be: its end cannot be found within the
     // bound, so the next line is read afresh.
-    r.problem = CsvProblem::TooLong;
+    r.problem = RefusalCode::CsvLineTooLong;
     state_ = State::FieldStart;
     return Next::Record;
   }

@@ -16,6 +16,7 @@
 /// span lines; a quote left open then runs to the end of the input.
 
 #include "ByteSource.hpp"
+#include "Refusal.hpp"
 
 #include <array>
 #include <cstddef>
@@ -25,18 +26,13 @@
 
 namespace quadloc::csv {
 
-/// What is wrong with a line that is not a well-formed record.
-enum class CsvProblem {
-  None,
-  EmptyLine,              ///< a line with no characters at all
-  UnclosedQuote,          ///< a quoted field still open at the end of the line (of the input, with Kept)
-  QuoteInUnquotedField,   ///< a '"' inside a field that does not start with one
-  TextAfterClosingQuote,  ///< characters between a closing quote and the next delimiter
-  TooLong,                ///< the line (the record, with Kept) is longer than the reader's limit
+/// One refused line of a CSV input, the line its record starts on (from
+/// 1) and why: a line the reader finds no well-formed record (its problem)
+/// or a record its reader cannot use.
+struct CsvProblem {
+  std::size_t line = 0;
+  Refusal refusal;
 };
-
-/// A description of \p p for a message, e.g. "unbalanced quotes: ...".
-[[nodiscard]] std::string_view describe(CsvProblem p) noexcept;
 
 /// What a line break inside a quoted field does.
 enum class QuotedLineBreaks {
@@ -50,9 +46,16 @@ struct CsvRecord {
   /// whether any is non-empty is remembered.
   static constexpr std::size_t kKeptFields = 24;
 
-  CsvProblem problem = CsvProblem::None;
+  /// Ok for a well-formed record, else what is wrong with the line (worded
+  /// by refusalWords): CsvEmptyLine (no characters at all),
+  /// CsvUnclosedQuote (a quoted field still open at the end of the line,
+  /// of the input with Kept), CsvQuoteInUnquotedField (a '"' inside a field
+  /// that does not start with one), CsvTextAfterClosingQuote (characters
+  /// between a closing quote and the next delimiter), CsvLineTooLong (the
+  /// line, the record with Kept, is longer than the reader's limit).
+  RefusalCode problem = RefusalCode::Ok;
   std::uint64_t line = 0;  ///< number of the record's (first) line, from 1
-  /// With UnclosedQuote: the line on which the open quoted field began.
+  /// With CsvUnclosedQuote: the line on which the open quoted field began.
   std::uint64_t openQuoteLine = 0;
   std::size_t fieldCount = 0;
   std::array<std::string_view, kKeptFields> fields{};

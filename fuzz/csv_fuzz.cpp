@@ -29,10 +29,11 @@ std::string readAll(std::string_view text, std::size_t chunk, std::size_t maxLin
   csv::CsvRecord r;
   std::string out;
   while (reader.next(r) == csv::CsvReader::Next::Record) {
-    check(r.problem == csv::CsvProblem::None || r.fieldCount == 0);
+    check(r.problem == quadloc::RefusalCode::Ok || r.fieldCount == 0);
     out.append(std::to_string(r.line)).push_back(':');
     out.append(std::to_string(static_cast<int>(r.problem))).push_back(':');
-    out.append(std::to_string(r.problem == csv::CsvProblem::UnclosedQuote ? r.openQuoteLine : 0)).push_back('|');
+    out.append(std::to_string(r.problem == quadloc::RefusalCode::CsvUnclosedQuote ? r.openQuoteLine : 0))
+        .push_back('|');
     for (std::size_t i = 0; i < r.keptCount(); ++i) {
       if (rule == csv::QuotedLineBreaks::EndTheRecord)
         check(r.fields[i].find_first_of("\r\n") == std::string_view::npos);
@@ -42,7 +43,7 @@ std::string readAll(std::string_view text, std::size_t chunk, std::size_t maxLin
     // The first field read before a fault: only with a fault, and by the
     // line rule without a line break.
     const std::string_view first = r.firstFieldBeforeFault;
-    check(first.empty() || r.problem != csv::CsvProblem::None);
+    check(first.empty() || r.problem != quadloc::RefusalCode::Ok);
     if (rule == csv::QuotedLineBreaks::EndTheRecord) check(first.find_first_of("\r\n") == std::string_view::npos);
     out.append("|first=").append(first);
     out.push_back('\n');

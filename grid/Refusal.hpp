@@ -166,12 +166,17 @@ enum class RefusalCode : std::uint8_t {
   WriterCellIdTooLong,
   WriterCellIdBeyondBmp,
   WriterTooManyRows,
-  FileExists,         ///< the target exists and is not to be replaced
-  FileIsFolder,       ///< the target is a folder
-  FileNotCreated,     ///< no file could be made in the target's folder
-  FileNotWrittenOut,  ///< the new file could not be written or flushed
-  FileNotMoved,       ///< the new file could not be moved to the target
-  ListRecordRefused,  ///< a record of a quadrangle list that is not stored
+  FileExists,          ///< the target exists and is not to be replaced
+  FileIsFolder,        ///< the target is a folder
+  FileNotCreated,      ///< no file could be made in the target's folder
+  FileNotWrittenOut,   ///< the new file could not be written or flushed
+  FileNotMoved,        ///< the new file could not be moved to the target
+  ListRecordRefused,   ///< a record of a quadrangle list that is not stored
+  ListHeaderUnusable,  ///< a list whose header (its first line) cannot be used
+  // Warnings of quadsdb on a list it still stores (CsvProblem).
+  ListCornerNotChecked,  ///< a stated south-east corner that is not two numbers
+  ListCornerElsewhere,   ///< a stated corner that is not the quad's
+  ListCellIdElsewhere,   ///< a stated cell id that is not the quad's
   Count
 };
 
@@ -369,15 +374,16 @@ inline constexpr std::array<RefusalWords, kRefusalCodeCount> kRefusalWords = {{
      "datum shift: the point is outside the operation's area of use", DetailUse::Whole},
     {RefusalCode::DatumPointNotMoved, "point not moved", "datum shift: the operation cannot move the point",
      DetailUse::Whole},
-    // Reading CSV.
-    {RefusalCode::CsvEmptyLine, "empty line", "empty line"},
+    // Reading CSV: a reader's own account of the line (quadsdb's) replaces
+    // the words.
+    {RefusalCode::CsvEmptyLine, "empty line", "empty line", DetailUse::Whole},
     {RefusalCode::CsvUnclosedQuote, "unclosed quote",
-     "unbalanced quotes: a quoted field is not closed before the end of the line"},
+     "unbalanced quotes: a quoted field is not closed before the end of the line", DetailUse::Whole},
     {RefusalCode::CsvQuoteInUnquotedField, "quote in unquoted field",
-     "unbalanced quotes: a quote inside a field that does not start with one"},
+     "unbalanced quotes: a quote inside a field that does not start with one", DetailUse::Whole},
     {RefusalCode::CsvTextAfterClosingQuote, "text after closing quote",
-     "unbalanced quotes: text after the closing quote of a field"},
-    {RefusalCode::CsvLineTooLong, "line too long", "line too long", DetailUse::InParentheses},
+     "unbalanced quotes: text after the closing quote of a field", DetailUse::Whole},
+    {RefusalCode::CsvLineTooLong, "line too long", "line too long", DetailUse::Whole},
     {RefusalCode::CsvReadFailed, "read failed", "the input could not be read", DetailUse::Whole},
     // quadconv's batch and streams.  Most of their texts quote the row, so
     // the detail is the whole sentence.
@@ -425,6 +431,10 @@ inline constexpr std::array<RefusalWords, kRefusalCodeCount> kRefusalWords = {{
     {RefusalCode::FileNotWrittenOut, "file not written", "the file could not be written", DetailUse::Whole},
     {RefusalCode::FileNotMoved, "file not moved", "the new file could not be moved into place", DetailUse::Whole},
     {RefusalCode::ListRecordRefused, "record refused", "the record cannot be stored", DetailUse::Whole},
+    {RefusalCode::ListHeaderUnusable, "header unusable", "the list's header cannot be used", DetailUse::Whole},
+    {RefusalCode::ListCornerNotChecked, "corner not checked", "a stated corner is not two numbers", DetailUse::Whole},
+    {RefusalCode::ListCornerElsewhere, "corner elsewhere", "a stated corner is not the quad's", DetailUse::Whole},
+    {RefusalCode::ListCellIdElsewhere, "cell id elsewhere", "a stated cell id is not the quad's", DetailUse::Whole},
 }};
 // clang-format on
 

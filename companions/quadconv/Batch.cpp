@@ -194,12 +194,12 @@ Batch::FirstRow Batch::first(const CsvRecord& rec) {
     warnRenamed();
     return FirstRow::Header;
   }
-  if (rec.problem == CsvProblem::None && rec.fieldCount > 0 && findConversion(rec.fields[0])) {
+  if (rec.problem == RefusalCode::Ok && rec.fieldCount > 0 && findConversion(rec.fields[0])) {
     line_ = rec.line;
     err_.line("warning: ", where(), "the first row names a conversion, so the file has no header row; it is converted");
     return FirstRow::Data;
   }
-  if (rec.problem != CsvProblem::None && findConversion(rec.firstFieldBeforeFault)) {
+  if (rec.problem != RefusalCode::Ok && findConversion(rec.firstFieldBeforeFault)) {
     // A row of data all the same: it is refused as any other row that is
     // not well-formed, rather than lost as a header.
     line_ = rec.line;
@@ -207,9 +207,10 @@ Batch::FirstRow Batch::first(const CsvRecord& rec) {
               "the first row names a conversion, so the file has no header row; it is not well-formed and is refused");
     return FirstRow::Data;
   }
-  if (rec.problem != CsvProblem::None) {
+  if (rec.problem != RefusalCode::Ok) {
     line_ = rec.line;
-    err_.line("warning: ", where(), "the header row is not well-formed (", describe(rec.problem), "); it is skipped");
+    err_.line("warning: ", where(), "the header row is not well-formed (", refusalWords(rec.problem),
+              "); it is skipped");
     return FirstRow::Header;
   }
   readConversionHeader(rec);
@@ -249,11 +250,11 @@ void Batch::readConversionHeader(const CsvRecord& rec) {
 
 bool Batch::readPointHeader(const CsvRecord& rec) {
   line_ = rec.line;
-  if (rec.problem != CsvProblem::None) {
+  if (rec.problem != RefusalCode::Ok) {
     refusal_.code = RefusalCode::HeaderNotWellFormed;
     refusal_.detail.assign(where())
         .append("the header row is not well-formed (")
-        .append(describe(rec.problem))
+        .append(refusalWords(rec.problem))
         .append("), so --columns cannot find its columns");
     return false;
   }
@@ -332,10 +333,10 @@ void Batch::row(const CsvRecord& rec) {
   // and a row refused before it reads nothing of result_.
   line_ = rec.line;
   ++rows_;
-  if (rec.problem != CsvProblem::None) {
+  if (rec.problem != RefusalCode::Ok) {
     refusal_.code = RefusalCode::RowNotWellFormed;
-    refusal_.detail.assign(where()).append(describe(rec.problem));
-    if (rec.problem == CsvProblem::TooLong)
+    refusal_.detail.assign(where()).append(refusalWords(rec.problem));
+    if (rec.problem == RefusalCode::CsvLineTooLong)
       refusal_.detail.append(" (over ").append(std::to_string(maxLine_)).append(" bytes)");
     write(rec, false);
     return;

@@ -24,10 +24,8 @@ namespace quadloc::quadconv {
 
 // The reader is the one every CSV list is read with; a batch reads with its
 // default rule, a record ends at the end of its line.
-using csv::CsvProblem;
 using csv::CsvReader;
 using csv::CsvRecord;
-using csv::describe;
 
 /// The most bytes writeCsvCell writes for a text of \p size bytes.
 [[nodiscard]] inline constexpr std::size_t csvCellBound(std::size_t size) noexcept {

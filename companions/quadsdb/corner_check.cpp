@@ -11,8 +11,8 @@
 
 namespace quadloc::jet {
 
-std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners) {
-  std::vector<CsvProblem> warnings;
+std::vector<csv::CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners) {
+  std::vector<csv::CsvProblem> warnings;
   for (const StatedCorner& c : corners) {
     const Outcome<QuadSheet> sheet = quadSheetForZem(static_cast<double>(c.code));
     if (!sheet.ok()) continue;
@@ -22,7 +22,7 @@ std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners
     if (!lat || !lon) {
       text.assign("the south-east corner ").append(c.lat).append(", ").append(c.lon);
       text.append(" (se_lat, se_lon_west) is not two numbers; it is not checked");
-      warnings.push_back({c.line, std::move(text)});
+      warnings.push_back({c.line, {RefusalCode::ListCornerNotChecked, kNoField, std::move(text)}});
       continue;
     }
     const CellEdges& e = sheet.value().edges;
@@ -30,7 +30,7 @@ std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners
     text.assign("the list puts the south-east corner of quad ").append(std::to_string(c.code)).append(" at ");
     text.append(c.lat).append(" N, ").append(c.lon).append(" W, but the grid has it at ");
     text.append(numberText(e.south)).append(" N, ").append(numberText(e.east)).append(" W; check the code");
-    warnings.push_back({c.line, std::move(text)});
+    warnings.push_back({c.line, {RefusalCode::ListCornerElsewhere, kNoField, std::move(text)}});
   }
   return warnings;
 }
@@ -50,8 +50,8 @@ std::optional<std::string> asciiCellId(std::u16string_view id) {
 
 }  // namespace
 
-std::vector<CsvProblem> checkCellIds(std::span<const QuadRow> rows, std::span<const std::size_t> lines) {
-  std::vector<CsvProblem> warnings;
+std::vector<csv::CsvProblem> checkCellIds(std::span<const QuadRow> rows, std::span<const std::size_t> lines) {
+  std::vector<csv::CsvProblem> warnings;
   for (std::size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
     const QuadRow& r = rows[i];
     if (!r.code) continue;
@@ -66,7 +66,7 @@ std::vector<CsvProblem> checkCellIds(std::span<const QuadRow> rows, std::span<co
     text.append(*given).append(" is not that of quad ").append(std::to_string(*r.code));
     text.append(", whose south-east corner ").append(numberText(e.south)).append(" N, ").append(numberText(e.east));
     text.append(" W makes it ").append(want).append("; check the code and the cell id");
-    warnings.push_back({lines[i], std::move(text)});
+    warnings.push_back({lines[i], {RefusalCode::ListCellIdElsewhere, kNoField, std::move(text)}});
   }
   return warnings;
 }

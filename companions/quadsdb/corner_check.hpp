@@ -16,18 +16,20 @@ namespace quadloc::jet {
 /// 0.125 degrees that separate two quads' corners.
 inline constexpr double kCornerTolerance = 0.0005;
 
-/// One warning (its line and text, as a CsvProblem) for each stated corner
+/// One warning (its line and text, as a CsvProblem: ListCornerNotChecked or
+/// ListCornerElsewhere) for each stated corner
 /// that is not a number, or lies farther than kCornerTolerance from the
 /// south-east corner of the quad its ZEM map code names: a sign that the
 /// code (or the corner) of that line is wrong.  Codes the grid does not
 /// name uniquely (outside ZEM map codes 100 to 9999) have no corner to
 /// compare and are passed over.  The list is still written.
-[[nodiscard]] std::vector<CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners);
+[[nodiscard]] std::vector<csv::CsvProblem> checkStatedCorners(std::span<const StatedCorner> corners);
 
-/// One warning for each row whose cell id is written as USGS writes one
+/// One warning (ListCellIdElsewhere) for each row whose cell id is written as USGS writes one
 /// (DDDDD-LN, L from A to H, N from 1 to 8) but is not the id of the quad its
 /// ZEM map code names.  Ids written otherwise, and codes the grid does not
 /// name uniquely, are passed over.  \p lines holds each row's line.
-[[nodiscard]] std::vector<CsvProblem> checkCellIds(std::span<const QuadRow> rows, std::span<const std::size_t> lines);
+[[nodiscard]] std::vector<csv::CsvProblem> checkCellIds(std::span<const QuadRow> rows,
+                                                        std::span<const std::size_t> lines);
 
 }  // namespace quadloc::jet

@@ -37,17 +37,15 @@ class TempFile {
 
 }  // namespace
 
-WriteOutcome writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                                 bool replace) {
-  WriteOutcome out;
+Outcome<void> writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                  bool replace) {
+  const auto refused = [](RefusalCode code, std::string why) { return Outcome<void>::refused(code, std::move(why)); };
   std::error_code ec;
   if (!replace && std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found && !ec) {
-    out.error = quoted(target) + " already exists; use --force to replace it";
-    return out;
+    return refused(RefusalCode::FileExists, target.string());
   }
   if (std::filesystem::is_directory(target, ec)) {
-    out.error = quoted(target) + " is a folder";
-    return out;
+    return refused(RefusalCode::FileIsFolder, target.string());
   }
 
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -58,8 +56,7 @@ WriteOutcome writeFileAtomically(const std::filesystem::path& target, std::span<
   std::string tmpl = (dir / hidden).string();
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
-    out.error = "cannot create a file in " + quoted(dir) + ": " + sysError(errno);
-    return out;
+    return refused(RefusalCode::FileNotCreated, "cannot create a file in " + quoted(dir) + ": " + sysError(errno));
   }
   TempFile tmp(tmpl);
 
@@ -81,14 +78,14 @@ WriteOutcome writeFileAtomically(const std::filesystem::path& target, std::span<
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
-    out.error = "cannot write " + quoted(std::filesystem::path(tmpl)) + ": " + sysError(err);
-    return out;
+    return refused(RefusalCode::FileNotWrittenOut,
+                   "cannot write " + quoted(std::filesystem::path(tmpl)) + ": " + sysError(err));
   }
 
   if (replace) {
     if (::rename(tmpl.c_str(), target.c_str()) != 0) {
-      out.error = "cannot move the new file to " + quoted(target) + ": " + sysError(errno);
-      return out;
+      return refused(RefusalCode::FileNotMoved,
+                     "cannot move the new file to " + quoted(target) + ": " + sysError(errno));
     }
     tmp.release();
   } else {
@@ -97,26 +94,22 @@ WriteOutcome writeFileAtomically(const std::filesystem::path& target, std::span<
     if (::link(tmpl.c_str(), target.c_str()) != 0) {
       const int e = errno;
       if (e == EEXIST) {
-        out.error = quoted(target) + " already exists; use --force to replace it";
-        return out;
+        return refused(RefusalCode::FileExists, target.string());
       }
       if (e != EPERM && e != ENOTSUP && e != EOPNOTSUPP && e != EXDEV) {
-        out.error = "cannot create " + quoted(target) + ": " + sysError(e);
-        return out;
+        return refused(RefusalCode::FileNotCreated, "cannot create " + quoted(target) + ": " + sysError(e));
       }
       if (std::filesystem::exists(target, ec)) {
-        out.error = quoted(target) + " already exists; use --force to replace it";
-        return out;
+        return refused(RefusalCode::FileExists, target.string());
       }
       if (::rename(tmpl.c_str(), target.c_str()) != 0) {
-        out.error = "cannot move the new file to " + quoted(target) + ": " + sysError(errno);
-        return out;
+        return refused(RefusalCode::FileNotMoved,
+                       "cannot move the new file to " + quoted(target) + ": " + sysError(errno));
       }
       tmp.release();
     }
   }
-  out.ok = true;
-  return out;
+  return Outcome<void>::success();
 }
 
 }  // namespace quadloc::jet

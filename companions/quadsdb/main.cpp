@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
   const std::string shownName = csvPath == "-" ? "<stdin>" : csvPath;
   if (!csv.problems.empty()) {
     for (std::size_t k = 0; k < csv.problems.size() && k < kMaxProblemsShown; ++k) {
-      std::cerr << kProgram << ": " << shownName << ":" << csv.problems[k].line << ": " << csv.problems[k].reason
-                << "\n";
+      std::cerr << kProgram << ": " << shownName << ":" << csv.problems[k].line << ": "
+                << quadloc::refusalText(csv.problems[k].refusal) << "\n";
     }
     if (csv.problems.size() > kMaxProblemsShown) {
       std::cerr << kProgram << ": ... and " << (csv.problems.size() - kMaxProblemsShown) << " more\n";
@@ -159,12 +159,12 @@ int main(int argc, char** argv) {
 
   // A stated corner or cell id that is not the code's is worth a look, not
   // a refusal: the code may be right and the other mistyped.
-  std::vector<quadloc::jet::CsvProblem> warnings = quadloc::jet::checkStatedCorners(csv.corners);
-  for (quadloc::jet::CsvProblem& w : quadloc::jet::checkCellIds(csv.rows, csv.lines)) warnings.push_back(std::move(w));
+  std::vector<quadloc::csv::CsvProblem> warnings = quadloc::jet::checkStatedCorners(csv.corners);
+  for (quadloc::csv::CsvProblem& w : quadloc::jet::checkCellIds(csv.rows, csv.lines)) warnings.push_back(std::move(w));
   std::stable_sort(warnings.begin(), warnings.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
   for (std::size_t k = 0; k < warnings.size() && k < kMaxProblemsShown; ++k) {
-    std::cerr << kProgram << ": " << shownName << ":" << warnings[k].line << ": warning: " << warnings[k].reason
-              << "\n";
+    std::cerr << kProgram << ": " << shownName << ":" << warnings[k].line
+              << ": warning: " << quadloc::refusalText(warnings[k].refusal) << "\n";
   }
   if (warnings.size() > kMaxProblemsShown) {
     std::cerr << kProgram << ": ... and " << (warnings.size() - kMaxProblemsShown) << " more warnings\n";
@@ -178,9 +178,9 @@ int main(int argc, char** argv) {
     std::cerr << kProgram << ": " << built.error << "; nothing was written\n";
     return 1;
   }
-  const quadloc::jet::WriteOutcome written = quadloc::jet::writeFileAtomically(mdbPath, built.bytes, force);
-  if (!written.ok) {
-    std::cerr << kProgram << ": " << written.error << "\n";
+  const quadloc::Outcome<void> written = quadloc::jet::writeFileAtomically(mdbPath, built.bytes, force);
+  if (!written.ok()) {
+    std::cerr << kProgram << ": " << quadloc::refusalText(written.refusal()) << "\n";
     return 1;
   }
   std::cout << kProgram << ": wrote " << csv.rows.size() << (csv.rows.size() == 1 ? " record" : " records") << " to \""

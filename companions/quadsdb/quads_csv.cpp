@@ -115,13 +115,18 @@ std::optional<std::size_t> cellIdColumn(const csv::CsvRecord& header, std::strin
 // What quadsdb says of a record the CSV reader refuses.
 std::string quotingProblem(const csv::CsvRecord& rec) {
   switch (rec.problem) {
-    case csv::CsvProblem::UnclosedQuote:
+    case RefusalCode::CsvUnclosedQuote:
       return "unbalanced quotes: the quoted field opened on line " + std::to_string(rec.openQuoteLine) +
              " is never closed";
-    case csv::CsvProblem::QuoteInUnquotedField: return "a quote inside an unquoted field";
-    case csv::CsvProblem::TextAfterClosingQuote: return "text after the closing quote of a quoted field";
-    default: return std::string(csv::describe(rec.problem));
+    case RefusalCode::CsvQuoteInUnquotedField: return "a quote inside an unquoted field";
+    case RefusalCode::CsvTextAfterClosingQuote: return "text after the closing quote of a quoted field";
+    default: return std::string(refusalWords(rec.problem));
   }
+}
+
+// One refused record (or header), in line order.
+void refuse(QuadsCsv& out, std::size_t line, std::string reason, RefusalCode code = RefusalCode::ListRecordRefused) {
+  out.problems.push_back({line, {code, kNoField, std::move(reason)}});
 }
 
 }  // namespace
@@ -138,10 +143,10 @@ QuadsCsv readQuadsCsv(std::string_view text) {
   std::optional<std::size_t> latAt;
   std::optional<std::size_t> lonAt;
   while (reader.next(rec) == csv::CsvReader::Next::Record) {
-    if (rec.problem == csv::CsvProblem::EmptyLine) continue;  // lines with no characters at all
-    if (rec.problem != csv::CsvProblem::None) {
+    if (rec.problem == RefusalCode::CsvEmptyLine) continue;  // lines with no characters at all
+    if (rec.problem != RefusalCode::Ok) {
       sawHeader = true;
-      out.problems.push_back({static_cast<std::size_t>(rec.line), quotingProblem(rec)});
+      refuse(out, static_cast<std::size_t>(rec.line), quotingProblem(rec), rec.problem);
       continue;
     }
     if (!sawHeader) {
@@ -149,14 +154,15 @@ QuadsCsv readQuadsCsv(std::string_view text) {
       // A first line that is a record would be dropped as the header.
       bool range = false;
       if (parseCode(trimBlanks(rec.fields[0]), range) || range) {
-        out.problems.push_back({static_cast<std::size_t>(rec.line),
-                                "this looks like a data row, but the first line must be the header "
-                                "(code,quadrangle)"});
+        refuse(out, static_cast<std::size_t>(rec.line),
+               "this looks like a data row, but the first line must be the header "
+               "(code,quadrangle)",
+               RefusalCode::ListHeaderUnusable);
         continue;
       }
       std::string problem;
       cellIdAt = cellIdColumn(rec, problem);
-      if (!problem.empty()) out.problems.push_back({static_cast<std::size_t>(rec.line), problem});
+      if (!problem.empty()) refuse(out, static_cast<std::size_t>(rec.line), problem, RefusalCode::ListHeaderUnusable);
       out.hasCellId = cellIdAt.has_value();
       latAt = columnNamed(rec, kSouthEastLatHeader);
       lonAt = columnNamed(rec, kSouthEastLonHeader);
@@ -164,7 +170,7 @@ QuadsCsv readQuadsCsv(std::string_view text) {
     }
     const std::size_t line = static_cast<std::size_t>(rec.line);
     if (rec.fieldCount < 2) {
-      out.problems.push_back({line, "missing the name column (a record needs a code and a name)"});
+      refuse(out, line, "missing the name column (a record needs a code and a name)");
       continue;
     }
     QuadRow row;
@@ -173,31 +179,31 @@ QuadsCsv readQuadsCsv(std::string_view text) {
       bool range = false;
       row.code = parseCode(code, range);
       if (!row.code) {
-        out.problems.push_back(
-            {line, range ? "the code " + std::string(code) + " is outside the 32-bit range -2147483648 to 2147483647"
-                         : "the code \"" + std::string(code) + "\" is not a whole number"});
+        refuse(out, line,
+               range ? "the code " + std::string(code) + " is outside the 32-bit range -2147483648 to 2147483647"
+                     : "the code \"" + std::string(code) + "\" is not a whole number");
         continue;
       }
     }
     std::string reason;
     if (!decodeText(rec.fields[1], row.name, reason, "the name")) {
-      out.problems.push_back({line, reason});
+      refuse(out, line, reason);
       continue;
     }
     if (row.name.size() > kMaxNameUnits) {
-      out.problems.push_back({line, "the name has " + std::to_string(row.name.size()) +
-                                        " characters; a Text (255) field holds at most 255"});
+      refuse(out, line,
+             "the name has " + std::to_string(row.name.size()) + " characters; a Text (255) field holds at most 255");
       continue;
     }
     if (cellIdAt && *cellIdAt < rec.keptCount()) {
       if (!decodeText(trimBlanks(rec.fields[*cellIdAt]), row.cellId, reason, "the usgs_cell_id")) {
-        out.problems.push_back({line, reason});
+        refuse(out, line, reason);
         continue;
       }
       if (row.cellId.size() > kMaxCellIdUnits) {
-        out.problems.push_back(
-            {line, "the usgs_cell_id has " + std::to_string(row.cellId.size()) +
-                       " characters; a Text (8) field holds at most 8 (a cell id is like 42080-B1)"});
+        refuse(out, line,
+               "the usgs_cell_id has " + std::to_string(row.cellId.size()) +
+                   " characters; a Text (8) field holds at most 8 (a cell id is like 42080-B1)");
         continue;
       }
     }
@@ -209,7 +215,9 @@ QuadsCsv readQuadsCsv(std::string_view text) {
     out.rows.push_back(std::move(row));
     out.lines.push_back(line);
   }
-  if (!sawHeader) out.problems.push_back({1, "the file is empty; a header line (code,quadrangle) is expected first"});
+  if (!sawHeader)
+    refuse(out, 1, "the file is empty; a header line (code,quadrangle) is expected first",
+           RefusalCode::ListHeaderUnusable);
   return out;
 }
 

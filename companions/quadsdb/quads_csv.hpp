@@ -7,15 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "CsvReader.hpp"
 #include "jet_writer.hpp"
 
 namespace quadloc::jet {
-
-/// One refused record: the line it starts on (from 1) and why.
-struct CsvProblem {
-  std::size_t line = 0;
-  std::string reason;
-};
 
 /// The header name of the column kept as "UsgsCellId".
 inline constexpr std::string_view kCellIdHeader = "usgs_cell_id";
@@ -37,7 +32,11 @@ struct StatedCorner {
 struct [[nodiscard]] QuadsCsv {
   std::vector<QuadRow> rows;
   std::vector<std::size_t> lines;  ///< the line each row starts on
-  std::vector<CsvProblem> problems;
+  /// Every refused record, in line order: a line CSV finds no record
+  /// (the CSV reader's code), a header that cannot be used
+  /// (ListHeaderUnusable) or a record that cannot be stored
+  /// (ListRecordRefused); refusalText of each says what is wrong.
+  std::vector<csv::CsvProblem> problems;
   /// The header has a column usgs_cell_id: the rows carry their cell ids
   /// and the table needs the field (BuildOptions::cellIdField).
   bool hasCellId = false;

@@ -11,15 +11,15 @@
 
 namespace {
 
+using quadloc::RefusalCode;
 using quadloc::StringSource;
-using quadloc::csv::CsvProblem;
 using quadloc::csv::CsvReader;
 using quadloc::csv::CsvRecord;
 using quadloc::csv::QuotedLineBreaks;
 
 struct Got {
   std::uint64_t line;
-  CsvProblem problem;
+  RefusalCode problem;
   std::vector<std::string> fields;
   std::uint64_t openQuoteLine = 0;
   bool operator==(const Got&) const = default;
@@ -31,7 +31,7 @@ std::vector<Got> readAll(const std::string& text, std::size_t chunk) {
   CsvRecord r;
   std::vector<Got> out;
   while (reader.next(r) == CsvReader::Next::Record) {
-    Got g{r.line, r.problem, {}, r.problem == CsvProblem::UnclosedQuote ? r.openQuoteLine : 0};
+    Got g{r.line, r.problem, {}, r.problem == quadloc::RefusalCode::CsvUnclosedQuote ? r.openQuoteLine : 0};
     for (std::size_t i = 0; i < r.keptCount(); ++i) g.fields.emplace_back(r.fields[i]);
     out.push_back(std::move(g));
   }
@@ -45,29 +45,29 @@ struct Case {
 };
 
 TEST(CsvReaderKept, QuotedLineBreaksStayInTheirField) {
-  using P = CsvProblem;
+  using P = RefusalCode;
   const std::vector<Case> cases = {
-      {"LF inside quotes", "1,\"a\nb\"\n2,c\n", {{1, P::None, {"1", "a\nb"}}, {3, P::None, {"2", "c"}}}},
-      {"CR LF kept whole, lone CR kept", "\"a\r\nb\rc\",x\r\n", {{1, P::None, {"a\r\nb\rc", "x"}}}},
+      {"LF inside quotes", "1,\"a\nb\"\n2,c\n", {{1, P::Ok, {"1", "a\nb"}}, {3, P::Ok, {"2", "c"}}}},
+      {"CR LF kept whole, lone CR kept", "\"a\r\nb\rc\",x\r\n", {{1, P::Ok, {"a\r\nb\rc", "x"}}}},
       {"a quoted field opens on a later line",
        "1,\"a\nb\",\"c\nd\",e\nz\n",
        // clang-format off
-       {{1, P::None, {"1", "a\nb", "c\nd", "e"}}, {4, P::None, {"z"}}}},
-      {"empty lines inside quotes are text", "\"\n\n\"\n\n", {{1, P::None, {"\n\n"}}, {4, P::EmptyLine, {}}}},
-      {"never closed: told where it opened", "x\n1,\"a\nb\",\"c\nd\n", {{1, P::None, {"x"}}, {2, P::UnclosedQuote, {}, 3}}},
+       {{1, P::Ok, {"1", "a\nb", "c\nd", "e"}}, {4, P::Ok, {"z"}}}},
+      {"empty lines inside quotes are text", "\"\n\n\"\n\n", {{1, P::Ok, {"\n\n"}}, {4, P::CsvEmptyLine, {}}}},
+      {"never closed: told where it opened", "x\n1,\"a\nb\",\"c\nd\n", {{1, P::Ok, {"x"}}, {2, P::CsvUnclosedQuote, {}, 3}}},
       // clang-format on
       // A fault does not end the record: a later quoted field still carries
       // its line break, so the next record starts after it.
       {"text after a closing quote, record goes on",
        "\"a\"b,\"c\nd\"\ne\n",
-       {{1, P::TextAfterClosingQuote, {}}, {3, P::None, {"e"}}}},
+       {{1, P::CsvTextAfterClosingQuote, {}}, {3, P::Ok, {"e"}}}},
       {"quote in an unquoted field, record goes on",
        "a\"b,\"c\nd\"\ne\n",
-       {{1, P::QuoteInUnquotedField, {}}, {3, P::None, {"e"}}}},
-      {"an open quote outweighs an earlier fault", "a\"b,\"c\n", {{1, P::UnclosedQuote, {}, 1}}},
+       {{1, P::CsvQuoteInUnquotedField, {}}, {3, P::Ok, {"e"}}}},
+      {"an open quote outweighs an earlier fault", "a\"b,\"c\n", {{1, P::CsvUnclosedQuote, {}, 1}}},
       {"skipped text after a closing quote hides its quotes",
        "\"a\"b\"c\nd\n",
-       {{1, P::TextAfterClosingQuote, {}}, {2, P::None, {"d"}}}},
+       {{1, P::CsvTextAfterClosingQuote, {}}, {2, P::Ok, {"d"}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

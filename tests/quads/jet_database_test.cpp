@@ -50,7 +50,7 @@ std::vector<TextRow> parseExport(const std::string& csv) {
   std::vector<TextRow> rows;
   bool header = true;
   while (reader.next(r) == csv::CsvReader::Next::Record) {
-    EXPECT_EQ(r.problem, csv::CsvProblem::None) << "mdb-export line " << r.line;
+    EXPECT_EQ(r.problem, quadloc::RefusalCode::Ok) << "mdb-export line " << r.line;
     EXPECT_EQ(r.keptCount(), r.fieldCount) << "mdb-export line " << r.line << " has more columns than are read";
     if (std::exchange(header, false)) continue;
     TextRow row;

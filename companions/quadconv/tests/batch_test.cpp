@@ -28,7 +28,7 @@ std::vector<std::vector<std::string>> records(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
   bool header = true;
   while (reader.next(rec) == CsvReader::Next::Record) {
-    EXPECT_EQ(rec.problem, CsvProblem::None) << "output line " << rec.line;
+    EXPECT_EQ(rec.problem, quadloc::RefusalCode::Ok) << "output line " << rec.line;
     if (header) {
       header = false;
       continue;
@@ -245,7 +245,7 @@ TEST(Batch, QuotingRoundTrip) {
   CsvReader reader(src);
   CsvRecord rec;
   ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
-  ASSERT_EQ(rec.problem, CsvProblem::None);
+  ASSERT_EQ(rec.problem, quadloc::RefusalCode::Ok);
   ASSERT_EQ(rec.fieldCount, fields.size());
   for (std::size_t i = 0; i < fields.size(); ++i) {
     std::string back;

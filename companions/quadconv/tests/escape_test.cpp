@@ -338,7 +338,7 @@ TEST(EscapedNames, CsvOutput) {
     const NameCase& c = nameCases()[i];
     SCOPED_TRACE(c.label);
     ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
-    ASSERT_EQ(rec.problem, CsvProblem::None);
+    ASSERT_EQ(rec.problem, quadloc::RefusalCode::Ok);
     ASSERT_EQ(rec.keptCount(), 22u);
     EXPECT_EQ(rec.line, i + 2);
     EXPECT_EQ(rec.fields[7], "ok");
@@ -432,7 +432,7 @@ TEST(EscapedNames, ARowLongerThanTheOutputBufferIsEscapedWhole) {
   CsvRecord rec;
   ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
   ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
-  ASSERT_EQ(rec.problem, CsvProblem::None);
+  ASSERT_EQ(rec.problem, quadloc::RefusalCode::Ok);
   std::string back;
   // The name's commas split it into fields in the input; the first field
   // is its first "\0".
@@ -452,7 +452,7 @@ TEST(EscapedNames, ARowLongerThanTheOutputBufferIsEscapedWhole) {
   CsvReader reader2(src2, 1 << 22);
   ASSERT_EQ(reader2.next(rec), CsvReader::Next::Record);
   ASSERT_EQ(reader2.next(rec), CsvReader::Next::Record);
-  ASSERT_EQ(rec.problem, CsvProblem::None);
+  ASSERT_EQ(rec.problem, quadloc::RefusalCode::Ok);
   ASSERT_TRUE(unescape(rec.fields[0], back));
   EXPECT_EQ(back, name);
   ASSERT_TRUE(unescape(rec.fields[8], back));

@@ -556,7 +556,7 @@ std::map<std::string, RegionQuad> regionList(const std::string& path) {
   quadloc::csv::CsvRecord rec;
   bool header = true;
   while (reader.next(rec) == quadloc::csv::CsvReader::Next::Record) {
-    EXPECT_EQ(rec.problem, quadloc::csv::CsvProblem::None) << "line " << rec.line;
+    EXPECT_EQ(rec.problem, quadloc::RefusalCode::Ok) << "line " << rec.line;
     EXPECT_GE(rec.keptCount(), 6u) << "line " << rec.line;
     if (rec.keptCount() < 6) continue;
     if (header) {

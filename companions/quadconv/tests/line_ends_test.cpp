@@ -22,8 +22,8 @@ namespace {
 
 /// A record as "line:problem:field|field|...".
 std::string show(const CsvRecord& r) {
-  std::string s =
-      std::to_string(r.line) + ":" + std::string(r.problem == CsvProblem::None ? "" : describe(r.problem)) + ":";
+  std::string s = std::to_string(r.line) + ":" +
+                  std::string(r.problem == quadloc::RefusalCode::Ok ? "" : quadloc::refusalWords(r.problem)) + ":";
   for (std::size_t i = 0; i < r.keptCount(); ++i) s.append(i ? "|" : "").append(r.fields[i]);
   return s;
 }
@@ -164,7 +164,8 @@ TEST(LineEnds, RandomTextsSplitAsTheRuleSays) {
     while (reader.next(rec) == CsvReader::Next::Record) {
       std::string fields;
       for (std::size_t i = 0; i < rec.keptCount(); ++i) fields.append(i ? "," : "").append(rec.fields[i]);
-      got.push_back(std::to_string(rec.line) + (rec.problem == CsvProblem::EmptyLine ? ":empty" : ":" + fields));
+      got.push_back(std::to_string(rec.line) +
+                    (rec.problem == quadloc::RefusalCode::CsvEmptyLine ? ":empty" : ":" + fields));
     }
     ASSERT_EQ(got, want) << ::testing::PrintToString(text) << " in reads of " << chunk;
   }

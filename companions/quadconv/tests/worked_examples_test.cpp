@@ -248,7 +248,7 @@ TEST(WorkedExamples, CsvBatchGivesThemRowByRow) {
   for (const Example& e : examples()) {
     SCOPED_TRACE(e.label);
     ASSERT_EQ(reader.next(rec), CsvReader::Next::Record);
-    ASSERT_EQ(rec.problem, CsvProblem::None);
+    ASSERT_EQ(rec.problem, quadloc::RefusalCode::Ok);
     for (std::size_t i = 0; i < e.args.size(); ++i) EXPECT_EQ(rec.fields[i], e.args[i]);
     if (!e.refusal.empty()) {
       EXPECT_EQ(rec.fields[7], "refused");

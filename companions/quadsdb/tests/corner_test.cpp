@@ -34,7 +34,7 @@ TEST(StatedCorners, AreReadWhenTheHeaderNamesBothColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const auto csv = readQuadsCsv(c.text);
-    ASSERT_TRUE(csv.problems.empty()) << csv.problems[0].reason;
+    ASSERT_TRUE(csv.problems.empty()) << quadloc::refusalText(csv.problems[0].refusal);
     std::vector<std::string> got;
     for (const StatedCorner& s : csv.corners)
       got.push_back(std::to_string(s.line) + " " + std::to_string(s.code) + " " + s.lat + " " + s.lon);
@@ -70,11 +70,11 @@ TEST(StatedCorners, OnesThatAreNotTheCodesCornerAreWarnedOf) {
     SCOPED_TRACE(c.label);
     const auto warnings = checkStatedCorners(std::vector<StatedCorner>{c.corner});
     if (c.warning.empty()) {
-      EXPECT_TRUE(warnings.empty()) << warnings[0].reason;
+      EXPECT_TRUE(warnings.empty()) << quadloc::refusalText(warnings[0].refusal);
     } else {
       ASSERT_EQ(warnings.size(), 1u);
       EXPECT_EQ(warnings[0].line, c.corner.line);
-      EXPECT_EQ(warnings[0].reason, c.warning);
+      EXPECT_EQ(quadloc::refusalText(warnings[0].refusal), c.warning);
     }
   }
 }
@@ -104,11 +104,11 @@ TEST(CellIds, OnesThatAreNotTheCodesAreWarnedOf) {
     const std::vector<std::size_t> lines = {9};
     const auto warnings = quadloc::jet::checkCellIds(rows, lines);
     if (c.warning.empty()) {
-      EXPECT_TRUE(warnings.empty()) << warnings[0].reason;
+      EXPECT_TRUE(warnings.empty()) << quadloc::refusalText(warnings[0].refusal);
     } else {
       ASSERT_EQ(warnings.size(), 1u);
       EXPECT_EQ(warnings[0].line, 9u);
-      EXPECT_EQ(warnings[0].reason, c.warning);
+      EXPECT_EQ(quadloc::refusalText(warnings[0].refusal), c.warning);
     }
   }
 }

@@ -63,7 +63,8 @@ TEST(QuadsCsv, ReadsGoodLists) {
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.label);
     const auto csv = readQuadsCsv(c.text);
-    ASSERT_TRUE(csv.problems.empty()) << "line " << csv.problems[0].line << ": " << csv.problems[0].reason;
+    ASSERT_TRUE(csv.problems.empty()) << "line " << csv.problems[0].line << ": "
+                                      << quadloc::refusalText(csv.problems[0].refusal);
     EXPECT_EQ(recordsOf(csv), c.rows);
     EXPECT_EQ(csv.lines, c.lines);
     EXPECT_FALSE(csv.hasCellId);
@@ -105,7 +106,8 @@ TEST(QuadsCsv, KeepsTheUsgsCellIdColumnNamedByTheHeader) {
   for (const CellIdCase& c : cases) {
     SCOPED_TRACE(c.label);
     const auto csv = readQuadsCsv(c.text);
-    ASSERT_TRUE(csv.problems.empty()) << "line " << csv.problems[0].line << ": " << csv.problems[0].reason;
+    ASSERT_TRUE(csv.problems.empty()) << "line " << csv.problems[0].line << ": "
+                                      << quadloc::refusalText(csv.problems[0].refusal);
     EXPECT_EQ(csv.hasCellId, c.hasCellId);
     EXPECT_EQ(recordsOf(csv), c.rows);
   }
@@ -180,7 +182,7 @@ TEST(QuadsCsv, RefusesBadRecordsWithLineAndReason) {
     const auto csv = readQuadsCsv(c.text);
     ASSERT_EQ(csv.problems.size(), 1u);
     EXPECT_EQ(csv.problems[0].line, c.line);
-    EXPECT_EQ(csv.problems[0].reason, c.reason);
+    EXPECT_EQ(quadloc::refusalText(csv.problems[0].refusal), c.reason);
   }
 }
 

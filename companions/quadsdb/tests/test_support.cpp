@@ -66,7 +66,7 @@ std::vector<Record> recordsOfCsv(const std::string& path, bool* hasCellId) {
   EXPECT_FALSE(text.empty()) << "cannot read " << path;
   const jet::QuadsCsv csv = jet::readQuadsCsv(text);
   EXPECT_TRUE(csv.problems.empty()) << path << ":" << (csv.problems.empty() ? 0 : csv.problems[0].line) << ": "
-                                    << (csv.problems.empty() ? "" : csv.problems[0].reason);
+                                    << (csv.problems.empty() ? "" : quadloc::refusalText(csv.problems[0].refusal));
   if (hasCellId) *hasCellId = csv.hasCellId;
   std::vector<Record> out;
   for (const jet::QuadRow& row : csv.rows) out.push_back({row.code, toUtf8(row.name), toUtf8(row.cellId)});
