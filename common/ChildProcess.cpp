@@ -175,6 +175,7 @@ Run run(const std::string& program, const std::vector<std::string>& args, const 
   std::string_view toWrite = options.input ? std::string_view(*options.input) : std::string_view();
   if (options.input && toWrite.empty()) inWrite.reset();
   unsigned char buf[65536];
+  std::size_t outputBytes = 0;
   bool outOpen = true;
   bool errOpen = true;
   while (outOpen || errOpen) {
@@ -203,12 +204,14 @@ Run run(const std::string& program, const std::vector<std::string>& args, const 
     if (outOpen && fds[0].revents != 0) {
       const ssize_t got = ::read(outRead.get(), buf, sizeof buf);
       if (got > 0) {
-        if (run.output.size() + static_cast<std::size_t>(got) > options.limits.maxOutputBytes) {
+        outputBytes += static_cast<std::size_t>(got);
+        if (outputBytes > options.limits.maxOutputBytes) {
           killAndReap(pid);
           run.end = End::OutputTooLarge;
           return run;
         }
-        run.output.insert(run.output.end(), buf, buf + got);
+        if (options.onOutput) options.onOutput(std::span<const unsigned char>(buf, static_cast<std::size_t>(got)));
+        else run.output.insert(run.output.end(), buf, buf + got);
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         outOpen = false;
       }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,10 @@ struct Options {
   bool searchPath = false;
   /// Which environment variables the child gets; all when empty.
   std::function<bool(std::string_view variable)> keepVariable;
+  /// When set, standard output goes to it piece by piece as it comes, and
+  /// Run::output stays empty: a caller that parses the output as it comes
+  /// holds none of it.  The cap still counts every byte.
+  std::function<void(std::span<const unsigned char>)> onOutput;
 };
 
 /// Runs \p program with \p args (argv[1..]) and waits for it within the

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quadloc::reader {
 
@@ -36,14 +38,67 @@ class FrameWriter {
     const auto length = static_cast<std::uint32_t>(out_.size() - lengthAt_ - 4);
     for (int i = 0; i < 4; ++i) out_[lengthAt_ + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
     open_ = false;
-    if (out_.size() >= kFlushBytes) flush();
+    if (holding_) {
+      held_.push_back(recordAt_ - heldFrom_);
+      if (held_.size() == 1 && expected_ > 1) out_.reserve(out_.size() + (out_.size() - recordAt_) * expected_ * 5 / 4);
+    } else if (out_.size() >= kFlushBytes) {
+      flush();
+    }
   }
-  /// Drops the record begun and not yet ended, so that an error found half
-  /// way through a record can still be reported as a whole stream.  A record
-  /// is only ever written out once ended, so it is all still in the buffer.
+  /// Drops the record begun and not yet ended, and every record held, so
+  /// that an error found half way through a record can still be reported as
+  /// a whole stream.  A record is only ever written out once ended, so it is
+  /// all still in the buffer.
   void abandon() {
     if (open_) out_.resize(recordAt_);
     open_ = false;
+    if (holding_) out_.resize(heldFrom_);
+    holding_ = false;
+    held_.clear();
+  }
+
+  /// From here on the records ended are kept, not written: rows that go out
+  /// in another order than they are read.  \p expected records are to come
+  /// (0: few): room for that many like the first is made at once, since
+  /// growing a buffer of a million rows step by step copies it over and
+  /// over.  \return false when the reading side is gone.
+  bool hold(std::size_t expected = 0) {
+    if (!flush()) return false;
+    holding_ = true;
+    heldFrom_ = 0;
+    held_.clear();
+    held_.reserve(expected);
+    expected_ = expected;
+    return true;
+  }
+  /// Forgets the last record ended since hold().
+  void dropLast() {
+    if (!holding_ || held_.empty()) return;
+    out_.resize(heldFrom_ + held_.back());
+    held_.pop_back();
+  }
+  /// How many records are held.
+  [[nodiscard]] std::size_t heldCount() const noexcept { return held_.size(); }
+  /// Writes the records held in the order \p order (their numbers since
+  /// hold(), each at most once) and stops holding.  \return false when the
+  /// reading side is gone.
+  bool writeHeld(std::span<const std::uint32_t> order) {
+    std::string held;
+    held.swap(out_);
+    const std::size_t total = held.size();
+    holding_ = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      // The records lie all over the buffer: ask for one a few ahead, so
+      // that its bytes arrive while these are copied.
+      if (i + 8 < order.size()) __builtin_prefetch(held.data() + heldFrom_ + held_[order[i + 8]]);
+      const std::uint32_t k = order[i];
+      const std::size_t from = heldFrom_ + held_[k];
+      const std::size_t to = k + 1 < held_.size() ? heldFrom_ + held_[k + 1] : total;
+      out_.append(held, from, to - from);
+      if (out_.size() >= kFlushBytes && !flush()) return false;
+    }
+    held_.clear();
+    return true;
   }
 
   void u8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
@@ -85,6 +140,10 @@ class FrameWriter {
   std::size_t lengthAt_ = 0;
   std::size_t recordAt_ = 0;
   bool open_ = false;
+  bool holding_ = false;
+  std::size_t expected_ = 0;
+  std::size_t heldFrom_ = 0;       ///< where the held records start in out_
+  std::vector<std::size_t> held_;  ///< each held record's start, from heldFrom_
 };
 
 }  // namespace quadloc::reader

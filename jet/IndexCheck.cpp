@@ -160,11 +160,20 @@ EntryBytes rowEntry(const IndexShape& index, std::span<const std::optional<std::
 template <class Entry>
 std::optional<std::string> compare(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
                                    const IndexShape& index, std::span<const RowSlot> rows,
-                                   std::span<const std::optional<std::int32_t>> keyValues, const std::string& name) {
+                                   std::span<const std::optional<std::int32_t>> keyValues, const std::string& name,
+                                   std::span<const std::uint32_t> order) {
   const std::size_t k = index.keys.size();
   std::vector<Entry> expected;
   expected.reserve(rows.size());
-  for (std::size_t r = 0; r < rows.size(); ++r) {
+  const bool ordered = order.size() == rows.size();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t r = ordered ? order[i] : i;
+    // In the index's order the rows are read all over their lists: ask for
+    // those a few ahead early.
+    if (ordered && i + 8 < rows.size()) {
+      __builtin_prefetch(&rows[order[i + 8]]);
+      __builtin_prefetch(&keyValues[order[i + 8] * k]);
+    }
     const auto values = keyValues.subspan(r * k, k);
     if (index.ignoresNulls && std::none_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }))
       continue;
@@ -185,8 +194,10 @@ std::optional<std::string> compare(const PageSource& file, const JetLayout& layo
   if (auto bad = tree.walk(index.rootPage, 0, leaf)) return bad;
   if (tooLong) return tooLong;
 
-  std::sort(expected.begin(), expected.end());
-  std::sort(found.begin(), found.end());
+  // A sound index's leaves hold their entries in order, and rows given in
+  // the index's order give theirs so too: then neither list needs sorting.
+  if (!std::is_sorted(expected.begin(), expected.end())) std::sort(expected.begin(), expected.end());
+  if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
   if (found == expected) return std::nullopt;
   std::vector<Entry> missing;
   std::vector<Entry> extra;
@@ -217,12 +228,14 @@ bool canCheckIndex(std::span<const IndexKeyShape> keys) noexcept {
 
 std::optional<std::string> checkIndex(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
                                       const IndexShape& index, std::span<const RowSlot> rows,
-                                      std::span<const std::optional<std::int32_t>> keyValues, const std::string& what) {
+                                      std::span<const std::optional<std::int32_t>> keyValues, const std::string& what,
+                                      std::span<const std::uint32_t> order) {
   const std::string name = "the index \"" + index.name + "\" of " + what;
   // Five bytes a key column at most, four for the place.
   const std::size_t longest = 5 * index.keys.size() + 4;
-  if (longest <= ShortEntry::kMax) return compare<ShortEntry>(file, layout, tdefPage, index, rows, keyValues, name);
-  return compare<LongEntry>(file, layout, tdefPage, index, rows, keyValues, name);
+  if (longest <= ShortEntry::kMax)
+    return compare<ShortEntry>(file, layout, tdefPage, index, rows, keyValues, name, order);
+  return compare<LongEntry>(file, layout, tdefPage, index, rows, keyValues, name, order);
 }
 
 std::optional<std::string> checkIndexRoot(const PageSource& file, std::uint32_t tdefPage, const IndexShape& index,

@@ -45,12 +45,15 @@ struct IndexShape {
 
 /// Checks index \p index of the table defined on \p tdefPage against
 /// \p rows: \p keyValues holds, row by row, one value per key column
-/// (nothing for a null).  \pre canCheckIndex(index.keys)
+/// (nothing for a null).  \p order, when given, lists the rows in the
+/// index's own order (IndexOrder.hpp), as far as it is known: the check
+/// then finds the rows' entries already in order and does not sort them.
+/// The outcome is the same with any order or none.  \pre canCheckIndex(index.keys)
 [[nodiscard]] std::optional<std::string> checkIndex(const PageSource& file, const JetLayout& layout,
                                                     std::uint32_t tdefPage, const IndexShape& index,
                                                     std::span<const RowSlot> rows,
                                                     std::span<const std::optional<std::int32_t>> keyValues,
-                                                    const std::string& what);
+                                                    const std::string& what, std::span<const std::uint32_t> order = {});
 
 /// Checks only that the root page of an index the check cannot decode is
 /// an index page of this table inside the file.

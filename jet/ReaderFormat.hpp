@@ -29,6 +29,16 @@
 ///                Byte, Integer, Long Integer, the raw stored value), or u8 2 +
 ///                str (any other column, as text).  libmdb gives a null text
 ///                and an empty text alike, so both arrive as null.
+///   'O' order    u16 index (0-based into the 'I' records), u8 filter
+///                (kRowsAll: every row; kRowsEqual: only the rows whose
+///                column equals a key), and with kRowsEqual u16 column
+///                (0-based into the 'C' record, a whole-number column) and
+///                i32 key.  The 'R' records that follow come in the order of
+///                that index (jet/IndexOrder.hpp), and with
+///                kRowsEqual they are the rows whose column equals the key.
+///   'S' seek     u8 found (0 or 1): whether a row's first key column of the
+///                ordering index equals the key (Seek "=" key), over every
+///                row of the table, sent or not.  Only after kRowsEqual.
 ///   'E' end      u32 number of 'R' records sent.
 ///   'X' error    u8 ReaderErrorKind, str detail (at most kMaxDetailBytes;
 ///                what the reader found, with the gist of libmdb's messages).
@@ -37,10 +47,20 @@
 ///                its system-call filter, say); the table is as good.
 ///
 /// A whole stream is the magic line, up to kMaxNotices 'N', then one 'C',
-/// any 'I', any 'R', and one 'E'; or the magic line, up to kMaxNotices 'N',
+/// any 'I', at most one 'O', any 'R', one 'S' when the 'O' filters and none
+/// otherwise, and one 'E'; or the magic line, up to kMaxNotices 'N',
 /// optionally a prefix of the table's records, and one 'X'.  Nothing may
 /// follow 'E' or 'X'.  The payload length of each record must match its
 /// fields exactly.  The reader exits 0 after 'E' and 1 after 'X'.
+///
+/// The reader sends 'O' when it was asked for an index's order (--order)
+/// and that index is one it can order by: the first index of that name
+/// (without regard to ASCII case), with key columns that are all whole
+/// numbers; with --equal, also the first field of that name must be one.
+/// Otherwise it sends no 'O' and no rows, and the program, which finds the
+/// same index and field by the same rules in the 'C' and 'I' records, says
+/// what is wrong with them.  Either way the reader has checked every page,
+/// row and index of the table, as without --order.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +78,11 @@ inline constexpr std::uint8_t kTagRow = 'R';
 inline constexpr std::uint8_t kTagEnd = 'E';
 inline constexpr std::uint8_t kTagError = 'X';
 inline constexpr std::uint8_t kTagNotice = 'N';
+inline constexpr std::uint8_t kTagOrder = 'O';
+inline constexpr std::uint8_t kTagSeek = 'S';
+
+inline constexpr std::uint8_t kRowsAll = 0;
+inline constexpr std::uint8_t kRowsEqual = 1;
 
 inline constexpr std::uint8_t kValueNull = 0;
 inline constexpr std::uint8_t kValueInteger = 1;

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,12 +53,25 @@ struct ValueView {
   std::string_view text;  ///< when kind == Text (UTF-8)
 };
 
+/// How the reader chose and ordered the rows it sent (its 'O' and 'S'
+/// records, ReaderFormat.hpp).  The parser has checked that the rows keep it.
+struct RowOrder {
+  std::size_t index = 0;  ///< position in TableData::indexes() of the index the rows come in the order of
+  bool equal = false;     ///< only the rows whose \c column equals \c key were sent
+  std::size_t column = 0;
+  std::int32_t key = 0;
+  bool seekFound = false;  ///< with \c equal: whether Seek "=" key on the index finds a row
+};
+
 /// Columns, index definitions and rows of one table, in the file's scan
-/// order.  Rows are numbered 0 .. rowCount()-1.
+/// order, or in an index's order when order() says so.  Rows are numbered
+/// 0 .. rowCount()-1.
 class TableData {
  public:
   [[nodiscard]] const std::vector<ColumnInfo>& columns() const noexcept { return columns_; }
   [[nodiscard]] const std::vector<IndexInfo>& indexes() const noexcept { return indexes_; }
+  /// The order of the rows when the reader sent them in an index's order.
+  [[nodiscard]] const std::optional<RowOrder>& order() const noexcept { return order_; }
   [[nodiscard]] std::size_t rowCount() const noexcept { return places_.size(); }
   /// Data page of row \p row in the file.
   [[nodiscard]] std::uint32_t page(std::size_t row) const noexcept { return places_[row].page; }
@@ -83,6 +98,7 @@ class TableData {
   };
   std::vector<ColumnInfo> columns_;
   std::vector<IndexInfo> indexes_;
+  std::optional<RowOrder> order_;
   std::vector<Place> places_;
   std::vector<Cell> cells_;
   std::string text_;
@@ -92,8 +108,21 @@ class TableData {
 struct ParseLimits {
   /// Largest input accepted at all (the runner stops the reader here too).
   std::size_t maxBytes = std::size_t{64} << 20;
-  /// Most values (rows x columns) kept; each costs 16 bytes.
+  /// Most values (rows x columns) read; each kept in a TableData costs 16
+  /// bytes.  A caller that keeps less of each row (RowSink) may allow more.
   std::size_t maxValues = std::size_t{4} << 20;
+};
+
+/// Takes the rows of a stream as they are parsed, instead of a TableData
+/// that holds them all: for a caller that keeps only part of each.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  /// Once, before the first row (at the end, for a table of none): the
+  /// columns, the index definitions and the order, in a TableData without rows.
+  virtual void begin(const TableData& head) = 0;
+  /// One row, checked; the texts of \p values live for this call only.
+  virtual void row(std::uint32_t page, std::uint32_t slot, std::span<const ValueView> values) = 0;
 };
 
 /// A notice the reader sent: how it ran, not what the file holds.
@@ -119,6 +148,12 @@ class [[nodiscard]] ParsedOutput {
   /// \pre status() == Table
   [[nodiscard]] const TableData& data() const noexcept { return data_; }
   [[nodiscard]] TableData takeData() noexcept { return std::move(data_); }
+  /// \pre status() == Table.  The 'R' records parsed (handed to the sink, or kept).
+  [[nodiscard]] std::size_t rowsSent() const noexcept { return rowsSent_; }
+  ParsedOutput withRowsSent(std::size_t n) && {
+    rowsSent_ = n;
+    return std::move(*this);
+  }
   /// \pre status() == ReaderError
   [[nodiscard]] reader_format::ReaderErrorKind errorKind() const noexcept { return kind_; }
   /// ReaderError: the reader's detail; Malformed: what is wrong with the
@@ -141,6 +176,29 @@ class [[nodiscard]] ParsedOutput {
   reader_format::ReaderErrorKind kind_{};
   std::string detail_;
   std::vector<ReaderNotice> notices_;
+  std::size_t rowsSent_ = 0;
+};
+
+/// Parses the reader's output as it arrives, piece by piece: each record is
+/// checked and taken in as soon as it is whole, so a caller with a RowSink
+/// holds no more than one record of the stream at a time.
+class ReaderOutputParser {
+ public:
+  /// Keeps the rows in the TableData of the outcome, or hands them to
+  /// \p sink (which must outlive the parser).
+  explicit ReaderOutputParser(const ParseLimits& limits = {}, RowSink* sink = nullptr);
+  ~ReaderOutputParser();
+  ReaderOutputParser(const ReaderOutputParser&) = delete;
+  ReaderOutputParser& operator=(const ReaderOutputParser&) = delete;
+
+  /// The next bytes of the stream.
+  void feed(std::span<const unsigned char> bytes);
+  /// The outcome of the whole stream fed.  Call once.
+  [[nodiscard]] ParsedOutput finish();
+
+ private:
+  class State;
+  std::unique_ptr<State> state_;
 };
 
 /// Parses one whole stream of the reader's output.

@@ -1,5 +1,6 @@
 #include "JetDatabase.hpp"
 
+#include "IndexOrder.hpp"
 #include "JetFormatFacts.hpp"
 
 #include <fcntl.h>
@@ -9,34 +10,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace quadloc::db {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+/// A key column's value as the index orders it.
+jet::KeyValue keyOf(const ValueView& v) noexcept {
+  return v.kind == ValueKind::Integer ? jet::KeyValue(v.number) : std::nullopt;
 }
 
-/// Compares two values of one key column in Jet's index order: ascending
-/// puts nulls first, descending puts them last.  \return <0, 0, >0.
+/// Compares two values of one key column in Jet's index order.  \return <0, 0, >0.
 int compareKey(const ValueView& a, const ValueView& b, bool descending) noexcept {
-  const bool an = a.kind == ValueKind::Null;
-  const bool bn = b.kind == ValueKind::Null;
-  if (an || bn) {
-    if (an && bn) return 0;
-    const int nullFirst = an ? -1 : 1;
-    return descending ? -nullFirst : nullFirst;
-  }
-  if (a.number == b.number) return 0;
-  const int less = a.number < b.number ? -1 : 1;
-  return descending ? -less : less;
+  return jet::compareKey(keyOf(a), keyOf(b), descending);
 }
 
 std::string signalName(int sig) {
@@ -73,53 +61,68 @@ DbErrorKind fromReader(reader_format::ReaderErrorKind kind) {
 
 }  // namespace
 
+DbResult<std::size_t> findIndex(const std::vector<IndexInfo>& indexes, const std::vector<ColumnInfo>& columns,
+                                std::string_view name) {
+  const auto it =
+      std::find_if(indexes.begin(), indexes.end(), [&](const IndexInfo& i) { return jet::sameName(i.name, name); });
+  if (it == indexes.end()) return DbError{DbErrorKind::IndexMissing, std::string(name)};
+  // A foreign-key stub has no keys of its own; it cannot order anything.
+  if (it->keys.empty()) return DbError{DbErrorKind::IndexNotSupported, it->name};
+  for (const IndexKeyInfo& key : it->keys)
+    if (!columns[key.column].integer) return DbError{DbErrorKind::IndexNotSupported, columns[key.column].name};
+  return static_cast<std::size_t>(it - indexes.begin());
+}
+
+std::optional<std::size_t> findColumn(const std::vector<ColumnInfo>& columns, std::string_view name) noexcept {
+  const auto it =
+      std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return jet::sameName(c.name, name); });
+  if (it == columns.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - columns.begin());
+}
+
 Recordset::Recordset(TableData data, std::vector<ReaderNotice> notices)
     : data_(std::move(data)), notices_(std::move(notices)), order_(data_.rowCount()) {
   std::iota(order_.begin(), order_.end(), 0u);
 }
 
 DbStatus Recordset::setIndex(std::string_view name) {
-  const auto& all = data_.indexes();
-  const auto it = std::find_if(all.begin(), all.end(), [&](const IndexInfo& i) { return sameName(i.name, name); });
-  if (it == all.end()) return DbStatus::failed(DbErrorKind::IndexMissing, std::string(name));
-  // A foreign-key stub has no keys of its own; it cannot order anything.
-  if (it->keys.empty()) return DbStatus::failed(DbErrorKind::IndexNotSupported, it->name);
-  for (const IndexKeyInfo& key : it->keys)
-    if (!data_.columns()[key.column].integer)
-      return DbStatus::failed(DbErrorKind::IndexNotSupported, data_.columns()[key.column].name);
-
+  const DbResult<std::size_t> found = findIndex(data_.indexes(), data_.columns(), name);
+  if (!found.ok()) return found.error();
+  const IndexInfo& index = data_.indexes()[found.value()];
   std::vector<std::uint32_t> order(data_.rowCount());
   std::iota(order.begin(), order.end(), 0u);
-  const TableData& d = data_;
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    for (const IndexKeyInfo& key : it->keys) {
-      const int c = compareKey(d.value(a, key.column), d.value(b, key.column), key.descending);
-      if (c != 0) return c < 0;
-    }
-    if (d.page(a) != d.page(b)) return d.page(a) < d.page(b);
-    return d.slot(a) < d.slot(b);
-  });
+  // Rows the reader sent in this index's order (which the parser checked)
+  // are in it already.
+  if (!data_.order() || data_.order()->index != found.value()) {
+    const TableData& d = data_;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      for (const IndexKeyInfo& key : index.keys) {
+        const int c = compareKey(d.value(a, key.column), d.value(b, key.column), key.descending);
+        if (c != 0) return c < 0;
+      }
+      if (d.page(a) != d.page(b)) return d.page(a) < d.page(b);
+      return d.slot(a) < d.slot(b);
+    });
+  }
   order_ = std::move(order);
-  current_ = static_cast<std::size_t>(it - all.begin());
-  indexName_ = it->name;
+  current_ = found.value();
+  indexName_ = index.name;
   position_ = 0;
   return DbStatus::success();
 }
 
 DbResult<ValueView> Recordset::field(std::string_view name) const {
-  const auto& cols = data_.columns();
-  const auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return sameName(c.name, name); });
-  if (it == cols.end()) return DbError{DbErrorKind::FieldMissing, std::string(name)};
+  const std::optional<std::size_t> at = findColumn(data_.columns(), name);
+  if (!at) return DbError{DbErrorKind::FieldMissing, std::string(name)};
   if (eof()) return DbError{DbErrorKind::NoCurrentRecord, {}};
-  return data_.value(order_[position_], static_cast<std::size_t>(it - cols.begin()));
+  return data_.value(order_[position_], *at);
 }
 
 bool Recordset::hasField(std::string_view name) const noexcept { return column(name) != nullptr; }
 
 const ColumnInfo* Recordset::column(std::string_view name) const noexcept {
-  const auto& cols = data_.columns();
-  const auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return sameName(c.name, name); });
-  return it == cols.end() ? nullptr : &*it;
+  const std::optional<std::size_t> at = findColumn(data_.columns(), name);
+  return at ? &data_.columns()[*at] : nullptr;
 }
 
 std::string fieldTypeName(std::uint8_t type) { return reader_format::fieldTypeName(type); }
@@ -133,6 +136,12 @@ DbStatus Recordset::moveNext() {
 DbStatus Recordset::seek(SeekComparison comparison, std::int32_t key) {
   if (current_ == kNoIndex) return DbStatus::failed(DbErrorKind::NoCurrentIndex);
   (void)comparison;  // only Equal exists
+  const std::optional<RowOrder>& read = data_.order();
+  const bool oneKey = read && read->equal;
+  if (oneKey && (current_ != read->index || key != read->key))
+    return DbStatus::failed(DbErrorKind::IndexNotSupported, "the records read are those of " +
+                                                                data_.columns()[read->column].name + " " +
+                                                                std::to_string(read->key) + " alone");
   const IndexKeyInfo first = data_.indexes()[current_].keys.front();
   const ValueView wanted{ValueKind::Integer, key, {}};
   // order_ is sorted by the first key column, so the matches are one run.
@@ -140,15 +149,21 @@ DbStatus Recordset::seek(SeekComparison comparison, std::int32_t key) {
     return compareKey(data_.value(row, first.column), k, first.descending) < 0;
   });
   const bool found = at != order_.end() && compareKey(data_.value(*at, first.column), wanted, first.descending) == 0;
-  noMatch_ = !found;
+  noMatch_ = oneKey ? !read->seekFound : !found;
   position_ = found ? static_cast<std::size_t>(at - order_.begin()) : order_.size();
   return DbStatus::success();
 }
 
-DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetType type) const {
-  (void)type;  // only Table exists
+DbResult<ParsedOutput> Database::read(std::string_view table, const ReadRequest& request,
+                                      ReaderOutputParser& parser) const {
   const std::string reader = settings_.readerPath.empty() ? readerBesideProgram() : settings_.readerPath;
-  ReaderRun run = runReaderProcess(reader, {path_, std::string(table)}, settings_.limits);
+  std::vector<std::string> args{path_, std::string(table)};
+  if (!request.order.empty()) {
+    args.insert(args.end(), {"--order", request.order});
+    if (request.equal) args.insert(args.end(), {"--equal", request.field, std::to_string(request.key)});
+  }
+  ReaderRun run = runReaderProcess(reader, args, settings_.limits,
+                                   [&](std::span<const unsigned char> piece) { parser.feed(piece); });
   switch (run.end) {
     case RunEnd::NotStarted:
       return DbError{DbErrorKind::ReaderNotStarted, reader.empty() ? run.problem : reader + ": " + run.problem};
@@ -171,15 +186,13 @@ DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetTyp
     case RunEnd::Exited: break;
   }
 
-  ParseLimits parseLimits = settings_.parseLimits;
-  parseLimits.maxBytes = std::min(parseLimits.maxBytes, settings_.limits.maxOutputBytes);
-  ParsedOutput parsed = parseReaderOutput(run.output, parseLimits);
+  ParsedOutput parsed = parser.finish();
   switch (parsed.status()) {
     case ParsedOutput::Status::ReaderError: return DbError{fromReader(parsed.errorKind()), parsed.detail()};
     case ParsedOutput::Status::Table:
       if (run.exitCode != 0)
         return DbError{DbErrorKind::ReaderFailed, "it exited with status " + std::to_string(run.exitCode)};
-      return Recordset(parsed.takeData(), parsed.takeNotices());
+      return parsed;
     case ParsedOutput::Status::TooLarge: return DbError{DbErrorKind::TableTooLarge, parsed.detail()};
     case ParsedOutput::Status::Malformed: break;
   }
@@ -189,6 +202,47 @@ DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetTyp
     return DbError{DbErrorKind::ReaderFailed, detail};
   }
   return DbError{DbErrorKind::ReaderBadOutput, parsed.detail()};
+}
+
+namespace {
+
+/// The parser's limits for a run under \p settings: never more bytes than
+/// the runner lets the reader write.
+ParseLimits parseLimitsOf(const EngineSettings& settings) {
+  ParseLimits limits = settings.parseLimits;
+  limits.maxBytes = std::min(limits.maxBytes, settings.limits.maxOutputBytes);
+  return limits;
+}
+
+}  // namespace
+
+DbStatus readAsAsked(const TableData& head, const ReadRequest& request) {
+  if (request.order.empty() || head.order()) return DbStatus::success();
+  if (!findIndex(head.indexes(), head.columns(), request.order).ok()) return DbStatus::success();
+  if (request.equal) {
+    const std::optional<std::size_t> field = findColumn(head.columns(), request.field);
+    if (!field || !head.columns()[*field].integer) return DbStatus::success();
+  }
+  return DbStatus::failed(DbErrorKind::ReaderBadOutput, "the rows did not come in the order asked for");
+}
+
+DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetType type,
+                                            const ReadRequest& request) const {
+  (void)type;  // only Table exists
+  ReaderOutputParser parser(parseLimitsOf(settings_));
+  DbResult<ParsedOutput> parsed = read(table, request, parser);
+  if (!parsed.ok()) return parsed.error();
+  return Recordset(parsed.value().takeData(), parsed.value().takeNotices());
+}
+
+DbStatus Database::readRows(std::string_view table, const ReadRequest& request, RowSink& sink) const {
+  ParseLimits limits = parseLimitsOf(settings_);
+  // Nothing is kept of the rows here: the sink keeps what it keeps.
+  limits.maxValues = std::numeric_limits<std::size_t>::max();
+  ReaderOutputParser parser(limits, &sink);
+  DbResult<ParsedOutput> parsed = read(table, request, parser);
+  if (!parsed.ok()) return parsed.error();
+  return DbStatus::success();
 }
 
 DbResult<Database> Workspace::openDatabase(const std::string& path) const {

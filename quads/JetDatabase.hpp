@@ -7,16 +7,19 @@
 /// Seek "=" with a key, and NoMatch.
 ///
 /// The table is read by the reader process (ReaderProcess.hpp), which sends
-/// its rows, and the index definitions the file holds.  Index order is
-/// rebuilt here from those rows exactly as Jet orders index entries: by the
-/// key, then by data page and row on the page; a null key sorts first in an
-/// ascending key column and last in a descending one.  Only indexes whose
-/// key columns are whole numbers (Byte, Integer, Long Integer) can be made
-/// current.
+/// its rows, and the index definitions the file holds.  Index order is that
+/// of jet/IndexOrder.hpp, as Jet orders index entries: by the key, then by
+/// data page and row on the page; a null key sorts first in an ascending key
+/// column and last in a descending one.  Asked for an index (ReadRequest),
+/// the reader sends the rows in its order, and perhaps only those of one
+/// key; otherwise the order is rebuilt here from the rows.  Only indexes
+/// whose key columns are whole numbers (Byte, Integer, Long Integer) can be
+/// made current.
 ///
 /// Opening and reading return [[nodiscard]] outcomes (LookupOutcome.hpp);
 /// nothing here throws except std::bad_alloc.
 
+#include "JetFormatFacts.hpp"
 #include "LookupFailure.hpp"
 #include "LookupOutcome.hpp"
 #include "ReaderOutput.hpp"
@@ -24,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,8 +52,53 @@ struct EngineSettings {
 };
 
 /// Field type codes of a Jet table definition that the lookup names.
-inline constexpr std::uint8_t kTypeText = 0x0A;
-inline constexpr std::uint8_t kTypeMemo = 0x0C;
+inline constexpr std::uint8_t kTypeText = jetformat::kTypeText;
+inline constexpr std::uint8_t kTypeMemo = jetformat::kTypeMemo;
+
+/// What a read of a table asks the reader for beyond the table itself.
+struct ReadRequest {
+  /// The index whose order the rows come in; empty: the table's own order.
+  std::string order;
+  /// With an order: only the rows whose field \c field equals \c key, and
+  /// the answer of Seek "=" \c key on that index.
+  bool equal = false;
+  std::string field;
+  std::int32_t key = 0;
+
+  /// Every row, in the order of index \p index.
+  static ReadRequest inOrderOf(std::string index) {
+    ReadRequest r;
+    r.order = std::move(index);
+    return r;
+  }
+  /// The rows whose \p field equals \p key, in the order of index \p index.
+  static ReadRequest ofKey(std::string index, std::string field, std::int32_t key) {
+    ReadRequest r = inOrderOf(std::move(index));
+    r.equal = true;
+    r.field = std::move(field);
+    r.key = key;
+    return r;
+  }
+};
+
+/// The index named \p name (compared without regard to ASCII case) among
+/// \p indexes, if it can order rows: its position, or IndexMissing, or
+/// IndexNotSupported (a foreign-key stub, or a key column that is not a
+/// whole number) with the name or the column's name.
+[[nodiscard]] DbResult<std::size_t> findIndex(const std::vector<IndexInfo>& indexes,
+                                              const std::vector<ColumnInfo>& columns, std::string_view name);
+
+/// Asked for an index's order (\p request), the reader sends the rows in it
+/// whenever that index, and the key's field, can give one, by the rules of
+/// findIndex and findColumn; otherwise it sends none, and what is wrong with
+/// the index or the field is for the caller to say.  ReaderBadOutput when
+/// the rows of \p head did not come as asked though they could: a caller
+/// checks this once it has checked the definitions it relies on.
+[[nodiscard]] DbStatus readAsAsked(const TableData& head, const ReadRequest& request);
+
+/// The position of the field named \p name (without regard to ASCII case).
+[[nodiscard]] std::optional<std::size_t> findColumn(const std::vector<ColumnInfo>& columns,
+                                                    std::string_view name) noexcept;
 
 /// The name of field type \p type as Access shows it ("Long Integer",
 /// "Text", "Date/Time" ...), or "unknown (N)".
@@ -86,6 +135,10 @@ class Recordset {
   /// without regard to ASCII case).  Text views live as long as the recordset.
   [[nodiscard]] DbResult<ValueView> field(std::string_view name) const;
 
+  /// The current record's value of field number \p column (fields()), for a
+  /// caller that has found its fields once.  \pre !eof(), column < fields().size()
+  [[nodiscard]] ValueView value(std::size_t column) const noexcept { return data_.value(order_[position_], column); }
+
   /// True when the table has a field named \p name (without regard to ASCII case).
   [[nodiscard]] bool hasField(std::string_view name) const noexcept;
 
@@ -97,7 +150,10 @@ class Recordset {
 
   /// Positions on the first record, in the current index's order, whose
   /// first key column equals \p key.  When there is none, noMatch() becomes
-  /// true and the recordset is at EOF.  Needs a current index.
+  /// true and the recordset is at EOF.  Needs a current index.  A recordset
+  /// read for one key (ReadRequest::equal) holds only that key's records:
+  /// it seeks that key alone, on the index it was read in the order of, and
+  /// the answer is the reader's, which searched every record.
   [[nodiscard]] DbStatus seek(SeekComparison comparison, std::int32_t key);
 
   /// True when the last seek() found no record.
@@ -106,6 +162,8 @@ class Recordset {
   [[nodiscard]] const std::vector<ColumnInfo>& fields() const noexcept { return data_.columns(); }
   [[nodiscard]] const std::vector<IndexInfo>& indexes() const noexcept { return data_.indexes(); }
   [[nodiscard]] std::size_t recordCount() const noexcept { return data_.rowCount(); }
+  /// The definitions and the order the records were read in (no rows).
+  [[nodiscard]] const TableData& table() const noexcept { return data_; }
 
   /// What the reader said of how it ran (ReaderFormat.hpp's notices): empty
   /// when it read the file under its full sandbox.  The records are as good
@@ -141,15 +199,24 @@ class Database {
   Database& operator=(Database&&) noexcept = default;
 
   /// Reads table \p table into a table-type recordset positioned on its
-  /// first record.
-  [[nodiscard]] DbResult<Recordset> openRecordset(std::string_view table,
-                                                  RecordsetType type = RecordsetType::Table) const;
+  /// first record; with \p request, its rows in an index's order, and
+  /// perhaps only those of one key.
+  [[nodiscard]] DbResult<Recordset> openRecordset(std::string_view table, RecordsetType type = RecordsetType::Table,
+                                                  const ReadRequest& request = {}) const;
+
+  /// Reads table \p table as openRecordset does, but hands each row to
+  /// \p sink as it arrives and keeps none: for a caller that keeps only a
+  /// part of each.  The outcome is openRecordset's, without the recordset.
+  [[nodiscard]] DbStatus readRows(std::string_view table, const ReadRequest& request, RowSink& sink) const;
 
   [[nodiscard]] const std::string& path() const noexcept { return path_; }
 
  private:
   friend class Workspace;
   Database(std::string path, EngineSettings settings) : path_(std::move(path)), settings_(std::move(settings)) {}
+  /// Runs the reader on \p table, its output fed to \p parser as it comes.
+  [[nodiscard]] DbResult<ParsedOutput> read(std::string_view table, const ReadRequest& request,
+                                            ReaderOutputParser& parser) const;
   std::string path_;
   EngineSettings settings_;
 };

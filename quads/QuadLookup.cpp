@@ -45,54 +45,79 @@ LookupKeyOutcome parseLookupKey(std::string_view text) {
   return static_cast<std::int32_t>(*v);
 }
 
-LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, const db::EngineSettings& engine) {
-  using Failure = LookupOutcome<db::Recordset>;
-  // The default workspace (with the caller's engine settings); the database,
-  // read-only and shared; table "Quads" as a table-type recordset; "Code" as
-  // its current index.
-  const db::Workspace workspace(engine);
-  db::DbResult<db::Database> db = workspace.openDatabase(std::string(databasePath));
-  if (!db.ok()) return db.error();
-  db::DbResult<db::Recordset> opened = db.value().openRecordset("Quads", db::RecordsetType::Table);
-  if (!opened.ok()) return opened.error();
-  db::Recordset& rs = opened.value();
+LookupOutcome<void> checkQuadsFields(const std::vector<db::ColumnInfo>& columns,
+                                     const std::vector<db::IndexInfo>& indexes) {
+  using Failure = LookupOutcome<void>;
   // The fields' values must be what the lookup takes them for, or a date
   // would be shown as a quad's name.  A code of another type is named
   // before its index, whose trouble would only follow from it.
-  const db::ColumnInfo* code = rs.column("Code");
-  if (code != nullptr && !code->integer)
-    return Failure::failed(LookupFailure::CodeFieldType, db::fieldTypeName(code->type));
-  if (const db::DbStatus s = rs.setIndex("Code"); !s.ok()) return s.error();
-
+  const std::optional<std::size_t> code = db::findColumn(columns, kCodeField);
+  if (code && !columns[*code].integer)
+    return Failure::failed(LookupFailure::CodeFieldType, db::fieldTypeName(columns[*code].type));
+  if (const db::DbResult<std::size_t> index = db::findIndex(indexes, columns, kCodeIndex); !index.ok())
+    return index.error();
   // Both fields must exist even when no record would be read, so an empty
   // table without them is reported too.
-  const db::ColumnInfo* name = rs.column("Quadrangle");
-  if (code == nullptr) return Failure::failed(LookupFailure::CodeFieldMissing);
-  if (name == nullptr) return Failure::failed(LookupFailure::NameFieldMissing);
-  if (name->type != db::kTypeText && name->type != db::kTypeMemo)
-    return Failure::failed(LookupFailure::NameFieldType, db::fieldTypeName(name->type));
+  const std::optional<std::size_t> name = db::findColumn(columns, kNameField);
+  if (!code) return Failure::failed(LookupFailure::CodeFieldMissing);
+  if (!name) return Failure::failed(LookupFailure::NameFieldMissing);
+  const std::uint8_t nameType = columns[*name].type;
+  if (nameType != db::kTypeText && nameType != db::kTypeMemo)
+    return Failure::failed(LookupFailure::NameFieldType, db::fieldTypeName(nameType));
+  return Failure::success();
+}
+
+namespace {
+
+/// The default workspace (with the caller's engine settings); the database,
+/// read-only and shared; table "Quads" as a table-type recordset, its rows
+/// as \p request asks; its fields checked; "Code" as its current index.
+LookupOutcome<db::Recordset> openQuads(std::string_view databasePath, const db::ReadRequest& request,
+                                       const db::EngineSettings& engine) {
+  const db::Workspace workspace(engine);
+  db::DbResult<db::Database> db = workspace.openDatabase(std::string(databasePath));
+  if (!db.ok()) return db.error();
+  db::DbResult<db::Recordset> opened = db.value().openRecordset(kQuadsTable, db::RecordsetType::Table, request);
+  if (!opened.ok()) return opened.error();
+  db::Recordset& rs = opened.value();
+  if (const LookupOutcome<void> fields = checkQuadsFields(rs.fields(), rs.indexes()); !fields.ok())
+    return fields.error();
+  if (const db::DbStatus s = db::readAsAsked(rs.table(), request); !s.ok()) return s.error();
+  if (const db::DbStatus s = rs.setIndex(kCodeIndex); !s.ok()) return s.error();
   return std::move(rs);
+}
+
+}  // namespace
+
+LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, const db::EngineSettings& engine) {
+  return openQuads(databasePath, db::ReadRequest::inOrderOf(std::string(kCodeIndex)), engine);
+}
+
+LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, std::int32_t key,
+                                            const db::EngineSettings& engine) {
+  return openQuads(databasePath, db::ReadRequest::ofKey(std::string(kCodeIndex), std::string(kCodeField), key), engine);
 }
 
 QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databasePath,
                                        const db::EngineSettings& engine) {
   const std::string path(databasePath);
   auto failed = [&](const LookupError& e) { return QuadLookupOutcome(e, path); };
-  // 1. and 2.: the workspace, the database, the table and its index.
-  LookupOutcome<db::Recordset> opened = openQuadsTable(databasePath, engine);
+  // 1. and 2.: the workspace, the database, the table and its index; the
+  // records of the key alone.
+  LookupOutcome<db::Recordset> opened = openQuadsTable(databasePath, key, engine);
   if (!opened.ok()) return failed(opened.error());
   db::Recordset& rs = opened.value();
 
   // 3. Scan in index order; every match's name, the last one wins on screen.
+  // The fields are found once (openQuadsTable has checked they are there).
+  const std::size_t codeAt = *db::findColumn(rs.fields(), kCodeField);
+  const std::size_t nameAt = *db::findColumn(rs.fields(), kNameField);
   QuadNamesFound found;
   while (!rs.eof()) {
-    const db::DbResult<db::ValueView> code = rs.field("Code");
-    if (!code.ok()) return failed(code.error());
-    if (code.value().kind == db::ValueKind::Integer && code.value().number == key) {
-      const db::DbResult<db::ValueView> name = rs.field("Quadrangle");
-      if (!name.ok()) return failed(name.error());
-      const db::ValueView& v = name.value();
-      if (v.kind == db::ValueKind::Text) found.names.emplace_back(v.text);
+    const db::ValueView code = rs.value(codeAt);
+    if (code.kind == db::ValueKind::Integer && code.number == key) {
+      const db::ValueView name = rs.value(nameAt);
+      if (name.kind == db::ValueKind::Text) found.names.emplace_back(name.text);
       else found.names.emplace_back();
     }
     if (const db::DbStatus s = rs.moveNext(); !s.ok()) return failed(s.error());

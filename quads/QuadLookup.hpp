@@ -73,15 +73,36 @@ class [[nodiscard]] QuadLookupOutcome : public LookupOutcome<QuadNamesFound> {
 /// default workspace, opens table "Quads" as a table-type recordset, makes
 /// "Code" its index, and checks its two fields: "Code" a whole number,
 /// "Quadrangle" text or memo.  The recordset is on the first record in the
-/// order of "Code".
+/// order of "Code"; the reader sends the rows in that order.
 [[nodiscard]] LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath,
                                                           const db::EngineSettings& engine = {});
+
+/// The same, with only the records whose "Code" equals \p key: the reader
+/// checks the whole file as ever but sends those alone, with the answer of
+/// Seek "=" \p key on the index "Code" (Recordset::seek).
+[[nodiscard]] LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, std::int32_t key,
+                                                          const db::EngineSettings& engine = {});
+
+/// What openQuadsTable checks of the table's definitions, in its order:
+/// "Code" a whole number if there, the index "Code" one that can order
+/// rows, then both fields there and "Quadrangle" text or memo.  For a
+/// reader of the rows that keeps no recordset (readQuadTable).
+[[nodiscard]] LookupOutcome<void> checkQuadsFields(const std::vector<db::ColumnInfo>& columns,
+                                                   const std::vector<db::IndexInfo>& indexes);
+
+/// The table and field names of the quadrangle database.
+inline constexpr std::string_view kQuadsTable = "Quads";
+inline constexpr std::string_view kCodeField = "Code";
+inline constexpr std::string_view kCodeIndex = "Code";
+inline constexpr std::string_view kNameField = "Quadrangle";
 
 /// Looks up \p key in the quadrangle database at \p databasePath: opens it
 /// read-only in the default workspace, opens table "Quads" as a table-type
 /// recordset, makes "Code" its index, scans every record in index order
 /// collecting the names of those whose "Code" equals \p key, seeks "=" \p key,
-/// and releases everything.  Nothing is written.
+/// and releases everything.  Nothing is written.  The records are those of
+/// \p key alone (openQuadsTable with a key), so the scan and the memory it
+/// takes do not grow with the table.
 ///
 /// \p engine lets tests point at another reader or set tighter limits; the
 /// program uses the defaults (reader beside the program, 5 s, 64 MiB).

@@ -13,49 +13,90 @@ const QuadRecord* QuadTable::find(std::int32_t code) const noexcept {
   return it == records.end() || it->code != code ? nullptr : &*it;
 }
 
-LookupOutcome<QuadTable> readQuadTable(std::string_view databasePath, const db::EngineSettings& engine) {
-  LookupOutcome<db::Recordset> opened = openQuadsTable(databasePath, engine);
-  if (!opened.ok()) return opened.error();
-  db::Recordset& rs = opened.value();
+namespace {
 
-  // The cell id is read only from a text field: anything else of that name
-  // is not what quadsdb keeps there.
-  const db::ColumnInfo* cellIdColumn = rs.column(kCellIdField);
-  QuadTable table;
-  table.hasCellIds =
-      cellIdColumn != nullptr && (cellIdColumn->type == db::kTypeText || cellIdColumn->type == db::kTypeMemo);
+/// Keeps, of each row as it arrives in the order of the index "Code", what
+/// the table keeps: the last record of each code.
+class QuadsRows final : public db::RowSink {
+ public:
+  explicit QuadsRows(db::ReadRequest request) : request_(std::move(request)) {}
 
-  std::vector<QuadRecord> records;
-  records.reserve(rs.recordCount());
-  while (!rs.eof()) {
-    const db::DbResult<db::ValueView> code = rs.field("Code");
-    if (!code.ok()) return code.error();
-    if (code.value().kind == db::ValueKind::Integer) {
-      const db::DbResult<db::ValueView> name = rs.field("Quadrangle");
-      if (!name.ok()) return name.error();
-      QuadRecord r;
-      r.code = code.value().number;
-      if (name.value().kind == db::ValueKind::Text) r.name.assign(name.value().text);
-      if (table.hasCellIds) {
-        const db::DbResult<db::ValueView> id = rs.field(kCellIdField);
-        if (!id.ok()) return id.error();
-        if (id.value().kind == db::ValueKind::Text) r.cellId.assign(id.value().text);
-      }
-      records.push_back(std::move(r));
+  void begin(const db::TableData& head) override {
+    fields_ = checkQuadsFields(head.columns(), head.indexes());
+    if (fields_.ok()) fields_ = db::readAsAsked(head, request_);
+    if (!fields_.ok()) return;
+    code_ = *db::findColumn(head.columns(), kCodeField);
+    name_ = *db::findColumn(head.columns(), kNameField);
+    // The cell id is read only from a text field: anything else of that
+    // name is not what quadsdb keeps there.
+    const std::optional<std::size_t> id = db::findColumn(head.columns(), kCellIdField);
+    const std::uint8_t idType = id ? head.columns()[*id].type : 0;
+    table_.hasCellIds = id && (idType == db::kTypeText || idType == db::kTypeMemo);
+    if (table_.hasCellIds) cellId_ = *id;
+  }
+
+  void row(std::uint32_t, std::uint32_t, std::span<const db::ValueView> values) override {
+    if (!fields_.ok()) return;
+    const db::ValueView& code = values[code_];
+    // A record whose "Code" is not a whole number can never match a key.
+    if (code.kind != db::ValueKind::Integer) return;
+    std::vector<QuadRecord>& records = table_.records;
+    // The rows come in the order of "Code": a code's records one after
+    // another, the last of them the one the window leaves on screen.
+    if (records.empty() || records.back().code != code.number) records.emplace_back();
+    QuadRecord& r = records.back();
+    r.code = code.number;
+    const db::ValueView& name = values[name_];
+    r.name.assign(name.kind == db::ValueKind::Text ? name.text : std::string_view());
+    if (table_.hasCellIds) {
+      const db::ValueView& id = values[cellId_];
+      r.cellId.assign(id.kind == db::ValueKind::Text ? id.text : std::string_view());
     }
-    if (const db::DbStatus s = rs.moveNext(); !s.ok()) return s.error();
   }
 
-  // Keep, for each code, the last record in index order: the name the
-  // window leaves on screen, and that record's cell id.
-  std::stable_sort(records.begin(), records.end(),
-                   [](const QuadRecord& a, const QuadRecord& b) { return a.code < b.code; });
-  table.records.reserve(records.size());
-  for (QuadRecord& r : records) {
-    if (!table.records.empty() && table.records.back().code == r.code) table.records.back() = std::move(r);
-    else table.records.push_back(std::move(r));
+  /// The table, or what was wrong with the definitions.
+  LookupOutcome<QuadTable> take() {
+    if (!fields_.ok()) return fields_.error();
+    std::vector<QuadRecord>& records = table_.records;
+    // An index "Code" that orders by more than the code, or downwards, puts
+    // a code's records apart or the codes out of their order; then the
+    // last of each in that order is kept, as ever.
+    const auto byCode = [](const QuadRecord& a, const QuadRecord& b) { return a.code < b.code; };
+    if (!std::is_sorted(records.begin(), records.end(),
+                        [](const QuadRecord& a, const QuadRecord& b) { return a.code <= b.code; })) {
+      std::stable_sort(records.begin(), records.end(), byCode);
+      std::vector<QuadRecord> last;
+      last.reserve(records.size());
+      for (QuadRecord& r : records) {
+        if (!last.empty() && last.back().code == r.code) last.back() = std::move(r);
+        else last.push_back(std::move(r));
+      }
+      records = std::move(last);
+    }
+    return std::move(table_);
   }
-  return table;
+
+ private:
+  LookupOutcome<void> fields_ = LookupOutcome<void>::failed(LookupFailure::ReaderBadOutput);
+  std::size_t code_ = 0;
+  std::size_t name_ = 0;
+  std::size_t cellId_ = 0;
+  db::ReadRequest request_;
+  QuadTable table_;
+};
+
+}  // namespace
+
+LookupOutcome<QuadTable> readQuadTable(std::string_view databasePath, const db::EngineSettings& engine) {
+  const db::Workspace workspace(engine);
+  db::DbResult<db::Database> db = workspace.openDatabase(std::string(databasePath));
+  if (!db.ok()) return db.error();
+  // The rows in the order of "Code", each taken in as it arrives: nothing
+  // is held but the records kept.
+  const db::ReadRequest request = db::ReadRequest::inOrderOf(std::string(kCodeIndex));
+  QuadsRows rows(request);
+  if (const db::DbStatus read = db.value().readRows(kQuadsTable, request, rows); !read.ok()) return read.error();
+  return rows.take();
 }
 
 }  // namespace quadloc

@@ -3,13 +3,20 @@
 #include <unistd.h>
 
 #include <string_view>
+#include <utility>
 
 namespace quadloc::db {
 
 ReaderRun runReaderProcess(const std::string& program, const std::vector<std::string>& args,
                            const ReaderLimits& limits) {
+  return runReaderProcess(program, args, limits, {});
+}
+
+ReaderRun runReaderProcess(const std::string& program, const std::vector<std::string>& args, const ReaderLimits& limits,
+                           std::function<void(std::span<const unsigned char>)> onOutput) {
   process::Options options;
   options.limits = limits;
+  options.onOutput = std::move(onOutput);
   options.keepVariable = [](std::string_view variable) { return !variable.starts_with("MDB"); };
   ReaderRun run = process::run(program, args, options);
   if (run.end == RunEnd::NotStarted && program.empty()) run.problem = "no reader program was found";

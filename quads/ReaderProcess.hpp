@@ -10,6 +10,8 @@
 
 #include "ChildProcess.hpp"
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,11 @@ using ReaderRun = process::Run;
 /// so libmdb's $MDBPATH and $MDBOPTS cannot steer it.
 [[nodiscard]] ReaderRun runReaderProcess(const std::string& program, const std::vector<std::string>& args,
                                          const ReaderLimits& limits);
+/// The same, its standard output handed to \p onOutput piece by piece as it
+/// comes instead of kept in ReaderRun::output.
+[[nodiscard]] ReaderRun runReaderProcess(const std::string& program, const std::vector<std::string>& args,
+                                         const ReaderLimits& limits,
+                                         std::function<void(std::span<const unsigned char>)> onOutput);
 
 /// File name of the reader executable.
 inline constexpr const char* kReaderProgramName = "quadloc-mdb-reader";

@@ -1,22 +1,32 @@
-// Times one whole quadrangle lookup as the user triggers it, beside
-// mdb-export of the same table, on a 1,089-row and a 9,801-row database.
-// Both run as fresh processes each time; the figures are medians.
+// Times one whole quadrangle lookup as the user triggers it, and quadconv
+// --quads (which reads every name), beside mdb-export of the same table, on
+// databases of 0, 1,089, 9,801 and 1,000,000 rows made with the writer.
+// Every program runs as a fresh process each time, in turns; the figures
+// are medians.  The memory columns are the peak resident memory of a
+// process that does one lookup, or reads every name as quadconv does (the
+// readers it starts are not counted): what the windows' process and
+// quadconv take beyond a process that only starts.
 //
-//   lookup_bench [runs] [--against READER]     (default 41 runs)
+//   lookup_bench [runs] [--against READER] [--quadconv-against QUADCONV]
+//                (default 41 runs, a fifth of them on the largest table)
 //
 // --against times the whole lookup again in pairs, one with this build's
-// reader and one with READER (another build's quadloc-mdb-reader, say the
-// one before a change), in turns, and prints both medians and the median
-// of the pairs' ratios: a change to the reader measured on the same
-// machine at the same moment.
+// reader and one with READER (another build's quadloc-mdb-reader that
+// understands the same arguments), in turns, and prints both medians and
+// the median of the pairs' ratios.  --quadconv-against does the same for
+// quadconv --quads against QUADCONV (another build's, its reader beside it,
+// say the one before a change).
 
 #include "JetDatabase.hpp"
 #include "QuadLookup.hpp"
+#include "QuadTable.hpp"
 #include "ReaderOutput.hpp"
 #include "ReaderProcess.hpp"
 #include "jet_writer.hpp"
 #include "quads_csv.hpp"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,7 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double medianMs(std::vector<double> v) {
+double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
@@ -68,17 +78,68 @@ std::vector<quadloc::jet::QuadRow> gridRows() {
   return rows;
 }
 
+/// A million codes from 100 on, in a shuffled order (so that neither the
+/// rows nor the index leaves come in code order), each with its own name.
+std::vector<quadloc::jet::QuadRow> millionRows() {
+  constexpr int kRows = 1000000;
+  std::vector<quadloc::jet::QuadRow> rows;
+  rows.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    // 400,009 is prime and does not divide a million: a shuffle of 0..kRows-1.
+    const int j = static_cast<int>((static_cast<long long>(i) * 400009) % kRows);
+    const std::string name = "Quad " + std::to_string(j);
+    rows.push_back({100 + j, std::u16string(name.begin(), name.end())});
+  }
+  return rows;
+}
+
+/// Runs \p work in a child process and gives that process's peak resident
+/// memory in KiB (its own, not that of the readers it starts).
+long peakKiB(const std::function<bool()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    long kib = -1;
+    if (work()) {
+      rusage self{};
+      ::getrusage(RUSAGE_SELF, &self);
+      kib = self.ru_maxrss;
+    }
+    (void)!::write(fds[1], &kib, sizeof kib);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  long kib = -1;
+  if (pid < 0 || ::read(fds[0], &kib, sizeof kib) != static_cast<ssize_t>(sizeof kib)) kib = -1;
+  ::close(fds[0]);
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  return kib;
+}
+
+struct Db {
+  std::string label;
+  fs::path file;
+  std::int32_t key;
+  bool keyPresent;
+  bool large;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 41;
   std::string against;
+  std::string quadconvAgainst;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--against" && i + 1 < argc) against = argv[++i];
+    else if (arg == "--quadconv-against" && i + 1 < argc) quadconvAgainst = argv[++i];
     else runs = std::max(1, std::atoi(arg.c_str()));
   }
   const std::string mdbExport = QUADLOC_MDB_EXPORT;
+  const std::string quadconv = QUADLOC_QUADCONV;
   if (mdbExport.empty()) {
     std::fprintf(stderr, "mdb-export (package mdbtools) is not installed\n");
     return 1;
@@ -88,16 +149,10 @@ int main(int argc, char** argv) {
   if (::mkdtemp(tmpl.data()) == nullptr) return 1;
   const fs::path dir = tmpl;
 
-  struct Db {
-    std::string label;
-    fs::path file;
-    std::int32_t key;
-    bool keyPresent;
-  };
   std::vector<Db> dbs;
   // An empty table shows what starting the reader costs by itself.
   if (writeDatabase(dir / "quads-0.mdb", {}))
-    dbs.push_back({"0 rows (start-up cost)", dir / "quads-0.mdb", 329, false});
+    dbs.push_back({"0 rows (start-up cost)", dir / "quads-0.mdb", 329, false, false});
 
   const fs::path csvPath = fs::path(QUADLOC_SHARED_DIR) / "data" / "quads-grid-region.csv";
   std::ifstream in(csvPath, std::ios::binary);
@@ -106,20 +161,43 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     const quadloc::jet::QuadsCsv csv = quadloc::jet::readQuadsCsv(text.str());
     if (csv.problems.empty() && writeDatabase(dir / "quads-1089.mdb", csv.rows))
-      dbs.push_back({"1,089 rows (real region)", dir / "quads-1089.mdb", 329, true});
+      dbs.push_back({"1,089 rows (real region)", dir / "quads-1089.mdb", 329, true, false});
   } else {
     std::fprintf(stderr, "note: %s not found; the 1,089-row case is left out\n", csvPath.c_str());
   }
   if (writeDatabase(dir / "quads-9801.mdb", gridRows()))
-    dbs.push_back({"9,801 rows (99 x 99 grid)", dir / "quads-9801.mdb", 5050, true});
+    dbs.push_back({"9,801 rows (99 x 99 grid)", dir / "quads-9801.mdb", 5050, true, false});
+  if (writeDatabase(dir / "quads-1000000.mdb", millionRows()))
+    dbs.push_back({"1,000,000 rows (shuffled)", dir / "quads-1000000.mdb", 500100, true, true});
 
-  quadloc::db::EngineSettings engine;  // the reader beside this program, default limits
+  // The reader beside this program, with room for the largest table.
+  quadloc::db::EngineSettings engine;
+  engine.limits.timeLimit = std::chrono::seconds(30);
+  quadloc::db::ReaderLimits limits;
+  limits.timeLimit = std::chrono::seconds(30);
   const std::string reader = quadloc::db::readerBesideProgram();
-  std::printf("lookup_bench: %d runs each, medians in ms\n", runs);
-  std::printf("%-28s %10s %10s %8s %12s %12s\n", "database", "lookup", "mdb-export", "ratio", "reader only", "parse");
+  const std::vector<std::string> latlong{"latlong", "41", "52", "40", "77", "4", "50"};
+  auto quadconvArgs = [&](const Db& db) {
+    std::vector<std::string> a{"--quads", db.file.string()};
+    a.insert(a.end(), latlong.begin(), latlong.end());
+    return a;
+  };
+  auto runOk = [&](const std::string& program, const std::vector<std::string>& args) {
+    const quadloc::db::ReaderRun r = quadloc::db::runReaderProcess(program, args, limits);
+    return r.end == quadloc::db::RunEnd::Exited && r.exitCode == 0;
+  };
+
+  const long startOnly = peakKiB([] { return true; });
+  std::printf(
+      "lookup_bench: %d runs each (%d on the largest), medians in ms; memory in KiB beyond a process "
+      "that only starts (%ld KiB)\n",
+      runs, std::max(5, runs / 5), startOnly);
+  std::printf("%-28s %9s %9s %9s %7s %7s %10s %10s %9s\n", "database", "lookup", "quadconv", "mdb-export", "lookup",
+              "quadconv", "lookup mem", "names mem", "parse");
   int status = 0;
   for (const Db& db : dbs) {
-    // One warm-up of each, so the file and both programs are in the page cache.
+    const int n = db.large ? std::max(5, runs / 5) : runs;
+    // One warm-up of each, so the file and the programs are in the page cache.
     const quadloc::QuadLookupOutcome warm = quadloc::lookupQuadrangleName(db.key, db.file.string(), engine);
     if (!warm.ok() || warm.seekFound() != db.keyPresent) {
       std::fprintf(stderr, "lookup failed on %s: %s\n", db.file.c_str(),
@@ -127,80 +205,100 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
-    quadloc::db::ReaderLimits limits;
-    (void)quadloc::db::runReaderProcess(mdbExport, {db.file.string(), "Quads"}, limits);
-
-    std::vector<double> lookup, exportRun, readerOnly, parseOnly;
-    std::vector<unsigned char> bytes;
-    for (int i = 0; i < runs; ++i) {
-      // Alternate the order so neither side always runs on a warmer machine.
-      auto ours = [&] {
-        lookup.push_back(timeMs([&] {
-          const quadloc::QuadLookupOutcome r = quadloc::lookupQuadrangleName(db.key, db.file.string(), engine);
-          if (!r.ok()) std::abort();
-        }));
-      };
-      auto theirs = [&] {
-        exportRun.push_back(timeMs([&] {
-          const quadloc::db::ReaderRun r =
-              quadloc::db::runReaderProcess(mdbExport, {db.file.string(), "Quads"}, limits);
-          if (r.end != quadloc::db::RunEnd::Exited || r.exitCode != 0) std::abort();
-        }));
-      };
-      if (i % 2 == 0) {
-        ours();
-        theirs();
-      } else {
-        theirs();
-        ours();
-      }
-      readerOnly.push_back(timeMs([&] {
-        quadloc::db::ReaderRun r = quadloc::db::runReaderProcess(reader, {db.file.string(), "Quads"}, limits);
-        bytes = std::move(r.output);
-      }));
-      parseOnly.push_back(timeMs([&] {
-        quadloc::db::ParsedOutput p = quadloc::db::parseReaderOutput(bytes);
-        if (p.status() != quadloc::db::ParsedOutput::Status::Table) std::abort();
-      }));
+    if (!runOk(mdbExport, {db.file.string(), "Quads"}) || (!quadconv.empty() && !runOk(quadconv, quadconvArgs(db)))) {
+      std::fprintf(stderr, "mdb-export or quadconv failed on %s\n", db.file.c_str());
+      status = 1;
+      continue;
     }
-    const double ratio = medianMs(lookup) / medianMs(exportRun);
-    std::printf("%-28s %10.2f %10.2f %7.2fx %12.2f %12.3f\n", db.label.c_str(), medianMs(lookup), medianMs(exportRun),
-                ratio, medianMs(readerOnly), medianMs(parseOnly));
-  }
-  std::printf("goal: lookup <= 1.20x mdb-export\n");
 
-  if (!against.empty()) {
-    quadloc::db::EngineSettings other;
-    other.readerPath = against;
-    std::printf("\nin pairs against %s: %d pairs each, medians in ms\n", against.c_str(), runs);
+    std::vector<double> lookup, names, exportRun, parseOnly;
+    std::vector<std::function<void()>> turn{
+        [&] {
+          lookup.push_back(timeMs([&] {
+            if (!quadloc::lookupQuadrangleName(db.key, db.file.string(), engine).ok()) std::abort();
+          }));
+        },
+        [&] {
+          exportRun.push_back(timeMs([&] {
+            if (!runOk(mdbExport, {db.file.string(), "Quads"})) std::abort();
+          }));
+        },
+        [&] {
+          if (quadconv.empty()) return;
+          names.push_back(timeMs([&] {
+            if (!runOk(quadconv, quadconvArgs(db))) std::abort();
+          }));
+        }};
+    for (int i = 0; i < n; ++i) {
+      // Each in turn first, so none always runs on a warmer machine.
+      for (std::size_t k = 0; k < turn.size(); ++k) turn[(k + static_cast<std::size_t>(i)) % turn.size()]();
+    }
+    // The parse of the whole table as quadconv's reader sends it, alone.
+    const quadloc::db::ReaderRun whole =
+        quadloc::db::runReaderProcess(reader, {db.file.string(), "Quads", "--order", "Code"}, limits);
+    quadloc::db::ParseLimits wholeLimits;
+    wholeLimits.maxValues = static_cast<std::size_t>(-1);
+    for (int i = 0; i < n; ++i)
+      parseOnly.push_back(timeMs([&] {
+        if (quadloc::db::parseReaderOutput(whole.output, wholeLimits).status() !=
+            quadloc::db::ParsedOutput::Status::Table)
+          std::abort();
+      }));
+
+    const long base = peakKiB([] { return true; });
+    const long lookupKiB =
+        peakKiB([&] { return quadloc::lookupQuadrangleName(db.key, db.file.string(), engine).ok(); }) - base;
+    const long namesKiB = peakKiB([&] { return quadloc::readQuadTable(db.file.string(), engine).ok(); }) - base;
+    const double e = median(exportRun);
+    const double q = names.empty() ? 0.0 : median(names);
+    std::printf("%-28s %9.2f %9.2f %9.2f %6.2fx %6.2fx %10ld %10ld %9.3f\n", db.label.c_str(), median(lookup), q, e,
+                median(lookup) / e, q / e, lookupKiB, namesKiB, median(parseOnly));
+  }
+  std::printf(
+      "goals: at 1,000,000 rows the lookup <= 1.10x mdb-export, quadconv <= 1.20x, the lookup's memory "
+      "within 10 MiB of its memory at 1,089 rows; at 9,801 rows quadconv <= 1.10x\n");
+
+  auto inPairs = [&](const char* what, const std::function<double(const Db&)>& ours,
+                     const std::function<double(const Db&)>& theirs, const std::string& other) {
+    std::printf("\n%s in pairs against %s: medians in ms\n", what, other.c_str());
     std::printf("%-28s %10s %10s %12s\n", "database", "this", "against", "this/against");
     for (const Db& db : dbs) {
-      const quadloc::QuadLookupOutcome warm = quadloc::lookupQuadrangleName(db.key, db.file.string(), other);
-      if (!warm.ok()) {
-        std::fprintf(stderr, "lookup with %s failed on %s: %s\n", against.c_str(), db.file.c_str(),
-                     warm.message().c_str());
-        status = 1;
-        continue;
-      }
-      std::vector<double> ours, theirs, ratios;
-      for (int i = 0; i < runs; ++i) {
-        auto time = [&](const quadloc::db::EngineSettings& e, std::vector<double>& into) {
-          into.push_back(timeMs([&] {
-            if (!quadloc::lookupQuadrangleName(db.key, db.file.string(), e).ok()) std::abort();
-          }));
-        };
+      const int n = db.large ? std::max(5, runs / 5) : runs;
+      std::vector<double> a, b, ratios;
+      for (int i = 0; i < n; ++i) {
         if (i % 2 == 0) {
-          time(engine, ours);
-          time(other, theirs);
+          a.push_back(ours(db));
+          b.push_back(theirs(db));
         } else {
-          time(other, theirs);
-          time(engine, ours);
+          b.push_back(theirs(db));
+          a.push_back(ours(db));
         }
-        ratios.push_back(ours.back() / theirs.back());
+        ratios.push_back(a.back() / b.back());
       }
-      std::printf("%-28s %10.2f %10.2f %11.3fx\n", db.label.c_str(), medianMs(ours), medianMs(theirs),
-                  medianMs(ratios));
+      std::printf("%-28s %10.2f %10.2f %11.3fx\n", db.label.c_str(), median(a), median(b), median(ratios));
     }
+  };
+  if (!against.empty()) {
+    quadloc::db::EngineSettings other = engine;
+    other.readerPath = against;
+    auto lookupWith = [&](const quadloc::db::EngineSettings& e) {
+      return [&, e](const Db& db) {
+        return timeMs([&] {
+          if (!quadloc::lookupQuadrangleName(db.key, db.file.string(), e).ok()) std::abort();
+        });
+      };
+    };
+    inPairs("the lookup", lookupWith(engine), lookupWith(other), against);
+  }
+  if (!quadconvAgainst.empty() && !quadconv.empty()) {
+    auto quadconvOf = [&](const std::string& program) {
+      return [&, program](const Db& db) {
+        return timeMs([&] {
+          if (!runOk(program, quadconvArgs(db))) std::abort();
+        });
+      };
+    };
+    inPairs("quadconv --quads", quadconvOf(quadconv), quadconvOf(quadconvAgainst), quadconvAgainst);
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

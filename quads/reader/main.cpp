@@ -3,6 +3,12 @@
 // framed format of ReaderFormat.hpp.
 //
 //   quadloc-mdb-reader <path of the .mdb file> <table name>
+//       [--order <index> [--equal <field> <key>]]
+//
+// With --order the rows go out in the order of that index, and with --equal
+// only the rows whose field holds the key, with the answer of a Seek "=" of
+// the key: the lookup then receives a few rows whatever the table's size.
+// Every page, row and index of the table is checked all the same.
 //
 // The program runs this in a process of its own because libmdb can crash or
 // loop on damaged files.  Whatever libmdb prints (on stderr or stdout) is
@@ -21,6 +27,7 @@
 #include "ConverterHeader.hpp"
 #include "FrameWriter.hpp"
 #include "IndexCheck.hpp"
+#include "IndexOrder.hpp"
 #include "JetPrecheck.hpp"
 #include "MdbHandles.hpp"
 #include "ReaderFormat.hpp"
@@ -38,6 +45,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +161,26 @@ enum class ValueWay {
   Libmdb,   ///< anything else: libmdb's text of it
 };
 
+/// What the program asked for beyond the table itself.
+struct Request {
+  std::string order;   ///< the index whose order the rows go out in; empty: the table's own
+  bool equal = false;  ///< only the rows whose field holds the key
+  std::string field;
+  std::int32_t key = 0;
+};
+
+/// How the rows go out for a Request, once the definitions are read.
+struct RowPlan {
+  bool hold = false;     ///< the rows are kept and go out at the end, ordered (or not at all)
+  bool ordered = false;  ///< the index can order them: an 'O' record is sent
+  std::size_t index = 0;
+  std::vector<std::size_t> keyColumns;
+  std::vector<bool> descending;
+  bool equal = false;
+  std::size_t field = 0;
+  std::int32_t key = 0;
+};
+
 ValueWay valueWay(int type) {
   switch (type) {
     case MDB_BYTE:
@@ -196,7 +224,7 @@ class Reader {
     return fail(ReaderErrorKind::TableMissing, "it has no table \"" + tableName + "\"");
   }
 
-  int run(const std::string& path, const std::string& tableName) {
+  int run(const std::string& path, const std::string& tableName, const Request& request) {
     if (path.empty()) return fail(ReaderErrorKind::Usage, "no database path was given");
     if (tableName.empty() || tableName.size() > fmt::kMaxNameBytes)
       return fail(ReaderErrorKind::Usage, "no valid table name was given");
@@ -225,7 +253,7 @@ class Reader {
     quadloc::mdb::Table opened = quadloc::mdb::Table::open(file, tableName, missing);
     if (missing) return tableMissing(tableName);
     if (!opened.isOpen()) return damaged("the definition of " + what + " cannot be read");
-    return sendTable(file, opened, tdef, table.pages, what);
+    return sendTable(file, opened, tdef, table.pages, what, request);
   }
 
  private:
@@ -295,7 +323,7 @@ class Reader {
   }
 
   int sendTable(quadloc::mdb::File& file, quadloc::mdb::Table& table, std::uint32_t tdef,
-                const quadloc::reader::TablePages& layout, const std::string& what) {
+                const quadloc::reader::TablePages& layout, const std::string& what, const Request& request) {
     namespace rd = quadloc::reader;
     const std::vector<rd::ColumnShape> columns = table.columns();
     if (columns.empty() || columns.size() > fmt::kMaxColumns)
@@ -306,6 +334,9 @@ class Reader {
     const auto indexes = table.indexes();
     if (indexes.size() > fmt::kMaxIndexes) return damaged(what + " has an impossible number of indexes");
 
+    // The names as sent: the program finds an index and a field by these.
+    std::vector<std::string> columnNames;
+    std::vector<std::string> indexNames;
     out_.begin(fmt::kTagColumns);
     out_.u16(static_cast<std::uint16_t>(columns.size()));
     for (const auto& c : columns) {
@@ -314,6 +345,7 @@ class Reader {
         return damaged("a column of " + what + " has no valid name");
       out_.str(name);
       out_.u8(static_cast<std::uint8_t>(c.type));
+      columnNames.push_back(std::move(name));
     }
     out_.end();
 
@@ -329,6 +361,7 @@ class Reader {
         return damaged("an index of " + what + " is malformed");
       out_.begin(fmt::kTagIndex);
       out_.str(name);
+      indexNames.push_back(name);
       out_.u8(static_cast<std::uint8_t>(idx.kind));
       out_.u8(static_cast<std::uint8_t>(idx.flags));
       out_.u8(static_cast<std::uint8_t>(idx.keys.size()));
@@ -353,6 +386,23 @@ class Reader {
         return damaged(*bad);
       }
     }
+
+    const RowPlan plan = planRows(request, columns, indexes, columnNames, indexNames);
+    if (plan.ordered) {
+      out_.begin(fmt::kTagOrder);
+      out_.u16(static_cast<std::uint16_t>(plan.index));
+      out_.u8(plan.equal ? fmt::kRowsEqual : fmt::kRowsAll);
+      if (plan.equal) {
+        out_.u16(static_cast<std::uint16_t>(plan.field));
+        out_.i32(plan.key);
+      }
+      out_.end();
+    }
+    if (plan.hold && !out_.hold(plan.ordered && !plan.equal ? layout.rows.size() : 0)) return 1;
+    // The ordering index's key values and the places of the rows kept.
+    std::vector<quadloc::jet::KeyValue> heldKeys;
+    std::vector<quadloc::jet::RowLocation> heldPlaces;
+    bool seekFound = false;
 
     std::vector<ValueWay> way(columns.size());
     std::vector<std::vector<char>> buffers(columns.size());
@@ -456,25 +506,86 @@ class Reader {
       out_.end();
       for (std::size_t k = 0; k < checked.size(); ++k)
         for (const std::size_t col : checked[k].columns) keys[k].push_back(integers[col]);
+      if (plan.hold) {
+        if (plan.equal && integers[plan.keyColumns.front()] == plan.key) seekFound = true;
+        if (!plan.ordered || (plan.equal && integers[plan.field] != plan.key)) {
+          out_.dropLast();
+        } else {
+          for (const std::size_t col : plan.keyColumns) heldKeys.push_back(integers[col]);
+          heldPlaces.push_back({slot.page, slot.slot});
+        }
+      }
       ++next;
     }
     if (next != layout.rows.size())
       return damaged("libmdb stopped after " + std::to_string(next) + " of the " + std::to_string(layout.rows.size()) +
                      " rows of " + what);
 
-    for (std::size_t k = 0; k < checked.size(); ++k)
-      if (auto bad = rd::checkIndex(source, layout_, tdef, checked[k].shape, layout.rows, keys[k], what))
+    // Rows sent in an index's order, all of them: the check of that index
+    // finds their entries in order too and need not sort them.
+    std::vector<std::uint32_t> order;
+    if (plan.ordered) order = quadloc::jet::indexOrder(heldKeys, plan.descending, heldPlaces);
+    for (std::size_t k = 0; k < checked.size(); ++k) {
+      const bool sameIndex = plan.ordered && !plan.equal && checked[k].shape.rootPage == indexes[plan.index].rootPage &&
+                             checked[k].columns == plan.keyColumns;
+      if (auto bad =
+              rd::checkIndex(source, layout_, tdef, checked[k].shape, layout.rows, keys[k], what,
+                             sameIndex ? std::span<const std::uint32_t>(order) : std::span<const std::uint32_t>()))
         return damaged(*bad);
+    }
 
     // Whatever libmdb said along the way means it did not read everything
     // as it is: a shorter or garbled table must not pass for the real one.
     if (!capture_.finish().empty()) return damaged("libmdb reported trouble while reading " + what);
 
+    std::size_t sent = next;
+    if (plan.hold) {
+      if (!out_.writeHeld(order)) return 1;
+      sent = order.size();
+      if (plan.ordered && plan.equal) {
+        out_.begin(fmt::kTagSeek);
+        out_.u8(seekFound ? 1 : 0);
+        out_.end();
+      }
+    }
     out_.begin(fmt::kTagEnd);
-    out_.u32(static_cast<std::uint32_t>(next));
+    out_.u32(static_cast<std::uint32_t>(sent));
     out_.end();
     if (!out_.flush()) return 1;
     return 0;
+  }
+
+  /// The index and field of \p request found by the rules the program finds
+  /// them by (ReaderFormat.hpp), in the names as sent.
+  static RowPlan planRows(const Request& request, const std::vector<quadloc::reader::ColumnShape>& columns,
+                          const std::vector<quadloc::mdb::IndexDefinition>& indexes,
+                          const std::vector<std::string>& columnNames, const std::vector<std::string>& indexNames) {
+    RowPlan plan;
+    if (request.order.empty()) return plan;
+    plan.hold = true;
+    const auto named = std::find_if(indexNames.begin(), indexNames.end(),
+                                    [&](const std::string& n) { return quadloc::jet::sameName(n, request.order); });
+    if (named == indexNames.end()) return plan;
+    plan.index = static_cast<std::size_t>(named - indexNames.begin());
+    const auto& keys = indexes[plan.index].keys;
+    if (keys.empty()) return plan;
+    for (const auto& key : keys) {
+      const std::size_t column = static_cast<std::size_t>(key.columnNumber - 1);
+      if (!quadloc::jet::isWholeNumberType(static_cast<unsigned>(columns[column].type))) return plan;
+      plan.keyColumns.push_back(column);
+      plan.descending.push_back(key.descending);
+    }
+    if (request.equal) {
+      const auto field = std::find_if(columnNames.begin(), columnNames.end(),
+                                      [&](const std::string& n) { return quadloc::jet::sameName(n, request.field); });
+      if (field == columnNames.end()) return plan;
+      plan.field = static_cast<std::size_t>(field - columnNames.begin());
+      if (!quadloc::jet::isWholeNumberType(static_cast<unsigned>(columns[plan.field].type))) return plan;
+      plan.equal = true;
+      plan.key = request.key;
+    }
+    plan.ordered = true;
+    return plan;
   }
 
   int outFd_;
@@ -505,9 +616,24 @@ void dropLibmdbEnvironment() {
 
 namespace {
 
+/// The arguments after the path and the table: none, --order INDEX, or
+/// --order INDEX --equal FIELD KEY with KEY a 32-bit whole number in digits.
+bool readRequest(int argc, char** argv, Request& request) {
+  if (argc == 3) return true;
+  if ((argc != 5 && argc != 8) || std::string_view(argv[3]) != "--order" || *argv[4] == '\0') return false;
+  request.order = argv[4];
+  if (argc == 5) return true;
+  if (std::string_view(argv[5]) != "--equal" || *argv[6] == '\0') return false;
+  request.equal = true;
+  request.field = argv[6];
+  const std::string_view key(argv[7]);
+  const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), request.key);
+  return error == std::errc() && end == key.data() + key.size() && !key.empty() && key.front() != '+';
+}
+
 // For a person who runs the helper by hand: plain text, not a frame.
 constexpr std::string_view kHelpText =
-    "usage: quadloc-mdb-reader MDB-FILE TABLE\n"
+    "usage: quadloc-mdb-reader MDB-FILE TABLE [--order INDEX [--equal FIELD KEY]]\n"
     "Reads one table of a Jet (Access) database for quadloc, which starts it for\n"
     "each quadrangle name lookup and reads its output, a framed binary form meant\n"
     "for quadloc alone.  It only reads the file, sandboxed.  Not meant to be run by\n"
@@ -543,6 +669,9 @@ int main(int argc, char** argv) {
   if (outFd < 0) return 2;
   MessageCapture capture;
   Reader reader(outFd, capture);
-  if (argc != 3) return reader.fail(ReaderErrorKind::Usage, "usage: quadloc-mdb-reader <.mdb path> <table>");
-  return reader.run(argv[1], argv[2]);
+  Request request;
+  if (!readRequest(argc, argv, request))
+    return reader.fail(ReaderErrorKind::Usage,
+                       "usage: quadloc-mdb-reader <.mdb path> <table> [--order <index> [--equal <field> <key>]]");
+  return reader.run(argv[1], argv[2], request);
 }

@@ -203,12 +203,19 @@ TEST(Damage, aTableLargerThanTheReadersLimitSaysSoWithTheLimit) {
   test::writeBytes(file, r->bytes);
   db::EngineSettings small = test::engineWith();
   small.parseLimits.maxValues = 2000;  // 1,089 rows of 2 fields are 2,178 values
-  const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), small);
-  ASSERT_FALSE(out.ok());
-  EXPECT_EQ(out.failure(), LookupFailure::TableTooLarge);
-  EXPECT_EQ(out.message(),
+  // The whole table read into a recordset is too large ...
+  const LookupOutcome<db::Recordset> whole = openQuadsTable(file.string(), small);
+  ASSERT_FALSE(whole.ok());
+  EXPECT_EQ(whole.error().kind, LookupFailure::TableTooLarge);
+  EXPECT_EQ(messageFor(whole.error(), file.string()),
             databaseCouldNotBeRead(file.string(), lookup_text::kTableTooLarge,
                                    "more than 1000 rows of 2 fields; the reader takes at most 2000 values"));
+  // ... but a lookup receives the records of its key alone, whatever the
+  // table's size.
+  const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), small);
+  ASSERT_TRUE(out.ok()) << out.message();
+  EXPECT_EQ(out.names(), std::vector<std::string>{"Jackson Summit"});
+  EXPECT_TRUE(out.seekFound());
 }
 
 /// Runs \p f with the working folder \p dir, and goes back afterwards.

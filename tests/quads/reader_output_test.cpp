@@ -183,6 +183,17 @@ TEST(ReaderOutput, noticesComeWithTheTableOrTheError) {
   EXPECT_EQ(error.notices()[1].detail, "");
 }
 
+/// The record of columnsCodeName(), as the reader writes it.
+void writeColumnsCodeName(reader::FrameWriter& out) {
+  out.begin(fmt::kTagColumns);
+  out.u16(2);
+  out.str("Code");
+  out.u8(0x04);
+  out.str("Quadrangle");
+  out.u8(0x0A);
+  out.end();
+}
+
 TEST(ReaderOutput, anErrorFoundHalfWayThroughARecordStillArrivesWhole) {
   // The reader finds some faults while writing a record (a column name, an
   // index key, a row's number); the half-written record must not reach the
@@ -192,13 +203,7 @@ TEST(ReaderOutput, anErrorFoundHalfWayThroughARecordStillArrivesWhole) {
   {
     reader::FrameWriter out(::fileno(file));
     out.magic();
-    out.begin(fmt::kTagColumns);
-    out.u16(2);
-    out.str("Code");
-    out.u8(0x04);
-    out.str("Quadrangle");
-    out.u8(0x0A);
-    out.end();
+    writeColumnsCodeName(out);
     out.begin(fmt::kTagRow);
     out.u32(7);
     out.u32(0);
@@ -405,6 +410,214 @@ TEST(ReaderOutput, limitsOnSizeAndValuesHold) {
   EXPECT_EQ(large.detail(), "more than 1 rows of 2 fields; the reader takes at most 3 values");
   values.maxValues = 4;
   EXPECT_EQ(parseReaderOutput(in, values).status(), ParsedOutput::Status::Table);
+}
+
+/// What a FrameWriter wrote to a file, after \p write.
+Bytes writtenBy(const std::function<void(reader::FrameWriter&)>& write) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return {};
+  {
+    reader::FrameWriter out(::fileno(file));
+    out.magic();
+    write(out);
+    (void)out.flush();
+  }
+  std::rewind(file);
+  Bytes written;
+  for (int c; (c = std::fgetc(file)) != EOF;) written.push_back(static_cast<unsigned char>(c));
+  std::fclose(file);
+  return written;
+}
+
+void writeRow(reader::FrameWriter& out, std::uint32_t slot, std::int32_t code) {
+  out.begin(fmt::kTagRow);
+  out.u32(7);
+  out.u32(slot);
+  out.u8(fmt::kValueInteger);
+  out.i32(code);
+  out.u8(fmt::kValueNull);
+  out.end();
+}
+
+TEST(ReaderOutput, rowsHeldGoOutInTheOrderGivenOrNotAtAll) {
+  auto nullName = [](std::uint32_t slot, std::int32_t code) {
+    return Builder().u32(7).u32(slot).u8(fmt::kValueInteger).u32(static_cast<std::uint32_t>(code)).u8(fmt::kValueNull);
+  };
+  // Rows 0, 1 and 2 held, row 1 dropped, the others sent in the order 1, 0
+  // of those kept (the third held is the first kept after the drop).
+  const Bytes ordered = writtenBy([&](reader::FrameWriter& out) {
+    writeColumnsCodeName(out);
+    ASSERT_TRUE(out.hold(3));
+    writeRow(out, 0, 1630);
+    writeRow(out, 1, 5);
+    out.dropLast();
+    writeRow(out, 2, 329);
+    EXPECT_EQ(out.heldCount(), 2u);
+    const std::uint32_t order[] = {1, 0};
+    ASSERT_TRUE(out.writeHeld(order));
+    out.begin(fmt::kTagEnd);
+    out.u32(2);
+    out.end();
+  });
+  EXPECT_EQ(ordered, Builder()
+                         .magic()
+                         .record(fmt::kTagColumns, columnsCodeName())
+                         .record(fmt::kTagRow, nullName(2, 329))
+                         .record(fmt::kTagRow, nullName(0, 1630))
+                         .record(fmt::kTagEnd, endOf(2))
+                         .b);
+  // Damage found while rows are held: the error goes out, the rows do not.
+  const Bytes failed = writtenBy([&](reader::FrameWriter& out) {
+    writeColumnsCodeName(out);
+    ASSERT_TRUE(out.hold(2));
+    writeRow(out, 0, 1630);
+    out.begin(fmt::kTagRow);
+    out.u32(7);
+    out.abandon();
+    out.begin(fmt::kTagError);
+    out.u8(static_cast<std::uint8_t>(fmt::ReaderErrorKind::Damaged));
+    out.str("x");
+    out.end();
+  });
+  EXPECT_EQ(
+      failed,
+      Builder().magic().record(fmt::kTagColumns, columnsCodeName()).record(fmt::kTagError, Builder().u8(5).str("x")).b);
+}
+
+Builder orderAll(unsigned index) { return Builder().u16(index).u8(fmt::kRowsAll); }
+Builder orderEqual(unsigned index, unsigned column, std::int32_t key) {
+  return Builder().u16(index).u8(fmt::kRowsEqual).u16(column).u32(static_cast<std::uint32_t>(key));
+}
+Builder seekOf(unsigned found) { return Builder().u8(found); }
+
+/// Magic, columns, index "Code", the order record \p order, \p rows, then
+/// \p tail (a seek record, say) and the end.
+Bytes orderedStream(const Builder& order, const std::vector<Builder>& rows, const Builder* seek = nullptr) {
+  Builder b = Builder().magic().record(fmt::kTagColumns, columnsCodeName()).record(fmt::kTagIndex, indexCode());
+  b.record(fmt::kTagOrder, order);
+  for (const Builder& r : rows) b.record(fmt::kTagRow, r);
+  if (seek != nullptr) b.record(fmt::kTagSeek, *seek);
+  return b.record(fmt::kTagEnd, endOf(static_cast<std::uint32_t>(rows.size()))).b;
+}
+
+TEST(ReaderOutput, rowsSentInAnIndexOrderKeepItOrAreRefused) {
+  const Builder found = seekOf(1);
+  const Builder notFound = seekOf(0);
+  const Builder seekTwo = seekOf(2);
+  // Nulls first, then by code, then by place: the index's order.
+  const std::vector<Builder> inOrder{rowOfNulls(9, 0), rowOf(7, 1, 329, "a"), rowOf(8, 0, 329, "b"),
+                                     rowOf(7, 0, 1630, "c")};
+  {
+    ParsedOutput out = parseReaderOutput(orderedStream(orderAll(0), inOrder));
+    ASSERT_EQ(out.status(), ParsedOutput::Status::Table) << out.detail();
+    ASSERT_TRUE(out.data().order().has_value());
+    EXPECT_EQ(out.data().order()->index, 0u);
+    EXPECT_FALSE(out.data().order()->equal);
+    EXPECT_EQ(out.data().rowCount(), 4u);
+  }
+  {
+    ParsedOutput out =
+        parseReaderOutput(orderedStream(orderEqual(0, 0, 329), {rowOf(7, 1, 329, "a"), rowOf(8, 0, 329, "b")}, &found));
+    ASSERT_EQ(out.status(), ParsedOutput::Status::Table) << out.detail();
+    EXPECT_TRUE(out.data().order()->equal);
+    EXPECT_EQ(out.data().order()->key, 329);
+    EXPECT_TRUE(out.data().order()->seekFound);
+  }
+  struct Case {
+    const char* label;
+    const char* refusal;
+    Bytes input;
+  };
+  const Bytes noOrderIndex = Builder()
+                                 .magic()
+                                 .record(fmt::kTagColumns, columnsCodeName())
+                                 .record(fmt::kTagOrder, orderAll(0))
+                                 .record(fmt::kTagEnd, endOf(0))
+                                 .b;
+  const Bytes orderAfterRow = Builder()
+                                  .magic()
+                                  .record(fmt::kTagColumns, columnsCodeName())
+                                  .record(fmt::kTagIndex, indexCode())
+                                  .record(fmt::kTagRow, rowOfNulls(1, 0))
+                                  .record(fmt::kTagOrder, orderAll(0))
+                                  .record(fmt::kTagEnd, endOf(1))
+                                  .b;
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"codes out of order",         "the rows are not in the order of their index", orderedStream(orderAll(0), {rowOf(7, 0, 1630, "c"), rowOf(7, 1, 329, "a")})},
+      {"a null after a code",        "the rows are not in the order of their index", orderedStream(orderAll(0), {rowOf(7, 1, 329, "a"), rowOfNulls(9, 0)})},
+      {"equal codes out of place",   "the rows are not in the order of their index", orderedStream(orderAll(0), {rowOf(8, 0, 329, "b"), rowOf(7, 1, 329, "a")})},
+      {"one row twice",              "the rows are not in the order of their index", orderedStream(orderAll(0), {rowOf(7, 1, 329, "a"), rowOf(7, 1, 329, "a")})},
+      {"a row of another key",       "a row that does not hold the key was sent", orderedStream(orderEqual(0, 0, 329), {rowOf(7, 0, 1630, "c")}, &notFound)},
+      {"a null row for a key",       "a row that does not hold the key was sent", orderedStream(orderEqual(0, 0, 329), {rowOfNulls(7, 0)}, &notFound)},
+      {"the key's row, not found",   "the seek record finds no row of a key that was sent", orderedStream(orderEqual(0, 0, 329), {rowOf(7, 1, 329, "a")}, &notFound)},
+      {"a key without its seek",     "the seek record is missing", orderedStream(orderEqual(0, 0, 329), {})},
+      {"a seek without a key",       "a seek record out of place", orderedStream(orderAll(0), {}, &found)},
+      {"an order of no index",       "the order record names an index that cannot order rows", noOrderIndex},
+      {"an index past the last",     "the order record names an index that cannot order rows", orderedStream(orderAll(1), {})},
+      {"a key in a text field",      "the order record names a field that holds no key", orderedStream(orderEqual(0, 1, 329), {}, &notFound)},
+      {"an unknown filter",          "the order record is malformed", orderedStream(Builder().u16(0).u8(2), {})},
+      {"an order record cut short",  "the order record is malformed", orderedStream(Builder().u16(0).u8(fmt::kRowsEqual).u16(0), {}, &notFound)},
+      {"an order with bytes left",   "the order record has bytes left over", orderedStream(orderAll(0).u8(0), {})},
+      {"a seek of another value",    "the seek record is malformed", orderedStream(orderEqual(0, 0, 329), {}, &seekTwo)},
+      {"an order after a row",       "an order record out of order", orderAfterRow},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    ParsedOutput out = parseReaderOutput(c.input);
+    EXPECT_EQ(out.status(), ParsedOutput::Status::Malformed) << c.label;
+    EXPECT_EQ(out.detail(), c.refusal) << c.label;
+  }
+}
+
+/// Hands on what it is given, as a caller that keeps a part of each row does.
+struct Collect final : RowSink {
+  std::vector<std::string> seen;
+  void begin(const TableData& head) override { seen.push_back("begin " + std::to_string(head.columns().size())); }
+  void row(std::uint32_t page, std::uint32_t slot, std::span<const ValueView> values) override {
+    std::string line = std::to_string(page) + ":" + std::to_string(slot);
+    for (const ValueView& v : values) {
+      line.push_back(' ');
+      if (v.kind == ValueKind::Text) line.append(v.text);
+      else line.append(v.kind == ValueKind::Null ? "null" : std::to_string(v.number));
+    }
+    seen.push_back(std::move(line));
+  }
+};
+
+TEST(ReaderOutput, aStreamFedInPiecesReadsAsWhole) {
+  const Bytes whole = validStream();
+  const ParsedOutput once = parseReaderOutput(whole);
+  ASSERT_EQ(once.status(), ParsedOutput::Status::Table) << once.detail();
+  // Every way of cutting the stream in two, and byte by byte.
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    Collect rows;
+    ReaderOutputParser parser(ParseLimits{}, &rows);
+    parser.feed(std::span(whole).first(cut));
+    parser.feed(std::span(whole).subspan(cut));
+    const ParsedOutput out = parser.finish();
+    ASSERT_EQ(out.status(), ParsedOutput::Status::Table) << "cut at " << cut << ": " << out.detail();
+    EXPECT_EQ(out.rowsSent(), 2u);
+    EXPECT_EQ(out.data().rowCount(), 0u) << "the sink keeps the rows, not the table";
+    EXPECT_EQ(rows.seen, (std::vector<std::string>{"begin 2", "7:0 329 Jackson Summit", "7:1 null null"}))
+        << "cut at " << cut;
+  }
+  ReaderOutputParser bytewise;
+  for (const unsigned char b : whole) bytewise.feed(std::span(&b, 1));
+  const ParsedOutput out = bytewise.finish();
+  ASSERT_EQ(out.status(), ParsedOutput::Status::Table) << out.detail();
+  EXPECT_EQ(out.data().rowCount(), 2u);
+  EXPECT_EQ(out.data().value(0, 1).text, "Jackson Summit");
+  // Cut short or followed by more, a stream fed in pieces is refused as a
+  // whole one is.
+  ReaderOutputParser cutShort;
+  cutShort.feed(std::span(whole).first(whole.size() - 3));
+  EXPECT_EQ(cutShort.finish().detail(), "a record is cut short");
+  ReaderOutputParser more;
+  more.feed(whole);
+  const unsigned char extra = 0;
+  more.feed(std::span(&extra, 1));
+  EXPECT_EQ(more.finish().detail(), "bytes follow the end record");
 }
 
 TEST(ReaderOutput, everyCutAndEveryByteFlipEndsInAnOutcome) {

@@ -170,7 +170,7 @@ TEST(ReaderProcess, helpIsPlainText) {
   EXPECT_EQ(help.exitCode, 0);
   const std::string text(help.output.begin(), help.output.end());
   EXPECT_EQ(text,
-            "usage: quadloc-mdb-reader MDB-FILE TABLE\n"
+            "usage: quadloc-mdb-reader MDB-FILE TABLE [--order INDEX [--equal FIELD KEY]]\n"
             "Reads one table of a Jet (Access) database for quadloc, which starts it for\n"
             "each quadrangle name lookup and reads its output, a framed binary form meant\n"
             "for quadloc alone.  It only reads the file, sandboxed.  Not meant to be run by\n"
