@@ -13,6 +13,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   # the windows
   qt6-base-dev libgl-dev fonts-liberation
+  # a quad's drawing as SVG (Qt SVG; PDF, PNG and printing are qt6-base-dev's),
+  # and the tests' reading of its PDF (pdfinfo, pdftoppm)
+  qt6-svg-dev poppler-utils
   # quads found by name as people write them (Unicode folding)
   libicu-dev
   # the quadrangle database reader and its independent checkers; the

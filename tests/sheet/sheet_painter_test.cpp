@@ -1,0 +1,321 @@
+// The drawing painted by Qt, headless: the SVG's texts, the point's pixel
+// in the PNG found by its colour, the PDF's page and its raster against the
+// PNG's, the printer's page, real glyphs clear of each other on the page,
+// and the files that cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <vector>
+
+#include "SheetPainter.hpp"
+
+using namespace quadloc;
+using namespace quadloc::sheet;
+
+namespace {
+
+SheetDrawing jacksonSummit() {
+  SheetCaptions captions;
+  captions.name = "Jackson Summit";
+  const Outcome<SheetDrawing> d = drawPoint(Dms{41, 52, 40}, Dms{77, 4, 50}, captions);
+  EXPECT_TRUE(d.ok());
+  return d.ok() ? d.value() : SheetDrawing{};
+}
+
+QString run(const char* program, const QStringList& args) {
+  QProcess p;
+  p.start(QString::fromUtf8(program), args);
+  EXPECT_TRUE(p.waitForFinished(60000)) << program;
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << program;
+  EXPECT_EQ(p.exitCode(), 0) << program << ": " << p.readAllStandardError().toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QImage loaded(const QString& path) {
+  QImageReader reader(path);
+  QImage image = reader.read();
+  EXPECT_FALSE(image.isNull()) << path.toStdString() << ": " << reader.errorString().toStdString();
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+/// The middle of the pixels of exactly \p ink's colour, in pixels from the
+/// image's top-left corner, and how many there are.
+struct Found {
+  double x = 0;
+  double y = 0;
+  long count = 0;
+};
+
+Found pixelsOf(const QImage& image, Ink ink) {
+  const Rgb c = colourOf(ink);
+  const QRgb wanted = qRgb(c.red, c.green, c.blue);
+  double sx = 0;
+  double sy = 0;
+  Found f;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if ((row[x] & 0xFFFFFF) == (wanted & 0xFFFFFF)) {
+        sx += x + 0.5;
+        sy += y + 0.5;
+        ++f.count;
+      }
+    }
+  }
+  if (f.count) {
+    f.x = sx / static_cast<double>(f.count);
+    f.y = sy / static_cast<double>(f.count);
+  }
+  return f;
+}
+
+class SheetPainter : public testing::Test {
+ protected:
+  /// The worked example at 10 feet a pixel, written once for the tests
+  /// that read it.
+  static void SetUpTestSuite() {
+    shared_ = new QTemporaryDir;
+    jacksonPng_ = new QString(shared_->filePath(QStringLiteral("jackson-summit.png")));
+    ASSERT_TRUE(writePng(*jacksonPng_, jacksonSummit(), 10).ok());
+    jackson_ = new QImage(loaded(*jacksonPng_));
+  }
+  static void TearDownTestSuite() {
+    delete jackson_;
+    delete jacksonPng_;
+    delete shared_;
+  }
+  QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+
+  static inline QTemporaryDir* shared_ = nullptr;
+  static inline QString* jacksonPng_ = nullptr;
+  static inline QImage* jackson_ = nullptr;
+  QTemporaryDir dir_;
+};
+
+TEST_F(SheetPainter, SvgHoldsItsTextsAsText) {
+  ASSERT_TRUE(writeSvg(path("sheet.svg"), jacksonSummit()).ok());
+  QFile file(path("sheet.svg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::string svg = file.readAll().toStdString();
+  const char* texts[] = {
+      "42°00′00″ N",    "77°07′30″ W", "77°00′00″ W", "41°52′30″ N",  // the four corners' two latitudes and longitudes
+      "Jackson Summit", "41077-H1",    "14171",       "10591",       "NAD 1927",
+  };
+  for (const char* t : texts) EXPECT_NE(svg.find(t), std::string::npos) << t;
+  // Each section's number, as the whole of one text element.
+  for (const char* k : {">1<", ">2<", ">3<", ">4<", ">5<", ">6<", ">7<", ">8<", ">9<"}) {
+    EXPECT_NE(svg.find(std::string(k) + "/text>"), std::string::npos) << k;
+  }
+}
+
+TEST_F(SheetPainter, PngPutsThePointItsFeetFromTheCorner) {
+  // The ring on the section's north-east corner and the point are found by
+  // their colours alone; the distance between them must be the feet over
+  // the scale.
+  ASSERT_EQ(jackson_->size(), QSize(5100, 6600));
+  {
+    SCOPED_TRACE("41 52 40 / 77 4 50 at 10 feet a pixel: 14171 and 10591 feet");
+    const Found corner = pixelsOf(*jackson_, Ink::Corner);
+    const Found point = pixelsOf(*jackson_, Ink::Point);
+    ASSERT_GT(corner.count, 20);
+    ASSERT_GT(point.count, 20);
+    EXPECT_NEAR(point.y - corner.y, 1417.1, 1);
+    EXPECT_NEAR(corner.x - point.x, 1059.1, 1);
+  }
+  struct Case {
+    const char* label;
+    Dms latitude, longitude;
+    double feetPerPixel;
+  };
+  const Case cases[] = {
+      {"the same point at 20 feet a pixel", {41, 52, 40}, {77, 4, 50}, 20},
+      {"section 3, whose corner is the quad's", {41, 59, 0}, {77, 1, 0}, 20},
+      {"section 7 of 4512, near its south-west corner", {36, 37, 40}, {79, 14, 50}, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Outcome<SheetDrawing> d = drawPoint(c.latitude, c.longitude);
+    ASSERT_TRUE(d.ok());
+    const LatLongOffsets& at = d.value().point->offsets;
+    ASSERT_TRUE(writePng(path("sheet.png"), d.value(), c.feetPerPixel).ok());
+    const QImage image = loaded(path("sheet.png"));
+    EXPECT_EQ(image.width(), std::lround(kPageWidth * kFeetPerPoint / c.feetPerPixel));
+    EXPECT_EQ(image.height(), std::lround(kPageHeight * kFeetPerPoint / c.feetPerPixel));
+    const Found corner = pixelsOf(image, Ink::Corner);
+    const Found point = pixelsOf(image, Ink::Point);
+    ASSERT_GT(corner.count, 20);
+    ASSERT_GT(point.count, 20);
+    EXPECT_NEAR(point.y - corner.y, *at.feetSouth / c.feetPerPixel, 1);
+    EXPECT_NEAR(corner.x - point.x, at.feetWest / c.feetPerPixel, 1);
+  }
+}
+
+TEST_F(SheetPainter, PdfIsOneLetterPageThatRastersAsThePng) {
+  const SheetDrawing d = jacksonSummit();
+  ASSERT_TRUE(writePdf(path("sheet.pdf"), d).ok());
+  const QString info = run(PDFINFO, {path("sheet.pdf")});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("(^|\\n)Pages: +1\\n")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPage size: +612 x 792 pts \\(letter\\)\\n"))))
+      << info.toStdString();
+
+  const QImage& png = *jackson_;
+  run(PDFTOPPM, {QStringLiteral("-scale-to-x"), QString::number(png.width()), QStringLiteral("-scale-to-y"),
+                 QString::number(png.height()), QStringLiteral("-singlefile"), path("sheet.pdf"), path("raster")});
+  const QImage raster = loaded(path("raster.ppm"));
+  ASSERT_EQ(raster.size(), png.size());
+  long differing = 0;
+  for (int y = 0; y < png.height(); ++y) {
+    const auto* a = reinterpret_cast<const QRgb*>(png.constScanLine(y));
+    const auto* b = reinterpret_cast<const QRgb*>(raster.constScanLine(y));
+    if (std::memcmp(a, b, static_cast<std::size_t>(png.width()) * sizeof(QRgb)) == 0) continue;
+    for (int x = 0; x < png.width(); ++x) {
+      const int dr = std::abs(qRed(a[x]) - qRed(b[x]));
+      const int dg = std::abs(qGreen(a[x]) - qGreen(b[x]));
+      const int db = std::abs(qBlue(a[x]) - qBlue(b[x]));
+      if (std::max({dr, dg, db}) > 32) ++differing;
+    }
+  }
+  const double share = static_cast<double>(differing) / (static_cast<double>(png.width()) * png.height());
+  std::cout << "PDF raster against the PNG at " << png.width() << " x " << png.height() << ": " << differing
+            << " pixels (" << share * 100 << "%) differ by more than 32 levels\n";
+  EXPECT_LT(share, 0.01);
+}
+
+TEST_F(SheetPainter, PrinterGetsOnePage) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path("printed.pdf"));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  ASSERT_TRUE(printSheet(printer, jacksonSummit()).ok());
+  const QString info = run(PDFINFO, {path("printed.pdf")});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("(^|\\n)Pages: +1\\n")))) << info.toStdString();
+  // The paper the printer was set to, not the drawing's own.
+  EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+}
+
+/// The box of the pixels that are not paper, in points; empty when none.
+struct InkBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool empty = true;
+};
+
+InkBox inkOf(const QImage& image, double pixelsPerPoint) {
+  const std::vector<QRgb> paper(static_cast<std::size_t>(image.width()), qRgb(255, 255, 255));
+  int left = image.width(), right = -1, top = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    if (std::memcmp(row, paper.data(), paper.size() * sizeof(QRgb)) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    for (int x = 0; x < image.width(); ++x) {
+      if (row[x] != paper[0]) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  if (top < 0) return {};
+  return {left / pixelsPerPoint, top / pixelsPerPoint, (right + 1) / pixelsPerPoint, (bottom + 1) / pixelsPerPoint,
+          false};
+}
+
+TEST_F(SheetPainter, TextsStayOnThePageAndClearOfEachOther) {
+  // Each text painted alone with its real glyphs; no two may overlap and
+  // each keeps a point from the paper's edge.  The quads at the grid's
+  // corners (tallest, widest) with points where their dimension texts come
+  // nearest the corner labels and the title.
+  struct Case {
+    const char* label;
+    Dms latitude, longitude;
+    const char* name;
+  };
+  const double inside = 1e-7;
+  const Case cases[] = {
+      {"329, section 8", {41, 52, 40}, {77, 4, 50}, "Jackson Summit"},
+      {"100, at section 3's north-east corner", {42.25 - inside, 0, 0}, {80.625 + inside, 0, 0}, "Conneaut"},
+      {"100, at section 1's south-west corner", {42.208333333333336 + inside, 0, 0}, {80.75 - inside, 0, 0}, ""},
+      {"9900, widest, at section 3's north-east corner",
+       {30 - inside, 0, 0},
+       {80.625 + inside, 0, 0},
+       "A Long Quadrangle Name Of The South"},
+      {"9999, at section 7's south-west corner", {29.875 + inside, 0, 0}, {68.375 - inside, 0, 0}, ""},
+  };
+  const double pixelsPerPoint = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SheetCaptions captions;
+    captions.name = c.name;
+    const Outcome<SheetDrawing> o = drawPoint(c.latitude, c.longitude, captions);
+    ASSERT_TRUE(o.ok()) << refusalText(o.refusal());
+    std::vector<std::pair<const Text*, InkBox>> boxes;
+    for (const Item& item : o.value().items) {
+      const Text* t = std::get_if<Text>(&item);
+      if (!t) continue;
+      SheetDrawing alone = o.value();
+      alone.items = {item};
+      const Outcome<QImage> image = sheetImage(alone, kFeetPerPoint / pixelsPerPoint);
+      ASSERT_TRUE(image.ok());
+      const InkBox box = inkOf(image.value(), pixelsPerPoint);
+      ASSERT_FALSE(box.empty) << t->text;
+      EXPECT_TRUE(box.left >= 1 && box.top >= 1 && box.right <= kPageWidth - 1 && box.bottom <= kPageHeight - 1)
+          << t->text;
+      for (const auto& [other, otherBox] : boxes) {
+        const bool overlap = box.left < otherBox.right && otherBox.left < box.right && box.top < otherBox.bottom &&
+                             otherBox.top < box.bottom;
+        EXPECT_FALSE(overlap) << '"' << t->text << "\" and \"" << other->text << '"';
+      }
+      boxes.emplace_back(t, box);
+    }
+  }
+}
+
+TEST_F(SheetPainter, FilesNotWritten) {
+  const SheetDrawing d = jacksonSummit();
+  const QString missing = path("no-such-folder/sheet");
+  struct Case {
+    const char* label;
+    Outcome<void> outcome;
+    QString file;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"SVG into a missing folder", writeSvg(missing + ".svg", d), missing + ".svg"},
+      {"PDF into a missing folder", writePdf(missing + ".pdf", d), missing + ".pdf"},
+      {"PNG into a missing folder", writePng(missing + ".png", d), missing + ".png"},
+      {"PNG at no feet a pixel", writePng(path("zero.png"), d, 0), path("zero.png")},
+      {"PNG at a negative scale", writePng(path("negative.png"), d, -10), path("negative.png")},
+      {"PNG at a scale that is no number", writePng(path("nan.png"), d, nan), path("nan.png")},
+      {"PNG too large to make", writePng(path("huge.png"), d, 1), path("huge.png")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(c.outcome.ok());
+    EXPECT_EQ(c.outcome.refusal().code, RefusalCode::OutputNotWritten);
+    EXPECT_FALSE(QFile::exists(c.file));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Headless wherever it runs, test discovery included.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  // A page at 10 feet a pixel is larger than Qt reads by default.
+  QImageReader::setAllocationLimit(0);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
