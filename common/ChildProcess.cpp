@@ -111,24 +111,24 @@ std::vector<std::string> environment(const std::function<bool(std::string_view)>
   return out;
 }
 
-Run run(const std::string& program, const std::vector<std::string>& args, const Options& options) {
+Outcome<Run> runProgram(const std::string& program, const std::vector<std::string>& args, const Options& options) {
+  const auto refused = [](RefusalCode code, std::string detail = {}) {
+    return Outcome<Run>::refused(code, std::move(detail));
+  };
   Run run;
   if (program.empty()) {
-    run.problem = "no program was given";
-    return run;
+    return refused(RefusalCode::ProcessNoProgram);
   }
 
   Fd outRead, outWrite, errRead, errWrite, inRead, inWrite;
   if (!makePipe(outRead, outWrite, outRead) || !makePipe(errRead, errWrite, errRead) ||
       (options.input && !makePipe(inRead, inWrite, inWrite))) {
-    run.problem = std::string("no pipe could be made: ") + std::strerror(errno);
-    return run;
+    return refused(RefusalCode::ProcessNoPipe, std::strerror(errno));
   }
 
   SpawnSetup setup;
   if (!setup.attrReady || !setup.actionsReady) {
-    run.problem = "the process could not be prepared";
-    return run;
+    return refused(RefusalCode::ProcessNotPrepared);
   }
   sigset_t none;
   sigset_t all;
@@ -157,8 +157,7 @@ Run run(const std::string& program, const std::vector<std::string>& args, const 
                      ? ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data())
                      : ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
   if (rc != 0) {
-    run.problem = std::strerror(rc);
-    return run;
+    return refused(RefusalCode::ProcessSpawnFailed, std::strerror(rc));
   }
   outWrite.reset();
   errWrite.reset();
@@ -192,9 +191,7 @@ Run run(const std::string& program, const std::vector<std::string>& args, const 
     if (n < 0) {
       if (errno == EINTR) continue;
       killAndReap(pid);
-      run.end = End::NotStarted;
-      run.problem = std::string("waiting for the program failed: ") + std::strerror(errno);
-      return run;
+      return refused(RefusalCode::ProcessWaitFailed, std::strerror(errno));
     }
     if (inWrite.get() >= 0 && fds[2].revents != 0) {
       const ssize_t put = writeWithoutSigpipe(inWrite.get(), toWrite);
@@ -246,9 +243,7 @@ Run run(const std::string& program, const std::vector<std::string>& args, const 
     }
     if (got < 0 && errno != EINTR) {
       // Someone else reaped it (SIGCHLD ignored); its end is unknown.
-      run.end = End::NotStarted;
-      run.problem = "the program's exit status was lost";
-      return run;
+      return refused(RefusalCode::ProcessStatusLost);
     }
     if (remainingMs() == 0) {
       killAndReap(pid);
@@ -260,14 +255,18 @@ Run run(const std::string& program, const std::vector<std::string>& args, const 
   }
 }
 
-Child Child::start(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& environment, int stdinFd, int stdoutFd, int stderrFd,
-                   std::string& problem) {
+Run run(const std::string& program, const std::vector<std::string>& args, const Options& options) {
+  Outcome<Run> o = runProgram(program, args, options);
+  if (o.ok()) return std::move(o.value());
+  Run notStarted;
+  notStarted.problem = refusalText(o.refusal());
+  return notStarted;
+}
+
+Outcome<Child> Child::launch(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& environment, int stdinFd, int stdoutFd, int stderrFd) {
   SpawnSetup setup;
-  if (!setup.actionsReady) {
-    problem = "the process could not be prepared";
-    return Child();
-  }
+  if (!setup.actionsReady) return Outcome<Child>::refused(RefusalCode::ProcessNotPrepared);
   const int fds[3] = {stdinFd, stdoutFd, stderrFd};
   for (int target = 0; target < 3; ++target)
     if (fds[target] >= 0) posix_spawn_file_actions_adddup2(&setup.actions, fds[target], target);
@@ -278,11 +277,17 @@ Child Child::start(const std::string& program, const std::vector<std::string>& a
   std::vector<char*> envp = pointers(envStrings);
   pid_t pid = -1;
   const int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, nullptr, argv.data(), envp.data());
-  if (rc != 0) {
-    problem = std::strerror(rc);
-    return Child();
-  }
+  if (rc != 0) return Outcome<Child>::refused(RefusalCode::ProcessSpawnFailed, std::strerror(rc));
   return Child(pid);
+}
+
+Child Child::start(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment, int stdinFd, int stdoutFd, int stderrFd,
+                   std::string& problem) {
+  Outcome<Child> launched = launch(program, args, environment, stdinFd, stdoutFd, stderrFd);
+  if (launched.ok()) return std::move(launched.value());
+  problem = refusalText(launched.refusal());
+  return Child();
 }
 
 Child& Child::operator=(Child&& other) noexcept {

@@ -36,7 +36,13 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
   // Made whole and moved in: assigning *input into the empty optional trips
   // a false -Wmaybe-uninitialized of GCC 12 in the sanitizer build.
   options.input = input ? std::optional<std::string>(*input) : std::nullopt;
-  const process::Run run = process::run(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), options);
+  const Outcome<process::Run> ran =
+      process::runProgram(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), options);
+  if (!ran.ok()) {
+    r.err = refusalText(ran.refusal());
+    return r;
+  }
+  const process::Run& run = ran.value();
   if (run.end == process::End::Exited) r.exitCode = run.exitCode;
   r.out.assign(run.output.begin(), run.output.end());
   r.err = run.errorOutput;
