@@ -43,8 +43,8 @@ constexpr double kTextGap = 2.5;
 constexpr double kCapHeight = 0.73;
 constexpr double kAverageAdvance = 0.6;
 constexpr double kCornerMarkRadius = 4;
-constexpr double kPointRadius = 3;
-constexpr double kPointHaloRadius = 4.6;
+constexpr double kPointRadius = 3.5;
+constexpr double kPointHaloRadius = 5.2;
 // The scale bar: 10,000 feet in five parts.
 constexpr double kScaleBarFeet = 10000;
 constexpr int kScaleBarParts = 5;

@@ -82,26 +82,21 @@ Found pixelsOf(const QImage& image, Ink ink) {
   return f;
 }
 
+/// The worked example written as PNG at 10 feet a pixel and read back,
+/// made once for the tests that read it.
+const QImage& jacksonSummitAtTenFeet() {
+  static const QImage image = [] {
+    const QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("jackson-summit.png"));
+    EXPECT_TRUE(writePng(png, jacksonSummit(), 10).ok());
+    return loaded(png);
+  }();
+  return image;
+}
+
 class SheetPainter : public testing::Test {
  protected:
-  /// The worked example at 10 feet a pixel, written once for the tests
-  /// that read it.
-  static void SetUpTestSuite() {
-    shared_ = new QTemporaryDir;
-    jacksonPng_ = new QString(shared_->filePath(QStringLiteral("jackson-summit.png")));
-    ASSERT_TRUE(writePng(*jacksonPng_, jacksonSummit(), 10).ok());
-    jackson_ = new QImage(loaded(*jacksonPng_));
-  }
-  static void TearDownTestSuite() {
-    delete jackson_;
-    delete jacksonPng_;
-    delete shared_;
-  }
   QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-
-  static inline QTemporaryDir* shared_ = nullptr;
-  static inline QString* jacksonPng_ = nullptr;
-  static inline QImage* jackson_ = nullptr;
   QTemporaryDir dir_;
 };
 
@@ -125,11 +120,12 @@ TEST_F(SheetPainter, PngPutsThePointItsFeetFromTheCorner) {
   // The ring on the section's north-east corner and the point are found by
   // their colours alone; the distance between them must be the feet over
   // the scale.
-  ASSERT_EQ(jackson_->size(), QSize(5100, 6600));
+  const QImage& jackson = jacksonSummitAtTenFeet();
+  ASSERT_EQ(jackson.size(), QSize(5100, 6600));
   {
     SCOPED_TRACE("41 52 40 / 77 4 50 at 10 feet a pixel: 14171 and 10591 feet");
-    const Found corner = pixelsOf(*jackson_, Ink::Corner);
-    const Found point = pixelsOf(*jackson_, Ink::Point);
+    const Found corner = pixelsOf(jackson, Ink::Corner);
+    const Found point = pixelsOf(jackson, Ink::Point);
     ASSERT_GT(corner.count, 20);
     ASSERT_GT(point.count, 20);
     EXPECT_NEAR(point.y - corner.y, 1417.1, 1);
@@ -171,7 +167,7 @@ TEST_F(SheetPainter, PdfIsOneLetterPageThatRastersAsThePng) {
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPage size: +612 x 792 pts \\(letter\\)\\n"))))
       << info.toStdString();
 
-  const QImage& png = *jackson_;
+  const QImage& png = jacksonSummitAtTenFeet();
   run(PDFTOPPM, {QStringLiteral("-scale-to-x"), QString::number(png.width()), QStringLiteral("-scale-to-y"),
                  QString::number(png.height()), QStringLiteral("-singlefile"), path("sheet.pdf"), path("raster")});
   const QImage raster = loaded(path("raster.ppm"));
