@@ -108,25 +108,22 @@ class TreeWalk {
   template <class Each>
   bool entries(std::span<const unsigned char> p, Each each) const {
     const std::size_t prefix = p[layout_.indexPrefixOffset];
-    const std::size_t first = layout_.indexEntriesOffset;
-    std::size_t start = first;
     bool any = false;
+    bool bad = false;
     EntryBytes e;
-    for (std::size_t bit = 0; bit < (first - layout_.indexMaskOffset) * 8; ++bit) {
-      if ((p[layout_.indexMaskOffset + bit / 8] & (1u << (bit % 8))) == 0) continue;
-      const std::size_t end = first + bit;
-      if (end <= start || end > layout_.pageSize) return false;
+    const bool marked = forEachIndexEntry(p, layout_, [&](std::size_t start, std::size_t end) {
       const std::size_t kept = any ? prefix : 0;
-      if (!any && prefix > end - start) return false;
-      if (kept + (end - start) > sizeof e.b) return false;
+      if ((!any && prefix > end - start) || kept + (end - start) > sizeof e.b) {
+        bad = true;
+        return false;
+      }
       std::copy(p.begin() + static_cast<std::ptrdiff_t>(start), p.begin() + static_cast<std::ptrdiff_t>(end),
                 e.b + kept);
       e.n = kept + (end - start);
       any = true;
-      if (!each(e.b, e.n)) return true;
-      start = end;
-    }
-    return true;
+      return each(e.b, e.n);
+    });
+    return marked && !bad;
   }
 
   const PageSource& file_;

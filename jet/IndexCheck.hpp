@@ -40,6 +40,25 @@ struct IndexShape {
   bool ignoresNulls = false;  ///< rows whose keys are all null are left out
 };
 
+/// Walks the entries of index page \p p by its bitmask, in order: \p each
+/// gets the offsets on the page of an entry's stored bytes (an entry after
+/// the first is stored without the bytes it shares with the first), until
+/// it returns false.  \return false when the marks make no sense: an entry
+/// that ends where it starts, or past the page.
+template <class Each>
+bool forEachIndexEntry(std::span<const unsigned char> p, const JetLayout& layout, Each each) {
+  const std::size_t first = layout.indexEntriesOffset;
+  std::size_t start = first;
+  for (std::size_t bit = 0; bit < (first - layout.indexMaskOffset) * 8; ++bit) {
+    if ((p[layout.indexMaskOffset + bit / 8] & (1u << (bit % 8))) == 0) continue;
+    const std::size_t end = first + bit;
+    if (end <= start || end > layout.pageSize) return false;
+    if (!each(start, end)) return true;
+    start = end;
+  }
+  return true;
+}
+
 /// True when \p keys are all of a type whose encoding the check knows.
 [[nodiscard]] bool canCheckIndex(std::span<const IndexKeyShape> keys) noexcept;
 

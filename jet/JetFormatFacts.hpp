@@ -128,6 +128,37 @@ struct JetLayout {
   return {false, kJet4PageSize, 12, 55, 59, 16, 12, 16, 20, 24, 27, 0x1E0};
 }
 
+/// Where the fields of a table definition lie, per format: offsets in the
+/// definition (its first page whole, then each further page after its
+/// 8-byte header), and inside its records.  From sectionsAt come, in turn:
+/// per real index a block of realBlockSize (u32, u32 row count, ...); per
+/// column a record of columnSize; the column names; per real index a
+/// definition of realDefSize; per logical index one of logicalDefSize; the
+/// index names.  A name is a length (nameLengthSize bytes) and its bytes.
+struct DefinitionLayout {
+  std::size_t rowCountAt;                                  ///< u32 rows of the table
+  std::size_t varColumnsAt, columnsAt, logicalAt, realAt;  ///< u16, u16, u32, u32 counts
+  std::size_t usageMapAt, freeMapAt;                       ///< u32 pointers (page << 8 | row)
+  std::size_t sectionsAt;
+  std::size_t realBlockSize, columnSize, realDefSize, logicalDefSize;
+  // Inside a column record: u16 number, u16 variable slot, u8 flags, u16
+  // offset among the fixed values, u16 length; its type is its first byte.
+  std::size_t colNumberAt, colVarIndexAt, colFlagsAt, colFixedOffsetAt, colLengthAt;
+  // Inside a real index definition: ten key slots (u16 column number or
+  // 0xFFFF, u8 order) from realSlotsAt, the usage map, the first page, the flags.
+  std::size_t realSlotsAt, realMapAt, realFirstPageAt, realFlagsAt;
+  // Inside a logical index definition: its number, its real index, its
+  // type (1 primary key, 2 foreign-key stub).
+  std::size_t logicalNumberAt, logicalRealAt, logicalTypeAt;
+  std::size_t nameLengthSize;
+};
+
+/// The definition layout of Jet3 or of Jet4 and later.
+[[nodiscard]] constexpr DefinitionLayout definitionLayout(bool jet3) noexcept {
+  if (jet3) return {12, 23, 25, 27, 31, 35, 39, 43, 8, 18, 39, 20, 1, 3, 13, 14, 16, 0, 30, 34, 38, 0, 4, 19, 1};
+  return {16, 43, 45, 47, 51, 55, 59, 63, 12, 25, 52, 28, 5, 7, 15, 21, 23, 4, 34, 38, 46, 4, 8, 23, 2};
+}
+
 /// Usage maps: type 0 is inline (u32 first page, then a bitmap of pages
 /// from it), type 1 lists bitmap pages.
 inline constexpr unsigned char kUsageMapInline = 0x00;

@@ -1,5 +1,7 @@
 #include "TableCheck.hpp"
 
+#include "TableDefinition.hpp"
+
 #include "ReaderFormat.hpp"
 
 #include <algorithm>
@@ -13,10 +15,11 @@ namespace {
 
 std::string pageText(std::uint32_t page) { return "page " + std::to_string(page); }
 
-/// Reads the usage map that \p pointer (page << 8 | row) names into the list
-/// of pages it marks, in the order libmdb's scan visits them.
+}  // namespace
+
 std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout& layout, std::uint32_t pointer,
-                                        const std::string& what, std::vector<std::uint32_t>& pages) {
+                                        const std::string& what, UsageMapShape& shape) {
+  std::vector<std::uint32_t>& pages = shape.pages;
   const std::uint32_t mapPage = pointer >> 8;
   const std::uint32_t mapRow = pointer & 0xFF;
   const std::string map = "the usage map of " + what;
@@ -34,6 +37,10 @@ std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout&
       end > layout.pageSize)
     return map + " is empty or out of place";
   const auto bytes = p.subspan(start, end - start);
+  shape.page = mapPage;
+  shape.start = start;
+  shape.end = end;
+  shape.type = bytes[0];
   auto add = [&](std::uint64_t page) -> std::optional<std::string> {
     if (page >= file.pageCount())
       return map + " names " + pageText(static_cast<std::uint32_t>(std::min<std::uint64_t>(page, 0xFFFFFFFFu))) +
@@ -44,6 +51,7 @@ std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout&
   if (bytes[0] == 0) {
     // Inline: the first page it covers, then one bit per page.
     const std::uint64_t first = le32(bytes, 1);
+    shape.firstPage = static_cast<std::uint32_t>(first);
     for (std::size_t i = 0; i < (bytes.size() - 5) * 8; ++i)
       if (bytes[5 + i / 8] & (1u << (i % 8)))
         if (auto bad = add(first + i)) return bad;
@@ -53,6 +61,7 @@ std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout&
     // A list of bitmap pages, each covering (page size - 4) * 8 pages.
     const std::uint64_t perMapPage = (layout.pageSize - 4) * 8;
     for (std::size_t k = 0; 1 + 4 * k + 4 <= bytes.size(); ++k) {
+      shape.bitmapPageAt.push_back(start + 1 + 4 * k);
       const std::uint32_t bitmapPage = le32(bytes, 1 + 4 * k);
       if (bitmapPage == 0) continue;
       if (!file.has(bitmapPage)) return map + " names a bitmap " + pageText(bitmapPage) + " beyond the end of the file";
@@ -65,8 +74,6 @@ std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout&
   }
   return map + " is of an unknown kind";
 }
-
-}  // namespace
 
 TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
                                 const std::string& what) {
@@ -90,8 +97,10 @@ TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout,
   if (const std::uint32_t freeMap = le32(tdef, layout.freeMapOffset) >> 8; freeMap != 0 && !file.has(freeMap))
     return fail("the free-space map of " + what + " lies beyond the end of the file");
 
+  UsageMapShape usage;
+  if (auto bad = readUsageMap(file, layout, le32(tdef, layout.usageMapOffset), what, usage)) return fail(*bad);
   std::vector<std::uint32_t>& pages = out.pages.dataPages;
-  if (auto bad = readUsageMap(file, layout, le32(tdef, layout.usageMapOffset), what, pages)) return fail(*bad);
+  pages = std::move(usage.pages);
 
   // Every data page, its row offsets, and the rows that a scan returns.
   struct Pointer {
@@ -193,24 +202,15 @@ std::optional<std::vector<ColumnShape>> storedColumns(const PageSource& file, co
                                                       std::uint32_t tdefPage) {
   if (!file.has(tdefPage)) return std::nullopt;
   const auto p = file.page(tdefPage);
-  // Jet3: counts at 25 and 31, 8 bytes per real index, then 18-byte column
-  // entries; Jet4: counts at 45 and 51, 12 bytes per real index, 25-byte entries.
-  const std::size_t columns = le16(p, layout.jet3 ? 25 : 45);
-  const std::size_t realIndexes = le32(p, layout.jet3 ? 31 : 51);
-  const std::size_t entry = layout.jet3 ? 18 : 25;
-  const std::size_t first = (layout.jet3 ? 43 : 63) + (layout.jet3 ? 8 : 12) * realIndexes;
-  if (realIndexes > 1000 || columns > 255 || first + entry * columns > layout.pageSize) return std::nullopt;
+  const jetformat::DefinitionLayout d = jetformat::definitionLayout(layout.jet3);
+  const std::size_t columns = le16(p, d.columnsAt);
+  const std::size_t realIndexes = le32(p, d.realAt);
+  const std::size_t first = d.sectionsAt + d.realBlockSize * realIndexes;
+  if (realIndexes > 1000 || columns > 255 || first + d.columnSize * columns > layout.pageSize) return std::nullopt;
   std::vector<ColumnShape> out;
   for (std::size_t i = 0; i < columns; ++i) {
-    const std::size_t at = first + entry * i;
-    ColumnShape c;
-    c.type = p[at];
-    c.number = static_cast<int>(le16(p, at + (layout.jet3 ? 1 : 5)));
-    c.varIndex = le16(p, at + (layout.jet3 ? 3 : 7));
-    c.fixed = (p[at + (layout.jet3 ? 13 : 15)] & jetformat::kColumnFixed) != 0;
-    c.fixedOffset = static_cast<int>(le16(p, at + (layout.jet3 ? 14 : 21)));
-    c.size = static_cast<int>(le16(p, at + (layout.jet3 ? 16 : 23)));
-    out.push_back(c);
+    unsigned flags = 0;
+    out.push_back(columnRecord(p, first + d.columnSize * i, d, flags));
   }
   return out;
 }
@@ -270,8 +270,9 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
 
 std::optional<std::string> crackRow(std::span<const unsigned char> page, const JetLayout& layout, const RowSlot& row,
                                     std::span<const ColumnShape> columns, unsigned varColumns,
-                                    std::vector<ValueSpan>& values, const std::string& what) {
+                                    std::vector<ValueSpan>& values, const std::string& what, RowParts* parts) {
   values.assign(columns.size(), ValueSpan{});
+  if (parts != nullptr) *parts = RowParts{};
   const int start = row.start;
   const int length = row.end - row.start;
   const auto bytes = page.subspan(row.start, static_cast<std::size_t>(length));
@@ -285,6 +286,10 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
   if (countSize + maskSize > length)
     return whereText() + " is too short for its " + std::to_string(columnCount) + " columns";
   const int maskAt = length - maskSize;
+  if (parts != nullptr) {
+    parts->columnCount = static_cast<unsigned>(columnCount);
+    parts->maskStart = static_cast<std::size_t>(start + maskAt);
+  }
 
   // The offsets of the variable-length values, and where the fixed part ends.
   // A table has at most 255 columns, so at most 255 values and their end.
@@ -308,6 +313,12 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
         offsets[static_cast<std::size_t>(i)] = bytes[table - i] + used * 256;
       }
       fixedLimit = table - varCount;
+      if (parts != nullptr) {
+        parts->varCountAt = static_cast<std::size_t>(start + maskAt - 1);
+        for (int i = 0; i <= varCount; ++i) parts->varOffsetAt.push_back(static_cast<std::size_t>(start + table - i));
+        for (int j = 0; j < jumps; ++j)
+          parts->jumpAt.push_back(static_cast<std::size_t>(start + rowEnd - maskSize - j - 1));
+      }
     } else {
       if (maskAt - 2 < countSize) return whereText() + " is too short for its variable-length values";
       varCount = static_cast<int>(le16(bytes, maskAt - 2));
@@ -318,6 +329,11 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
       for (int i = 0; i <= varCount; ++i)
         offsets[static_cast<std::size_t>(i)] = static_cast<int>(le16(bytes, maskAt - 4 - 2 * i));
       fixedLimit = eodAt;
+      if (parts != nullptr) {
+        parts->varCountAt = static_cast<std::size_t>(start + maskAt - 2);
+        for (int i = 0; i <= varCount; ++i)
+          parts->varOffsetAt.push_back(static_cast<std::size_t>(start + maskAt - 4 - 2 * i));
+      }
     }
     // Values follow one another and end where the offset table begins.
     if (offsets[0] < countSize) return whereText() + " has a variable-length value over its column count";

@@ -48,6 +48,23 @@ struct [[nodiscard]] TablePagesCheck {
   TablePages pages;
 };
 
+/// A usage map as its row holds it.
+struct UsageMapShape {
+  std::uint32_t page = 0;                 ///< the data page of its row
+  std::uint32_t start = 0, end = 0;       ///< its row's bytes on that page
+  unsigned type = 0;                      ///< jetformat::kUsageMapInline or kUsageMapPages
+  std::uint32_t firstPage = 0;            ///< inline: the page of its first bit
+  std::vector<std::size_t> bitmapPageAt;  ///< of a map of bitmap pages: where on its page each is named
+  std::vector<std::uint32_t> pages;       ///< the pages it marks, in the order libmdb's scan visits them
+};
+
+/// Reads the usage map that \p pointer (page << 8 | row) names.  \p what
+/// names its table in messages.  \return what is wrong: a map missing, out
+/// of place, of an unknown kind or naming pages beyond the file.
+[[nodiscard]] std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout& layout,
+                                                      std::uint32_t pointer, const std::string& what,
+                                                      UsageMapShape& shape);
+
 /// Reads the definition on page \p tdefPage, its usage map and every data
 /// page it names.  \p what names the table in messages ("table \"Quads\"").
 [[nodiscard]] TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
@@ -88,15 +105,25 @@ struct ValueSpan {
   std::uint16_t length = 0;
 };
 
+/// Where the parts of a row lie on its page, for a caller that damages them.
+struct RowParts {
+  unsigned columnCount = 0;                               ///< the count the row starts with
+  std::size_t maskStart = 0;                              ///< its null mask, to the row's end
+  std::size_t varCountAt = static_cast<std::size_t>(-1);  ///< none when the table has no variable columns
+  std::vector<std::size_t> varOffsetAt;  ///< each variable offset, then the end of data's (1 byte in Jet3, 2 in Jet4)
+  std::vector<std::size_t> jumpAt;       ///< Jet3's jump table, a byte each
+};
+
 /// Takes row \p row apart along its own column count, null mask and
 /// variable-length offsets, and checks that they hold together: offsets in
 /// order, inside the row, and ending exactly where the row's offset table
 /// begins.  \p values gets one span per column, in the order of \p columns.
-/// \p what names the table in messages.
+/// \p what names the table in messages.  \p parts, when given, gets where
+/// the row's own parts lie.
 [[nodiscard]] std::optional<std::string> crackRow(std::span<const unsigned char> page, const JetLayout& layout,
                                                   const RowSlot& row, std::span<const ColumnShape> columns,
                                                   unsigned varColumns, std::vector<ValueSpan>& values,
-                                                  const std::string& what);
+                                                  const std::string& what, RowParts* parts = nullptr);
 
 /// Bytes of a fixed value of type \p type, or 0 for a variable-length type
 /// (and for Yes/No, which lives in the null mask); -1 for an unknown type.

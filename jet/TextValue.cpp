@@ -55,6 +55,19 @@ std::optional<std::string> longValueRow(const PageSource& file, const JetLayout&
 
 }  // namespace
 
+std::string nameToUtf8(std::span<const unsigned char> stored, bool jet3) {
+  std::string out;
+  if (jet3) {
+    for (const unsigned char c : stored) utf8::append(out, c);
+    return out;
+  }
+  if (jet4TextToUtf8(stored, out)) {
+    out.clear();
+    (void)jet4TextToUtf8(stored.first(stored.size() & ~std::size_t{1}), out);
+  }
+  return out;
+}
+
 std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out) {
   if (!(stored.size() >= 2 && stored[0] == jetformat::kCompressedTextMark[0] &&
         stored[1] == jetformat::kCompressedTextMark[1])) {

@@ -24,6 +24,12 @@ namespace quadloc::reader {
 /// two-byte units are stored.
 [[nodiscard]] std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out);
 
+/// A name in a table definition, or a short text of the catalog, as UTF-8:
+/// Jet3 bytes as Latin-1 (enough for names), Jet4 text as jet4TextToUtf8
+/// decodes it.  Never fails: of a text that cannot be decoded whole, what
+/// can be.
+[[nodiscard]] std::string nameToUtf8(std::span<const unsigned char> stored, bool jet3);
+
 /// The bytes of a memo (or OLE) value whose 12-byte head is \p head and whose
 /// row holds \p value (the head and, for a value kept in the row, the data).
 /// Long values live in rows of "LVAL" pages: one row, or a chain of rows each

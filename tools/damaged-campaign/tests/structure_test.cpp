@@ -24,7 +24,7 @@ std::int32_t int32At(const std::vector<unsigned char>& b, std::size_t at) {
 }
 
 std::string textAt(const std::vector<unsigned char>& b, jet::Span s, bool jet3) {
-  return jet::structure_detail::decodeText(std::span<const unsigned char>(b).subspan(s.begin, s.size()), jet3);
+  return quadloc::reader::nameToUtf8(std::span<const unsigned char>(b).subspan(s.begin, s.size()), jet3);
 }
 
 TEST(JetStructure, placesEveryRowValueAndIndexEntryWhereTheWriterPutThem) {
