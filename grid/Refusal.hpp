@@ -153,6 +153,7 @@ enum class RefusalCode : std::uint8_t {
   InputNotOpened,    ///< an input file that cannot be opened
   InputNotRead,      ///< an input that cannot be read
   OutputNotWritten,  ///< an output that cannot be written
+  NamesUnavailable,  ///< a name search in a build without the quadrangle lookup
   // ---- Starting a child process (common/ChildProcess.hpp).
   ProcessNoProgram,
   ProcessNoPipe,
@@ -406,6 +407,7 @@ inline constexpr std::array<RefusalWords, kRefusalCodeCount> kRefusalWords = {{
     {RefusalCode::InputNotOpened, "input not opened", "the input could not be opened", DetailUse::Whole},
     {RefusalCode::InputNotRead, "input not read", "the input could not be read", DetailUse::Whole},
     {RefusalCode::OutputNotWritten, "output not written", "the output could not be written", DetailUse::Whole},
+    {RefusalCode::NamesUnavailable, "names unavailable", "this build has no quadrangle lookup"},
     // Starting a child process.
     {RefusalCode::ProcessNoProgram, "no program", "no program was given"},
     {RefusalCode::ProcessNoPipe, "no pipe", "no pipe could be made", DetailUse::Framed, "no pipe could be made: "},

@@ -90,23 +90,23 @@ int runNameSearch(std::string_view query, const QuadNameSource* names, ByteSink&
     err.line("quad --name searches the names of a database: give one with --quads FILE.mdb or --names");
     return kExitUnusable;
   }
-  const NameSearchOutcome o = searchQuadNames(*names, query);
+  const Outcome<std::vector<FoundQuad>> o = searchQuadNames(*names, query);
   if (!o.ok()) {
-    switch (*o.failure) {
-      case NameSearchFailure::NoWords:
-        err.line("refused: the name \"", query, "\" holds no letter or digit to search for");
-        return kExitRefused;
-      case NameSearchFailure::NoMatch:
-        err.line("refused: no quad in the database has a name like \"", query,
-                 "\" (the same words, their beginning, or nearly the same words)");
-        return kExitRefused;
-      case NameSearchFailure::Unavailable:
-        err.line("quad --name is not available in this build: it was built without the quadrangle lookup");
-        return kExitUnusable;
+    // The query is quoted, in quadconv's own words.
+    if (o.code() == RefusalCode::NoWordsToFind) {
+      err.line("refused: the name \"", query, "\" holds no letter or digit to search for");
+      return kExitRefused;
     }
+    if (o.code() == RefusalCode::NoQuadFound) {
+      err.line("refused: no quad in the database has a name like \"", query,
+               "\" (the same words, their beginning, or nearly the same words)");
+      return kExitRefused;
+    }
+    err.line("quad --name is not available in this build: it was built without the quadrangle lookup");
+    return kExitUnusable;
   }
   std::string out;
-  for (const FoundQuad& q : o.found) {
+  for (const FoundQuad& q : o.value()) {
     const std::string zem = std::to_string(q.code);
     const CellIdOutcome id = cellIdOf(q.code, zem, names);
     if (id.disagrees()) err.line("warning: ", cellIdDisagreement(zem, id));

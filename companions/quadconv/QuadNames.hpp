@@ -45,23 +45,11 @@ struct FoundQuad {
   std::string_view match;  ///< how its name matched: "exact", "prefix" or "near"
 };
 
-/// Why quad --name found nothing.
-enum class NameSearchFailure : std::uint8_t {
-  NoWords,      ///< the text holds no letter or digit to compare
-  NoMatch,      ///< no name matches
-  Unavailable,  ///< this build has no quadrangle lookup (and no name search)
-};
-
-/// The quads found, best first, or why there are none.
-struct NameSearchOutcome {
-  std::vector<FoundQuad> found;
-  std::optional<NameSearchFailure> failure;
-  [[nodiscard]] bool ok() const noexcept { return !failure; }
-};
-
 /// The quads of \p names whose names match \p query as QuadSearch.hpp
-/// compares names: the exact matches, then the prefixes, then the names
-/// within two edits a word.
-[[nodiscard]] NameSearchOutcome searchQuadNames(const QuadNameSource& names, std::string_view query);
+/// compares names, best first: the exact matches, then the prefixes, then
+/// the names within two edits a word.  Refused with NoWordsToFind (the text
+/// holds no letter or digit to compare), NoQuadFound (no name matches) or
+/// NamesUnavailable (this build has no quadrangle lookup).
+[[nodiscard]] Outcome<std::vector<FoundQuad>> searchQuadNames(const QuadNameSource& names, std::string_view query);
 
 }  // namespace quadloc::quadconv

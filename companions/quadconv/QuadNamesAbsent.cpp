@@ -12,8 +12,8 @@ QuadNamesOpening openQuadNames(const std::string&) {
   return {nullptr, "--quads is not available in this build: it was built without the quadrangle lookup"};
 }
 
-NameSearchOutcome searchQuadNames(const QuadNameSource&, std::string_view) {
-  return {{}, NameSearchFailure::Unavailable};
+Outcome<std::vector<FoundQuad>> searchQuadNames(const QuadNameSource&, std::string_view) {
+  return Outcome<std::vector<FoundQuad>>::refused(RefusalCode::NamesUnavailable);
 }
 
 }  // namespace quadloc::quadconv

@@ -69,20 +69,22 @@ bool quadNamesAvailable() noexcept { return true; }
 
 std::string_view installedQuadDatabasePath() noexcept { return kQuadDatabasePath; }
 
-NameSearchOutcome searchQuadNames(const QuadNameSource& names, std::string_view query) {
+Outcome<std::vector<FoundQuad>> searchQuadNames(const QuadNameSource& names, std::string_view query) {
   const std::vector<QuadNameSource::CodeName> codes = names.namedCodes();
   std::vector<NamedQuad> quads;
   quads.reserve(codes.size());
   for (const QuadNameSource::CodeName& c : codes) quads.push_back({c.code, c.name});
-  NameSearchOutcome o;
+  std::vector<FoundQuad> found;
   for (QuadMatch& m : findQuadsByName(query, quads)) {
     const std::string_view match = m.kind == NameMatch::Exact    ? "exact"
                                    : m.kind == NameMatch::Prefix ? "prefix"
                                                                  : "near";
-    o.found.push_back({m.code, std::move(m.name), match});
+    found.push_back({m.code, std::move(m.name), match});
   }
-  if (o.found.empty()) o.failure = searchWords(query).empty() ? NameSearchFailure::NoWords : NameSearchFailure::NoMatch;
-  return o;
+  if (found.empty())
+    return Outcome<std::vector<FoundQuad>>::refused(searchWords(query).empty() ? RefusalCode::NoWordsToFind
+                                                                               : RefusalCode::NoQuadFound);
+  return found;
 }
 
 QuadNamesOpening openQuadNames(const std::string& path) {
