@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "CellId.hpp"
@@ -50,8 +49,9 @@ constexpr double kScaleBarFeet = 10000;
 constexpr int kScaleBarParts = 5;
 constexpr double kScaleBarHeight = 4;
 
-// Just inside a section's far edge: far below a foot on the ground, far
-// above the rounding of the degrees near it.
+// Just inside a section's far edge, in degrees: under a thousandth of a foot
+// on the ground, yet well past the gaps (under 1e-10) between the exact
+// edges and the literals the conversion tests them with.
 constexpr double kInside = 1e-9;
 
 double estimatedLength(const std::string& text, double size) {
@@ -70,7 +70,7 @@ std::string twoDigits(long long n) {
 /// Builds the items in painting order.
 class Layout {
  public:
-  Layout(SheetDrawing& d) : d_(d) {}
+  explicit Layout(SheetDrawing& d) : d_(d) {}
 
   PagePoint onMap(double feetEast, double feetSouth) const {
     return {d_.mapOrigin.x + feetEast / d_.feetPerPoint, d_.mapOrigin.y + feetSouth / d_.feetPerPoint};
@@ -114,7 +114,7 @@ class Layout {
   double mapRight() const { return onMap(3 * d_.sectionFeetWest, 0).x; }
 
  private:
-  /// A dimension line from \p from to \p to (one of them the corner) with
+  /// A dimension line from the corner's side \p from to the point's \p to, with
   /// an arrowhead at each end when it is long enough to hold both.
   void dimensionLine(Part part, PagePoint from, PagePoint to);
 
