@@ -7,7 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUADLOC_BUILD_DIR:-$root/build}
 report="$build/Testing/junit.xml"
 status=0
-cd "$root"
-ctest --preset release --test-dir "$build" --parallel "$(nproc)" --output-junit "$report" || status=$?
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --output-junit "$report" || status=$?
 python3 "$root/tools/skip-summary.py" "$report" || true
 exit "$status"
