@@ -37,19 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const rd::JetLayout layout = rd::jetLayout(data[0x14]);
   const rd::PageSource file(std::span<const unsigned char>(data, size), layout.pageSize);
   for (const std::uint32_t tdef : {2u, 5u}) {
-    const rd::TablePagesCheck table = rd::checkTablePages(file, layout, tdef, "table");
-    if (table.problem) {
-      check(!table.problem->empty());
+    const quadloc::Outcome<rd::TablePages> table = rd::checkTablePages(file, layout, tdef, "table");
+    if (!table.ok()) {
+      check(table.refusal().code == quadloc::RefusalCode::JetBadTablePage ||
+            table.refusal().code == quadloc::RefusalCode::JetBadUsageMap);
+      check(!table.refusal().detail.empty());
       continue;
     }
-    check(table.pages.rows.size() == table.pages.declaredRows);
+    check(table.value().rows.size() == table.value().declaredRows);
     std::vector<std::optional<std::int32_t>> codes;
     std::vector<rd::ValueSpan> spans;
     bool sound = true;
-    for (const rd::RowSlot& row : table.pages.rows) {
+    for (const rd::RowSlot& row : table.value().rows) {
       check(file.has(row.page) && row.start < row.end && row.end <= layout.pageSize);
       const auto page = file.page(row.page);
-      if (rd::crackRow(page, layout, row, quadsColumns(), 1, spans, "table")) {
+      if (!rd::crackRow(page, layout, row, quadsColumns(), 1, spans, "table").ok()) {
         sound = false;
         break;
       }
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string text;
         (void)rd::jet4TextToUtf8(stored, text);
         std::vector<unsigned char> longValue;
-        if (!rd::readLongValue(file, layout, stored, longValue)) (void)rd::jet4TextToUtf8(longValue, text);
+        if (rd::readLongValue(file, layout, stored, longValue).ok()) (void)rd::jet4TextToUtf8(longValue, text);
       }
     }
     if (!sound) continue;
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto page = file.page(p);
       if ((page[0] == rd::kPageIndexLeaf || page[0] == rd::kPageIndexNode) && rd::le32(page, 4) == tdef) {
         const rd::IndexShape index{"Code", p, {{0x04, (p & 1) != 0}}, (p & 2) != 0};
-        (void)rd::checkIndex(file, layout, tdef, index, table.pages.rows, codes, "table");
+        (void)rd::checkIndex(file, layout, tdef, index, table.value().rows, codes, "table");
         break;
       }
     }

@@ -223,26 +223,28 @@ bool canCheckIndex(std::span<const IndexKeyShape> keys) noexcept {
   });
 }
 
-std::optional<std::string> checkIndex(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
-                                      const IndexShape& index, std::span<const RowSlot> rows,
-                                      std::span<const std::optional<std::int32_t>> keyValues, const std::string& what,
-                                      std::span<const std::uint32_t> order) {
+Outcome<void> checkIndex(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
+                         const IndexShape& index, std::span<const RowSlot> rows,
+                         std::span<const std::optional<std::int32_t>> keyValues, const std::string& what,
+                         std::span<const std::uint32_t> order) {
   const std::string name = "the index \"" + index.name + "\" of " + what;
   // Five bytes a key column at most, four for the place.
   const std::size_t longest = 5 * index.keys.size() + 4;
-  if (longest <= ShortEntry::kMax)
-    return compare<ShortEntry>(file, layout, tdefPage, index, rows, keyValues, name, order);
-  return compare<LongEntry>(file, layout, tdefPage, index, rows, keyValues, name, order);
+  return refusedIf(longest <= ShortEntry::kMax
+                       ? compare<ShortEntry>(file, layout, tdefPage, index, rows, keyValues, name, order)
+                       : compare<LongEntry>(file, layout, tdefPage, index, rows, keyValues, name, order),
+                   RefusalCode::JetBadIndex);
 }
 
-std::optional<std::string> checkIndexRoot(const PageSource& file, std::uint32_t tdefPage, const IndexShape& index,
-                                          const std::string& what) {
+Outcome<void> checkIndexRoot(const PageSource& file, std::uint32_t tdefPage, const IndexShape& index,
+                             const std::string& what) {
   const std::string name = "the index \"" + index.name + "\" of " + what;
-  if (!file.has(index.rootPage)) return name + " starts beyond the end of the file";
+  auto bad = [](std::string why) { return Outcome<void>::refused(RefusalCode::JetBadIndex, std::move(why)); };
+  if (!file.has(index.rootPage)) return bad(name + " starts beyond the end of the file");
   const auto p = file.page(index.rootPage);
   if ((p[0] != kPageIndexNode && p[0] != kPageIndexLeaf) || le32(p, 4) != tdefPage)
-    return name + " starts on a page that is not one of its own";
-  return std::nullopt;
+    return bad(name + " starts on a page that is not one of its own");
+  return Outcome<void>::success();
 }
 
 }  // namespace quadloc::reader

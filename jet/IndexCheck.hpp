@@ -68,15 +68,16 @@ bool forEachIndexEntry(std::span<const unsigned char> p, const JetLayout& layout
 /// index's own order (IndexOrder.hpp), as far as it is known: the check
 /// then finds the rows' entries already in order and does not sort them.
 /// The outcome is the same with any order or none.  \pre canCheckIndex(index.keys)
-[[nodiscard]] std::optional<std::string> checkIndex(const PageSource& file, const JetLayout& layout,
-                                                    std::uint32_t tdefPage, const IndexShape& index,
-                                                    std::span<const RowSlot> rows,
-                                                    std::span<const std::optional<std::int32_t>> keyValues,
-                                                    const std::string& what, std::span<const std::uint32_t> order = {});
+/// JetBadIndex with what is wrong.
+[[nodiscard]] Outcome<void> checkIndex(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
+                                       const IndexShape& index, std::span<const RowSlot> rows,
+                                       std::span<const std::optional<std::int32_t>> keyValues, const std::string& what,
+                                       std::span<const std::uint32_t> order = {});
 
 /// Checks only that the root page of an index the check cannot decode is
 /// an index page of this table inside the file.
-[[nodiscard]] std::optional<std::string> checkIndexRoot(const PageSource& file, std::uint32_t tdefPage,
-                                                        const IndexShape& index, const std::string& what);
+/// JetBadIndex when it is not.
+[[nodiscard]] Outcome<void> checkIndexRoot(const PageSource& file, std::uint32_t tdefPage, const IndexShape& index,
+                                           const std::string& what);
 
 }  // namespace quadloc::reader

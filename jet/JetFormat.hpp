@@ -5,10 +5,14 @@
 /// are in JetFormatFacts.hpp, shared with the writer.
 
 #include "JetFormatFacts.hpp"
+#include "Outcome.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 
 namespace quadloc::reader {
 
@@ -22,6 +26,13 @@ using jetformat::kPageTableDefinition;
 using jetformat::kRowDeleted;
 using jetformat::kRowOffsetMask;
 using jetformat::kRowOverflow;
+
+/// A check's outcome from what it found: sound, or refused with \p code and
+/// the finding as the detail (a check's codes are told as damage).
+[[nodiscard]] inline Outcome<void> refusedIf(std::optional<std::string> problem, RefusalCode code) {
+  if (!problem) return Outcome<void>::success();
+  return Outcome<void>::refused(code, std::move(*problem));
+}
 
 inline std::uint32_t le16(std::span<const unsigned char> p, std::size_t at) noexcept {
   return static_cast<std::uint32_t>(p[at]) | static_cast<std::uint32_t>(p[at + 1]) << 8;

@@ -16,10 +16,10 @@
 
 namespace quadloc::reader {
 
-/// Checks the usage map of the table defined on page \p tdefPage.
-/// \return a description of what is wrong, or nothing when libmdb can read it.
-inline std::optional<std::string> checkUsageMap(const PageSource& pages, const JetLayout& layout,
-                                                std::uint32_t tdefPage, const std::string& what) {
+namespace precheck_detail {
+
+inline std::optional<std::string> usageMapProblem(const PageSource& pages, const JetLayout& layout,
+                                                  std::uint32_t tdefPage, const std::string& what) {
   if (!pages.has(tdefPage)) return "the definition of " + what + " lies beyond the end of the file";
   std::span<const unsigned char> page = pages.page(tdefPage);
   if (page[0] != kPageTableDefinition) return "the definition of " + what + " is not a table definition page";
@@ -49,14 +49,7 @@ inline std::optional<std::string> checkUsageMap(const PageSource& pages, const J
   return std::nullopt;
 }
 
-/// Checks one property block (the LvProp value of a table's catalog row)
-/// along the very walk that libmdb 1.0.0 makes of it while it reads the
-/// catalog.  libmdb trusts every length in the block: one past the end of a
-/// chunk makes it read past its buffer, one of zero makes it loop for ever.
-/// Blocks that do not start "KKD" or "MR2" libmdb refuses by itself.
-/// \p pageSize bounds values whose conversion reads libmdb's page buffer.
-/// \return what is wrong, or nothing when libmdb can walk the block.
-inline std::optional<std::string> checkPropertyBlock(std::span<const unsigned char> b, std::size_t pageSize) {
+inline std::optional<std::string> propertyBlockProblem(std::span<const unsigned char> b, std::size_t pageSize) {
   if (b.size() < 4 ||
       !(b[3] == 0 && ((b[0] == 'K' && b[1] == 'K' && b[2] == 'D') || (b[0] == 'M' && b[1] == 'R' && b[2] == '2'))))
     return std::nullopt;
@@ -131,6 +124,26 @@ inline std::optional<std::string> checkPropertyBlock(std::span<const unsigned ch
     pos += length;
   }
   return std::nullopt;
+}
+
+}  // namespace precheck_detail
+
+/// Checks the usage map of the table defined on page \p tdefPage: sound
+/// when libmdb can read it, or JetBadUsageMap with what is wrong.
+[[nodiscard]] inline Outcome<void> checkUsageMap(const PageSource& pages, const JetLayout& layout,
+                                                 std::uint32_t tdefPage, const std::string& what) {
+  return refusedIf(precheck_detail::usageMapProblem(pages, layout, tdefPage, what), RefusalCode::JetBadUsageMap);
+}
+
+/// Checks one property block (the LvProp value of a table's catalog row)
+/// along the very walk that libmdb 1.0.0 makes of it while it reads the
+/// catalog.  libmdb trusts every length in the block: one past the end of a
+/// chunk makes it read past its buffer, one of zero makes it loop for ever.
+/// Blocks that do not start "KKD" or "MR2" libmdb refuses by itself.
+/// \p pageSize bounds values whose conversion reads libmdb's page buffer.
+/// Sound when libmdb can walk the block, or JetBadPropertyBlock with what is wrong.
+[[nodiscard]] inline Outcome<void> checkPropertyBlock(std::span<const unsigned char> b, std::size_t pageSize) {
+  return refusedIf(precheck_detail::propertyBlockProblem(b, pageSize), RefusalCode::JetBadPropertyBlock);
 }
 
 }  // namespace quadloc::reader

@@ -15,10 +15,8 @@ namespace {
 
 std::string pageText(std::uint32_t page) { return "page " + std::to_string(page); }
 
-}  // namespace
-
-std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout& layout, std::uint32_t pointer,
-                                        const std::string& what, UsageMapShape& shape) {
+std::optional<std::string> usageMapProblem(const PageSource& file, const JetLayout& layout, std::uint32_t pointer,
+                                           const std::string& what, UsageMapShape& shape) {
   std::vector<std::uint32_t>& pages = shape.pages;
   const std::uint32_t mapPage = pointer >> 8;
   const std::uint32_t mapRow = pointer & 0xFF;
@@ -75,12 +73,18 @@ std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout&
   return map + " is of an unknown kind";
 }
 
-TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
-                                const std::string& what) {
-  TablePagesCheck out;
-  auto fail = [&](std::string why) {
-    out.problem = std::move(why);
-    return std::move(out);
+}  // namespace
+
+Outcome<void> readUsageMap(const PageSource& file, const JetLayout& layout, std::uint32_t pointer,
+                           const std::string& what, UsageMapShape& shape) {
+  return refusedIf(usageMapProblem(file, layout, pointer, what, shape), RefusalCode::JetBadUsageMap);
+}
+
+Outcome<TablePages> checkTablePages(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
+                                    const std::string& what) {
+  TablePages found;
+  auto fail = [](std::string why) {
+    return Outcome<TablePages>::refused(RefusalCode::JetBadTablePage, std::move(why));
   };
   const std::string definition = "the definition of " + what;
 
@@ -98,8 +102,9 @@ TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout,
     return fail("the free-space map of " + what + " lies beyond the end of the file");
 
   UsageMapShape usage;
-  if (auto bad = readUsageMap(file, layout, le32(tdef, layout.usageMapOffset), what, usage)) return fail(*bad);
-  std::vector<std::uint32_t>& pages = out.pages.dataPages;
+  if (const Outcome<void> map = readUsageMap(file, layout, le32(tdef, layout.usageMapOffset), what, usage); !map.ok())
+    return map.refusal();
+  std::vector<std::uint32_t>& pages = found.dataPages;
   pages = std::move(usage.pages);
 
   // Every data page, its row offsets, and the rows that a scan returns.
@@ -113,7 +118,7 @@ TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout,
   // touch several times its memory.
   std::size_t slots = 0;
   for (const std::uint32_t number : pages) slots += le16(file.page(number), rco);
-  out.pages.rows.reserve(std::min<std::size_t>(slots, pages.size() * (layout.pageSize / 2)));
+  found.rows.reserve(std::min<std::size_t>(slots, pages.size() * (layout.pageSize / 2)));
   for (const std::uint32_t number : pages) {
     const auto p = file.page(number);
     auto where = [&] { return pageText(number) + " of " + what; };
@@ -143,8 +148,8 @@ TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout,
           const auto target = std::make_pair(le24(p, start + 1), static_cast<std::uint16_t>(p[start]));
           if (!movedTo.emplace(target, self).second) return fail(row() + " is moved to a row another one was moved to");
         } else {
-          out.pages.rows.push_back({number, static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(start),
-                                    static_cast<std::uint16_t>(previous), number, static_cast<std::uint16_t>(slot)});
+          found.rows.push_back({number, static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(start),
+                                static_cast<std::uint16_t>(previous), number, static_cast<std::uint16_t>(slot)});
         }
       }
       previous = start;
@@ -155,7 +160,7 @@ TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout,
   // the new place of a row; the table's indexes still point to the old slot.
   if (!movedTo.empty()) {
     std::map<std::pair<std::uint32_t, std::uint16_t>, RowSlot*> byPlace;
-    for (RowSlot& r : out.pages.rows) byPlace[{r.page, r.slot}] = &r;
+    for (RowSlot& r : found.rows) byPlace[{r.page, r.slot}] = &r;
     for (const auto& [target, from] : movedTo) {
       const auto it = byPlace.find(target);
       const std::string row = "row " + std::to_string(from.slot) + " on " + pageText(from.page) + " of " + what;
@@ -170,11 +175,11 @@ TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout,
     }
   }
 
-  out.pages.declaredRows = le32(tdef, layout.tableRowCountOffset);
-  if (out.pages.rows.size() != out.pages.declaredRows)
-    return fail(definition + " counts " + std::to_string(out.pages.declaredRows) + " rows, but its pages hold " +
-                std::to_string(out.pages.rows.size()));
-  return out;
+  found.declaredRows = le32(tdef, layout.tableRowCountOffset);
+  if (found.rows.size() != found.declaredRows)
+    return fail(definition + " counts " + std::to_string(found.declaredRows) + " rows, but its pages hold " +
+                std::to_string(found.rows.size()));
+  return found;
 }
 
 int fixedWidth(int type) noexcept {
@@ -215,9 +220,11 @@ std::optional<std::vector<ColumnShape>> storedColumns(const PageSource& file, co
   return out;
 }
 
-std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns,
-                                        const std::string& what,
-                                        const std::optional<std::vector<ColumnShape>>& stored) {
+namespace {
+
+std::optional<std::string> columnsProblem(std::span<const ColumnShape> columns, unsigned varColumns,
+                                          const std::string& what,
+                                          const std::optional<std::vector<ColumnShape>>& stored) {
   if (stored && stored->size() != columns.size())
     return "the definition of " + what + " holds " + std::to_string(stored->size()) + " columns where " +
            std::to_string(columns.size()) + " were read";
@@ -268,9 +275,18 @@ std::optional<std::string> checkColumns(std::span<const ColumnShape> columns, un
   return std::nullopt;
 }
 
-std::optional<std::string> crackRow(std::span<const unsigned char> page, const JetLayout& layout, const RowSlot& row,
-                                    std::span<const ColumnShape> columns, unsigned varColumns,
-                                    std::vector<ValueSpan>& values, const std::string& what, RowParts* parts) {
+}  // namespace
+
+Outcome<void> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns, const std::string& what,
+                           const std::optional<std::vector<ColumnShape>>& stored) {
+  return refusedIf(columnsProblem(columns, varColumns, what, stored), RefusalCode::JetBadColumns);
+}
+
+namespace {
+
+std::optional<std::string> rowProblem(std::span<const unsigned char> page, const JetLayout& layout, const RowSlot& row,
+                                      std::span<const ColumnShape> columns, unsigned varColumns,
+                                      std::vector<ValueSpan>& values, const std::string& what, RowParts* parts) {
   values.assign(columns.size(), ValueSpan{});
   if (parts != nullptr) *parts = RowParts{};
   const int start = row.start;
@@ -390,6 +406,14 @@ std::optional<std::string> crackRow(std::span<const unsigned char> page, const J
     values[i] = {true, static_cast<std::uint16_t>(start + valueStart), static_cast<std::uint16_t>(valueLength)};
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+Outcome<void> crackRow(std::span<const unsigned char> page, const JetLayout& layout, const RowSlot& row,
+                       std::span<const ColumnShape> columns, unsigned varColumns, std::vector<ValueSpan>& values,
+                       const std::string& what, RowParts* parts) {
+  return refusedIf(rowProblem(page, layout, row, columns, varColumns, values, what, parts), RefusalCode::JetBadRow);
 }
 
 }  // namespace quadloc::reader

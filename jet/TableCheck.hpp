@@ -43,11 +43,6 @@ struct TablePages {
   std::uint32_t declaredRows = 0;        ///< the row count of the table definition
 };
 
-struct [[nodiscard]] TablePagesCheck {
-  std::optional<std::string> problem;  ///< what is wrong; empty when sound
-  TablePages pages;
-};
-
 /// A usage map as its row holds it.
 struct UsageMapShape {
   std::uint32_t page = 0;                 ///< the data page of its row
@@ -59,16 +54,16 @@ struct UsageMapShape {
 };
 
 /// Reads the usage map that \p pointer (page << 8 | row) names.  \p what
-/// names its table in messages.  \return what is wrong: a map missing, out
-/// of place, of an unknown kind or naming pages beyond the file.
-[[nodiscard]] std::optional<std::string> readUsageMap(const PageSource& file, const JetLayout& layout,
-                                                      std::uint32_t pointer, const std::string& what,
-                                                      UsageMapShape& shape);
+/// names its table in messages.  JetBadUsageMap with what is wrong: a map
+/// missing, out of place, of an unknown kind or naming pages beyond the file.
+[[nodiscard]] Outcome<void> readUsageMap(const PageSource& file, const JetLayout& layout, std::uint32_t pointer,
+                                         const std::string& what, UsageMapShape& shape);
 
 /// Reads the definition on page \p tdefPage, its usage map and every data
 /// page it names.  \p what names the table in messages ("table \"Quads\"").
-[[nodiscard]] TablePagesCheck checkTablePages(const PageSource& file, const JetLayout& layout, std::uint32_t tdefPage,
-                                              const std::string& what);
+/// JetBadTablePage (or JetBadUsageMap) with what is wrong.
+[[nodiscard]] Outcome<TablePages> checkTablePages(const PageSource& file, const JetLayout& layout,
+                                                  std::uint32_t tdefPage, const std::string& what);
 
 /// One column as the table definition gives it.
 struct ColumnShape {
@@ -94,9 +89,10 @@ struct ColumnShape {
 /// variable-length columns the definition declares.
 /// When \p stored is given, each column must be stored so too, and its
 /// stored width is the one checked.
-[[nodiscard]] std::optional<std::string> checkColumns(
-    std::span<const ColumnShape> columns, unsigned varColumns, const std::string& what,
-    const std::optional<std::vector<ColumnShape>>& stored = std::nullopt);
+/// JetBadColumns with what is wrong.
+[[nodiscard]] Outcome<void> checkColumns(std::span<const ColumnShape> columns, unsigned varColumns,
+                                         const std::string& what,
+                                         const std::optional<std::vector<ColumnShape>>& stored = std::nullopt);
 
 /// Where one value of a row lies on its page.
 struct ValueSpan {
@@ -119,11 +115,11 @@ struct RowParts {
 /// order, inside the row, and ending exactly where the row's offset table
 /// begins.  \p values gets one span per column, in the order of \p columns.
 /// \p what names the table in messages.  \p parts, when given, gets where
-/// the row's own parts lie.
-[[nodiscard]] std::optional<std::string> crackRow(std::span<const unsigned char> page, const JetLayout& layout,
-                                                  const RowSlot& row, std::span<const ColumnShape> columns,
-                                                  unsigned varColumns, std::vector<ValueSpan>& values,
-                                                  const std::string& what, RowParts* parts = nullptr);
+/// the row's own parts lie.  JetBadRow with what is wrong.
+[[nodiscard]] Outcome<void> crackRow(std::span<const unsigned char> page, const JetLayout& layout, const RowSlot& row,
+                                     std::span<const ColumnShape> columns, unsigned varColumns,
+                                     std::vector<ValueSpan>& values, const std::string& what,
+                                     RowParts* parts = nullptr);
 
 /// Bytes of a fixed value of type \p type, or 0 for a variable-length type
 /// (and for Yes/No, which lives in the null mask); -1 for an unknown type.

@@ -62,12 +62,10 @@ ColumnShape columnRecord(std::span<const unsigned char> bytes, std::size_t at,
   return c;
 }
 
-TableDefinitionRead readTableDefinition(const PageSource& file, const JetLayout& layout, std::uint32_t first) {
-  TableDefinitionRead out;
-  TableDefinition& t = out.definition;
-  auto fail = [&](std::string why) {
-    out.problem = std::move(why);
-    return std::move(out);
+Outcome<TableDefinition> readTableDefinition(const PageSource& file, const JetLayout& layout, std::uint32_t first) {
+  TableDefinition t;
+  auto fail = [](std::string why) {
+    return Outcome<TableDefinition>::refused(RefusalCode::JetBadTablePage, std::move(why));
   };
   const jetformat::DefinitionLayout d = jetformat::definitionLayout(layout.jet3);
 
@@ -147,7 +145,7 @@ TableDefinitionRead readTableDefinition(const PageSource& file, const JetLayout&
   for (DefinedLogicalIndex& li : t.logicalIndexes)
     if (!name(li.name)) return fail("an index name runs past the table definition");
   if (g.cutShort()) return fail("the table definition is cut short");
-  return out;
+  return t;
 }
 
 }  // namespace quadloc::reader

@@ -69,18 +69,14 @@ struct TableDefinition {
   bool columnsOnFirstPage = false;
 };
 
-struct [[nodiscard]] TableDefinitionRead {
-  std::optional<std::string> problem;  ///< why it cannot be read; empty when read
-  TableDefinition definition;
-};
-
 /// The column record at \p at of a definition's bytes \p bytes, and its
 /// flags in \p flags.  \pre at + layout.columnSize <= bytes.size()
 [[nodiscard]] ColumnShape columnRecord(std::span<const unsigned char> bytes, std::size_t at,
                                        const jetformat::DefinitionLayout& layout, unsigned& flags);
 
-/// Reads the definition that starts on page \p first.
-[[nodiscard]] TableDefinitionRead readTableDefinition(const PageSource& file, const JetLayout& layout,
-                                                      std::uint32_t first);
+/// Reads the definition that starts on page \p first; JetBadTablePage with
+/// why it cannot.
+[[nodiscard]] Outcome<TableDefinition> readTableDefinition(const PageSource& file, const JetLayout& layout,
+                                                           std::uint32_t first);
 
 }  // namespace quadloc::reader

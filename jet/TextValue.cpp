@@ -61,14 +61,16 @@ std::string nameToUtf8(std::span<const unsigned char> stored, bool jet3) {
     for (const unsigned char c : stored) utf8::append(out, c);
     return out;
   }
-  if (jet4TextToUtf8(stored, out)) {
+  if (!jet4TextToUtf8(stored, out).ok()) {
     out.clear();
     (void)jet4TextToUtf8(stored.first(stored.size() & ~std::size_t{1}), out);
   }
   return out;
 }
 
-std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out) {
+namespace {
+
+std::optional<std::string> textProblem(std::span<const unsigned char> stored, std::string& out) {
   if (!(stored.size() >= 2 && stored[0] == jetformat::kCompressedTextMark[0] &&
         stored[1] == jetformat::kCompressedTextMark[1])) {
     if (stored.size() % 2 != 0) return "a text has an odd number of bytes";
@@ -99,8 +101,8 @@ std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored,
   return std::nullopt;
 }
 
-std::optional<std::string> readLongValue(const PageSource& file, const JetLayout& layout,
-                                         std::span<const unsigned char> value, std::vector<unsigned char>& out) {
+std::optional<std::string> longValueProblem(const PageSource& file, const JetLayout& layout,
+                                            std::span<const unsigned char> value, std::vector<unsigned char>& out) {
   out.clear();
   constexpr std::size_t kHead = 12;
   if (value.size() < kHead) return "a memo value is shorter than its pointer";
@@ -132,6 +134,17 @@ std::optional<std::string> readLongValue(const PageSource& file, const JetLayout
   }
   if (out.size() != length) return "a memo's data is shorter than it declares";
   return std::nullopt;
+}
+
+}  // namespace
+
+Outcome<void> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out) {
+  return refusedIf(textProblem(stored, out), RefusalCode::JetBadText);
+}
+
+Outcome<void> readLongValue(const PageSource& file, const JetLayout& layout, std::span<const unsigned char> value,
+                            std::vector<unsigned char>& out) {
+  return refusedIf(longValueProblem(file, layout, value, out), RefusalCode::JetBadLongValue);
 }
 
 }  // namespace quadloc::reader

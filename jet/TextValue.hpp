@@ -20,9 +20,9 @@ namespace quadloc::reader {
 /// Jet4 text: UTF-16LE, or "compressed" (FF FE, then one byte per character
 /// of U+0001..U+00FF, a 00 byte switching to and from two-byte units).
 /// Appends the text as UTF-8 to \p out; a unit left unpaired by a surrogate
-/// becomes U+FFFD.  \return what is wrong: an odd number of bytes where
-/// two-byte units are stored.
-[[nodiscard]] std::optional<std::string> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out);
+/// becomes U+FFFD.  JetBadText with what is wrong: an odd number of bytes
+/// where two-byte units are stored.
+[[nodiscard]] Outcome<void> jet4TextToUtf8(std::span<const unsigned char> stored, std::string& out);
 
 /// A name in a table definition, or a short text of the catalog, as UTF-8:
 /// Jet3 bytes as Latin-1 (enough for names), Jet4 text as jet4TextToUtf8
@@ -36,8 +36,8 @@ namespace quadloc::reader {
 /// starting with the pointer to the next.  \return what is wrong: a pointer
 /// beyond the file or to a row that is not a long value, a chain that loops,
 /// or data of another length than the head declares.
-[[nodiscard]] std::optional<std::string> readLongValue(const PageSource& file, const JetLayout& layout,
-                                                       std::span<const unsigned char> value,
-                                                       std::vector<unsigned char>& out);
+/// JetBadLongValue with what is wrong.
+[[nodiscard]] Outcome<void> readLongValue(const PageSource& file, const JetLayout& layout,
+                                          std::span<const unsigned char> value, std::vector<unsigned char>& out);
 
 }  // namespace quadloc::reader

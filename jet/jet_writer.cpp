@@ -474,16 +474,14 @@ bool validUtf16(std::u16string_view s) {
 }
 
 // Why the rows cannot be stored, or nothing when they can.
-std::optional<std::string> rowProblem(std::span<const QuadRow> rows, bool cellIdField) {
+std::optional<Refusal> rowProblem(std::span<const QuadRow> rows, bool cellIdField) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].name.size() > kMaxNameUnits)
-      return "row " + std::to_string(i + 1) + ": name longer than 255 characters";
-    if (!validUtf16(rows[i].name)) return "row " + std::to_string(i + 1) + ": name has a character beyond U+FFFF";
+    auto refused = [&](RefusalCode code) { return Refusal{code, kNoField, "row " + std::to_string(i + 1)}; };
+    if (rows[i].name.size() > kMaxNameUnits) return refused(RefusalCode::WriterNameTooLong);
+    if (!validUtf16(rows[i].name)) return refused(RefusalCode::WriterNameBeyondBmp);
     if (!cellIdField) continue;
-    if (rows[i].cellId.size() > kMaxCellIdUnits)
-      return "row " + std::to_string(i + 1) + ": USGS cell id longer than 8 characters";
-    if (!validUtf16(rows[i].cellId))
-      return "row " + std::to_string(i + 1) + ": USGS cell id has a character beyond U+FFFF";
+    if (rows[i].cellId.size() > kMaxCellIdUnits) return refused(RefusalCode::WriterCellIdTooLong);
+    if (!validUtf16(rows[i].cellId)) return refused(RefusalCode::WriterCellIdBeyondBmp);
   }
   return std::nullopt;
 }
@@ -702,20 +700,14 @@ double jetDateFromUnixSeconds(std::int64_t seconds) {
 }
 
 BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOptions& options) {
-  BuildOutcome out;
-  if (auto problem = rowProblem(rows, options.cellIdField)) {
-    out.error = std::move(*problem);
-    return out;
-  }
+  if (std::optional<Refusal> problem = rowProblem(rows, options.cellIdField)) return std::move(*problem);
+  BuiltDatabase out;
   std::vector<Bytes> dataPages = quadsDataPages(rows, options, out.places);
   const auto dataCount = static_cast<std::uint32_t>(dataPages.size());
   const std::uint32_t firstIndexPage = kFirstDataPage + dataCount;
   const IndexTree index = indexTree(leafEntries(rows, out.places), firstIndexPage);
   const std::optional<Bytes> mapPage = usageMapPage(dataCount, firstIndexPage, index.pageCount());
-  if (!mapPage) {
-    out.error = "too many rows: the table's page map does not fit one page";
-    return out;
-  }
+  if (!mapPage) return BuildOutcome::refused(RefusalCode::WriterTooManyRows);
 
   // The pages in the order of the page plan.
   out.bytes.reserve((firstIndexPage + index.pageCount()) * kPageSize);
@@ -729,7 +721,6 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
   for (const Bytes& p : dataPages) append(p);
   appendIndexPages(out.bytes, index);
 
-  out.ok = true;
   out.dataPages = dataCount;
   out.indexPages = index.pageCount();
   out.indexRootPage = index.rootPage();

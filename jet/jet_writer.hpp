@@ -5,6 +5,7 @@
 #pragma once
 
 #include "JetFormatFacts.hpp"
+#include "Outcome.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,23 +59,26 @@ struct RowPlace {
   std::uint8_t row = 0;    ///< row slot on that page, from 0
 };
 
-/// The finished file, or why it could not be made.
-struct [[nodiscard]] BuildOutcome {
-  bool ok = false;
-  std::string error;                ///< set when !ok
-  std::vector<std::uint8_t> bytes;  ///< the whole file when ok
+/// The finished file.
+struct BuiltDatabase {
+  std::vector<std::uint8_t> bytes;  ///< the whole file
   std::vector<RowPlace> places;     ///< one per input row, in input order
   std::uint32_t dataPages = 0;      ///< number of data pages of "Quads"
   std::uint32_t indexPages = 0;     ///< leaf and node pages of the index "Code"
   std::uint32_t indexRootPage = 0;
 };
 
+/// The finished file, or why it could not be made.
+using BuildOutcome = Outcome<BuiltDatabase>;
+
 /// Builds the whole file in memory. Rows are stored in the order given; the
-/// index orders them by code (nulls first), ties by storage place. Fails
-/// (without throwing) for a name longer than kMaxNameUnits, a stored cell id
-/// longer than kMaxCellIdUnits, a text with a surrogate, or more rows than
-/// the page plan can map.
-BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOptions& options);
+/// index orders them by code (nulls first), ties by storage place. Refused
+/// (without throwing) for a name longer than kMaxNameUnits
+/// (WriterNameTooLong), a stored cell id longer than kMaxCellIdUnits
+/// (WriterCellIdTooLong), a text with a character beyond U+FFFF
+/// (WriterNameBeyondBmp, WriterCellIdBeyondBmp), each with the row ("row 3")
+/// as the detail, or more rows than the page plan can map (WriterTooManyRows).
+[[nodiscard]] BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOptions& options);
 
 /// Converts a Unix time (seconds since 1970-01-01 UTC) to a Jet date.
 [[nodiscard]] double jetDateFromUnixSeconds(std::int64_t seconds);

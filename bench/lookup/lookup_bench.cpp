@@ -58,12 +58,13 @@ double timeMs(const std::function<void()>& f) {
 
 bool writeDatabase(const fs::path& file, const std::vector<quadloc::jet::QuadRow>& rows) {
   const quadloc::jet::BuildOutcome built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
-  if (!built.ok) {
-    std::fprintf(stderr, "could not build %s: %s\n", file.c_str(), built.error.c_str());
+  if (!built.ok()) {
+    std::fprintf(stderr, "could not build %s: %s\n", file.c_str(), quadloc::refusalText(built.refusal()).c_str());
     return false;
   }
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<std::streamsize>(built.bytes.size()));
+  out.write(reinterpret_cast<const char*>(built.value().bytes.data()),
+            static_cast<std::streamsize>(built.value().bytes.size()));
   return static_cast<bool>(out);
 }
 

@@ -174,11 +174,11 @@ int main(int argc, char** argv) {
   options.creationDate = creationDate();
   options.cellIdField = csv.hasCellId;
   const quadloc::jet::BuildOutcome built = quadloc::jet::buildQuadsDatabase(csv.rows, options);
-  if (!built.ok) {
-    std::cerr << kProgram << ": " << built.error << "; nothing was written\n";
+  if (!built.ok()) {
+    std::cerr << kProgram << ": " << quadloc::refusalText(built.refusal()) << "; nothing was written\n";
     return 1;
   }
-  const quadloc::Outcome<void> written = quadloc::jet::writeFileAtomically(mdbPath, built.bytes, force);
+  const quadloc::Outcome<void> written = quadloc::jet::writeFileAtomically(mdbPath, built.value().bytes, force);
   if (!written.ok()) {
     std::cerr << kProgram << ": " << quadloc::refusalText(written.refusal()) << "\n";
     return 1;

@@ -213,6 +213,9 @@ class Reader {
   }
 
   int damaged(std::string detail) { return fail(ReaderErrorKind::Damaged, std::move(detail)); }
+  /// What one of jet/'s checks found: the program is told of damage, and
+  /// what was found.
+  int damaged(const quadloc::Refusal& found) { return damaged(found.detail); }
 
   /// A table the list of tables does not hold.  When libmdb complained
   /// while reading that list (a page of it zeroed, cut off or overwritten),
@@ -239,21 +242,23 @@ class Reader {
     std::vector<std::vector<unsigned char>> blocks;
     if (file.tablePropertyBlocks(blocks))
       for (const auto& block : blocks)
-        if (auto bad = quadloc::reader::checkPropertyBlock(block, layout_.pageSize))
-          return damaged("the properties of a table in its list of tables are damaged: " + *bad);
+        if (const quadloc::Outcome<void> bad = quadloc::reader::checkPropertyBlock(block, layout_.pageSize); !bad.ok())
+          return damaged("the properties of a table in its list of tables are damaged: " + bad.refusal().detail);
     if (!file.readTableCatalog()) return damaged("its list of tables cannot be read");
     const std::uint32_t tdef = file.tableDefinitionPage(tableName);
     if (tdef == 0) return tableMissing(tableName);
     const std::string what = "table \"" + tableName + "\"";
-    if (auto bad = quadloc::reader::checkUsageMap(pages(), layout_, tdef, what)) return damaged(*bad);
-    quadloc::reader::TablePagesCheck table = quadloc::reader::checkTablePages(pages(), layout_, tdef, what);
-    if (table.problem) return damaged(*table.problem);
+    if (const quadloc::Outcome<void> map = quadloc::reader::checkUsageMap(pages(), layout_, tdef, what); !map.ok())
+      return damaged(map.refusal());
+    const quadloc::Outcome<quadloc::reader::TablePages> table =
+        quadloc::reader::checkTablePages(pages(), layout_, tdef, what);
+    if (!table.ok()) return damaged(table.refusal());
 
     bool missing = false;
     quadloc::mdb::Table opened = quadloc::mdb::Table::open(file, tableName, missing);
     if (missing) return tableMissing(tableName);
     if (!opened.isOpen()) return damaged("the definition of " + what + " cannot be read");
-    return sendTable(file, opened, tdef, table.pages, what, request);
+    return sendTable(file, opened, tdef, table.value(), what, request);
   }
 
  private:
@@ -316,9 +321,11 @@ class Reader {
     // cut short, and libmdb loops for ever on some of those.
     if (bytes_.size() % layout_.pageSize != 0) return damaged("the file is cut short in the middle of a page");
     // Page 2 holds the definition of the catalog table itself.
-    if (auto bad = quadloc::reader::checkUsageMap(pages(), layout_, 2, "the catalog")) return damaged(*bad);
-    if (auto c = quadloc::reader::checkTablePages(pages(), layout_, 2, "the catalog"); c.problem)
-      return damaged(*c.problem);
+    if (const quadloc::Outcome<void> map = quadloc::reader::checkUsageMap(pages(), layout_, 2, "the catalog");
+        !map.ok())
+      return damaged(map.refusal());
+    if (const auto c = quadloc::reader::checkTablePages(pages(), layout_, 2, "the catalog"); !c.ok())
+      return damaged(c.refusal());
     return std::nullopt;
   }
 
@@ -329,8 +336,10 @@ class Reader {
     if (columns.empty() || columns.size() > fmt::kMaxColumns)
       return damaged(what + " has an impossible number of columns");
     const unsigned varColumns = table.varColumnCount();
-    if (auto bad = rd::checkColumns(columns, varColumns, what, rd::storedColumns(pages(), layout_, tdef)))
-      return damaged(*bad);
+    if (const quadloc::Outcome<void> bad =
+            rd::checkColumns(columns, varColumns, what, rd::storedColumns(pages(), layout_, tdef));
+        !bad.ok())
+      return damaged(bad.refusal());
     const auto indexes = table.indexes();
     if (indexes.size() > fmt::kMaxIndexes) return damaged(what + " has an impossible number of indexes");
 
@@ -382,8 +391,8 @@ class Reader {
         if (std::none_of(checked.begin(), checked.end(),
                          [&](const Checked& o) { return o.shape.rootPage == idx.rootPage; }))
           checked.push_back(std::move(c));
-      } else if (auto bad = rd::checkIndexRoot(pages(), tdef, c.shape, what)) {
-        return damaged(*bad);
+      } else if (const quadloc::Outcome<void> bad = rd::checkIndexRoot(pages(), tdef, c.shape, what); !bad.ok()) {
+        return damaged(bad.refusal());
       }
     }
 
@@ -435,7 +444,9 @@ class Reader {
                        std::to_string(table.currentPage()) + " of " + what + " where row " + std::to_string(slot.slot) +
                        " on page " + std::to_string(slot.page) + " comes next");
       const auto page = source.page(slot.page);
-      if (auto bad = rd::crackRow(page, layout_, slot, columns, varColumns, spans, what)) return damaged(*bad);
+      if (const quadloc::Outcome<void> bad = rd::crackRow(page, layout_, slot, columns, varColumns, spans, what);
+          !bad.ok())
+        return damaged(bad.refusal());
 
       out_.begin(fmt::kTagRow);
       out_.u32(slot.page);
@@ -485,9 +496,9 @@ class Reader {
         }
         std::span<const unsigned char> bytes = stored;
         if (way[i] == ValueWay::Memo) {
-          if (auto bad = rd::readLongValue(source, layout_, stored, longValue))
-            return damaged(*bad + " (\"" + columns[i].name + "\", row " + std::to_string(slot.slot) + " on page " +
-                           std::to_string(slot.page) + " of " + what + ")");
+          if (const quadloc::Outcome<void> bad = rd::readLongValue(source, layout_, stored, longValue); !bad.ok())
+            return damaged(bad.refusal().detail + " (\"" + columns[i].name + "\", row " + std::to_string(slot.slot) +
+                           " on page " + std::to_string(slot.page) + " of " + what + ")");
           bytes = longValue;
         } else if (static_cast<int>(bytes.size()) > columns[i].size) {
           return damaged("a value of \"" + columns[i].name + "\" in " + what + " is longer than its field");
@@ -495,9 +506,9 @@ class Reader {
         text.clear();
         if (layout_.jet3) {
           text = file.textFromCodePage(bytes.data(), bytes.size());
-        } else if (auto bad = rd::jet4TextToUtf8(bytes, text)) {
-          return damaged(*bad + " (\"" + columns[i].name + "\", row " + std::to_string(slot.slot) + " on page " +
-                         std::to_string(slot.page) + " of " + what + ")");
+        } else if (const quadloc::Outcome<void> bad = rd::jet4TextToUtf8(bytes, text); !bad.ok()) {
+          return damaged(bad.refusal().detail + " (\"" + columns[i].name + "\", row " + std::to_string(slot.slot) +
+                         " on page " + std::to_string(slot.page) + " of " + what + ")");
         }
         // Decoded by iconv from UTF-16 or the code page: UTF-8 already.
         out_.u8(fmt::kValueText);
@@ -528,10 +539,11 @@ class Reader {
     for (std::size_t k = 0; k < checked.size(); ++k) {
       const bool sameIndex = plan.ordered && !plan.equal && checked[k].shape.rootPage == indexes[plan.index].rootPage &&
                              checked[k].columns == plan.keyColumns;
-      if (auto bad =
+      if (const quadloc::Outcome<void> bad =
               rd::checkIndex(source, layout_, tdef, checked[k].shape, layout.rows, keys[k], what,
-                             sameIndex ? std::span<const std::uint32_t>(order) : std::span<const std::uint32_t>()))
-        return damaged(*bad);
+                             sameIndex ? std::span<const std::uint32_t>(order) : std::span<const std::uint32_t>());
+          !bad.ok())
+        return damaged(bad.refusal());
     }
 
     // Whatever libmdb said along the way means it did not read everything

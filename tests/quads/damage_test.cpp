@@ -33,7 +33,7 @@ using namespace test::damage;
 /// The real region's quads, written as quadsdb writes them.
 struct Region {
   Bytes bytes;
-  jet::BuildOutcome built;
+  jet::BuiltDatabase built;
   std::vector<jet::QuadRow> rows;
 };
 
@@ -44,9 +44,11 @@ const Region* region() {
     const Bytes text = test::readBytes(csv);
     jet::QuadsCsv parsed = jet::readQuadsCsv(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     if (!parsed.problems.empty()) return nullptr;
+    jet::BuildOutcome built = jet::buildQuadsDatabase(parsed.rows, jet::BuildOptions{45658.0});
+    if (!built.ok()) return nullptr;
     auto* r = new Region;
     r->rows = std::move(parsed.rows);
-    r->built = jet::buildQuadsDatabase(r->rows, jet::BuildOptions{45658.0});
+    r->built = std::move(built.value());
     r->bytes.assign(r->built.bytes.begin(), r->built.bytes.end());
     return r;
   }();
@@ -56,7 +58,6 @@ const Region* region() {
 TEST(Damage, everyCaseIsToldAndNoneGivesAWrongOrMissingName) {
   const Region* r = region();
   ASSERT_NE(r, nullptr) << "the region's list " << test::regionCsv() << " does not read";
-  ASSERT_TRUE(r->built.ok) << r->built.error;
   ASSERT_EQ(r->built.places.front().page, kFirstDataPage);
   ASSERT_GT(r->built.dataPages, 1u);
 
@@ -89,8 +90,8 @@ void writeQuads(const fs::path& file, const std::vector<jet::QuadRow>& rows,
   jet::BuildOptions options{45658.0};
   options.nameField = field;
   const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, options);
-  ASSERT_TRUE(built.ok) << built.error;
-  test::writeBytes(file, Bytes(built.bytes.begin(), built.bytes.end()));
+  ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
+  test::writeBytes(file, Bytes(built.value().bytes.begin(), built.value().bytes.end()));
 }
 
 TEST(Damage, namesKeepEveryCharacterTheyHold) {

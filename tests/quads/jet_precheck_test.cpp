@@ -65,6 +65,14 @@ Bytes block(const std::vector<Bytes>& chunks) {
   return b;
 }
 
+/// What the check found: nothing, or its finding, which is a damaged
+/// property block's.
+std::optional<std::string> findingOf(const Outcome<void>& checked) {
+  if (checked.ok()) return std::nullopt;
+  EXPECT_EQ(checked.refusal().code, RefusalCode::JetBadPropertyBlock);
+  return checked.refusal().detail;
+}
+
 TEST(JetPrecheck, propertyBlocksAreWalkedAsLibmdbWalksThem) {
   const Bytes longValue = value(0x04, 0, {1, 0, 0, 0});
   const Bytes textValue = value(0x0A, 1, {'x', 0});
@@ -91,12 +99,13 @@ TEST(JetPrecheck, propertyBlocksAreWalkedAsLibmdbWalksThem) {
        block({chunk(0x80, names()), chunk(0x00, props({value(0x04, 0, {1, 0})}))}),
        "a property value is shorter than its type"},
   };
-  for (const Case& c : cases) EXPECT_EQ(checkPropertyBlock(c.block, 4096), c.problem) << c.label;
+  for (const Case& c : cases) EXPECT_EQ(findingOf(checkPropertyBlock(c.block, 4096)), c.problem) << c.label;
 
   // A date is read from libmdb's page buffer at its offset in the chunk.
   const Bytes dated = block({chunk(0x80, names()), chunk(0x00, props({value(0x08, 0, Bytes(8, 0))}))});
-  EXPECT_EQ(checkPropertyBlock(dated, 4096), std::nullopt);
-  EXPECT_EQ(checkPropertyBlock(dated, 16), std::optional<std::string>("a property value lies beyond a page"));
+  EXPECT_EQ(findingOf(checkPropertyBlock(dated, 4096)), std::nullopt);
+  EXPECT_EQ(findingOf(checkPropertyBlock(dated, 16)),
+            std::optional<std::string>("a property value lies beyond a page"));
 }
 
 }  // namespace

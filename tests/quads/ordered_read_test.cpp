@@ -60,9 +60,12 @@ fs::path mixedQuads(const TempDir& dir) {
   rows.push_back({INT_MAX, u"highest"});
   rows.push_back({std::nullopt, u"no code again"});
   const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, jet::BuildOptions{45658.0});
-  EXPECT_TRUE(built.ok) << built.error;
   const fs::path file = dir / "quads.mdb";
-  test::writeBytes(file, built.bytes);
+  if (!built.ok()) {
+    ADD_FAILURE() << refusalText(built.refusal());
+    return file;
+  }
+  test::writeBytes(file, built.value().bytes);
   return file;
 }
 

@@ -222,8 +222,8 @@ void writeQuads(const fs::path& file, const std::vector<jet::QuadRow>& rows, boo
   jet::BuildOptions options{45658.0};
   options.cellIdField = cellIdField;
   const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, options);
-  ASSERT_TRUE(built.ok) << built.error;
-  std::vector<unsigned char> bytes(built.bytes.begin(), built.bytes.end());
+  ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
+  std::vector<unsigned char> bytes(built.value().bytes.begin(), built.value().bytes.end());
   test::writeBytes(file, bytes);
 }
 
@@ -249,9 +249,9 @@ TEST(QuadLookup, aCellIdFieldIsIgnored) {
     jet::BuildOptions options{45658.0, c.nameField};
     options.cellIdField = true;
     const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, options);
-    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
     const fs::path file = dir / "Quads2.Mdb";
-    test::writeBytes(file, std::vector<unsigned char>(built.bytes.begin(), built.bytes.end()));
+    test::writeBytes(file, std::vector<unsigned char>(built.value().bytes.begin(), built.value().bytes.end()));
     const QuadLookupOutcome fifth = lookup(500, file);
     ASSERT_TRUE(fifth.ok()) << fifth.message();
     EXPECT_EQ(fifth.names(), (std::vector<std::string>{"Fifth A", "Fifth B"}));

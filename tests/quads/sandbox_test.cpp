@@ -57,9 +57,9 @@ class Attempt {
 fs::path quadsDatabase(const TempDir& dir) {
   const std::vector<jet::QuadRow> rows = {{329, u"Jackson Summit"}, {330, u"Sabinsville"}, {1015, u"Tioga"}};
   const jet::BuildOutcome built = jet::buildQuadsDatabase(rows, jet::BuildOptions{45658.0});
-  EXPECT_TRUE(built.ok) << built.error;
+  EXPECT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
   const fs::path file = dir / "Quads2.Mdb";
-  test::writeBytes(file, std::vector<unsigned char>(built.bytes.begin(), built.bytes.end()));
+  test::writeBytes(file, std::vector<unsigned char>(built.value().bytes.begin(), built.value().bytes.end()));
   return file;
 }
 

@@ -38,12 +38,13 @@ TEST(TextValue, jet4TextIsDecodedWhole) {
   // clang-format on
   for (const Case& c : cases) {
     std::string out;
-    const auto problem = jet4TextToUtf8(c.stored, out);
+    const Outcome<void> decoded = jet4TextToUtf8(c.stored, out);
     if (c.text) {
-      EXPECT_FALSE(problem) << c.label << ": " << *problem;
+      EXPECT_TRUE(decoded.ok()) << c.label << ": " << decoded.refusal().detail;
       EXPECT_EQ(out, *c.text) << c.label;
     } else {
-      EXPECT_TRUE(problem) << c.label << " decoded as " << out;
+      ASSERT_FALSE(decoded.ok()) << c.label << " decoded as " << out;
+      EXPECT_EQ(decoded.refusal().code, RefusalCode::JetBadText) << c.label;
     }
   }
 }
@@ -124,12 +125,13 @@ TEST(TextValue, longValuesAreFollowedWholeOrRefused) {
   // clang-format on
   for (const Case& c : cases) {
     Bytes out;
-    const auto problem = readLongValue(file, layout, c.value, out);
+    const Outcome<void> read = readLongValue(file, layout, c.value, out);
     if (c.data) {
-      EXPECT_FALSE(problem) << c.label << ": " << *problem;
+      EXPECT_TRUE(read.ok()) << c.label << ": " << read.refusal().detail;
       EXPECT_EQ(out, *c.data) << c.label;
     } else {
-      EXPECT_TRUE(problem) << c.label;
+      ASSERT_FALSE(read.ok()) << c.label;
+      EXPECT_EQ(read.refusal().code, RefusalCode::JetBadLongValue) << c.label;
     }
   }
 }

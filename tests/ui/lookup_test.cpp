@@ -299,10 +299,11 @@ void LookupTest::form8ShowsTheNameAsStored() {
   const std::u16string name = u"Nul\0Byte\tTab\x1b[1m"s;
   const std::vector<quadloc::jet::QuadRow> rows{{329, name}};
   const quadloc::jet::BuildOutcome built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
-  QVERIFY2(built.ok, built.error.c_str());
+  QVERIFY2(built.ok(), built.ok() ? "" : quadloc::refusalText(built.refusal()).c_str());
   QFile out(path);
   QVERIFY(out.open(QIODevice::WriteOnly));
-  out.write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<qsizetype>(built.bytes.size()));
+  out.write(reinterpret_cast<const char*>(built.value().bytes.data()),
+            static_cast<qsizetype>(built.value().bytes.size()));
   out.close();
   useDatabase(path);
   QVERIFY(convert(kJacksonSummit));

@@ -208,9 +208,9 @@ inline bool mapTable(std::span<const unsigned char> file, const rd::PageSource& 
     return false;
   };
   const std::string what = "table \"" + t.name + "\"";
-  const rd::TableDefinitionRead read = rd::readTableDefinition(src, layout, first);
-  if (read.problem) return fail(*read.problem);
-  const rd::TableDefinition& d = read.definition;
+  const Outcome<rd::TableDefinition> read = rd::readTableDefinition(src, layout, first);
+  if (!read.ok()) return fail(read.refusal().detail);
+  const rd::TableDefinition& d = read.value();
   t.definitionPage = first;
   t.definitionPages = d.pages;
   t.rowCountAt = d.rowCountAt;
@@ -240,7 +240,9 @@ inline bool mapTable(std::span<const unsigned char> file, const rd::PageSource& 
 
   if (t.usageMapPointerAt == npos) return fail("the usage map pointer of " + what + " is split");
   rd::UsageMapShape usage;
-  if (auto bad = rd::readUsageMap(src, layout, rd::le32(file, t.usageMapPointerAt), what, usage)) return fail(*bad);
+  if (const Outcome<void> map = rd::readUsageMap(src, layout, rd::le32(file, t.usageMapPointerAt), what, usage);
+      !map.ok())
+    return fail(map.refusal().detail);
   const std::size_t mapBase = static_cast<std::size_t>(usage.page) * layout.pageSize;
   t.usage.row = {mapBase + usage.start, mapBase + usage.end};
   t.usage.type = usage.type;
@@ -249,9 +251,9 @@ inline bool mapTable(std::span<const unsigned char> file, const rd::PageSource& 
   const std::set<std::uint32_t> owned(usage.pages.begin(), usage.pages.end());
   t.usage.pages.assign(owned.begin(), owned.end());
 
-  const rd::TablePagesCheck pages = rd::checkTablePages(src, layout, first, what);
-  if (pages.problem) return fail(*pages.problem);
-  t.dataPages = pages.pages.dataPages;
+  const Outcome<rd::TablePages> pages = rd::checkTablePages(src, layout, first, what);
+  if (!pages.ok()) return fail(pages.refusal().detail);
+  t.dataPages = pages.value().dataPages;
   std::vector<rd::ColumnShape> shapes;
   unsigned varColumns = 0;
   for (const Column& c : t.columns) {
@@ -261,10 +263,12 @@ inline bool mapTable(std::span<const unsigned char> file, const rd::PageSource& 
   }
   std::vector<rd::ValueSpan> values;
   rd::RowParts parts;
-  for (const rd::RowSlot& r : pages.pages.rows) {
+  for (const rd::RowSlot& r : pages.value().rows) {
     const std::size_t base = static_cast<std::size_t>(r.page) * layout.pageSize;
-    if (auto bad = rd::crackRow(src.page(r.page), layout, r, shapes, varColumns, values, what, &parts))
-      return fail(*bad);
+    if (const Outcome<void> cracked =
+            rd::crackRow(src.page(r.page), layout, r, shapes, varColumns, values, what, &parts);
+        !cracked.ok())
+      return fail(cracked.refusal().detail);
     // A moved row is mapped at the slot that points to it, with its bytes
     // where it went, as a scan of the slots reaches it.
     Row row;

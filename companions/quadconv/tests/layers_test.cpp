@@ -679,8 +679,8 @@ TEST(GridLayer, AnyNameKeepsTheLayersWellFormed) {
       {430, u"\u0391\u03B8\u03AE\u03BD\u03B1 \u6771\u4EAC"},
   };
   const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
-  ASSERT_TRUE(built.ok) << built.error;
-  TempFile mdb(".mdb", std::string(built.bytes.begin(), built.bytes.end()));
+  ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
+  TempFile mdb(".mdb", std::string(built.value().bytes.begin(), built.value().bytes.end()));
 
   const RunResult kml = runInProcess({"--quads", mdb.path(), "grid", "--named", "--format", "kml"});
   ASSERT_EQ(kml.exit, 0) << kml.err;

@@ -62,14 +62,15 @@ class QuadsDatabase : public ::testing::Test {
     };
     // clang-format on
     const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
-    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
     char name[] = "/tmp/quadconv-quads-XXXXXX";
     const int fd = mkstemp(name);
     ASSERT_GE(fd, 0);
     close(fd);
     path_ = name;
     std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<std::streamsize>(built.bytes.size()));
+        .write(reinterpret_cast<const char*>(built.value().bytes.data()),
+               static_cast<std::streamsize>(built.value().bytes.size()));
   }
   void TearDown() override { std::remove(path_.c_str()); }
   std::string path_;
@@ -188,14 +189,15 @@ class NamesDatabase : public ::testing::Test {
       rows.push_back({kFirstCode + static_cast<int>(i), storedNames()[i].stored});
     rows.push_back({kNulCode, std::u16string(u"Nul\0Byte", 8)});
     const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
-    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
     char name[] = "/tmp/quadconv-names-XXXXXX";
     const int fd = mkstemp(name);
     ASSERT_GE(fd, 0);
     close(fd);
     path_ = name;
     std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<std::streamsize>(built.bytes.size()));
+        .write(reinterpret_cast<const char*>(built.value().bytes.data()),
+               static_cast<std::streamsize>(built.value().bytes.size()));
   }
   void TearDown() override { std::remove(path_.c_str()); }
 

@@ -439,11 +439,12 @@ TEST(IndexTree, ThreeLevelsListRowsInIndexOrder) {
     rows.push_back(r);
   }
   const auto built = quadloc::jet::buildQuadsDatabase(rows, {});
-  ASSERT_TRUE(built.ok) << built.error;
+  ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
   const std::string path = ::testing::TempDir() + "quadsdb-three-levels.mdb";
   {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<std::streamsize>(built.bytes.size()));
+    out.write(reinterpret_cast<const char*>(built.value().bytes.data()),
+              static_cast<std::streamsize>(built.value().bytes.size()));
   }
   EXPECT_EQ(expectIndexInScanOrder(path), 3);
   fs::remove(path);
@@ -480,16 +481,18 @@ TEST(CellIdField, StoredOnlyWhenAskedAndRefusedWhenTooLong) {
   const auto plain = quadloc::jet::buildQuadsDatabase(rows, {});
   const auto withField = quadloc::jet::buildQuadsDatabase(rows, with);
   const auto noId = quadloc::jet::buildQuadsDatabase(std::vector<QuadRow>{{329, u"Jackson Summit"}}, {});
-  ASSERT_TRUE(plain.ok && withField.ok && noId.ok);
-  EXPECT_EQ(plain.bytes, noId.bytes) << "a cell id without the field is not stored";
-  EXPECT_NE(withField.bytes, plain.bytes);
+  ASSERT_TRUE(plain.ok() && withField.ok() && noId.ok());
+  EXPECT_EQ(plain.value().bytes, noId.value().bytes) << "a cell id without the field is not stored";
+  EXPECT_NE(withField.value().bytes, plain.value().bytes);
 
   const auto tooLong = quadloc::jet::buildQuadsDatabase(std::vector<QuadRow>{{1, u"A", u"42080-B12"}}, with);
-  EXPECT_FALSE(tooLong.ok);
-  EXPECT_EQ(tooLong.error, "row 1: USGS cell id longer than 8 characters");
+  ASSERT_FALSE(tooLong.ok());
+  EXPECT_EQ(tooLong.refusal().code, quadloc::RefusalCode::WriterCellIdTooLong);
+  EXPECT_EQ(quadloc::refusalText(tooLong.refusal()), "row 1: USGS cell id longer than 8 characters");
   const auto surrogate = quadloc::jet::buildQuadsDatabase(std::vector<QuadRow>{{1, u"A", u"\xD800"}}, with);
-  EXPECT_FALSE(surrogate.ok);
-  EXPECT_EQ(surrogate.error, "row 1: USGS cell id has a character beyond U+FFFF");
+  ASSERT_FALSE(surrogate.ok());
+  EXPECT_EQ(surrogate.refusal().code, quadloc::RefusalCode::WriterCellIdBeyondBmp);
+  EXPECT_EQ(quadloc::refusalText(surrogate.refusal()), "row 1: USGS cell id has a character beyond U+FFFF");
 }
 
 INSTANTIATE_TEST_SUITE_P(Quads, ReadBack, ::testing::ValuesIn(fixtures()),

@@ -30,14 +30,14 @@ std::string textAt(const std::vector<unsigned char>& b, jet::Span s, bool jet3) 
 TEST(JetStructure, placesEveryRowValueAndIndexEntryWhereTheWriterPutThem) {
   constexpr std::size_t n = 700;
   const quadloc::jet::BuildOutcome built = quadsFile(n);
-  ASSERT_TRUE(built.ok) << built.error;
+  ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
   const std::vector<unsigned char> b = bytesOf(built);
   const jet::FileStructure s = jet::mapStructure(b, "quads");  // names compare without case
   ASSERT_TRUE(s.ok) << s.problem;
   const jet::Table& t = s.table;
-  ASSERT_GT(built.dataPages, 3u);
-  EXPECT_EQ(t.dataPages.size(), built.dataPages);
-  EXPECT_EQ(t.realIndexes.at(0).firstPage, built.indexRootPage);
+  ASSERT_GT(built.value().dataPages, 3u);
+  EXPECT_EQ(t.dataPages.size(), built.value().dataPages);
+  EXPECT_EQ(t.realIndexes.at(0).firstPage, built.value().indexRootPage);
   ASSERT_EQ(t.rows.size(), n);
   const std::size_t code = t.columnIndex("Code"), name = t.columnIndex("Quadrangle");
   ASSERT_NE(code, jet::npos);
@@ -47,7 +47,7 @@ TEST(JetStructure, placesEveryRowValueAndIndexEntryWhereTheWriterPutThem) {
   for (const jet::Row& r : t.rows) byPlace[{r.page, r.slot}] = &r;
   std::size_t texts = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto it = byPlace.find({built.places[i].page, built.places[i].row});
+    const auto it = byPlace.find({built.value().places[i].page, built.value().places[i].row});
     ASSERT_NE(it, byPlace.end()) << "row " << i;
     const jet::Row& r = *it->second;
     EXPECT_EQ(r.present[code], i != 7) << "row " << i;

@@ -29,8 +29,11 @@ inline quadloc::jet::BuildOutcome quadsFile(std::size_t n) {
   return quadloc::jet::buildQuadsDatabase(rows, {45000.0});
 }
 
+/// The file \p b holds; none when it could not be made (which the tests
+/// that need one assert first).
 inline std::vector<unsigned char> bytesOf(const quadloc::jet::BuildOutcome& b) {
-  return {b.bytes.begin(), b.bytes.end()};
+  if (!b.ok()) return {};
+  return {b.value().bytes.begin(), b.value().bytes.end()};
 }
 
 inline std::vector<unsigned char> readBytes(const std::string& path) {
