@@ -42,34 +42,35 @@ std::string firstLine(const std::string& text) {
 /// The kind of an error the reader reports.  Its codes belong to its
 /// output format, numbered for good; its wrong use and its own shortages
 /// are failures of the reader as a whole.
-DbErrorKind fromReader(reader_format::ReaderErrorKind kind) {
+RefusalCode fromReader(reader_format::ReaderErrorKind kind) {
   using K = reader_format::ReaderErrorKind;
   switch (kind) {
-    case K::FileMissing: return DbErrorKind::FileMissing;
-    case K::NoWorkingFolder: return DbErrorKind::WorkingFolderGone;
-    case K::NotReadable: return DbErrorKind::NotReadable;
-    case K::Changing: return DbErrorKind::FileChanging;
-    case K::FileTooLarge: return DbErrorKind::FileTooLarge;
-    case K::NotJetFile: return DbErrorKind::NotJetFile;
-    case K::Damaged: return DbErrorKind::Damaged;
-    case K::TableMissing: return DbErrorKind::TableMissing;
+    case K::FileMissing: return RefusalCode::FileMissing;
+    case K::NoWorkingFolder: return RefusalCode::WorkingFolderGone;
+    case K::NotReadable: return RefusalCode::NotReadable;
+    case K::Changing: return RefusalCode::FileChanging;
+    case K::FileTooLarge: return RefusalCode::FileTooLarge;
+    case K::NotJetFile: return RefusalCode::NotJetFile;
+    case K::Damaged: return RefusalCode::Damaged;
+    case K::TableMissing: return RefusalCode::TableMissing;
     case K::Usage:
     case K::Internal: break;
   }
-  return DbErrorKind::ReaderFailed;
+  return RefusalCode::ReaderFailed;
 }
 
 }  // namespace
 
-DbResult<std::size_t> findIndex(const std::vector<IndexInfo>& indexes, const std::vector<ColumnInfo>& columns,
-                                std::string_view name) {
+Outcome<std::size_t> findIndex(const std::vector<IndexInfo>& indexes, const std::vector<ColumnInfo>& columns,
+                               std::string_view name) {
   const auto it =
       std::find_if(indexes.begin(), indexes.end(), [&](const IndexInfo& i) { return jet::sameName(i.name, name); });
-  if (it == indexes.end()) return DbError{DbErrorKind::IndexMissing, std::string(name)};
+  if (it == indexes.end()) return Refusal{RefusalCode::IndexMissing, kNoField, std::string(name)};
   // A foreign-key stub has no keys of its own; it cannot order anything.
-  if (it->keys.empty()) return DbError{DbErrorKind::IndexNotSupported, it->name};
+  if (it->keys.empty()) return Refusal{RefusalCode::IndexNotSupported, kNoField, it->name};
   for (const IndexKeyInfo& key : it->keys)
-    if (!columns[key.column].integer) return DbError{DbErrorKind::IndexNotSupported, columns[key.column].name};
+    if (!columns[key.column].integer)
+      return Refusal{RefusalCode::IndexNotSupported, kNoField, columns[key.column].name};
   return static_cast<std::size_t>(it - indexes.begin());
 }
 
@@ -85,9 +86,9 @@ Recordset::Recordset(TableData data, std::vector<ReaderNotice> notices)
   std::iota(order_.begin(), order_.end(), 0u);
 }
 
-DbStatus Recordset::setIndex(std::string_view name) {
-  const DbResult<std::size_t> found = findIndex(data_.indexes(), data_.columns(), name);
-  if (!found.ok()) return found.error();
+Outcome<void> Recordset::setIndex(std::string_view name) {
+  const Outcome<std::size_t> found = findIndex(data_.indexes(), data_.columns(), name);
+  if (!found.ok()) return found.refusal();
   const IndexInfo& index = data_.indexes()[found.value()];
   std::vector<std::uint32_t> order(data_.rowCount());
   std::iota(order.begin(), order.end(), 0u);
@@ -108,13 +109,13 @@ DbStatus Recordset::setIndex(std::string_view name) {
   current_ = found.value();
   indexName_ = index.name;
   position_ = 0;
-  return DbStatus::success();
+  return Outcome<void>::success();
 }
 
-DbResult<ValueView> Recordset::field(std::string_view name) const {
+Outcome<ValueView> Recordset::field(std::string_view name) const {
   const std::optional<std::size_t> at = findColumn(data_.columns(), name);
-  if (!at) return DbError{DbErrorKind::FieldMissing, std::string(name)};
-  if (eof()) return DbError{DbErrorKind::NoCurrentRecord, {}};
+  if (!at) return Refusal{RefusalCode::FieldMissing, kNoField, std::string(name)};
+  if (eof()) return Refusal{RefusalCode::NoCurrentRecord};
   return data_.value(order_[position_], *at);
 }
 
@@ -127,21 +128,21 @@ const ColumnInfo* Recordset::column(std::string_view name) const noexcept {
 
 std::string fieldTypeName(std::uint8_t type) { return reader_format::fieldTypeName(type); }
 
-DbStatus Recordset::moveNext() {
-  if (eof()) return DbStatus::failed(DbErrorKind::NoCurrentRecord);
+Outcome<void> Recordset::moveNext() {
+  if (eof()) return Outcome<void>::refused(RefusalCode::NoCurrentRecord);
   ++position_;
-  return DbStatus::success();
+  return Outcome<void>::success();
 }
 
-DbStatus Recordset::seek(SeekComparison comparison, std::int32_t key) {
-  if (current_ == kNoIndex) return DbStatus::failed(DbErrorKind::NoCurrentIndex);
+Outcome<void> Recordset::seek(SeekComparison comparison, std::int32_t key) {
+  if (current_ == kNoIndex) return Outcome<void>::refused(RefusalCode::NoCurrentIndex);
   (void)comparison;  // only Equal exists
   const std::optional<RowOrder>& read = data_.order();
   const bool oneKey = read && read->equal;
   if (oneKey && (current_ != read->index || key != read->key))
-    return DbStatus::failed(DbErrorKind::IndexNotSupported, "the records read are those of " +
-                                                                data_.columns()[read->column].name + " " +
-                                                                std::to_string(read->key) + " alone");
+    return Outcome<void>::refused(RefusalCode::IndexNotSupported, "the records read are those of " +
+                                                                      data_.columns()[read->column].name + " " +
+                                                                      std::to_string(read->key) + " alone");
   const IndexKeyInfo first = data_.indexes()[current_].keys.front();
   const ValueView wanted{ValueKind::Integer, key, {}};
   // order_ is sorted by the first key column, so the matches are one run.
@@ -151,11 +152,11 @@ DbStatus Recordset::seek(SeekComparison comparison, std::int32_t key) {
   const bool found = at != order_.end() && compareKey(data_.value(*at, first.column), wanted, first.descending) == 0;
   noMatch_ = oneKey ? !read->seekFound : !found;
   position_ = found ? static_cast<std::size_t>(at - order_.begin()) : order_.size();
-  return DbStatus::success();
+  return Outcome<void>::success();
 }
 
-DbResult<ParsedOutput> Database::read(std::string_view table, const ReadRequest& request,
-                                      ReaderOutputParser& parser) const {
+Outcome<ParsedOutput> Database::read(std::string_view table, const ReadRequest& request,
+                                     ReaderOutputParser& parser) const {
   const std::string reader = settings_.readerPath.empty() ? readerBesideProgram() : settings_.readerPath;
   std::vector<std::string> args{path_, std::string(table)};
   if (!request.order.empty()) {
@@ -166,42 +167,44 @@ DbResult<ParsedOutput> Database::read(std::string_view table, const ReadRequest&
                                    [&](std::span<const unsigned char> piece) { parser.feed(piece); });
   switch (run.end) {
     case RunEnd::NotStarted:
-      return DbError{DbErrorKind::ReaderNotStarted, reader.empty() ? run.problem : reader + ": " + run.problem};
+      return Refusal{RefusalCode::ReaderNotStarted, kNoField,
+                     reader.empty() ? run.problem : reader + ": " + run.problem};
     case RunEnd::TimedOut: {
       const auto ms = settings_.limits.timeLimit.count();
       const std::string limit = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
-      return DbError{DbErrorKind::ReaderTimedOut, "it did not finish within " + limit};
+      return Refusal{RefusalCode::ReaderTimedOut, kNoField, "it did not finish within " + limit};
     }
     case RunEnd::OutputTooLarge:
-      return DbError{DbErrorKind::TableTooLarge, "more than " + std::to_string(settings_.limits.maxOutputBytes >> 20) +
-                                                     " MiB of data, the reader's limit"};
+      return Refusal{
+          RefusalCode::TableTooLarge, kNoField,
+          "more than " + std::to_string(settings_.limits.maxOutputBytes >> 20) + " MiB of data, the reader's limit"};
     case RunEnd::Signalled: {
       // A reader its sandbox stopped (SIGSYS: a system call the filter does
       // not allow) crashed like any other: the file made it do what reading
       // a file never needs.
       std::string detail = signalName(run.signal);
       if (const std::string said = firstLine(run.errorOutput); !said.empty()) detail += "; " + said;
-      return DbError{DbErrorKind::ReaderCrashed, detail};
+      return Refusal{RefusalCode::ReaderCrashed, kNoField, detail};
     }
     case RunEnd::Exited: break;
   }
 
   ParsedOutput parsed = parser.finish();
   switch (parsed.status()) {
-    case ParsedOutput::Status::ReaderError: return DbError{fromReader(parsed.errorKind()), parsed.detail()};
+    case ParsedOutput::Status::ReaderError: return Refusal{fromReader(parsed.errorKind()), kNoField, parsed.detail()};
     case ParsedOutput::Status::Table:
       if (run.exitCode != 0)
-        return DbError{DbErrorKind::ReaderFailed, "it exited with status " + std::to_string(run.exitCode)};
+        return Refusal{RefusalCode::ReaderFailed, kNoField, "it exited with status " + std::to_string(run.exitCode)};
       return parsed;
-    case ParsedOutput::Status::TooLarge: return DbError{DbErrorKind::TableTooLarge, parsed.detail()};
+    case ParsedOutput::Status::TooLarge: return Refusal{RefusalCode::TableTooLarge, kNoField, parsed.detail()};
     case ParsedOutput::Status::Malformed: break;
   }
   if (run.exitCode != 0) {
     std::string detail = "it exited with status " + std::to_string(run.exitCode);
     if (const std::string said = firstLine(run.errorOutput); !said.empty()) detail += "; " + said;
-    return DbError{DbErrorKind::ReaderFailed, detail};
+    return Refusal{RefusalCode::ReaderFailed, kNoField, detail};
   }
-  return DbError{DbErrorKind::ReaderBadOutput, parsed.detail()};
+  return Refusal{RefusalCode::ReaderBadOutput, kNoField, parsed.detail()};
 }
 
 namespace {
@@ -216,37 +219,37 @@ ParseLimits parseLimitsOf(const EngineSettings& settings) {
 
 }  // namespace
 
-DbStatus readAsAsked(const TableData& head, const ReadRequest& request) {
-  if (request.order.empty() || head.order()) return DbStatus::success();
-  if (!findIndex(head.indexes(), head.columns(), request.order).ok()) return DbStatus::success();
+Outcome<void> readAsAsked(const TableData& head, const ReadRequest& request) {
+  if (request.order.empty() || head.order()) return Outcome<void>::success();
+  if (!findIndex(head.indexes(), head.columns(), request.order).ok()) return Outcome<void>::success();
   if (request.equal) {
     const std::optional<std::size_t> field = findColumn(head.columns(), request.field);
-    if (!field || !head.columns()[*field].integer) return DbStatus::success();
+    if (!field || !head.columns()[*field].integer) return Outcome<void>::success();
   }
-  return DbStatus::failed(DbErrorKind::ReaderBadOutput, "the rows did not come in the order asked for");
+  return Outcome<void>::refused(RefusalCode::ReaderBadOutput, "the rows did not come in the order asked for");
 }
 
-DbResult<Recordset> Database::openRecordset(std::string_view table, RecordsetType type,
-                                            const ReadRequest& request) const {
+Outcome<Recordset> Database::openRecordset(std::string_view table, RecordsetType type,
+                                           const ReadRequest& request) const {
   (void)type;  // only Table exists
   ReaderOutputParser parser(parseLimitsOf(settings_));
-  DbResult<ParsedOutput> parsed = read(table, request, parser);
-  if (!parsed.ok()) return parsed.error();
+  Outcome<ParsedOutput> parsed = read(table, request, parser);
+  if (!parsed.ok()) return parsed.refusal();
   return Recordset(parsed.value().takeData(), parsed.value().takeNotices());
 }
 
-DbStatus Database::readRows(std::string_view table, const ReadRequest& request, RowSink& sink) const {
+Outcome<void> Database::readRows(std::string_view table, const ReadRequest& request, RowSink& sink) const {
   ParseLimits limits = parseLimitsOf(settings_);
   // Nothing is kept of the rows here: the sink keeps what it keeps.
   limits.maxValues = std::numeric_limits<std::size_t>::max();
   ReaderOutputParser parser(limits, &sink);
-  DbResult<ParsedOutput> parsed = read(table, request, parser);
-  if (!parsed.ok()) return parsed.error();
-  return DbStatus::success();
+  Outcome<ParsedOutput> parsed = read(table, request, parser);
+  if (!parsed.ok()) return parsed.refusal();
+  return Outcome<void>::success();
 }
 
-DbResult<Database> Workspace::openDatabase(const std::string& path) const {
-  if (path.empty()) return DbError{DbErrorKind::FileMissing, {}};
+Outcome<Database> Workspace::openDatabase(const std::string& path) const {
+  if (path.empty()) return Refusal{RefusalCode::FileMissing};
   // A relative path is followed from the working folder, here and in the
   // reader (which starts in the same folder), however deep that folder is.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -255,10 +258,10 @@ DbResult<Database> Workspace::openDatabase(const std::string& path) const {
     if (e == ENOENT || e == ENOTDIR) {
       struct stat here {};
       if (path.front() != '/' && ::stat(".", &here) == 0 && here.st_nlink == 0)
-        return DbError{DbErrorKind::WorkingFolderGone, {}};
-      return DbError{DbErrorKind::FileMissing, {}};
+        return Refusal{RefusalCode::WorkingFolderGone};
+      return Refusal{RefusalCode::FileMissing};
     }
-    return DbError{DbErrorKind::NotReadable, std::strerror(e)};
+    return Refusal{RefusalCode::NotReadable, kNoField, std::strerror(e)};
   }
   struct stat st {};
   unsigned char head[jetformat::kSignatureBytes] = {};
@@ -269,14 +272,14 @@ DbResult<Database> Workspace::openDatabase(const std::string& path) const {
     if (got < 0) {
       const int e = errno;
       ::close(fd);
-      return DbError{DbErrorKind::NotReadable, std::strerror(e)};
+      return Refusal{RefusalCode::NotReadable, kNoField, std::strerror(e)};
     }
   }
   ::close(fd);
-  if (!regular) return DbError{DbErrorKind::NotReadable, "it is not a regular file"};
-  if (got == 0) return DbError{DbErrorKind::NotJetFile, "the file is empty"};
+  if (!regular) return Refusal{RefusalCode::NotReadable, kNoField, "it is not a regular file"};
+  if (got == 0) return Refusal{RefusalCode::NotJetFile, kNoField, "the file is empty"};
   const bool jet = got == static_cast<ssize_t>(sizeof head) && jetformat::hasJetSignature(head);
-  if (!jet) return DbError{DbErrorKind::NotJetFile, "it does not begin with a Jet database header"};
+  if (!jet) return Refusal{RefusalCode::NotJetFile, kNoField, "it does not begin with a Jet database header"};
   return Database(path, settings_);
 }
 

@@ -16,12 +16,12 @@
 /// whose key columns are whole numbers (Byte, Integer, Long Integer) can be
 /// made current.
 ///
-/// Opening and reading return [[nodiscard]] outcomes (LookupOutcome.hpp);
-/// nothing here throws except std::bad_alloc.
+/// Opening and reading return the project's [[nodiscard]] outcomes
+/// (Outcome.hpp), refused with the codes of the quadrangle database
+/// (Refusal.hpp); nothing here throws except std::bad_alloc.
 
 #include "JetFormatFacts.hpp"
-#include "LookupFailure.hpp"
-#include "LookupOutcome.hpp"
+#include "Outcome.hpp"
 #include "ReaderOutput.hpp"
 #include "ReaderProcess.hpp"
 
@@ -34,14 +34,6 @@
 #include <vector>
 
 namespace quadloc::db {
-
-/// The layer speaks the lookup's one vocabulary (LookupFailure.hpp) and
-/// gives its one outcome record; these are its names for them.
-using DbErrorKind = LookupFailure;
-using DbError = LookupError;
-template <class T>
-using DbResult = LookupOutcome<T>;
-using DbStatus = LookupOutcome<void>;
 
 /// How the engine reaches and bounds its reader.
 struct EngineSettings {
@@ -85,8 +77,8 @@ struct ReadRequest {
 /// \p indexes, if it can order rows: its position, or IndexMissing, or
 /// IndexNotSupported (a foreign-key stub, or a key column that is not a
 /// whole number) with the name or the column's name.
-[[nodiscard]] DbResult<std::size_t> findIndex(const std::vector<IndexInfo>& indexes,
-                                              const std::vector<ColumnInfo>& columns, std::string_view name);
+[[nodiscard]] Outcome<std::size_t> findIndex(const std::vector<IndexInfo>& indexes,
+                                             const std::vector<ColumnInfo>& columns, std::string_view name);
 
 /// Asked for an index's order (\p request), the reader sends the rows in it
 /// whenever that index, and the key's field, can give one, by the rules of
@@ -94,7 +86,7 @@ struct ReadRequest {
 /// the index or the field is for the caller to say.  ReaderBadOutput when
 /// the rows of \p head did not come as asked though they could: a caller
 /// checks this once it has checked the definitions it relies on.
-[[nodiscard]] DbStatus readAsAsked(const TableData& head, const ReadRequest& request);
+[[nodiscard]] Outcome<void> readAsAsked(const TableData& head, const ReadRequest& request);
 
 /// The position of the field named \p name (without regard to ASCII case).
 [[nodiscard]] std::optional<std::size_t> findColumn(const std::vector<ColumnInfo>& columns,
@@ -126,14 +118,14 @@ class Recordset {
 
   /// Makes the index named \p name (compared without regard to ASCII case)
   /// current and moves to the first record in its order.
-  [[nodiscard]] DbStatus setIndex(std::string_view name);
+  [[nodiscard]] Outcome<void> setIndex(std::string_view name);
 
   /// Name of the current index; empty when none is set.
   [[nodiscard]] const std::string& index() const noexcept { return indexName_; }
 
   /// The current record's value of the field named \p name (compared
   /// without regard to ASCII case).  Text views live as long as the recordset.
-  [[nodiscard]] DbResult<ValueView> field(std::string_view name) const;
+  [[nodiscard]] Outcome<ValueView> field(std::string_view name) const;
 
   /// The current record's value of field number \p column (fields()), for a
   /// caller that has found its fields once.  \pre !eof(), column < fields().size()
@@ -146,7 +138,7 @@ class Recordset {
   [[nodiscard]] const ColumnInfo* column(std::string_view name) const noexcept;
 
   /// Moves to the next record in the current order; fails at EOF.
-  [[nodiscard]] DbStatus moveNext();
+  [[nodiscard]] Outcome<void> moveNext();
 
   /// Positions on the first record, in the current index's order, whose
   /// first key column equals \p key.  When there is none, noMatch() becomes
@@ -154,7 +146,7 @@ class Recordset {
   /// read for one key (ReadRequest::equal) holds only that key's records:
   /// it seeks that key alone, on the index it was read in the order of, and
   /// the answer is the reader's, which searched every record.
-  [[nodiscard]] DbStatus seek(SeekComparison comparison, std::int32_t key);
+  [[nodiscard]] Outcome<void> seek(SeekComparison comparison, std::int32_t key);
 
   /// True when the last seek() found no record.
   [[nodiscard]] bool noMatch() const noexcept { return noMatch_; }
@@ -201,13 +193,13 @@ class Database {
   /// Reads table \p table into a table-type recordset positioned on its
   /// first record; with \p request, its rows in an index's order, and
   /// perhaps only those of one key.
-  [[nodiscard]] DbResult<Recordset> openRecordset(std::string_view table, RecordsetType type = RecordsetType::Table,
-                                                  const ReadRequest& request = {}) const;
+  [[nodiscard]] Outcome<Recordset> openRecordset(std::string_view table, RecordsetType type = RecordsetType::Table,
+                                                 const ReadRequest& request = {}) const;
 
   /// Reads table \p table as openRecordset does, but hands each row to
   /// \p sink as it arrives and keeps none: for a caller that keeps only a
   /// part of each.  The outcome is openRecordset's, without the recordset.
-  [[nodiscard]] DbStatus readRows(std::string_view table, const ReadRequest& request, RowSink& sink) const;
+  [[nodiscard]] Outcome<void> readRows(std::string_view table, const ReadRequest& request, RowSink& sink) const;
 
   [[nodiscard]] const std::string& path() const noexcept { return path_; }
 
@@ -215,8 +207,8 @@ class Database {
   friend class Workspace;
   Database(std::string path, EngineSettings settings) : path_(std::move(path)), settings_(std::move(settings)) {}
   /// Runs the reader on \p table, its output fed to \p parser as it comes.
-  [[nodiscard]] DbResult<ParsedOutput> read(std::string_view table, const ReadRequest& request,
-                                            ReaderOutputParser& parser) const;
+  [[nodiscard]] Outcome<ParsedOutput> read(std::string_view table, const ReadRequest& request,
+                                           ReaderOutputParser& parser) const;
   std::string path_;
   EngineSettings settings_;
 };
@@ -229,7 +221,7 @@ class Workspace {
   /// Opens the Jet file at \p path (absolute, or relative to the working
   /// folder) read-only and shared.  Checks that the file exists, can be read
   /// and begins with a Jet header; its tables are read by openRecordset().
-  [[nodiscard]] DbResult<Database> openDatabase(const std::string& path) const;
+  [[nodiscard]] Outcome<Database> openDatabase(const std::string& path) const;
 
   [[nodiscard]] const EngineSettings& settings() const noexcept { return settings_; }
 

@@ -45,25 +45,24 @@ LookupKeyOutcome parseLookupKey(std::string_view text) {
   return static_cast<std::int32_t>(*v);
 }
 
-LookupOutcome<void> checkQuadsFields(const std::vector<db::ColumnInfo>& columns,
-                                     const std::vector<db::IndexInfo>& indexes) {
-  using Failure = LookupOutcome<void>;
+Outcome<void> checkQuadsFields(const std::vector<db::ColumnInfo>& columns, const std::vector<db::IndexInfo>& indexes) {
+  using Failure = Outcome<void>;
   // The fields' values must be what the lookup takes them for, or a date
   // would be shown as a quad's name.  A code of another type is named
   // before its index, whose trouble would only follow from it.
   const std::optional<std::size_t> code = db::findColumn(columns, kCodeField);
   if (code && !columns[*code].integer)
-    return Failure::failed(LookupFailure::CodeFieldType, db::fieldTypeName(columns[*code].type));
-  if (const db::DbResult<std::size_t> index = db::findIndex(indexes, columns, kCodeIndex); !index.ok())
-    return index.error();
+    return Failure::refused(RefusalCode::CodeFieldType, db::fieldTypeName(columns[*code].type));
+  if (const Outcome<std::size_t> index = db::findIndex(indexes, columns, kCodeIndex); !index.ok())
+    return index.refusal();
   // Both fields must exist even when no record would be read, so an empty
   // table without them is reported too.
   const std::optional<std::size_t> name = db::findColumn(columns, kNameField);
-  if (!code) return Failure::failed(LookupFailure::CodeFieldMissing);
-  if (!name) return Failure::failed(LookupFailure::NameFieldMissing);
+  if (!code) return Failure::refused(RefusalCode::CodeFieldMissing);
+  if (!name) return Failure::refused(RefusalCode::NameFieldMissing);
   const std::uint8_t nameType = columns[*name].type;
   if (nameType != db::kTypeText && nameType != db::kTypeMemo)
-    return Failure::failed(LookupFailure::NameFieldType, db::fieldTypeName(nameType));
+    return Failure::refused(RefusalCode::NameFieldType, db::fieldTypeName(nameType));
   return Failure::success();
 }
 
@@ -72,40 +71,39 @@ namespace {
 /// The default workspace (with the caller's engine settings); the database,
 /// read-only and shared; table "Quads" as a table-type recordset, its rows
 /// as \p request asks; its fields checked; "Code" as its current index.
-LookupOutcome<db::Recordset> openQuads(std::string_view databasePath, const db::ReadRequest& request,
-                                       const db::EngineSettings& engine) {
+Outcome<db::Recordset> openQuads(std::string_view databasePath, const db::ReadRequest& request,
+                                 const db::EngineSettings& engine) {
   const db::Workspace workspace(engine);
-  db::DbResult<db::Database> db = workspace.openDatabase(std::string(databasePath));
-  if (!db.ok()) return db.error();
-  db::DbResult<db::Recordset> opened = db.value().openRecordset(kQuadsTable, db::RecordsetType::Table, request);
-  if (!opened.ok()) return opened.error();
+  Outcome<db::Database> db = workspace.openDatabase(std::string(databasePath));
+  if (!db.ok()) return db.refusal();
+  Outcome<db::Recordset> opened = db.value().openRecordset(kQuadsTable, db::RecordsetType::Table, request);
+  if (!opened.ok()) return opened.refusal();
   db::Recordset& rs = opened.value();
-  if (const LookupOutcome<void> fields = checkQuadsFields(rs.fields(), rs.indexes()); !fields.ok())
-    return fields.error();
-  if (const db::DbStatus s = db::readAsAsked(rs.table(), request); !s.ok()) return s.error();
-  if (const db::DbStatus s = rs.setIndex(kCodeIndex); !s.ok()) return s.error();
+  if (const Outcome<void> fields = checkQuadsFields(rs.fields(), rs.indexes()); !fields.ok()) return fields.refusal();
+  if (const Outcome<void> s = db::readAsAsked(rs.table(), request); !s.ok()) return s.refusal();
+  if (const Outcome<void> s = rs.setIndex(kCodeIndex); !s.ok()) return s.refusal();
   return std::move(rs);
 }
 
 }  // namespace
 
-LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, const db::EngineSettings& engine) {
+Outcome<db::Recordset> openQuadsTable(std::string_view databasePath, const db::EngineSettings& engine) {
   return openQuads(databasePath, db::ReadRequest::inOrderOf(std::string(kCodeIndex)), engine);
 }
 
-LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, std::int32_t key,
-                                            const db::EngineSettings& engine) {
+Outcome<db::Recordset> openQuadsTable(std::string_view databasePath, std::int32_t key,
+                                      const db::EngineSettings& engine) {
   return openQuads(databasePath, db::ReadRequest::ofKey(std::string(kCodeIndex), std::string(kCodeField), key), engine);
 }
 
 QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databasePath,
                                        const db::EngineSettings& engine) {
   const std::string path(databasePath);
-  auto failed = [&](const LookupError& e) { return QuadLookupOutcome(e, path); };
+  auto failed = [&](const Refusal& r) { return QuadLookupOutcome(r, path); };
   // 1. and 2.: the workspace, the database, the table and its index; the
   // records of the key alone.
-  LookupOutcome<db::Recordset> opened = openQuadsTable(databasePath, key, engine);
-  if (!opened.ok()) return failed(opened.error());
+  Outcome<db::Recordset> opened = openQuadsTable(databasePath, key, engine);
+  if (!opened.ok()) return failed(opened.refusal());
   db::Recordset& rs = opened.value();
 
   // 3. Scan in index order; every match's name, the last one wins on screen.
@@ -120,11 +118,11 @@ QuadLookupOutcome lookupQuadrangleName(std::int32_t key, std::string_view databa
       if (name.kind == db::ValueKind::Text) found.names.emplace_back(name.text);
       else found.names.emplace_back();
     }
-    if (const db::DbStatus s = rs.moveNext(); !s.ok()) return failed(s.error());
+    if (const Outcome<void> s = rs.moveNext(); !s.ok()) return failed(s.refusal());
   }
 
   // 4. The keyed search.
-  if (const db::DbStatus s = rs.seek(db::SeekComparison::Equal, key); !s.ok()) return failed(s.error());
+  if (const Outcome<void> s = rs.seek(db::SeekComparison::Equal, key); !s.ok()) return failed(s.refusal());
   found.seekFound = !rs.noMatch();
 
   // 5. The recordset and the database are released here.

@@ -7,18 +7,20 @@
 /// The windows use it so (Form15's double-click on its WQ or ZEM line):
 ///
 ///     const LookupKeyOutcome key = parseLookupKey(text of Form15.Text6);
-///     if (!key.ok()) { show messageFor(key.error(), kQuadDatabasePath); return; }
+///     if (!key.ok()) { show messageFor(key.refusal(), kQuadDatabasePath); return; }
 ///     const QuadLookupOutcome found = lookupQuadrangleName(key.value(), kQuadDatabasePath);
 ///     if (!found.ok()) { show found.message(); return; }
 ///     for (const std::string& name : found.names()) { write name into Form8.Text1; show Form8; }
 ///     if (!found.seekFound()) show kNotAValidKvQuad;
 ///
-/// Every failure is a LookupError, worded by messageFor (LookupMessages.hpp).
+/// Every failure is a Refusal of the quadrangle database's codes, worded by
+/// messageFor (LookupMessages.hpp).
 
 #include "JetDatabase.hpp"
 #include "LookupFailure.hpp"
 #include "LookupMessages.hpp"
 #include "LookupOutcome.hpp"
+#include "Outcome.hpp"
 #include "QuadDatabasePath.hpp"
 
 #include <cstdint>
@@ -51,19 +53,19 @@ struct QuadNamesFound {
 };
 
 /// The result of one lookup, with the database's path to word a failure.
-class [[nodiscard]] QuadLookupOutcome : public LookupOutcome<QuadNamesFound> {
+class [[nodiscard]] QuadLookupOutcome : public Outcome<QuadNamesFound> {
  public:
-  QuadLookupOutcome(LookupOutcome<QuadNamesFound> outcome, std::string databasePath)
-      : LookupOutcome<QuadNamesFound>(std::move(outcome)), path_(std::move(databasePath)) {}
+  QuadLookupOutcome(Outcome<QuadNamesFound> outcome, std::string databasePath)
+      : Outcome<QuadNamesFound>(std::move(outcome)), path_(std::move(databasePath)) {}
 
   /// The names found; none when !ok().
   [[nodiscard]] const std::vector<std::string>& names() const noexcept;
   /// Whether the keyed search found the key; false when !ok().
   [[nodiscard]] bool seekFound() const noexcept { return ok() && value().seekFound; }
   /// \pre !ok().  The failure as the user is told it (toldAs).
-  [[nodiscard]] LookupFailure failure() const noexcept { return toldAs(error().kind); }
+  [[nodiscard]] RefusalCode failure() const noexcept { return toldAs(refusal().code); }
   /// \pre !ok().  The full text for the message box.
-  [[nodiscard]] std::string message() const { return messageFor(error(), path_); }
+  [[nodiscard]] std::string message() const { return messageFor(refusal(), path_); }
 
  private:
   std::string path_;
@@ -74,21 +76,21 @@ class [[nodiscard]] QuadLookupOutcome : public LookupOutcome<QuadNamesFound> {
 /// "Code" its index, and checks its two fields: "Code" a whole number,
 /// "Quadrangle" text or memo.  The recordset is on the first record in the
 /// order of "Code"; the reader sends the rows in that order.
-[[nodiscard]] LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath,
-                                                          const db::EngineSettings& engine = {});
+[[nodiscard]] Outcome<db::Recordset> openQuadsTable(std::string_view databasePath,
+                                                    const db::EngineSettings& engine = {});
 
 /// The same, with only the records whose "Code" equals \p key: the reader
 /// checks the whole file as ever but sends those alone, with the answer of
 /// Seek "=" \p key on the index "Code" (Recordset::seek).
-[[nodiscard]] LookupOutcome<db::Recordset> openQuadsTable(std::string_view databasePath, std::int32_t key,
-                                                          const db::EngineSettings& engine = {});
+[[nodiscard]] Outcome<db::Recordset> openQuadsTable(std::string_view databasePath, std::int32_t key,
+                                                    const db::EngineSettings& engine = {});
 
 /// What openQuadsTable checks of the table's definitions, in its order:
 /// "Code" a whole number if there, the index "Code" one that can order
 /// rows, then both fields there and "Quadrangle" text or memo.  For a
 /// reader of the rows that keeps no recordset (readQuadTable).
-[[nodiscard]] LookupOutcome<void> checkQuadsFields(const std::vector<db::ColumnInfo>& columns,
-                                                   const std::vector<db::IndexInfo>& indexes);
+[[nodiscard]] Outcome<void> checkQuadsFields(const std::vector<db::ColumnInfo>& columns,
+                                             const std::vector<db::IndexInfo>& indexes);
 
 /// The table and field names of the quadrangle database.
 inline constexpr std::string_view kQuadsTable = "Quads";

@@ -55,8 +55,8 @@ class QuadsRows final : public db::RowSink {
   }
 
   /// The table, or what was wrong with the definitions.
-  LookupOutcome<QuadTable> take() {
-    if (!fields_.ok()) return fields_.error();
+  Outcome<QuadTable> take() {
+    if (!fields_.ok()) return fields_.refusal();
     std::vector<QuadRecord>& records = table_.records;
     // An index "Code" that orders by more than the code, or downwards, puts
     // a code's records apart or the codes out of their order; then the
@@ -77,7 +77,7 @@ class QuadsRows final : public db::RowSink {
   }
 
  private:
-  LookupOutcome<void> fields_ = LookupOutcome<void>::failed(LookupFailure::ReaderBadOutput);
+  Outcome<void> fields_ = Outcome<void>::refused(RefusalCode::ReaderBadOutput);
   std::size_t code_ = 0;
   std::size_t name_ = 0;
   std::size_t cellId_ = 0;
@@ -87,15 +87,15 @@ class QuadsRows final : public db::RowSink {
 
 }  // namespace
 
-LookupOutcome<QuadTable> readQuadTable(std::string_view databasePath, const db::EngineSettings& engine) {
+Outcome<QuadTable> readQuadTable(std::string_view databasePath, const db::EngineSettings& engine) {
   const db::Workspace workspace(engine);
-  db::DbResult<db::Database> db = workspace.openDatabase(std::string(databasePath));
-  if (!db.ok()) return db.error();
+  Outcome<db::Database> db = workspace.openDatabase(std::string(databasePath));
+  if (!db.ok()) return db.refusal();
   // The rows in the order of "Code", each taken in as it arrives: nothing
   // is held but the records kept.
   const db::ReadRequest request = db::ReadRequest::inOrderOf(std::string(kCodeIndex));
   QuadsRows rows(request);
-  if (const db::DbStatus read = db.value().readRows(kQuadsTable, request, rows); !read.ok()) return read.error();
+  if (const Outcome<void> read = db.value().readRows(kQuadsTable, request, rows); !read.ok()) return read.refusal();
   return rows.take();
 }
 

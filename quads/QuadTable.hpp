@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "JetDatabase.hpp"
-#include "LookupOutcome.hpp"
+#include "LookupOutcome.hpp"  // for callers that still name their outcome so
+#include "Outcome.hpp"
 
 namespace quadloc {
 
@@ -40,7 +41,6 @@ struct QuadTable {
 /// Reads the table through openQuadsTable (its checks, its reader process)
 /// from first record to last.  A record whose "Code" is not a whole number
 /// can never match a key and is left out.
-[[nodiscard]] LookupOutcome<QuadTable> readQuadTable(std::string_view databasePath,
-                                                     const db::EngineSettings& engine = {});
+[[nodiscard]] Outcome<QuadTable> readQuadTable(std::string_view databasePath, const db::EngineSettings& engine = {});
 
 }  // namespace quadloc

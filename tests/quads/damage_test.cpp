@@ -205,10 +205,10 @@ TEST(Damage, aTableLargerThanTheReadersLimitSaysSoWithTheLimit) {
   db::EngineSettings small = test::engineWith();
   small.parseLimits.maxValues = 2000;  // 1,089 rows of 2 fields are 2,178 values
   // The whole table read into a recordset is too large ...
-  const LookupOutcome<db::Recordset> whole = openQuadsTable(file.string(), small);
+  const Outcome<db::Recordset> whole = openQuadsTable(file.string(), small);
   ASSERT_FALSE(whole.ok());
-  EXPECT_EQ(whole.error().kind, LookupFailure::TableTooLarge);
-  EXPECT_EQ(messageFor(whole.error(), file.string()),
+  EXPECT_EQ(whole.refusal().code, LookupFailure::TableTooLarge);
+  EXPECT_EQ(messageFor(whole.refusal(), file.string()),
             databaseCouldNotBeRead(file.string(), lookup_text::kTableTooLarge,
                                    "more than 1000 rows of 2 fields; the reader takes at most 2000 values"));
   // ... but a lookup receives the records of its key alone, whatever the

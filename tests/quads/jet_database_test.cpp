@@ -97,10 +97,10 @@ const std::vector<TableCase>& accessMadeTables() {
 
 Recordset openTable(const fs::path& file, const std::string& table) {
   const Workspace ws(test::engineWith());
-  DbResult<Database> db = ws.openDatabase(file.string());
-  EXPECT_TRUE(db.ok()) << file << ": " << (db.ok() ? "" : db.error().detail);
-  DbResult<Recordset> rs = db.value().openRecordset(table, RecordsetType::Table);
-  EXPECT_TRUE(rs.ok()) << file << " " << table << ": " << (rs.ok() ? "" : rs.error().detail);
+  Outcome<Database> db = ws.openDatabase(file.string());
+  EXPECT_TRUE(db.ok()) << file << ": " << (db.ok() ? "" : db.refusal().detail);
+  Outcome<Recordset> rs = db.value().openRecordset(table, RecordsetType::Table);
+  EXPECT_TRUE(rs.ok()) << file << " " << table << ": " << (rs.ok() ? "" : rs.refusal().detail);
   return std::move(rs.value());
 }
 
@@ -234,56 +234,56 @@ TEST(JetDatabaseAccessMade, theDescendingIndexPutsItsTwoNullsLast) {
 TEST(JetDatabaseAccessMade, misuseGivesItsOwnError) {
   Recordset rs = openTable(test::accessMadeDir() / "testUnicodeCompV2003.mdb", "Table");
 
-  const DbStatus noIndex = rs.seek(SeekComparison::Equal, 1);
+  const Outcome<void> noIndex = rs.seek(SeekComparison::Equal, 1);
   ASSERT_FALSE(noIndex.ok());
-  EXPECT_EQ(noIndex.error().kind, DbErrorKind::NoCurrentIndex);
+  EXPECT_EQ(noIndex.refusal().code, RefusalCode::NoCurrentIndex);
 
-  const DbStatus textIndex = rs.setIndex("Unicode");
+  const Outcome<void> textIndex = rs.setIndex("Unicode");
   ASSERT_FALSE(textIndex.ok());
-  EXPECT_EQ(textIndex.error().kind, DbErrorKind::IndexNotSupported);
+  EXPECT_EQ(textIndex.refusal().code, RefusalCode::IndexNotSupported);
 
-  const DbStatus missing = rs.setIndex("Code");
+  const Outcome<void> missing = rs.setIndex("Code");
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error().kind, DbErrorKind::IndexMissing);
+  EXPECT_EQ(missing.refusal().code, RefusalCode::IndexMissing);
 
-  const DbResult<ValueView> noField = rs.field("Quadrangle");
+  const Outcome<ValueView> noField = rs.field("Quadrangle");
   ASSERT_FALSE(noField.ok());
-  EXPECT_EQ(noField.error().kind, DbErrorKind::FieldMissing);
+  EXPECT_EQ(noField.refusal().code, RefusalCode::FieldMissing);
   EXPECT_TRUE(rs.hasField("unicode"));
 
   while (!rs.eof()) ASSERT_TRUE(rs.moveNext().ok());
-  EXPECT_EQ(rs.moveNext().error().kind, DbErrorKind::NoCurrentRecord);
-  EXPECT_EQ(rs.field("ID").error().kind, DbErrorKind::NoCurrentRecord);
+  EXPECT_EQ(rs.moveNext().refusal().code, RefusalCode::NoCurrentRecord);
+  EXPECT_EQ(rs.field("ID").refusal().code, RefusalCode::NoCurrentRecord);
 
   // A foreign-key stub names no key columns of its own.
   Recordset t2 = openTable(test::accessMadeDir() / "indexTestV2000.mdb", "Table1");
-  EXPECT_EQ(t2.setIndex("Table2Table1").error().kind, DbErrorKind::IndexNotSupported);
+  EXPECT_EQ(t2.setIndex("Table2Table1").refusal().code, RefusalCode::IndexNotSupported);
 
   const Workspace ws(test::engineWith());
-  DbResult<Database> db = ws.openDatabase((test::accessMadeDir() / "indexTestV2000.mdb").string());
+  Outcome<Database> db = ws.openDatabase((test::accessMadeDir() / "indexTestV2000.mdb").string());
   ASSERT_TRUE(db.ok());
-  DbResult<Recordset> none = db.value().openRecordset("Quads");
+  Outcome<Recordset> none = db.value().openRecordset("Quads");
   ASSERT_FALSE(none.ok());
-  EXPECT_EQ(none.error().kind, DbErrorKind::TableMissing);
+  EXPECT_EQ(none.refusal().code, RefusalCode::TableMissing);
 }
 
 /// Opens \p file and reads \p table; the error kind, or nothing when read.
-std::optional<DbErrorKind> readOutcome(const fs::path& file, const std::string& table,
+std::optional<RefusalCode> readOutcome(const fs::path& file, const std::string& table,
                                        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
   const Workspace ws(test::engineWith(limit));
-  DbResult<Database> db = ws.openDatabase(file.string());
-  if (!db.ok()) return db.error().kind;
-  DbResult<Recordset> rs = db.value().openRecordset(table);
-  if (!rs.ok()) return rs.error().kind;
+  Outcome<Database> db = ws.openDatabase(file.string());
+  if (!db.ok()) return db.refusal().code;
+  Outcome<Recordset> rs = db.value().openRecordset(table);
+  if (!rs.ok()) return rs.refusal().code;
   return std::nullopt;
 }
 
 TEST(JetDatabaseDamaged, damagedFilesGivePreciseFailuresAndStayUnchanged) {
-  using K = DbErrorKind;
+  using K = RefusalCode;
   struct Case {
     const char* file;
     const char* table;
-    std::optional<DbErrorKind> expected;  // nothing: the table reads
+    std::optional<RefusalCode> expected;  // nothing: the table reads
   };
   // libmdb 1.0.0 crashes or loops on each of these files when read the
   // ordinary way; the reader's own checks or its process stop that.
@@ -303,7 +303,7 @@ TEST(JetDatabaseDamaged, damagedFilesGivePreciseFailuresAndStayUnchanged) {
     const fs::path file = test::damagedDir() / c.file;
     const std::uint64_t before = test::fileHash(file);
     const auto start = std::chrono::steady_clock::now();
-    const std::optional<DbErrorKind> got = readOutcome(file, c.table);
+    const std::optional<RefusalCode> got = readOutcome(file, c.table);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(got, c.expected) << c.file << " " << c.table;
     EXPECT_LT(took, std::chrono::seconds(5)) << c.file;
@@ -328,12 +328,12 @@ TEST(JetDatabaseDamaged, faultsFoundWhileSendingATableArriveAsDamage) {
   const fs::path corpus = QUADLOC_DAMAGED_CORPUS;
   for (const Case& c : cases) {
     const Workspace ws(test::engineWith());
-    DbResult<Database> db = ws.openDatabase((corpus / c.file).string());
+    Outcome<Database> db = ws.openDatabase((corpus / c.file).string());
     ASSERT_TRUE(db.ok()) << c.file;
-    DbResult<Recordset> rs = db.value().openRecordset("Quads");
+    Outcome<Recordset> rs = db.value().openRecordset("Quads");
     ASSERT_FALSE(rs.ok()) << c.file;
-    EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << c.file << ": " << rs.error().detail;
-    EXPECT_TRUE(rs.error().detail.starts_with(c.detail)) << c.file << ": " << rs.error().detail;
+    EXPECT_EQ(rs.refusal().code, RefusalCode::Damaged) << c.file << ": " << rs.refusal().detail;
+    EXPECT_TRUE(rs.refusal().detail.starts_with(c.detail)) << c.file << ": " << rs.refusal().detail;
   }
 }
 
@@ -344,21 +344,21 @@ TEST(JetDatabaseDamaged, aTableLostInADamagedListOfTablesIsReportedAsDamage) {
   // without the table still says that it has none.
   const fs::path file = fs::path(QUADLOC_DAMAGED_CORPUS) / "catalog-rows-zeroed.mdb";
   const Workspace ws(test::engineWith());
-  DbResult<Database> db = ws.openDatabase(file.string());
+  Outcome<Database> db = ws.openDatabase(file.string());
   ASSERT_TRUE(db.ok());
-  DbResult<Recordset> rs = db.value().openRecordset("Quads");
+  Outcome<Recordset> rs = db.value().openRecordset("Quads");
   ASSERT_FALSE(rs.ok());
-  EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << rs.error().detail;
-  EXPECT_EQ(rs.error().detail, "page 4 of the catalog is not a data page");
+  EXPECT_EQ(rs.refusal().code, RefusalCode::Damaged) << rs.refusal().detail;
+  EXPECT_EQ(rs.refusal().detail, "page 4 of the catalog is not a data page");
 
   EXPECT_EQ(readOutcome(test::accessMadeDir() / "indexTestV2000.mdb", "Quads"),
-            std::optional<DbErrorKind>(DbErrorKind::TableMissing));
+            std::optional<RefusalCode>(RefusalCode::TableMissing));
 }
 
 TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  using K = DbErrorKind;
+  using K = RefusalCode;
 
   test::writeBytes(dir / "empty.mdb", {});
   const std::string text = "code,quadrangle\n329,Jackson Summit\n";
@@ -368,7 +368,7 @@ TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
   struct Case {
     const char* label;
     fs::path file;
-    DbErrorKind expected;
+    RefusalCode expected;
   };
   // clang-format off
   std::vector<Case> cases = {
@@ -391,8 +391,8 @@ TEST(JetDatabaseDamaged, filesThatAreNoDatabaseAreTold) {
     cases.push_back({"cut to two pages", cut("two-pages.mdb", 2 * 4096), K::Damaged});
   }
   for (const Case& c : cases) {
-    const std::optional<DbErrorKind> got = readOutcome(c.file, "Table1");
-    EXPECT_EQ(got, std::optional<DbErrorKind>(c.expected)) << c.label;
+    const std::optional<RefusalCode> got = readOutcome(c.file, "Table1");
+    EXPECT_EQ(got, std::optional<RefusalCode>(c.expected)) << c.label;
   }
 
   // A whole-page cut keeps the catalog but loses the table's pages: a
@@ -433,14 +433,14 @@ TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
     test::writeBytes(file, bytes);
     const auto start = std::chrono::steady_clock::now();
     const Workspace ws(test::engineWith());
-    DbResult<Database> db = ws.openDatabase(file.string());
+    Outcome<Database> db = ws.openDatabase(file.string());
     ASSERT_TRUE(db.ok()) << c.label;
-    DbResult<Recordset> rs = db.value().openRecordset("Table1");
+    Outcome<Recordset> rs = db.value().openRecordset("Table1");
     ASSERT_FALSE(rs.ok()) << c.label;
-    EXPECT_EQ(rs.error().kind, DbErrorKind::Damaged) << c.label << ": " << rs.error().detail;
-    EXPECT_TRUE(rs.error().detail.starts_with(
+    EXPECT_EQ(rs.refusal().code, RefusalCode::Damaged) << c.label << ": " << rs.refusal().detail;
+    EXPECT_TRUE(rs.refusal().detail.starts_with(
         std::string("the properties of a table in its list of tables are damaged: ") + c.problem))
-        << c.label << ": " << rs.error().detail;
+        << c.label << ": " << rs.refusal().detail;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << c.label;
   }
 
@@ -452,7 +452,7 @@ TEST(JetDatabaseDamaged, propertyBlocksThatLibmdbMisreadsAreRefusedFirst) {
     bytes.resize((bytes.size() + page - 1) / page * page, 0);
     const fs::path file = dir / "padded.mdb";
     test::writeBytes(file, bytes);
-    EXPECT_EQ(readOutcome(file, "Table1"), std::optional<DbErrorKind>(DbErrorKind::Damaged)) << name;
+    EXPECT_EQ(readOutcome(file, "Table1"), std::optional<RefusalCode>(RefusalCode::Damaged)) << name;
   }
 }
 
@@ -462,33 +462,33 @@ TEST(JetDatabaseDamaged, anUnreadableFileIsTold) {
   const fs::path file = dir / "locked.mdb";
   test::writeBytes(file, test::readBytes(test::accessMadeDir() / "indexTestV2000.mdb"));
   ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-  EXPECT_EQ(readOutcome(file, "Table1"), std::optional<DbErrorKind>(DbErrorKind::NotReadable));
+  EXPECT_EQ(readOutcome(file, "Table1"), std::optional<RefusalCode>(RefusalCode::NotReadable));
 }
 
 TEST(JetDatabaseDamaged, readerTroubleBecomesAnError) {
   // The fake reader misbehaves as the table name says, whatever the file.
   EngineSettings s = test::engineWith(std::chrono::milliseconds(300));
   s.readerPath = QUADLOC_FAKE_READER;
-  DbResult<Database> db = Workspace(s).openDatabase((test::accessMadeDir() / "indexTestV2000.mdb").string());
+  Outcome<Database> db = Workspace(s).openDatabase((test::accessMadeDir() / "indexTestV2000.mdb").string());
   ASSERT_TRUE(db.ok());
   struct Case {
     const char* mode;
-    DbErrorKind expected;
+    RefusalCode expected;
   };
   // clang-format off
   const Case cases[] = {
-      {"hang", DbErrorKind::ReaderTimedOut},
-      {"crash", DbErrorKind::ReaderCrashed},
-      {"garbage", DbErrorKind::ReaderBadOutput},
-      {"exit-3", DbErrorKind::ReaderFailed},
-      {"valid-exit-2", DbErrorKind::ReaderFailed},
+      {"hang", RefusalCode::ReaderTimedOut},
+      {"crash", RefusalCode::ReaderCrashed},
+      {"garbage", RefusalCode::ReaderBadOutput},
+      {"exit-3", RefusalCode::ReaderFailed},
+      {"valid-exit-2", RefusalCode::ReaderFailed},
   };
   // clang-format on
   for (const Case& c : cases) {
-    DbResult<Recordset> rs = db.value().openRecordset(c.mode);
+    Outcome<Recordset> rs = db.value().openRecordset(c.mode);
     ASSERT_FALSE(rs.ok()) << c.mode;
-    EXPECT_EQ(rs.error().kind, c.expected) << c.mode;
-    EXPECT_FALSE(rs.error().detail.empty()) << c.mode;
+    EXPECT_EQ(rs.refusal().code, c.expected) << c.mode;
+    EXPECT_FALSE(rs.refusal().detail.empty()) << c.mode;
   }
   EXPECT_TRUE(db.value().openRecordset("valid").ok());
 }

@@ -83,16 +83,16 @@ TEST(OrderedRead, rowsInAnIndexOrderAreTheRowsARecordsetSortsIntoIt) {
   const Workspace ws(test::engineWith());
   std::size_t ordered = 0;
   for (const Table& t : tables) {
-    DbResult<Database> db = ws.openDatabase(t.file.string());
+    Outcome<Database> db = ws.openDatabase(t.file.string());
     ASSERT_TRUE(db.ok()) << t.file;
-    DbResult<Recordset> plain = db.value().openRecordset(t.name);
-    ASSERT_TRUE(plain.ok()) << t.file << ": " << plain.error().detail;
+    Outcome<Recordset> plain = db.value().openRecordset(t.name);
+    ASSERT_TRUE(plain.ok()) << t.file << ": " << plain.refusal().detail;
     for (const IndexInfo& index : plain.value().indexes()) {
       const std::string label = t.file.filename().string() + " " + index.name;
       const bool canOrder = plain.value().setIndex(index.name).ok();
-      DbResult<Recordset> sent =
+      Outcome<Recordset> sent =
           db.value().openRecordset(t.name, RecordsetType::Table, ReadRequest::inOrderOf(index.name));
-      ASSERT_TRUE(sent.ok()) << label << ": " << sent.error().detail;
+      ASSERT_TRUE(sent.ok()) << label << ": " << sent.refusal().detail;
       // The reader orders by what the recordset can order by, and by nothing else.
       EXPECT_EQ(sent.value().table().order().has_value(), canOrder) << label;
       if (!canOrder) {
@@ -112,8 +112,8 @@ TEST(OrderedRead, rowsInAnIndexOrderAreTheRowsARecordsetSortsIntoIt) {
 TEST(OrderedRead, aKeysRowsAreThatKeysRowsOfTheWholeTableAndTheSeekIsTheWholeTables) {
   TempDir dir;
   const fs::path file = mixedQuads(dir);
-  LookupOutcome<Recordset> whole = openQuadsTable(file.string(), test::engineWith());
-  ASSERT_TRUE(whole.ok()) << whole.error().detail;
+  Outcome<Recordset> whole = openQuadsTable(file.string(), test::engineWith());
+  ASSERT_TRUE(whole.ok()) << whole.refusal().detail;
   const std::vector<std::string> all = rowsOf(whole.value());
 
   struct Case {
@@ -132,8 +132,8 @@ TEST(OrderedRead, aKeysRowsAreThatKeysRowsOfTheWholeTableAndTheSeekIsTheWholeTab
   };
   // clang-format on
   for (const Case& c : cases) {
-    LookupOutcome<Recordset> keyed = openQuadsTable(file.string(), c.key, test::engineWith());
-    ASSERT_TRUE(keyed.ok()) << c.label << ": " << keyed.error().detail;
+    Outcome<Recordset> keyed = openQuadsTable(file.string(), c.key, test::engineWith());
+    ASSERT_TRUE(keyed.ok()) << c.label << ": " << keyed.refusal().detail;
     Recordset& rs = keyed.value();
     const std::size_t code = *findColumn(rs.fields(), "Code");
     // The place, then the code: "page:slot|code|name".
@@ -150,7 +150,7 @@ TEST(OrderedRead, aKeysRowsAreThatKeysRowsOfTheWholeTableAndTheSeekIsTheWholeTab
     if (c.rows > 0) {
       EXPECT_EQ(rs.value(code).number, c.key) << c.label;
     }
-    LookupOutcome<Recordset> again = openQuadsTable(file.string(), c.key, test::engineWith());
+    Outcome<Recordset> again = openQuadsTable(file.string(), c.key, test::engineWith());
     ASSERT_TRUE(again.ok());
     const std::vector<std::string> got = rowsOf(again.value());
     EXPECT_EQ(got.size(), c.rows) << c.label;
@@ -163,8 +163,8 @@ TEST(OrderedRead, aKeysRowsAreThatKeysRowsOfTheWholeTableAndTheSeekIsTheWholeTab
 TEST(OrderedRead, theNamesTableKeepsTheLastRecordOfEachCodeInIndexOrder) {
   TempDir dir;
   const fs::path file = mixedQuads(dir);
-  const LookupOutcome<QuadTable> table = readQuadTable(file.string(), test::engineWith());
-  ASSERT_TRUE(table.ok()) << table.error().detail;
+  const Outcome<QuadTable> table = readQuadTable(file.string(), test::engineWith());
+  ASSERT_TRUE(table.ok()) << table.refusal().detail;
   const std::vector<QuadRecord>& records = table.value().records;
   ASSERT_EQ(records.size(), 1002u);  // -300 .. 699, and the two extremes; the nulls are left out
   for (std::size_t i = 1; i < records.size(); ++i) ASSERT_LT(records[i - 1].code, records[i].code);

@@ -39,7 +39,7 @@ constexpr std::string_view kDataPath = "/data/Quads2.Mdb";
 KeyReading readKey(std::string_view text) {
   const LookupKeyOutcome k = parseLookupKey(text);
   if (k.ok()) return {k.value(), {}};
-  return {std::nullopt, messageFor(k.error(), kDataPath)};
+  return {std::nullopt, messageFor(k.refusal(), kDataPath)};
 }
 
 TEST(LookupKey, textsBecomeKeysOrRefusals) {

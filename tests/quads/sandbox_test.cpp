@@ -102,7 +102,7 @@ TEST(ReaderSandbox, anEscapeEndsTheReaderAndTheLookupTellsACrash) {
     EXPECT_EQ(run.signal, SIGSYS);
     const QuadLookupOutcome found = lookupQuadrangleName(329, file.string(), engineFor(QUADLOC_ESCAPE_READER));
     ASSERT_FALSE(found.ok());
-    EXPECT_EQ(found.error().kind, LookupFailure::ReaderCrashed);
+    EXPECT_EQ(found.refusal().code, LookupFailure::ReaderCrashed);
     EXPECT_EQ(found.message().substr(0, crashed.size() - 1), crashed.substr(0, crashed.size() - 1));
     if (c.leftBehind != nullptr) {
       EXPECT_FALSE(fs::exists(dir / c.leftBehind));
@@ -161,7 +161,7 @@ TEST(ReaderSandbox, theLookupReadsUnderTheFilter) {
     ASSERT_TRUE(found.ok()) << found.message();
     EXPECT_EQ(found.names(), std::vector<std::string>{"Jackson Summit"});
     // No notice: the filter was in force.
-    const LookupOutcome<db::Recordset> table = openQuadsTable(file.string(), engineFor(reader));
+    const Outcome<db::Recordset> table = openQuadsTable(file.string(), engineFor(reader));
     ASSERT_TRUE(table.ok());
     EXPECT_TRUE(table.value().readerNotices().empty());
   }
@@ -180,8 +180,8 @@ TEST(ReaderSandbox, withoutSeccompTheLookupWorksUnderTheLimits) {
   const QuadLookupOutcome found = lookupQuadrangleName(1015, file.string(), engine);
   ASSERT_TRUE(found.ok()) << found.message();
   EXPECT_EQ(found.names(), std::vector<std::string>{"Tioga"});
-  const LookupOutcome<db::Recordset> table = openQuadsTable(file.string(), engine);
-  ASSERT_TRUE(table.ok()) << messageFor(table.error(), file.string());
+  const Outcome<db::Recordset> table = openQuadsTable(file.string(), engine);
+  ASSERT_TRUE(table.ok()) << messageFor(table.refusal(), file.string());
   ASSERT_EQ(table.value().readerNotices().size(), 1u);
   EXPECT_EQ(table.value().readerNotices()[0].kind, reader_format::ReaderNoticeKind::NoSystemCallFilter);
   EXPECT_NE(table.value().readerNotices()[0].detail.find("no system-call filter"), std::string::npos);
@@ -230,10 +230,10 @@ TEST(ReaderSandbox, everyJet3CodePageReads) {
     bytes[jetformat::kCodePageOffset] = static_cast<unsigned char>((c.codePage & 0xFF) ^ mask[at]);
     bytes[jetformat::kCodePageOffset + 1] = static_cast<unsigned char>((c.codePage >> 8) ^ mask[at + 1]);
     test::writeBytes(file, bytes);
-    const db::DbResult<db::Database> database = db::Workspace(test::engineWith()).openDatabase(file.string());
+    const Outcome<db::Database> database = db::Workspace(test::engineWith()).openDatabase(file.string());
     ASSERT_TRUE(database.ok());
-    const db::DbResult<db::Recordset> table = database.value().openRecordset("Table1");
-    ASSERT_TRUE(table.ok()) << messageFor(table.error(), file.string());
+    const Outcome<db::Recordset> table = database.value().openRecordset("Table1");
+    ASSERT_TRUE(table.ok()) << messageFor(table.refusal(), file.string());
     EXPECT_EQ(table.value().recordCount(), 4u);
   }
 }

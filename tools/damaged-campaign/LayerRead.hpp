@@ -37,27 +37,27 @@ struct LayerRead {
 namespace layer_detail {
 
 /// A failed read, its line made by \p failureText.
-inline LayerRead failedRead(const LookupError& e, std::string failureText) {
-  using K = LookupFailure;
+inline LayerRead failedRead(const Refusal& e, std::string failureText) {
+  using K = RefusalCode;
   LayerRead r;
-  r.end = e.kind == K::ReaderCrashed    ? ReadEnd::Crashed
-          : e.kind == K::ReaderTimedOut ? ReadEnd::TimedOut
+  r.end = e.code == K::ReaderCrashed    ? ReadEnd::Crashed
+          : e.code == K::ReaderTimedOut ? ReadEnd::TimedOut
                                         : ReadEnd::Failure;
   r.failure = std::move(failureText);
-  r.tableMissing = e.kind == K::TableMissing;
+  r.tableMissing = e.code == K::TableMissing;
   return r;
 }
 
 /// Named by its kind's short name and the layer's detail: a read of a
 /// table other than "Quads" has no lookup message.
-inline LayerRead failed(const LookupError& e) {
-  std::string text(failureName(e.kind));
+inline LayerRead failed(const Refusal& e) {
+  std::string text(failureName(e.code));
   if (!e.detail.empty()) text.append(" (").append(e.detail).append(")");
   return failedRead(e, maskNumbers(text));
 }
 
 /// Named by the stable part of the message the user would see.
-inline LayerRead failed(const LookupError& e, const std::string& path) {
+inline LayerRead failed(const Refusal& e, const std::string& path) {
   return failedRead(e, stableFailure(messageFor(e, path), path));
 }
 
@@ -82,7 +82,7 @@ inline Cell cellOf(const db::ValueView& v) {
     r.seekFound = found.seekFound();
     return r;
   }
-  return layer_detail::failed(found.error(), path);
+  return layer_detail::failed(found.refusal(), path);
 }
 
 /// Table "Quads" read whole as the lookup reads it (openQuadsTable, then a
@@ -90,23 +90,23 @@ inline Cell cellOf(const db::ValueView& v) {
 /// names in that order.
 [[nodiscard]] inline LayerRead readQuads(const std::string& path, const db::EngineSettings& engine) {
   using namespace db;
-  LookupOutcome<Recordset> opened = openQuadsTable(path, engine);
-  if (!opened.ok()) return layer_detail::failed(opened.error(), path);
+  Outcome<Recordset> opened = openQuadsTable(path, engine);
+  if (!opened.ok()) return layer_detail::failed(opened.refusal(), path);
   Recordset& rs = opened.value();
-  auto dbFailed = [&](const LookupError& e) { return layer_detail::failed(e, path); };
+  auto dbFailed = [&](const Refusal& e) { return layer_detail::failed(e, path); };
   LayerRead r;
   while (!rs.eof()) {
-    const DbResult<ValueView> code = rs.field("Code");
-    if (!code.ok()) return dbFailed(code.error());
+    const Outcome<ValueView> code = rs.field("Code");
+    if (!code.ok()) return dbFailed(code.refusal());
     ++r.quads.records;
     if (code.value().kind == ValueKind::Integer) {
-      const DbResult<ValueView> name = rs.field("Quadrangle");
-      if (!name.ok()) return dbFailed(name.error());
+      const Outcome<ValueView> name = rs.field("Quadrangle");
+      if (!name.ok()) return dbFailed(name.refusal());
       // As the lookup turns a value into the name it shows.
       const ValueView& v = name.value();
       r.quads.names[code.value().number].push_back(v.kind == ValueKind::Text ? std::string(v.text) : std::string());
     }
-    if (const DbStatus s = rs.moveNext(); !s.ok()) return dbFailed(s.error());
+    if (const Outcome<void> s = rs.moveNext(); !s.ok()) return dbFailed(s.refusal());
   }
   r.end = ReadEnd::Rows;
   return r;
@@ -119,10 +119,10 @@ inline Cell cellOf(const db::ValueView& v) {
 [[nodiscard]] inline LayerRead readRows(const std::string& path, const std::string& table,
                                         const std::vector<std::string>& columns, const db::EngineSettings& engine) {
   using namespace db;
-  DbResult<Database> database = Workspace(engine).openDatabase(path);
-  if (!database.ok()) return layer_detail::failed(database.error());
-  DbResult<Recordset> opened = database.value().openRecordset(table);
-  if (!opened.ok()) return layer_detail::failed(opened.error());
+  Outcome<Database> database = Workspace(engine).openDatabase(path);
+  if (!database.ok()) return layer_detail::failed(database.refusal());
+  Outcome<Recordset> opened = database.value().openRecordset(table);
+  if (!opened.ok()) return layer_detail::failed(opened.refusal());
   Recordset& rs = opened.value();
   bool indexed = false;
   for (const IndexInfo& idx : rs.indexes())
@@ -136,22 +136,22 @@ inline Cell cellOf(const db::ValueView& v) {
   else r.rows.columns = columns;
   while (!rs.eof()) {
     for (const ColumnInfo& c : rs.fields())
-      if (const DbResult<ValueView> v = rs.field(c.name); !v.ok()) return layer_detail::failed(v.error());
+      if (const Outcome<ValueView> v = rs.field(c.name); !v.ok()) return layer_detail::failed(v.refusal());
     std::vector<Cell> row;
     for (const std::string& name : r.rows.columns) {
       if (!rs.hasField(name)) {
         row.push_back({Cell::Kind::NoSuchColumn, 0, {}});
         continue;
       }
-      const DbResult<ValueView> v = rs.field(name);
-      if (!v.ok()) return layer_detail::failed(v.error());
+      const Outcome<ValueView> v = rs.field(name);
+      if (!v.ok()) return layer_detail::failed(v.refusal());
       row.push_back(layer_detail::cellOf(v.value()));
     }
     r.rows.rows.push_back(std::move(row));
-    if (const DbStatus s = rs.moveNext(); !s.ok()) return layer_detail::failed(s.error());
+    if (const Outcome<void> s = rs.moveNext(); !s.ok()) return layer_detail::failed(s.refusal());
   }
   if (indexed)
-    if (const DbStatus s = rs.seek(SeekComparison::Equal, 1); !s.ok()) return layer_detail::failed(s.error());
+    if (const Outcome<void> s = rs.seek(SeekComparison::Equal, 1); !s.ok()) return layer_detail::failed(s.refusal());
   r.end = ReadEnd::Rows;
   return r;
 }
