@@ -3,6 +3,7 @@
 // always a table, the reader's error, or "malformed".  A table it yields is
 // self-consistent: every index key names a column and every value can be
 // read; the notices before a table or an error are bounded and well formed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -26,6 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   limits.maxValues = 1 << 12;
   const auto parsed = quadloc::db::parseReaderOutput(std::span<const unsigned char>(data, size), limits);
   using Status = quadloc::db::ParsedOutput::Status;
+  // Fed in pieces, as it comes from the pipe, the same stream gives the same outcome.
+  {
+    quadloc::db::ReaderOutputParser pieces(limits);
+    const std::size_t step = 1 + (size > 0 ? data[0] % 61 : 0);
+    for (std::size_t at = 0; at < size; at += step)
+      pieces.feed(std::span<const unsigned char>(data + at, std::min(step, size - at)));
+    const auto whole = pieces.finish();
+    check(whole.status() == parsed.status());
+    check(whole.detail() == parsed.detail());
+    if (whole.status() == Status::Table) check(whole.data().rowCount() == parsed.data().rowCount());
+  }
   // Notices come only with a table or the reader's error, few and well formed.
   check(parsed.notices().size() <= quadloc::reader_format::kMaxNotices);
   for (const auto& notice : parsed.notices()) {

@@ -709,7 +709,9 @@ BuildOutcome buildQuadsDatabase(std::span<const QuadRow> rows, const BuildOption
   const std::optional<Bytes> mapPage = usageMapPage(dataCount, firstIndexPage, index.pageCount());
   if (!mapPage) return BuildOutcome::refused(RefusalCode::WriterTooManyRows);
 
-  // The pages in the order of the page plan.
+  // The pages in the order of the page plan, which the appends below follow.
+  static_assert(kGlobalMapPage == 1 && kCatalogDefPage == 2 && kMapPage == 3 && kCatalogDataPage == 4 &&
+                kQuadsDefPage == 5 && kFirstDataPage == 6);
   out.bytes.reserve((firstIndexPage + index.pageCount()) * kPageSize);
   auto append = [&](const Bytes& p) { out.bytes.insert(out.bytes.end(), p.begin(), p.end()); };
   append(headerPage(options.creationDate));

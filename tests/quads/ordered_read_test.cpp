@@ -156,7 +156,8 @@ TEST(OrderedRead, aKeysRowsAreThatKeysRowsOfTheWholeTableAndTheSeekIsTheWholeTab
     EXPECT_EQ(got.size(), c.rows) << c.label;
     EXPECT_EQ(got, expected) << c.label;
     // A recordset of one key's records cannot answer for another key.
-    EXPECT_FALSE(again.value().seek(SeekComparison::Equal, c.key + 1).ok()) << c.label;
+    const std::int32_t otherKey = c.key == INT_MAX ? c.key - 1 : c.key + 1;
+    EXPECT_FALSE(again.value().seek(SeekComparison::Equal, otherKey).ok()) << c.label;
   }
 }
 
