@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "CellId.hpp"
@@ -59,6 +60,12 @@ double estimatedLength(const std::string& text, double size) {
   const auto continuation =
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
   return static_cast<double>(text.size() - static_cast<std::size_t>(continuation)) * kAverageAdvance * size;
+}
+
+/// Where the point lies in its section, in words: "14171 ft south and
+/// 10591 ft west of its north-east corner".
+std::string placeWords(const LatLongOffsets& at) {
+  return numberText(*at.feetSouth) + " ft south and " + numberText(at.feetWest) + " ft west of its north-east corner";
 }
 
 std::string twoDigits(long long n) {
@@ -317,9 +324,7 @@ Outcome<SheetDrawing> drawing(const QuadSheet& quad, const SheetCaptions& captio
     // Over the point: the corner the feet are read from always shows, a
     // point on it inside its ring.
     layout.circle(Part::CornerMark, corner, kCornerMarkRadius, std::nullopt, Ink::Corner, 1.2);
-    layout.text(Part::PointCaption, Ink::Black,
-                "Section " + std::to_string(picked) + ": " + numberText(*point->feetSouth) + " ft south and " +
-                    numberText(point->feetWest) + " ft west of its north-east corner",
+    layout.text(Part::PointCaption, Ink::Black, "Section " + std::to_string(picked) + ": " + placeWords(*point),
                 {d.width / 2, layout.mapBottom() + 76}, kCodesSize, Anchor::Middle);
   }
   return d;
@@ -335,6 +340,34 @@ std::string cornerText(double degrees, bool latitude) {
   return s;
 }
 
+std::string sheetTitle(const SheetDrawing& drawing) {
+  if (!drawing.captions.name.empty()) return drawing.captions.name;
+  return "ZEM map code " + std::to_string(drawing.quad.zemCode) + ", USGS cell id " + drawing.cellId;
+}
+
+std::string sheetDescription(const SheetDrawing& drawing) {
+  std::string s = "ZEM map code " + std::to_string(drawing.quad.zemCode) + ", WQ map number " +
+                  std::to_string(drawing.quad.wqNumber) + ", USGS cell id " + drawing.cellId;
+  if (drawing.point) {
+    s.append("; section ")
+        .append(std::to_string(static_cast<int>(drawing.point->offsets.section)))
+        .append(", ")
+        .append(placeWords(drawing.point->offsets));
+  }
+  return s;
+}
+
+std::string_view partName(Part part) noexcept {
+  static constexpr std::string_view kNames[] = {
+      "page",         "picked-section", "section-line",    "neatline",       "section-number",
+      "corner-label", "title",          "codes",           "datum",          "north-arrow",
+      "scale-bar",    "extension-line", "dimension-south", "dimension-west", "corner-mark",
+      "point-mark",   "point-caption",
+  };
+  static_assert(std::size(kNames) == static_cast<std::size_t>(Part::PointCaption) + 1, "a name for every part");
+  return kNames[static_cast<std::size_t>(part)];
+}
+
 Outcome<SheetDrawing> drawQuad(const QuadSheet& quad, const SheetCaptions& captions) {
   return drawing(quad, captions, std::nullopt);
 }
@@ -343,7 +376,10 @@ Outcome<SheetDrawing> drawPoint(const Dms& latitude, const Dms& longitude, const
   const Outcome<LatLongOffsets> o = latLongToOffsetsOfNumbers(latitude.degrees, latitude.minutes, latitude.seconds,
                                                               longitude.degrees, longitude.minutes, longitude.seconds);
   if (!o.ok()) return o.refusal();
-  const LatLongOffsets& at = o.value();
+  return drawPlaced(o.value(), captions);
+}
+
+Outcome<SheetDrawing> drawPlaced(const LatLongOffsets& at, const SheetCaptions& captions) {
   if (!pointInExtent(at.latitude, at.longitude)) {
     return Outcome<SheetDrawing>::refused(RefusalCode::SheetQuadOutside, "the point " + numberText(at.latitude) +
                                                                              " N " + numberText(at.longitude) + " W");

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -214,6 +215,28 @@ struct SheetDrawing {
 /// the point) for a point outside the quads the codes name uniquely.
 [[nodiscard]] Outcome<SheetDrawing> drawPoint(const Dms& latitude, const Dms& longitude,
                                               const SheetCaptions& captions = {});
+
+/// The drawing of a point the conversion has placed already, \p at as
+/// latLongToOffsets or latLongToOffsetsOfNumbers gave it (the windows keep
+/// those values, or the texts they were read from): the same drawing
+/// drawPoint makes of the same point.  Refused with SheetQuadOutside (the
+/// detail names the point) for a point outside the quads the codes name
+/// uniquely.
+[[nodiscard]] Outcome<SheetDrawing> drawPlaced(const LatLongOffsets& at, const SheetCaptions& captions = {});
+
+/// The drawing's title: the quad's name, or without one its ZEM map code
+/// and USGS cell id ("ZEM map code 329, USGS cell id 41077-H1").
+[[nodiscard]] std::string sheetTitle(const SheetDrawing& drawing);
+
+/// The drawing in one sentence, for a file's description and a screen
+/// reader: the quad's codes, then the point's section and feet ("ZEM map
+/// code 329, WQ map number 1151, USGS cell id 41077-H1; section 8, 14171 ft
+/// south and 10591 ft west of its north-east corner").
+[[nodiscard]] std::string sheetDescription(const SheetDrawing& drawing);
+
+/// \p part's name in lower case with hyphens ("picked-section"), as a
+/// writer names its elements.
+[[nodiscard]] std::string_view partName(Part part) noexcept;
 
 /// \p degrees, a whole number of seconds (as every corner of the grid is),
 /// written "41°52′30″" with two-digit minutes and seconds, then " N" or

@@ -7,10 +7,11 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 
 #include <cmath>
 #include <numbers>
+
+#include "SheetSvg.hpp"
 
 namespace quadloc::sheet {
 
@@ -116,11 +117,6 @@ Outcome<void> saved(const QString& path, const QByteArray& bytes) {
   return Outcome<void>::success();
 }
 
-QString titleOf(const SheetDrawing& d) {
-  if (!d.captions.name.empty()) return qText(d.captions.name);
-  return QStringLiteral("ZEM map code %1, USGS cell id %2").arg(d.quad.zemCode).arg(qText(d.cellId));
-}
-
 }  // namespace
 
 void paintSheet(QPainter& painter, const SheetDrawing& drawing, const QRectF& target) {
@@ -171,21 +167,8 @@ Outcome<void> writePng(const QString& path, const SheetDrawing& drawing, double 
 }
 
 Outcome<void> writeSvg(const QString& path, const SheetDrawing& drawing) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  // One user unit a point, so the file's numbers are the drawing's.
-  svg.setResolution(72);
-  svg.setSize(QSize(static_cast<int>(drawing.width), static_cast<int>(drawing.height)));
-  svg.setViewBox(QRectF(0, 0, drawing.width, drawing.height));
-  svg.setTitle(titleOf(drawing));
-  svg.setDescription(QStringLiteral("A 7.5-minute quad and its nine sections"));
-  QPainter painter;
-  if (!painter.begin(&svg)) return notWritten(path, QStringLiteral("the SVG could not be started"));
-  paintPage(painter, drawing);
-  painter.end();
-  return saved(path, bytes);
+  const std::string svg = sheetSvg(drawing);
+  return saved(path, QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
 }
 
 Outcome<void> writePdf(const QString& path, const SheetDrawing& drawing) {
@@ -196,7 +179,7 @@ Outcome<void> writePdf(const QString& path, const SheetDrawing& drawing) {
     QPdfWriter pdf(&buffer);
     pdf.setPageSize(QPageSize(QSizeF(drawing.width, drawing.height), QPageSize::Point));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setTitle(titleOf(drawing));
+    pdf.setTitle(qText(sheetTitle(drawing)));
     pdf.setCreator(QStringLiteral("quadloc"));
     QPainter painter;
     if (!painter.begin(&pdf)) return notWritten(path, QStringLiteral("the PDF could not be started"));

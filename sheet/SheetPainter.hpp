@@ -1,9 +1,10 @@
 #pragma once
 /// \file SheetPainter.hpp
 /// \brief A quad's drawing (SheetDrawing.hpp) painted with Qt: on any
-/// painter (a window, a printer), and as an SVG file (Qt SVG), a one-page
-/// PDF (Qt's PDF writer) or a PNG at so many feet per pixel.  The same
-/// painting makes all of them, so they show the same picture.
+/// painter (a window, a printer), and as a one-page PDF (Qt's PDF writer)
+/// or a PNG at so many feet per pixel.  The same painting makes all of
+/// them, so they show the same picture.  The SVG file is the Qt-free
+/// writer's (SheetSvg.hpp), the one every face writes.
 ///
 /// Texts are laid out at the size they come out on the device, never
 /// drawn small and magnified, so a PNG's letters sit where a PDF's do at
@@ -42,7 +43,7 @@ void paintSheet(QPainter& painter, const SheetDrawing& drawing, const QRectF& ta
 [[nodiscard]] Outcome<void> writePng(const QString& path, const SheetDrawing& drawing,
                                      double feetPerPixel = kScreenFeetPerPixel);
 
-/// The page as an SVG file, one user unit a point, its texts as text.
+/// sheetSvg (SheetSvg.hpp) written to \p path, whole or not at all.
 [[nodiscard]] Outcome<void> writeSvg(const QString& path, const SheetDrawing& drawing);
 
 /// The page as a PDF file of one page, the drawing's page size.

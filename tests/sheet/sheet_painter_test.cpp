@@ -1,7 +1,8 @@
-// The drawing painted by Qt, headless: the SVG's texts, the point's pixel
-// in the PNG found by its colour, the PDF's page and its raster against the
-// PNG's, the printer's page, real glyphs clear of each other on the page,
-// and the files that cannot be written.
+// The drawing painted by Qt, headless: the SVG file the writer's and drawn
+// by Qt SVG as the PNG is, the point's pixel in the PNG found by its
+// colour, the PDF's page and its raster against the PNG's, the printer's
+// page, real glyphs clear of each other on the page, and the files that
+// cannot be written.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -21,9 +24,12 @@
 #include <vector>
 
 #include "SheetPainter.hpp"
+#include "SheetPixels.hpp"
+#include "SheetSvg.hpp"
 
 using namespace quadloc;
 using namespace quadloc::sheet;
+using namespace quadloc::sheet::pixels;
 
 namespace {
 
@@ -51,35 +57,31 @@ QImage loaded(const QString& path) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
-/// The middle of the pixels of exactly \p ink's colour, in pixels from the
-/// image's top-left corner, and how many there are.
-struct Found {
-  double x = 0;
-  double y = 0;
-  long count = 0;
-};
+/// In \p image the point lies \p feetSouth and \p feetWest from the ring
+/// on its corner at \p feetPerPixel, to a pixel.
+void expectPointFromCorner(const QImage& image, double feetSouth, double feetWest, double feetPerPixel) {
+  const std::optional<FromCorner> at = pointFromCorner(image);
+  ASSERT_TRUE(at) << "the point or its corner's ring is missing";
+  EXPECT_NEAR(at->south, feetSouth / feetPerPixel, 1);
+  EXPECT_NEAR(at->west, feetWest / feetPerPixel, 1);
+}
 
-Found pixelsOf(const QImage& image, Ink ink) {
-  const Rgb c = colourOf(ink);
-  const QRgb wanted = qRgb(c.red, c.green, c.blue);
-  double sx = 0;
-  double sy = 0;
-  Found f;
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if ((row[x] & 0xFFFFFF) == (wanted & 0xFFFFFF)) {
-        sx += x + 0.5;
-        sy += y + 0.5;
-        ++f.count;
-      }
+/// The share of the pixels of two images of one size whose colours differ
+/// by more than 32 levels in a channel.
+double differingShare(const QImage& one, const QImage& other) {
+  long differing = 0;
+  for (int y = 0; y < one.height(); ++y) {
+    const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+    const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+    if (std::memcmp(a, b, static_cast<std::size_t>(one.width()) * sizeof(QRgb)) == 0) continue;
+    for (int x = 0; x < one.width(); ++x) {
+      const int dr = std::abs(qRed(a[x]) - qRed(b[x]));
+      const int dg = std::abs(qGreen(a[x]) - qGreen(b[x]));
+      const int db = std::abs(qBlue(a[x]) - qBlue(b[x]));
+      if (std::max({dr, dg, db}) > 32) ++differing;
     }
   }
-  if (f.count) {
-    f.x = sx / static_cast<double>(f.count);
-    f.y = sy / static_cast<double>(f.count);
-  }
-  return f;
+  return static_cast<double>(differing) / (static_cast<double>(one.width()) * one.height());
 }
 
 /// The worked example written as PNG at 10 feet a pixel and read back,
@@ -100,36 +102,41 @@ class SheetPainter : public testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(SheetPainter, SvgHoldsItsTextsAsText) {
-  ASSERT_TRUE(writeSvg(path("sheet.svg"), jacksonSummit()).ok());
+TEST_F(SheetPainter, SvgFileIsTheWritersAndDrawsThePngsPicture) {
+  // The file is the Qt-free writer's, byte for byte: the one SVG every face
+  // writes.  Rendered by Qt SVG at the PNG's size it shows the painter's
+  // picture, the point its feet from the corner.
+  const SheetDrawing d = jacksonSummit();
+  ASSERT_TRUE(writeSvg(path("sheet.svg"), d).ok());
   QFile file(path("sheet.svg"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const std::string svg = file.readAll().toStdString();
-  const char* texts[] = {
-      "42°00′00″ N",    "77°07′30″ W", "77°00′00″ W", "41°52′30″ N",  // the four corners' two latitudes and longitudes
-      "Jackson Summit", "41077-H1",    "14171",       "10591",       "NAD 1927",
-  };
-  for (const char* t : texts) EXPECT_NE(svg.find(t), std::string::npos) << t;
-  // Each section's number, as the whole of one text element.
-  for (const char* k : {">1<", ">2<", ">3<", ">4<", ">5<", ">6<", ">7<", ">8<", ">9<"}) {
-    EXPECT_NE(svg.find(std::string(k) + "/text>"), std::string::npos) << k;
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(bytes.toStdString(), sheetSvg(d));
+
+  const QImage& png = jacksonSummitAtTenFeet();
+  QSvgRenderer renderer(bytes);
+  ASSERT_TRUE(renderer.isValid());
+  QImage rendered(png.size(), QImage::Format_RGB32);
+  rendered.fill(Qt::white);
+  {
+    QPainter painter(&rendered);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(png.size())));
   }
+  expectPointFromCorner(rendered, 14171, 10591, 10);
+  const double share = differingShare(png, rendered);
+  std::cout << "SVG rendered by Qt SVG against the PNG: " << share * 100
+            << "% of pixels differ by more than 32 levels\n";
+  // The same glyphs at the same places differ only at their edges (about
+  // 0.01%); another face or a size misread moves whole words (1% and more).
+  EXPECT_LT(share, 0.002);
 }
 
 TEST_F(SheetPainter, PngPutsThePointItsFeetFromTheCorner) {
-  // The ring on the section's north-east corner and the point are found by
-  // their colours alone; the distance between them must be the feet over
-  // the scale.
   const QImage& jackson = jacksonSummitAtTenFeet();
   ASSERT_EQ(jackson.size(), QSize(5100, 6600));
   {
     SCOPED_TRACE("41 52 40 / 77 4 50 at 10 feet a pixel: 14171 and 10591 feet");
-    const Found corner = pixelsOf(jackson, Ink::Corner);
-    const Found point = pixelsOf(jackson, Ink::Point);
-    ASSERT_GT(corner.count, 20);
-    ASSERT_GT(point.count, 20);
-    EXPECT_NEAR(point.y - corner.y, 1417.1, 1);
-    EXPECT_NEAR(corner.x - point.x, 1059.1, 1);
+    expectPointFromCorner(jackson, 14171, 10591, 10);
   }
   struct Case {
     const char* label;
@@ -150,12 +157,7 @@ TEST_F(SheetPainter, PngPutsThePointItsFeetFromTheCorner) {
     const QImage image = loaded(path("sheet.png"));
     EXPECT_EQ(image.width(), std::lround(kPageWidth * kFeetPerPoint / c.feetPerPixel));
     EXPECT_EQ(image.height(), std::lround(kPageHeight * kFeetPerPoint / c.feetPerPixel));
-    const Found corner = pixelsOf(image, Ink::Corner);
-    const Found point = pixelsOf(image, Ink::Point);
-    ASSERT_GT(corner.count, 20);
-    ASSERT_GT(point.count, 20);
-    EXPECT_NEAR(point.y - corner.y, *at.feetSouth / c.feetPerPixel, 1);
-    EXPECT_NEAR(corner.x - point.x, at.feetWest / c.feetPerPixel, 1);
+    expectPointFromCorner(image, *at.feetSouth, at.feetWest, c.feetPerPixel);
   }
 }
 
@@ -172,21 +174,9 @@ TEST_F(SheetPainter, PdfIsOneLetterPageThatRastersAsThePng) {
                  QString::number(png.height()), QStringLiteral("-singlefile"), path("sheet.pdf"), path("raster")});
   const QImage raster = loaded(path("raster.ppm"));
   ASSERT_EQ(raster.size(), png.size());
-  long differing = 0;
-  for (int y = 0; y < png.height(); ++y) {
-    const auto* a = reinterpret_cast<const QRgb*>(png.constScanLine(y));
-    const auto* b = reinterpret_cast<const QRgb*>(raster.constScanLine(y));
-    if (std::memcmp(a, b, static_cast<std::size_t>(png.width()) * sizeof(QRgb)) == 0) continue;
-    for (int x = 0; x < png.width(); ++x) {
-      const int dr = std::abs(qRed(a[x]) - qRed(b[x]));
-      const int dg = std::abs(qGreen(a[x]) - qGreen(b[x]));
-      const int db = std::abs(qBlue(a[x]) - qBlue(b[x]));
-      if (std::max({dr, dg, db}) > 32) ++differing;
-    }
-  }
-  const double share = static_cast<double>(differing) / (static_cast<double>(png.width()) * png.height());
-  std::cout << "PDF raster against the PNG at " << png.width() << " x " << png.height() << ": " << differing
-            << " pixels (" << share * 100 << "%) differ by more than 32 levels\n";
+  const double share = differingShare(png, raster);
+  std::cout << "PDF raster against the PNG at " << png.width() << " x " << png.height() << ": " << share * 100
+            << "% of pixels differ by more than 32 levels\n";
   EXPECT_LT(share, 0.01);
 }
 
