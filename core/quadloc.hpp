@@ -4,9 +4,14 @@
 ///
 /// - MapGrid.hpp: the grid's constants, ZEM map code and WQ map number and
 ///   the operations between them (zemToWq, wqToZem, splitZem, splitWq).
-/// - GridExtent.hpp, QuadSheet.hpp: where the codes name quads uniquely; a
-///   quad's corners and its nine sections in degrees.
-/// - CellId.hpp: a quad's USGS cell id ("41077-H1"), and back.
+/// - GridExtent.hpp, QuadSheet.hpp: where the codes name quads uniquely and
+///   the warnings for what lies outside (ExtentWarning, writeExtentWarning);
+///   a quad's corners and its nine sections in degrees.
+/// - CellId.hpp: a quad's USGS cell id ("41077-H1"), and back; checked
+///   against one a list keeps (checkCellId).
+/// - AngleText.hpp, DmsOfDegrees.hpp: angles written outside the windows'
+///   fields (with a hemisphere letter, in the shortest decimal, in decimal
+///   degrees as shown) and decimal degrees split as the windows show them.
 /// - OffsetsToLatLong.hpp: a code, a section and feet (or map inches) to a
 ///   latitude and longitude, from field texts (feetToLatLong,
 ///   inchesToLatLong) or numbers (feetToLatLongOfNumbers,
@@ -24,8 +29,13 @@
 ///
 /// Latitudes are north-positive and longitudes west-positive decimal
 /// degrees throughout (77 W is 77).
+///
+/// The services (quadloc::services: DatumStep.hpp, DatumShift.hpp,
+/// QuadSheetText.hpp, LayerFeatures.hpp) have headers of their own.
 
+#include "AngleText.hpp"
 #include "CellId.hpp"
+#include "DmsOfDegrees.hpp"
 #include "GridExtent.hpp"
 #include "InputRules.hpp"
 #include "LatLongToOffsets.hpp"

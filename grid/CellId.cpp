@@ -1,6 +1,7 @@
 #include "CellId.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "GridExtent.hpp"
 
@@ -70,6 +71,20 @@ Outcome<ZemMapCode> zemOfCellId(std::string_view text) noexcept {
   const QuadCell quad{static_cast<double>(quadRow), static_cast<double>(quadCol)};
   if (!quadInExtent(quad)) return refused(RefusalCode::CellIdOffGrid);
   return Outcome<ZemMapCode>(quad.quadRow * 100 + quad.quadCol);
+}
+
+CellIdCheck checkCellId(ZemMapCode code, std::string_view stored) {
+  CellIdCheck c;
+  if (Outcome<std::string> id = cellIdOfZem(code); id.ok()) c.cellId = std::move(id.value());
+  if (stored != c.cellId) c.stored.assign(stored);
+  return c;
+}
+
+std::string cellIdDisagreementText(std::string_view zemText, const CellIdCheck& check) {
+  std::string s("the database keeps the USGS cell id \"");
+  s.append(check.stored).append("\" for ZEM map code ").append(zemText);
+  if (check.cellId.empty()) return s.append(", which names no quad of the grid; no cell id is given");
+  return s.append(", but the grid's is ").append(check.cellId).append(", which is given");
 }
 
 }  // namespace quadloc

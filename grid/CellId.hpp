@@ -35,6 +35,23 @@ inline constexpr std::size_t kCellIdLength = 8;
 /// letter A to H and a digit 1 to 8 (capital letter; no blanks).
 [[nodiscard]] bool looksLikeCellId(std::string_view text) noexcept;
 
+/// A quad's cell id by the grid, checked against the one a list or a
+/// database keeps for the same code (quadsdb's UsgsCellId).  The grid's is
+/// the one given: a kept id is only as good as the list it came from, the
+/// grid's follows from the code.
+struct CellIdCheck {
+  std::string cellId;  ///< the grid's; empty when the code names no quad of the extent
+  std::string stored;  ///< the id kept, when it is another than the grid's; empty when none or the same
+  [[nodiscard]] bool disagrees() const noexcept { return !stored.empty(); }
+};
+
+/// The cell id of \p code, checked against \p stored (empty: none kept).
+[[nodiscard]] CellIdCheck checkCellId(ZemMapCode code, std::string_view stored);
+
+/// The warning for a check that disagrees, the code named by \p zemText:
+/// what is kept, what the grid has, and which is given.
+[[nodiscard]] std::string cellIdDisagreementText(std::string_view zemText, const CellIdCheck& check);
+
 /// The ZEM map code of the quad that the cell id \p text names (a lower-case
 /// row letter is read as its capital).  Refused with NotACellId when the
 /// text is not written as a cell id, CellIdOffGrid when its quad lies

@@ -35,4 +35,33 @@ const std::string& pointOutsideText() {
   return kText;
 }
 
+void writeExtentWarning(std::string& out, ExtentWarning warning, std::string_view typed) {
+  const auto named = [&](std::string_view what) {
+    if (typed.empty()) out.assign("the ").append(what);
+    else out.assign(what).append(" ").append(typed);
+  };
+  switch (warning) {
+    case ExtentWarning::None:
+    case ExtentWarning::Count: out.clear(); return;
+    case ExtentWarning::OutsideGrid: out.assign(pointOutsideText()); return;
+    case ExtentWarning::NegativeLongitude: out.assign(pointOutsideText()).append(kLongitudesWestPositive); return;
+    case ExtentWarning::ZemOutsideGrid:
+      named("ZEM map code");
+      out.append(kZemNamesNoQuad);
+      return;
+    case ExtentWarning::ZemNotWhole:
+      named("ZEM map code");
+      out.append(kNotWholeNamesNoQuad);
+      return;
+    case ExtentWarning::WqOutsideGrid:
+      named("WQ map number");
+      out.append(kWqNamesNoQuad);
+      return;
+    case ExtentWarning::WqNotWhole:
+      named("WQ map number");
+      out.append(kNotWholeNamesNoQuad);
+      return;
+  }
+}
+
 }  // namespace quadloc

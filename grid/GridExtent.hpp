@@ -25,6 +25,7 @@
 /// (quad column -1) are outside.  Plain data and pure functions, no Qt.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -117,5 +118,50 @@ inline constexpr std::string_view kNotWholeNamesNoQuad = " is not a whole number
 /// a west longitude elsewhere.
 inline constexpr std::string_view kLongitudesWestPositive =
     " and longitudes here are west-positive (77 W is 77 and not -77)";
+
+/// What a converted code, number or point is warned of: nothing, or why its
+/// result names no quad.  The numbers are the Python module's warning codes
+/// (quadloc.WARNING_NAMES), one byte per element.
+enum class ExtentWarning : std::uint8_t {
+  None = 0,
+  OutsideGrid,        ///< the point lies outside the extent
+  NegativeLongitude,  ///< the same, and its longitude, given west-positive, is negative
+  ZemOutsideGrid,     ///< a whole ZEM map code outside 100 to 9999
+  ZemNotWhole,        ///< a ZEM map code with a fraction
+  WqOutsideGrid,      ///< a whole WQ map number of no quad of the extent
+  WqNotWhole,         ///< a WQ map number with a fraction
+  Count
+};
+
+/// The warning for ZEM map code \p code of a conversion that accepted it.
+/// Inline: a batch asks it of every row.
+[[nodiscard]] inline ExtentWarning zemExtentWarning(ZemMapCode code) noexcept {
+  if (zemInExtent(code)) return ExtentWarning::None;
+  return std::floor(code) == code ? ExtentWarning::ZemOutsideGrid : ExtentWarning::ZemNotWhole;
+}
+
+/// The warning for WQ map number \p wq of a conversion that accepted it.
+[[nodiscard]] inline ExtentWarning wqExtentWarning(WqMapNumber wq) noexcept {
+  if (wqInExtent(wq)) return ExtentWarning::None;
+  return std::floor(wq) == wq ? ExtentWarning::WqOutsideGrid : ExtentWarning::WqNotWhole;
+}
+
+/// The warning for the point placed at \p latitude north, \p longitude west
+/// (decimal degrees).  \p givenWestPositive: the longitude was given
+/// west-positive, so a negative one is most likely an east-positive
+/// longitude of a GIS tool (NegativeLongitude); false for a longitude
+/// negated from east-positive by the caller, where a negative one is east.
+[[nodiscard]] inline ExtentWarning pointExtentWarning(double latitude, double longitude,
+                                                      bool givenWestPositive = true) noexcept {
+  if (pointInExtent(latitude, longitude)) return ExtentWarning::None;
+  return longitude < 0 && givenWestPositive ? ExtentWarning::NegativeLongitude : ExtentWarning::OutsideGrid;
+}
+
+/// Writes the words of \p warning into \p out, replacing what it held.  A
+/// code or number is named by \p typed, its text as typed ("ZEM map code 5
+/// names no quad of the grid: ..."), or as "the ZEM map code" when \p typed
+/// is empty; a point by pointOutsideText(), with kLongitudesWestPositive
+/// after it for NegativeLongitude.  Nothing (out emptied) for None.
+void writeExtentWarning(std::string& out, ExtentWarning warning, std::string_view typed = {});
 
 }  // namespace quadloc

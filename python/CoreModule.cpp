@@ -104,7 +104,7 @@ py::dict latLongResult(py::ssize_t n, Entry entry) {
         plat[i] = a.decimalDegrees(), plon[i] = b.decimalDegrees();
         st[i] = 0;
         // quadconv warns of the code, not of the point it gives.
-        wa[i] = code(python::zemWarning(v.code));
+        wa[i] = code(zemExtentWarning(v.code));
       } else {
         pld[i] = plm[i] = pls[i] = pod[i] = pom[i] = pos[i] = plat[i] = plon[i] = kNaN;
         st[i] = code(o.code());
@@ -216,7 +216,7 @@ py::dict mapCodeResult(py::ssize_t n, bool fromZem, Entry entry) {
       pr[i] = fromZem ? v.wq : v.zem;
       st[i] = 0;
       // The code or number given, as quadconv checks it.
-      wa[i] = code(fromZem ? python::zemWarning(v.zem) : python::wqWarning(v.wq));
+      wa[i] = code(fromZem ? zemExtentWarning(v.zem) : wqExtentWarning(v.wq));
     }
   }
   py::dict r;
@@ -709,7 +709,7 @@ py::dict namesResult(const Doubles& codes, const std::string& database) {
       found[static_cast<std::size_t>(i)] = hit ? static_cast<std::int32_t>(hit - table.records.data()) : -1;
       st[i] = hit ? 0 : code(Status::NotAValidQuad);
       // A database may name any code; one outside the extent is no quad of the grid.
-      if (hit) wa[i] = code(python::zemWarning(x));
+      if (hit) wa[i] = code(zemExtentWarning(x));
     }
   }
   // One str per record of the table, shared by every element that names it.

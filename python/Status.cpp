@@ -18,20 +18,16 @@ std::string_view statusText(std::uint8_t code) noexcept {
 }
 
 std::string_view warningText(std::uint8_t code) {
-  // The core's wording, which quadconv gives for the same rows; a code or
-  // number named as "the ..." where quadconv quotes it as typed.  Made on
-  // first use: pointOutsideText() is made on first use too.
-  static const std::array<std::string, static_cast<std::size_t>(Warning::Count)> kWarnings = {
-      std::string(),
-      pointOutsideText(),
-      std::string(pointOutsideText())
-          .append(kLongitudesWestPositive)
-          .append(": pass east_positive=True for longitudes written negative"),
-      std::string("the ZEM map code").append(kZemNamesNoQuad),
-      std::string("the ZEM map code").append(kNotWholeNamesNoQuad),
-      std::string("the WQ map number").append(kWqNamesNoQuad),
-      std::string("the WQ map number").append(kNotWholeNamesNoQuad),
-  };
+  // The core's wording, which quadconv gives for the same rows, a code or
+  // number named as "the ..." where quadconv quotes it as typed; for a
+  // negative longitude the module's own way out.  Made on first use.
+  static const std::array<std::string, static_cast<std::size_t>(Warning::Count)> kWarnings = [] {
+    std::array<std::string, static_cast<std::size_t>(Warning::Count)> texts;
+    for (std::size_t w = 0; w < texts.size(); ++w) writeExtentWarning(texts[w], static_cast<Warning>(w));
+    texts[static_cast<std::size_t>(Warning::NegativeLongitude)].append(
+        ": pass east_positive=True for longitudes written negative");
+    return texts;
+  }();
   return code < kWarnings.size() ? std::string_view(kWarnings[code]) : std::string_view{};
 }
 

@@ -6,7 +6,6 @@
 /// refuse the same thing); and beside it one uint8 warning per element
 /// (warningText).
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,18 +35,10 @@ using Status = RefusalCode;
 
 /// The per-element warning beside the status: a result that stands, as
 /// quadconv gives it, but whose code, number or point lies outside the part
-/// of the grid where the codes name quads (GridExtent.hpp).  quadconv warns
-/// of the same rows in the same words.
-enum class Warning : std::uint8_t {
-  None = 0,
-  OutsideGrid,        ///< the point lies outside the grid
-  NegativeLongitude,  ///< the same, and its longitude is negative: most likely east-positive
-  ZemOutsideGrid,     ///< a whole ZEM map code outside 100 to 9999
-  ZemNotWhole,        ///< a ZEM map code with a fraction
-  WqOutsideGrid,      ///< a whole WQ map number of no quad of the extent
-  WqNotWhole,         ///< a WQ map number with a fraction
-  Count
-};
+/// of the grid where the codes name quads: the core's ExtentWarning
+/// (GridExtent.hpp), by its number.  quadconv warns of the same rows in the
+/// same words.
+using Warning = ExtentWarning;
 
 /// The warning names exported to Python (quadloc.WARNING_NAMES), by code.
 inline constexpr std::string_view kWarningNames[] = {
@@ -62,24 +53,10 @@ static_assert(std::size(kWarningNames) == static_cast<std::size_t>(Warning::Coun
 
 /// The warning for a point placed at \p latitude north, \p longitude west
 /// (the placed decimal degrees) by a call whose longitudes were given
-/// west-positive (\p eastPositive false) or negated from east-positive.
+/// west-positive (\p eastPositive false) or negated from east-positive,
+/// where a negative longitude was an east one: no sign mistake to point out.
 [[nodiscard]] inline Warning pointWarning(double latitude, double longitude, bool eastPositive) noexcept {
-  if (pointInExtent(latitude, longitude)) return Warning::None;
-  // Negated from east-positive, a negative longitude was an east one: no
-  // sign mistake to point out.
-  return longitude < 0 && !eastPositive ? Warning::NegativeLongitude : Warning::OutsideGrid;
-}
-
-/// The warning for ZEM map code \p code of a conversion that accepted it.
-[[nodiscard]] inline Warning zemWarning(double code) noexcept {
-  if (zemInExtent(code)) return Warning::None;
-  return std::floor(code) == code ? Warning::ZemOutsideGrid : Warning::ZemNotWhole;
-}
-
-/// The warning for WQ map number \p wq of a conversion that accepted it.
-[[nodiscard]] inline Warning wqWarning(double wq) noexcept {
-  if (wqInExtent(wq)) return Warning::None;
-  return std::floor(wq) == wq ? Warning::WqOutsideGrid : Warning::WqNotWhole;
+  return pointExtentWarning(latitude, longitude, !eastPositive);
 }
 
 }  // namespace quadloc::python

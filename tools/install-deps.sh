@@ -31,6 +31,9 @@ packages=(
   clang libclang-rt-14-dev
   # the layout check of every C++ file (tools/check-format.sh)
   clang-format
+  # quadconv's manual page and help, made from docs/quadconv.md at build
+  # time; groff renders the page for its tests as man shows it
+  pandoc groff-base
   # packaging checks
   desktop-file-utils appstream lintian dpkg-dev file
   # the menu icon's 48-pixel picture, drawn from its SVG at build time

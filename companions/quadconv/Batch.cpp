@@ -1,7 +1,6 @@
 #include "Batch.hpp"
 
 #include "BatchLayer.hpp"
-#include "DecimalDegrees.hpp"
 #include "Numbers.hpp"
 #include "PointText.hpp"
 
@@ -451,8 +450,8 @@ void Batch::takeCellId() {
   const std::string_view zem = result_.columns[static_cast<std::size_t>(Column::Zem)];
   const std::optional<double> code = numberValue(zem);
   if (!code) return;
-  CellIdOutcome id = cellIdOf(*code, zem, quads_);
-  if (id.disagrees()) err_.line("warning: ", where(), cellIdDisagreement(zem, id));
+  CellIdCheck id = cellIdOf(*code, zem, quads_);
+  if (id.disagrees()) err_.line("warning: ", where(), cellIdDisagreementText(zem, id));
   result_.cellId = std::move(id.cellId);
   column = result_.cellId;
 }

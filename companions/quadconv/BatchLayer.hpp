@@ -3,25 +3,18 @@
 /// \brief --csv --format geojson|kml: the batch's rows as point features of
 /// a map layer instead of CSV rows, with the same cells as properties.
 ///
-/// Each output row becomes one feature whose properties are the row's
-/// cells, named by the output's header, as texts exactly as the CSV row
-/// would hold them.  Its point is where the row lies:
-///   - latlong and point rows (and a table of points): the point converted;
-///   - feet and inches rows: the latitude and longitude they give;
-///   - zem and wq rows: the centre of the quad their code names, when the
-///     codes name it uniquely (no point otherwise);
-///   - refused rows: no point.
-/// Points are read on the map datum and put on WGS 84 (DatumShift), as the
-/// formats require; a point the shift refuses has no geometry, and a
-/// warning says why.
+/// Each output row becomes the library's feature of a row (LayerFeatures.hpp:
+/// RowFeatures): its properties the row's cells, named by the output's
+/// header, as texts exactly as the CSV row would hold them; its point where
+/// the row lies (the point converted or given, a map code's quad's centre,
+/// none for a refused row), put on WGS 84.  A point the shift refuses has
+/// no geometry, and a warning says why.
 
 #include "Batch.hpp"
-#include "DatumShift.hpp"
 #include "Layers.hpp"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quadloc::quadconv {
@@ -29,7 +22,7 @@ namespace quadloc::quadconv {
 class BatchLayer {
  public:
   /// Writes into \p writer; \p toWgs84 moves map-datum points to WGS 84.
-  BatchLayer(FeatureWriter& writer, const DatumShift& toWgs84, Datum mapDatum, Diagnostics& err);
+  BatchLayer(FeatureWriter& writer, const DatumShift& toWgs84, Diagnostics& err);
   BatchLayer(const BatchLayer&) = delete;
   BatchLayer& operator=(const BatchLayer&) = delete;
 
@@ -43,12 +36,8 @@ class BatchLayer {
  private:
   FeatureWriter& writer_;
   const DatumShift& shift_;
-  Datum mapDatum_;
   Diagnostics& err_;
-  const std::vector<std::string>* names_ = nullptr;
-  std::size_t zemColumn_ = 0;  // 0: none (column 0 is never the code)
-  std::string description_, label_;
-  std::vector<LayerProperty> properties_;
+  RowFeatures features_;
 };
 
 }  // namespace quadloc::quadconv

@@ -30,7 +30,7 @@ struct Streams {
 
 /// Reads the names for --quads FILE.  The program reads the database
 /// (openQuadNames); a test may hand over names of its own.
-using QuadNamesOpener = std::function<QuadNamesOpening(const std::string& path)>;
+using QuadNamesOpener = std::function<Outcome<std::unique_ptr<QuadNameSource>>(const std::string& path)>;
 
 /// Runs quadconv with \p args (the arguments after the program's name).
 [[nodiscard]] int runQuadconv(std::span<const std::string_view> args, Streams streams);
@@ -39,13 +39,8 @@ using QuadNamesOpener = std::function<QuadNamesOpening(const std::string& path)>
 [[nodiscard]] int runQuadconv(std::span<const std::string_view> args, Streams streams,
                               const QuadNamesOpener& openNames);
 
-/// The text of --help.
+/// The text of --help: the manual's (Manual.hpp), then the path of the
+/// installed quadrangle database built into this program.
 [[nodiscard]] std::string_view helpText() noexcept;
-
-/// The windows' limit warnings as --help and the manual page list them, one
-/// line each, every line after \p indent: the quoted message, padded to one
-/// column, then "CONVERSIONS: FIELD above LIMIT".  Made from the core's
-/// input rules.
-[[nodiscard]] std::string limitWarningTable(std::string_view indent);
 
 }  // namespace quadloc::quadconv

@@ -1,9 +1,8 @@
 #include "Conversions.hpp"
 
-#include "CellId.hpp"
-#include "DatumStep.hpp"
-#include "ExtentWarnings.hpp"
+#include "GridExtent.hpp"
 
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 
@@ -132,6 +131,13 @@ bool numberCheck(const ConversionInfo& conv, std::span<const std::string_view> f
   return true;
 }
 
+/// The warning of a code, number or point outside the grid's extent, in
+/// the core's words: the code named as typed.  Inlined: a batch asks it of
+/// every row, and nearly every row is inside.
+[[gnu::always_inline]] inline void warnOutside(ExtentWarning w, std::string_view typed, RowResult& out) {
+  if (w != ExtentWarning::None) writeExtentWarning(out.extentWarning, w, typed);
+}
+
 /// The operation of the run's datum shift, on every row it moved, named
 /// the way it moved the row's point.
 void takeDatumColumns(const DatumStep* datum, DatumStep::Direction d, RowResult& out) {
@@ -146,7 +152,7 @@ void takeLatLong(const Outcome<LatLongValues>& o, std::string_view codeText, Row
     return;
   }
   const LatLongValues& v = o.value();
-  warnZemOutside(codeText, v.code, out.extentWarning);
+  warnOutside(zemExtentWarning(v.code), codeText, out);
   LatLongPoint p = v.point;
   if (datum) {
     const Outcome<LatLongPoint> moved = datum->toPoint(v.point);
@@ -156,6 +162,7 @@ void takeLatLong(const Outcome<LatLongValues>& o, std::string_view codeText, Row
     }
     p = moved.value();
   }
+  out.shown = p;
   NumberWriter w(out);
   w.number(Column::LatDeg, p.latitude.degrees);
   w.number(Column::LatMin, p.latitude.minutes);
@@ -182,11 +189,11 @@ void takeMapCode(const Outcome<MapCodeValues>& o, Conversion id, std::string_vie
   if (id == Conversion::Zem) {
     w.number(Column::Wq, v.wq);
     col(out, Column::Zem) = typed;
-    warnZemOutside(typed, v.zem, out.extentWarning);
+    warnOutside(zemExtentWarning(v.zem), typed, out);
   } else {
     col(out, Column::Wq) = typed;
     w.number(Column::Zem, v.zem);
-    warnWqOutside(typed, v.wq, out.extentWarning);
+    warnOutside(wqExtentWarning(v.wq), typed, out);
   }
   out.accepted = true;
 }
@@ -220,15 +227,18 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   out.located = true;
   out.latitude = o.latitude;
   out.longitude = o.longitude;
-  warnPointOutside(o.latitude, o.longitude, out.extentWarning);
+  warnOutside(pointExtentWarning(o.latitude, o.longitude), {}, out);
   takeDatumColumns(datum, DatumStep::Direction::ToMap, out);
   if (quads) {
     // Off the grid the code can be a real quad elsewhere (80.75 W gives 299,
     // a quad at the east edge): its name would be another place's, so the
     // name stays empty and the extent warning says why.
     out.quadName.clear();
-    if (out.extentWarning.empty() && !quads->nameFor(col(out, Column::Zem), out.quadName, out.quadWarning))
-      out.quadName.clear();
+    if (out.extentWarning.empty()) {
+      const Outcome<std::string_view> name = quads->nameFor(col(out, Column::Zem));
+      if (name.ok()) out.quadName.assign(name.value());
+      else out.quadWarning = quads->refusalMessage(name.refusal());
+    }
     col(out, Column::Quadrangle) = out.quadName;
   }
 }
@@ -291,18 +301,33 @@ const ConversionInfo& infoOf(Conversion id) noexcept { return kConversions[stati
 
 std::string_view columnName(Column c) noexcept { return kColumnNames[static_cast<std::size_t>(c)]; }
 
-CellIdOutcome cellIdOf(double zem, std::string_view zemText, const QuadNameSource* names) {
-  CellIdOutcome o;
-  if (Outcome<std::string> id = cellIdOfZem(zem); id.ok()) o.cellId = std::move(id.value());
-  if (names && names->hasCellIds() && names->cellIdFor(zemText, o.stored) && o.stored == o.cellId) o.stored.clear();
-  return o;
+CellIdCheck cellIdOf(double zem, std::string_view zemText, const QuadNameSource* names) {
+  std::string_view stored;
+  Outcome<std::string_view> kept = Outcome<std::string_view>::refused(RefusalCode::NoCellId);
+  if (names && names->hasCellIds()) kept = names->cellIdFor(zemText);
+  if (kept.ok()) stored = kept.value();
+  return checkCellId(zem, stored);
 }
 
-std::string cellIdDisagreement(std::string_view zemText, const CellIdOutcome& id) {
-  std::string s("the database keeps the USGS cell id \"");
-  s.append(id.stored).append("\" for ZEM map code ").append(zemText);
-  if (id.cellId.empty()) return s.append(", which names no quad of the grid; no cell id is given");
-  return s.append(", but the grid's is ").append(id.cellId).append(", which is given");
+constexpr Column kDecimalColumns[] = {Column::LatDecimal, Column::LonDecimal};
+
+std::span<const Column> decimalColumns() noexcept { return kDecimalColumns; }
+
+bool givesLatLong(Conversion id) noexcept { return id == Conversion::Feet || id == Conversion::Inches; }
+
+void addDecimalDegrees(RowResult& r) noexcept {
+  if (!r.accepted || col(r, Column::LatDeg).empty()) return;
+  const std::optional<double> lat = shownDecimalDegrees(r.shown.latitude);
+  const std::optional<double> lon = shownDecimalDegrees(r.shown.longitude);
+  if (!lat || !lon) return;
+  char* next = r.decimalTexts.data();
+  char* const end = next + r.decimalTexts.size();
+  for (const auto& [c, x] : {std::pair{Column::LatDecimal, *lat}, std::pair{Column::LonDecimal, *lon}}) {
+    char* const written = writeDecimalDegrees(next, end, x);
+    if (!written) return;
+    col(r, c) = std::string_view(next, static_cast<std::size_t>(written - next));
+    next = written;
+  }
 }
 
 std::span<const Column> columnsOf(Conversion id) noexcept {

@@ -11,6 +11,9 @@
 /// those values written by the core's numberText and secondsText, without
 /// labels, in the reading order of the results window.
 
+#include "AngleText.hpp"
+#include "CellId.hpp"
+#include "DatumStep.hpp"
 #include "InputRules.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
@@ -60,10 +63,6 @@ struct ConversionInfo {
 
 /// The most fields any conversion takes (latlong's six).
 inline constexpr std::size_t kMaxFields = 6;
-
-/// Room for one decimal-degree text of any finite double: a sign, 309
-/// digits, the point and the decimals (DecimalDegrees.hpp).
-inline constexpr std::size_t kDecimalDegreesTextMax = 320;
 
 /// The result columns of every conversion, in one fixed order: a batch of
 /// mixed conversions writes them all, each row filling its own.
@@ -130,6 +129,9 @@ struct RowResult {
   bool located = false;
   double latitude = 0;
   double longitude = 0;
+  /// When accepted with a latitude and longitude result (feet, inches): the
+  /// point the columns show, on the point datum (for --decimal).
+  LatLongPoint shown;
 
   /// What the columns point into: the numbers a conversion writes (at most
   /// six), and the quadrangle's name.
@@ -137,7 +139,7 @@ struct RowResult {
   std::string quadName;
   /// What the cell id column points into (a batch's, Batch.cpp).
   std::string cellId;
-  /// What the decimal-degree columns point into (DecimalDegrees.hpp).
+  /// What the decimal-degree columns point into (addDecimalDegrees).
   std::array<char, 2 * kDecimalDegreesTextMax> decimalTexts;
 
   void clear() noexcept;
@@ -150,18 +152,22 @@ class QuadNameSource {
  public:
   virtual ~QuadNameSource() = default;
   /// The name for the code whose text is \p zemCodeText (the hidden field
-  /// of the results window).  Writes it into \p name and returns true, or
-  /// writes the reason into \p why and returns false.
-  virtual bool nameFor(std::string_view zemCodeText, std::string& name, std::string& why) const = 0;
+  /// of the results window), valid while the source lives.  Refused with
+  /// NotAValidQuad when no record has the code (the detail says which), or
+  /// with the lookup's KeyNotWhole or KeyOutOfRange for a text that cannot
+  /// be a code.
+  [[nodiscard]] virtual Outcome<std::string_view> nameFor(std::string_view zemCodeText) const = 0;
+  /// How a refusal of nameFor reads: its refusalText, or the database's
+  /// sentence naming the file for the lookup's own codes.
+  [[nodiscard]] virtual std::string refusalMessage(const Refusal& refusal) const { return refusalText(refusal); }
   /// True when the database keeps USGS cell ids (a text field "UsgsCellId").
   [[nodiscard]] virtual bool hasCellIds() const noexcept { return false; }
-  /// The USGS cell id ("42080-B1") of the record whose name nameFor gives.
-  /// Writes it into \p cellId and returns true, or clears it and returns
-  /// false when the code has no record or the record no cell id.
-  virtual bool cellIdFor(std::string_view zemCodeText, std::string& cellId) const {
+  /// The USGS cell id ("42080-B1") kept with the record whose name nameFor
+  /// gives.  Refused with NotAValidQuad when the code has no record, with
+  /// NoCellId when its record keeps none.
+  [[nodiscard]] virtual Outcome<std::string_view> cellIdFor(std::string_view zemCodeText) const {
     (void)zemCodeText;
-    cellId.clear();
-    return false;
+    return Outcome<std::string_view>::refused(RefusalCode::NoCellId);
   }
   /// One code and its name, as namedCodes lists them.
   struct CodeName {
@@ -174,25 +180,10 @@ class QuadNameSource {
   [[nodiscard]] virtual std::vector<CodeName> namedCodes() const { return {}; }
 };
 
-/// A quad's USGS cell id: the grid's (CellId.hpp), and what a database
-/// keeps for the code when that differs.
-struct CellIdOutcome {
-  std::string cellId;  ///< the grid's; empty when the code names no quad of the grid's extent
-  std::string stored;  ///< the database's own id when it is another; empty when it keeps none or the same
-  [[nodiscard]] bool disagrees() const noexcept { return !stored.empty(); }
-};
-
 /// The cell id of ZEM map code \p zem (its text \p zemText, as \p names is
-/// asked), checked against the one \p names keeps, if any.  The grid's id
-/// is the one given: a database's id is only as good as the list it came
-/// from, the grid's follows from the code.
-[[nodiscard]] CellIdOutcome cellIdOf(double zem, std::string_view zemText, const QuadNameSource* names);
-
-/// The warning for an outcome that disagrees: what the database keeps,
-/// what the grid has, and which is given.
-[[nodiscard]] std::string cellIdDisagreement(std::string_view zemText, const CellIdOutcome& id);
-
-class DatumStep;
+/// asked), checked against the one \p names keeps, if any (CellId.hpp's
+/// checkCellId: the grid's is the one given).
+[[nodiscard]] CellIdCheck cellIdOf(double zem, std::string_view zemText, const QuadNameSource* names);
 
 /// Runs conversion \p id on \p fields (exactly infoOf(id).fields.size()
 /// texts, as typed).  \p quads, when given, adds the quadrangle's name to a
@@ -201,6 +192,19 @@ class DatumStep;
 /// that is not a point is refused with the reader's message.
 void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out,
                    const QuadNameSource* quads = nullptr, const DatumStep* datum = nullptr);
+
+/// --decimal: the columns a feet or inches result prints instead of its six
+/// (latitude north, longitude west-positive), and in a batch besides them.
+[[nodiscard]] std::span<const Column> decimalColumns() noexcept;
+
+/// True for the conversions whose result is a latitude and longitude.
+[[nodiscard]] bool givesLatLong(Conversion id) noexcept;
+
+/// When \p r holds an accepted latitude/longitude result, writes its
+/// lat_decimal and lon_decimal columns: the angles as shown, in decimal
+/// degrees (AngleText.hpp's shownDecimalDegrees, kDecimalDegreesDigits
+/// decimals); otherwise leaves them empty.
+void addDecimalDegrees(RowResult& r) noexcept;
 
 /// point's one text from the pieces it was given in: \p pieces joined with
 /// \p separator (a blank for arguments, a comma for the columns of a CSV

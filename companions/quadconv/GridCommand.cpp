@@ -4,9 +4,11 @@
 #include "Cli.hpp"
 #include "Csv.hpp"
 #include "DatumShift.hpp"
+#include "LayerFeatures.hpp"
 #include "Layers.hpp"
 #include "Numbers.hpp"
 #include "QuadSheet.hpp"
+#include "QuadSheetText.hpp"
 
 #include <array>
 #include <memory>
@@ -109,63 +111,48 @@ bool parseGridOptions(std::span<const std::string_view> args, GridOptions& o, Di
   return true;
 }
 
-/// The corners of one cell on the layer's datum, counter-clockwise from
-/// the south-west: the order a polygon's outer ring takes.
-struct CellCorners {
-  std::array<GeoPoint, 4> points;
-};
-
 class GridLayer {
  public:
   GridLayer(const GridOptions& o, const QuadNameSource* names, const DatumShift& shift, OutputBuffer& out)
-      : o_(o), names_(names), shift_(shift), out_(out) {
+      : o_(o), names_(names), shift_(shift), out_(out), features_({o.sections, names != nullptr}, shift) {
     if (o.format != LayerFormat::Csv) writer_ = makeFeatureWriter(o.format, out);
   }
 
-  void begin(const DatumChoice& datums) {
+  void begin() {
     if (!writer_) {
       out_.put(names_ ? "zem,wq,section,quadrangle" : "zem,wq,section");
       out_.put(",nw_lat,nw_lon,ne_lat,ne_lon,se_lat,se_lon,sw_lat,sw_lon\n");
       return;
     }
-    description_.assign(o_.sections ? "The quads of the 7.5-minute grid and their nine sections"
-                                    : "The quads of the 7.5-minute grid");
-    description_.append(" (north-west corner 42.25 N, 80.75 W) where the map codes name quads uniquely. ");
-    appendWgs84Sentence(description_, datums.map, shift_);
-    LayerCollection c;
-    c.name = o_.sections ? "quadconv grid sections" : "quadconv grid";
-    c.description = description_;
-    c.mapDatum = datumName(datums.map);
-    c.operation = shift_.operationName();
-    c.accuracyMetres = shift_.accuracyMetres();
-    writer_->begin(c);
+    writer_->begin(
+        layerCollection(o_.sections ? "quadconv grid sections" : "quadconv grid", gridLayerAbout(o_.sections), shift_));
   }
 
-  /// Writes the quad and, with --sections, its sections.  False (with why)
-  /// when a corner could not be shifted.
-  bool quad(const QuadSheet& sheet, std::string& why) {
-    zem_ = std::to_string(sheet.zemCode);
-    wq_ = std::to_string(sheet.wqNumber);
-    bool named = false;
+  /// Writes the quad and, with --sections, its sections.  Refused with the
+  /// shift's refusal when a corner could not be shifted; \p section then
+  /// says which cell.
+  Outcome<void> quad(const QuadSheet& sheet, int& section) {
+    const std::string zem = std::to_string(sheet.zemCode);
+    std::optional<std::string_view> name;
     if (names_) {
-      std::string ignored;
-      named = names_->nameFor(zem_, name_, ignored);
-      if (!named) name_.clear();
+      const Outcome<std::string_view> found = names_->nameFor(zem);
+      if (found.ok()) name = found.value();
     }
-    if (o_.named && !named) return true;
+    if (o_.named && !name) return Outcome<void>::success();
     ++written_;
-    if (names_ && !named) ++unnamed_;
+    if (names_ && !name) ++unnamed_;
     // Only the layers carry the cell id; the CSV table keeps its columns.
     if (writer_) {
-      CellIdOutcome id = cellIdOf(sheet.zemCode, zem_, names_);
+      CellIdCheck id = cellIdOf(sheet.zemCode, zem, names_);
       cellId_ = std::move(id.cellId);
       if (id.disagrees()) ++otherCellIds_;
     }
-    if (!cell(sheet.edges, 0, named, why)) return false;
-    if (o_.sections)
-      for (const SheetSection& s : sheet.sections)
-        if (!cell(s.edges, s.number, named, why)) return false;
-    return true;
+    for (section = 0; section <= (o_.sections ? 9 : 0); ++section) {
+      if (Outcome<void> made = features_.make(sheet, section, name, cellId_); !made.ok()) return made;
+      if (writer_) writer_->feature(features_.feature());
+      else csvRow(features_.feature(), name);
+    }
+    return Outcome<void>::success();
   }
 
   void end() {
@@ -178,67 +165,25 @@ class GridLayer {
   [[nodiscard]] std::uint64_t otherCellIds() const noexcept { return otherCellIds_; }
 
  private:
-  bool shifted(const CellEdges& e, CellCorners& c, std::string& why) const {
-    const GeoPoint raw[4] = {{e.south, e.west}, {e.south, e.east}, {e.north, e.east}, {e.north, e.west}};
-    for (int k = 0; k < 4; ++k) {
-      const Outcome<GeoPoint> s = shift_.forward(raw[k]);
-      if (!s.ok()) {
-        why = refusalText(s.refusal());
-        return false;
-      }
-      c.points[k] = s.value();
-    }
-    return true;
-  }
-
-  bool cell(const CellEdges& e, int section, bool named, std::string& why) {
-    CellCorners c;
-    if (!shifted(e, c, why)) {
-      why.insert(0, "ZEM map code " + zem_ + (section ? " section " + std::to_string(section) : "") + ": ");
-      return false;
-    }
-    section_ = section ? std::to_string(section) : std::string();
-    if (!writer_) {
-      csvRow(c);
-      return true;
-    }
-    label_.assign(zem_);
-    if (named) label_.append(" ").append(name_);
-    if (section) label_.append(" section ").append(section_);
-    // The same properties on every feature of a layer, so a reader sees
-    // one set of fields: section only with --sections (none on the quads'
-    // own features), quadrangle only with a database (none where it has no
-    // name).
-    using Kind = LayerProperty::Kind;
-    std::array<LayerProperty, 5> props;
-    std::size_t n = 0;
-    props[n++] = {"zem", zem_, Kind::Number};
-    props[n++] = {"wq", wq_, Kind::Number};
-    props[n++] = {"usgs_cell_id", cellId_, Kind::Text};
-    if (o_.sections) props[n++] = {"section", section_, section ? Kind::Number : Kind::Absent};
-    if (names_) props[n++] = {"quadrangle", name_, named ? Kind::Text : Kind::Absent};
-    LayerGeometry g;
-    g.kind = LayerGeometry::Kind::Ring;
-    // GIS longitudes are east-positive: the grid's west longitudes negated.
-    for (int k = 0; k < 4; ++k) g.positions[k] = {-c.points[k].longitude, c.points[k].latitude};
-    writer_->feature(label_, std::span<const LayerProperty>(props.data(), n), g);
-    return true;
-  }
-
-  void csvRow(const CellCorners& c) {
-    row_.assign(zem_).append(",").append(wq_).append(",").append(section_);
+  void csvRow(const LayerFeature& f, std::optional<std::string_view> name) {
+    // zem, wq and section are the feature's first properties, and a quad's
+    // own feature (absent section) leaves its cell empty.
+    row_.assign(f.properties[0].value).append(",").append(f.properties[1].value).append(",");
+    if (o_.sections) row_.append(f.properties[3].value);
     if (names_) {
       row_.push_back(',');
       out_.put(row_);
-      writeCsvField(out_, name_);
+      writeCsvField(out_, name.value_or(""));
       row_.clear();
     }
-    // North-west, north-east, south-east, south-west, as the sheet lists them.
+    // North-west, north-east, south-east, south-west, as the sheet lists
+    // them; the grid's west longitudes, the features' negated back.
     for (const int k : {3, 2, 1, 0}) {
+      const LonLat& p = f.geometry.positions[static_cast<std::size_t>(k)];
       row_.push_back(',');
-      appendDecimal(row_, c.points[k].latitude);
+      appendShortestDecimal(row_, p.lat);
       row_.push_back(',');
-      appendDecimal(row_, c.points[k].longitude);
+      appendShortestDecimal(row_, -p.lon);
     }
     row_.push_back('\n');
     out_.put(row_);
@@ -248,8 +193,9 @@ class GridLayer {
   const QuadNameSource* names_;
   const DatumShift& shift_;
   OutputBuffer& out_;
+  GridFeatures features_;
   std::unique_ptr<FeatureWriter> writer_;
-  std::string description_, zem_, wq_, cellId_, section_, name_, label_, row_;
+  std::string cellId_, row_;
   std::uint64_t written_ = 0, unnamed_ = 0, otherCellIds_ = 0;
 };
 
@@ -273,21 +219,26 @@ int runGridCommand(std::span<const std::string_view> args, const QuadNameSource*
   if (!made.value().isIdentity()) {
     std::string said;
     said.append("corners shifted from ").append(datumName(datums.map)).append(" to ").append(datumName(target));
-    said.append(" by ");
-    appendOperation(said, made.value());
+    said.append(" by ").append(operationText(made.value()));
     err.line(said);
   }
 
   OutputBuffer out(sink);
   GridLayer layer(o, names, made.value(), out);
-  layer.begin(datums);
-  std::string why;
+  layer.begin();
   for (int r = o.firstRow; r <= o.lastRow && !out.failed(); ++r) {
     for (int c = o.firstCol; c <= o.lastCol && !out.failed(); ++c) {
       const Outcome<QuadSheet> sheet = quadSheetAt(r, c);
-      if (!sheet.ok() || layer.quad(sheet.value(), why)) continue;
+      if (!sheet.ok()) continue;
+      int section = 0;
+      const Outcome<void> written = layer.quad(sheet.value(), section);
+      if (written.ok()) continue;
       static_cast<void>(out.flush());  // the corner is what is told
-      err.line("cannot put a corner on ", datumLongName(target), ": ", why, "; the layer written is incomplete");
+      std::string cell("ZEM map code ");
+      cell.append(std::to_string(sheet.value().zemCode));
+      if (section > 0) cell.append(" section ").append(std::to_string(section));
+      err.line("cannot put a corner on ", datumLongName(target), ": ", cell, ": ", refusalText(written.refusal()),
+               "; the layer written is incomplete");
       return kExitUnusable;
     }
   }

@@ -10,9 +10,9 @@ namespace quadloc::quadconv {
 namespace {
 
 void appendPosition(std::string& out, const LonLat& p, char between) {
-  appendDecimal(out, p.lon);
+  appendShortestDecimal(out, p.lon);
   out.push_back(between);
-  appendDecimal(out, p.lat);
+  appendShortestDecimal(out, p.lat);
 }
 
 class GeoJsonWriter final : public FeatureWriter {
@@ -31,13 +31,15 @@ class GeoJsonWriter final : public FeatureWriter {
     text_.append(",\"datum_operation\":");
     quoted(c.operation);
     text_.append(",\"datum_accuracy_m\":");
-    if (c.accuracyMetres) appendDecimal(text_, *c.accuracyMetres);
+    if (c.accuracyMetres) appendShortestDecimal(text_, *c.accuracyMetres);
     else text_.append("null");
     text_.append(",\n\"features\":[\n");
     out_.put(text_);
   }
 
-  void feature(std::string_view, std::span<const LayerProperty> properties, const LayerGeometry& g) override {
+  void feature(const LayerFeature& f) override {
+    const std::span<const LayerProperty> properties = f.properties;
+    const LayerGeometry& g = f.geometry;
     text_.assign(first_ ? "" : ",\n");
     first_ = false;
     text_.append("{\"type\":\"Feature\",\"properties\":{");
@@ -102,11 +104,12 @@ class KmlWriter final : public FeatureWriter {
     out_.put(text_);
   }
 
-  void feature(std::string_view label, std::span<const LayerProperty> properties, const LayerGeometry& g) override {
+  void feature(const LayerFeature& f) override {
+    const LayerGeometry& g = f.geometry;
     text_.assign("<Placemark><name>");
-    appendXmlText(text_, label);
+    appendXmlText(text_, f.label);
     text_.append("</name><ExtendedData>");
-    for (const LayerProperty& p : properties) {
+    for (const LayerProperty& p : f.properties) {
       if (p.kind == LayerProperty::Kind::Absent) continue;
       text_.append("<Data name=\"");
       appendXmlText(text_, p.name);
@@ -154,28 +157,6 @@ std::optional<LayerFormat> parseLayerFormat(std::string_view name) noexcept {
 std::unique_ptr<FeatureWriter> makeFeatureWriter(LayerFormat format, OutputBuffer& out) {
   if (format == LayerFormat::Kml) return std::make_unique<KmlWriter>(out);
   return std::make_unique<GeoJsonWriter>(out);
-}
-
-void appendOperation(std::string& out, const DatumShift& shift) {
-  out.append("\"").append(shift.operationName()).append("\"");
-  if (const std::optional<double> a = shift.accuracyMetres()) {
-    out.append(", accuracy ");
-    appendDecimal(out, *a);
-    out.append(" m");
-  } else {
-    out.append(", accuracy unknown");
-  }
-}
-
-void appendWgs84Sentence(std::string& out, Datum mapDatum, const DatumShift& toWgs84) {
-  out.append("Coordinates read on the map datum, ").append(datumLongName(mapDatum));
-  if (toWgs84.isIdentity()) {
-    out.append(", which is WGS 84: not shifted.");
-    return;
-  }
-  out.append(", and put on WGS 84 by PROJ's operation ");
-  appendOperation(out, toWgs84);
-  out.append(".");
 }
 
 void appendJsonString(std::string& out, std::string_view text) {

@@ -1,14 +1,13 @@
 #include "QuadCommand.hpp"
 
-#include "AngleText.hpp"
 #include "CellId.hpp"
 #include "Cli.hpp"
 #include "Escape.hpp"
 #include "GridExtent.hpp"
-#include "Layers.hpp"
 #include "Numbers.hpp"
 #include "QuadNames.hpp"
 #include "QuadSheet.hpp"
+#include "QuadSheetText.hpp"
 
 #include <optional>
 
@@ -18,33 +17,6 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: quadconv quad CODE, quadconv quad CELL-ID, quadconv quad --wq NUMBER, or quadconv quad --name TEXT";
-
-constexpr std::string_view kCornerNames[4] = {"north-west", "north-east", "south-east", "south-west"};
-
-/// Appends the four corner lines of \p e, each after \p lead, moved by
-/// \p shift.  False (with why) when a corner cannot be moved.
-bool appendCorners(std::string& text, std::string_view lead, const CellEdges& e, const DatumShift& shift,
-                   std::string& why) {
-  const GeoPoint corners[4] = {{e.north, e.west}, {e.north, e.east}, {e.south, e.east}, {e.south, e.west}};
-  for (int k = 0; k < 4; ++k) {
-    const Outcome<GeoPoint> moved = shift.forward(corners[k]);
-    if (!moved.ok()) {
-      why = refusalText(moved.refusal());
-      return false;
-    }
-    const GeoPoint& p = moved.value();
-    text.append(lead).append(kCornerNames[k]).push_back('\t');
-    appendDms(text, p.latitude, true);
-    text.push_back('\t');
-    appendDms(text, p.longitude, false);
-    text.push_back('\t');
-    appendDecimal(text, p.latitude);
-    text.push_back('\t');
-    appendDecimal(text, p.longitude);
-    text.push_back('\n');
-  }
-  return true;
-}
 
 /// Writes the whole output at once; the exit status.
 int written(const std::string& out, ByteSink& sink, Diagnostics& err) {
@@ -108,8 +80,8 @@ int runNameSearch(std::string_view query, const QuadNameSource* names, ByteSink&
   std::string out;
   for (const FoundQuad& q : o.value()) {
     const std::string zem = std::to_string(q.code);
-    const CellIdOutcome id = cellIdOf(q.code, zem, names);
-    if (id.disagrees()) err.line("warning: ", cellIdDisagreement(zem, id));
+    const CellIdCheck id = cellIdOf(q.code, zem, names);
+    if (id.disagrees()) err.line("warning: ", cellIdDisagreementText(zem, id));
     out.append(zem).push_back('\t');
     out.append(id.cellId).push_back('\t');
     appendEscaped(out, q.name);
@@ -174,24 +146,20 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
     return kExitRefused;
   }
   const QuadSheet& s = o.value();
-  std::string out;
   const std::string zem = std::to_string(s.zemCode);
-  out.append("zem\t").append(zem).append("\nwq\t").append(std::to_string(s.wqNumber)).push_back('\n');
+  SheetFacts facts;
+  std::string name;
   if (names) {
-    std::string name, why;
-    if (!names->nameFor(zem, name, why)) {
-      name.clear();
-      err.line("warning: ", why);
-    }
-    out.append("quadrangle\t");
-    appendEscaped(out, name);
-    out.push_back('\n');
+    const Outcome<std::string_view> found = names->nameFor(zem);
+    if (found.ok()) appendEscaped(name, found.value());
+    else err.line("warning: ", names->refusalMessage(found.refusal()));
+    facts.name = name;
   }
   // Every quad with a sheet has a cell id by the grid; a database's own is
   // only compared with it.
-  const CellIdOutcome id = cellIdOf(s.zemCode, zem, names);
-  if (id.disagrees()) err.line("warning: ", cellIdDisagreement(zem, id));
-  out.append("usgs_cell_id\t").append(id.cellId).push_back('\n');
+  const CellIdCheck id = cellIdOf(s.zemCode, zem, names);
+  if (id.disagrees()) err.line("warning: ", cellIdDisagreementText(zem, id));
+  facts.cellId = id.cellId;
   // The corners on the point datum: identity, without PROJ, unless
   // --point-datum names another datum than the map's.
   const Outcome<DatumShift> made = DatumShift::create(datums.map, datums.pointDatum());
@@ -199,29 +167,14 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
     err.line("cannot put the corners on ", datumLongName(datums.pointDatum()), ": ", refusalText(made.refusal()));
     return kExitUnusable;
   }
-  const DatumShift& shift = made.value();
-  out.append("datum\t").append(datumName(datums.pointDatum()));
-  if (!shift.isIdentity()) {
-    std::string said("shifted from ");
-    said.append(datumName(datums.map)).append(" by ");
-    appendOperation(said, shift);
-    out.append("\t").append(said);
-    err.line("corners ", said);
-  }
-  out.push_back('\n');
-  std::string why;
-  bool moved = appendCorners(out, "quad\t", s.edges, shift, why);
-  for (const SheetSection& section : s.sections) {
-    std::string lead("section\t");
-    lead.append(std::to_string(section.number)).push_back('\t');
-    moved = moved && appendCorners(out, lead, section.edges, shift, why);
-  }
-  if (!moved) {
+  if (!made.value().isIdentity()) err.line("corners ", cornerShiftText(made.value()));
+  const Outcome<std::string> out = quadSheetText(s, facts, made.value());
+  if (!out.ok()) {
     err.line("refused: the corners of ZEM map code ", zem, " cannot be put on ", datumLongName(datums.pointDatum()),
-             ": ", why);
+             ": ", refusalText(out.refusal()));
     return kExitRefused;
   }
-  return written(out, sink, err);
+  return written(out.value(), sink, err);
 }
 
 }  // namespace quadloc::quadconv

@@ -23,20 +23,19 @@ namespace quadloc::quadconv {
 /// False when this build was made without the quadrangle lookup layer.
 [[nodiscard]] bool quadNamesAvailable() noexcept;
 
-/// The names read from one database, or why they could not be read.
-struct QuadNamesOpening {
-  std::unique_ptr<QuadNameSource> names;  ///< empty on failure
-  std::string message;                    ///< on failure: the lookup's own message
-  bool missing = false;                   ///< on failure: there is no file at the path
-};
-
 /// The installed database that --names reads: the path built into the
 /// program (the windows' own, kQuadDatabasePath); empty in a build without
 /// the quadrangle lookup.
 [[nodiscard]] std::string_view installedQuadDatabasePath() noexcept;
 
-/// Reads every name of the database at \p path.
-[[nodiscard]] QuadNamesOpening openQuadNames(const std::string& path);
+/// Every name of the database at \p path, read once.  Refused with the
+/// quadrangle database's codes (FileMissing when there is no file at the
+/// path), or NamesUnavailable in a build without the quadrangle lookup.
+[[nodiscard]] Outcome<std::unique_ptr<QuadNameSource>> openQuadNames(const std::string& path);
+
+/// How a refusal of openQuadNames reads: the lookup's sentence naming the
+/// database at \p path (messageFor), or that this build has no lookup.
+[[nodiscard]] std::string openingRefusalText(const Refusal& refusal, const std::string& path);
 
 /// One quad that quad --name found.
 struct FoundQuad {

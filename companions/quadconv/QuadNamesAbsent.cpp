@@ -8,8 +8,14 @@ bool quadNamesAvailable() noexcept { return false; }
 
 std::string_view installedQuadDatabasePath() noexcept { return {}; }
 
-QuadNamesOpening openQuadNames(const std::string&) {
-  return {nullptr, "--quads is not available in this build: it was built without the quadrangle lookup"};
+Outcome<std::unique_ptr<QuadNameSource>> openQuadNames(const std::string&) {
+  return Outcome<std::unique_ptr<QuadNameSource>>::refused(RefusalCode::NamesUnavailable);
+}
+
+std::string openingRefusalText(const Refusal& refusal, const std::string&) {
+  if (refusal.code == RefusalCode::NamesUnavailable)
+    return "--quads is not available in this build: it was built without the quadrangle lookup";
+  return refusalText(refusal);
 }
 
 Outcome<std::vector<FoundQuad>> searchQuadNames(const QuadNameSource&, std::string_view) {

@@ -24,31 +24,26 @@ class NameTable final : public QuadNameSource {
  public:
   NameTable(QuadTable table, std::string path) : table_(std::move(table)), path_(std::move(path)) {}
 
-  bool nameFor(std::string_view zemCodeText, std::string& name, std::string& why) const override {
-    const LookupKeyOutcome key = parseLookupKey(zemCodeText);
-    if (!key.ok()) {
-      why = messageFor(key.error(), path_);
-      return false;
-    }
-    const QuadRecord* r = table_.find(key.value());
-    if (r == nullptr) {
-      std::string found("no record with ZEM map code ");
-      why = refusalText({RefusalCode::NotAValidQuad, kNoField, found.append(zemCodeText)});
-      return false;
-    }
-    name.assign(r->name);
-    return true;
+  Outcome<std::string_view> nameFor(std::string_view zemCodeText) const override {
+    Outcome<const QuadRecord*> r = recordOf(zemCodeText);
+    if (!r.ok()) return r.refusal();
+    return std::string_view(r.value()->name);
+  }
+
+  std::string refusalMessage(const Refusal& refusal) const override {
+    // A code the lookup cannot search for is told as the windows' lookup
+    // tells it, naming the database.
+    if (refusal.code == RefusalCode::NotAValidQuad) return refusalText(refusal);
+    return messageFor(refusal, path_);
   }
 
   bool hasCellIds() const noexcept override { return table_.hasCellIds; }
 
-  bool cellIdFor(std::string_view zemCodeText, std::string& cellId) const override {
-    cellId.clear();
-    const LookupKeyOutcome key = parseLookupKey(zemCodeText);
-    const QuadRecord* r = key.ok() ? table_.find(key.value()) : nullptr;
-    if (r == nullptr || r->cellId.empty()) return false;
-    cellId.assign(r->cellId);
-    return true;
+  Outcome<std::string_view> cellIdFor(std::string_view zemCodeText) const override {
+    Outcome<const QuadRecord*> r = recordOf(zemCodeText);
+    if (!r.ok()) return r.refusal();
+    if (r.value()->cellId.empty()) return Outcome<std::string_view>::refused(RefusalCode::NoCellId);
+    return std::string_view(r.value()->cellId);
   }
 
   std::vector<CodeName> namedCodes() const override {
@@ -59,6 +54,16 @@ class NameTable final : public QuadNameSource {
   }
 
  private:
+  /// The record the window's lookup shows for the code; refused with the
+  /// key's refusal, or NotAValidQuad naming the code.
+  Outcome<const QuadRecord*> recordOf(std::string_view zemCodeText) const {
+    const LookupKeyOutcome key = parseLookupKey(zemCodeText);
+    if (!key.ok()) return Refusal(key.error());
+    if (const QuadRecord* r = table_.find(key.value())) return r;
+    return Outcome<const QuadRecord*>::refused(RefusalCode::NotAValidQuad,
+                                               std::string("no record with ZEM map code ").append(zemCodeText));
+  }
+
   QuadTable table_;
   std::string path_;
 };
@@ -87,10 +92,16 @@ Outcome<std::vector<FoundQuad>> searchQuadNames(const QuadNameSource& names, std
   return found;
 }
 
-QuadNamesOpening openQuadNames(const std::string& path) {
-  LookupOutcome<QuadTable> read = readQuadTable(path);
-  if (!read.ok()) return {nullptr, messageFor(read.error(), path), read.error().kind == LookupFailure::FileMissing};
-  return {std::make_unique<NameTable>(std::move(read.value()), path), {}};
+Outcome<std::unique_ptr<QuadNameSource>> openQuadNames(const std::string& path) {
+  Outcome<QuadTable> read = readQuadTable(path);
+  if (!read.ok()) return read.refusal();
+  return std::unique_ptr<QuadNameSource>(std::make_unique<NameTable>(std::move(read.value()), path));
+}
+
+std::string openingRefusalText(const Refusal& refusal, const std::string& path) {
+  if (refusal.code == RefusalCode::NamesUnavailable)
+    return "--quads is not available in this build: it was built without the quadrangle lookup";
+  return messageFor(refusal, path);
 }
 
 }  // namespace quadloc::quadconv

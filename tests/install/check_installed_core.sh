@@ -31,6 +31,7 @@ expected_files=$tmp/expected-files
 {
   for h in $CHECK_HEADERS; do echo "$CHECK_INCLUDEDIR/quadloc/$(basename "$h")"; done
   echo "$CHECK_LIBDIR/libquadloc.a"
+  echo "$CHECK_LIBDIR/libquadloc_services.a"
   for f in quadlocConfig.cmake quadlocConfigVersion.cmake quadlocTargets.cmake quadlocTargets-*.cmake; do
     echo "$CHECK_LIBDIR/cmake/quadloc/$f"
   done
@@ -47,7 +48,7 @@ unexpected=$(grep -v -x -F -f "$expected_files" "$tmp/installed-files" |
 missing=$(grep -v -F 'quadlocTargets-*' "$expected_files" | grep -v -x -F -f "$tmp/installed-files" || true)
 [ -z "$unexpected" ] || fail "the Development component installs more than the core: $unexpected"
 [ -z "$missing" ] || fail "the Development component lacks: $missing"
-[ -z "$unexpected$missing" ] && pass "headers, libquadloc.a and the package files, nothing else ($(wc -l <"$tmp/installed-files") files)"
+[ -z "$unexpected$missing" ] && pass "headers, libquadloc.a, libquadloc_services.a and the package files, nothing else ($(wc -l <"$tmp/installed-files") files)"
 
 # No installed file may point back into the source or build tree.
 if leaked=$(grep -l -r -F -e "$CHECK_BUILD_DIR" -e "$CHECK_SOURCE_DIR/" "$include" "$package" 2>/dev/null); then
@@ -144,4 +145,28 @@ else
   echo "$report"
 fi
 
-check_finish "the installed core works in a program of its own"
+# The services: a WGS 84 point moved to NAD 1927 and placed, only where
+# PROJ can be loaded (the example exits 77 without it), placed as quadconv
+# places the same point.
+if "$example/shift_point" >"$tmp/shift.txt" 2>"$tmp/stderr.txt"; then
+  placed=$(tail -n 1 "$tmp/shift.txt")
+  if [ -z "${CHECK_QUADCONV:-}" ]; then
+    pass "the services' example shifts and places a WGS 84 point: $placed (no quadconv in this build to compare with)"
+  elif expected=$("$CHECK_QUADCONV" --point-datum WGS84 latlong 41 52 40 77 4 50 2>/dev/null |
+                  awk -F'\t' '{printf "WQ %s, ZEM %s, section %s, feet south %s, feet west %s", $1, $2, $3, $4, $5}') &&
+       [ "$placed" = "$expected" ]; then
+    pass "the services' example places the WGS 84 point as quadconv --point-datum WGS84 does: $placed"
+  else
+    fail "the services' example placed the WGS 84 point at '$placed', quadconv at '$expected'"
+    cat "$tmp/shift.txt"
+  fi
+else
+  status=$?
+  if [ "$status" -eq 77 ]; then
+    pass "PROJ cannot be loaded here, as the services' example says: $(cat "$tmp/shift.txt")"
+  else
+    fail "the services' example failed (status $status): $(cat "$tmp/shift.txt" "$tmp/stderr.txt")"
+  fi
+fi
+
+check_finish "the installed core and services work in a program of their own"

@@ -4,10 +4,14 @@
 #include "Csv.hpp"
 #include "Escape.hpp"
 #include "MapCodeConversion.hpp"
+#include "QuadNames.hpp"
 #include "run_support.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -361,6 +365,66 @@ TEST(ExitStatus, FileAndStdinGiveTheSameBatch) {
   EXPECT_EQ(records(fromFile.out).size(), 2u);
 }
 
+/// One example of the help: its arguments and what it prints, the first
+/// \p lines lines of that when it ends in "| head -N".
+struct HelpExample {
+  std::string command;
+  std::vector<std::string> args;
+  std::size_t lines = 0;  ///< 0: all of it
+  std::string output;
+};
+
+/// The examples of the help's EXAMPLES section that show their output:
+/// "    $ quadconv ARGS" followed by the lines it prints, each indented.
+std::vector<HelpExample> helpExamples(const std::string& help) {
+  std::vector<HelpExample> examples;
+  const std::size_t at = help.find("\nEXAMPLES\n");
+  if (at == std::string::npos) return examples;
+  std::istringstream in(help.substr(at + 10, help.find("\n\n", help.find("    $", at)) - at - 10));
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("    $ quadconv ")) {
+      HelpExample e;
+      e.command = line.substr(6);
+      std::string rest = line.substr(15);
+      if (const std::size_t pipe = rest.find(" | head -"); pipe != std::string::npos) {
+        e.lines = std::stoul(rest.substr(pipe + 9));
+        rest.erase(pipe);
+      }
+      // Split the arguments; "" is an empty field.
+      std::string cur;
+      bool quoted = false, any = false;
+      for (const char c : rest + " ") {
+        if (c == '"') {
+          quoted = !quoted;
+          any = true;
+        } else if (c == ' ' && !quoted) {
+          if (any || !cur.empty()) e.args.push_back(cur);
+          cur.clear();
+          any = false;
+        } else {
+          cur.push_back(c);
+        }
+      }
+      examples.push_back(std::move(e));
+    } else if (line.starts_with("    ") && !examples.empty()) {
+      examples.back().output.append(line.substr(4)).push_back('\n');
+    }
+  }
+  return examples;
+}
+
+/// The first \p n lines of \p text (all of it for 0).
+std::string firstLines(const std::string& text, std::size_t n) {
+  if (n == 0) return text;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t lf = text.find('\n', end);
+    if (lf == std::string::npos) return text;
+    end = lf + 1;
+  }
+  return text.substr(0, end);
+}
+
 TEST(Help, DocumentsEveryConversionAndItsExamplesHold) {
   const RunResult help = runInProcess({"--help"});
   for (const ConversionInfo& c : conversions()) {
@@ -368,40 +432,27 @@ TEST(Help, DocumentsEveryConversionAndItsExamplesHold) {
     for (const FieldInfo& f : c.fields) usage.append(" ").append(f.name);
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
-  // Each example "  quadconv ARGS" followed by an indented result line is
-  // what the program prints.
+  // Each example with its output is what the program prints.  Those that
+  // name quads read the installed database, which a build may not have
+  // made: then the program says so.
+  const std::string installed(installedQuadDatabasePath());
+  const bool haveDatabase = !installed.empty() && std::ifstream(installed).good();
   std::size_t checked = 0;
-  std::size_t at = help.out.find("Examples:\n");
-  ASSERT_NE(at, std::string::npos);
-  std::vector<std::string> lines;
-  for (std::size_t p = at; p < help.out.size();) {
-    const std::size_t e = help.out.find('\n', p);
-    lines.push_back(help.out.substr(p, e - p));
-    p = e + 1;
-  }
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (!lines[i].starts_with("  quadconv ") || !lines[i + 1].starts_with("      ")) continue;
-    // Split the example's arguments; "" is an empty field.
-    std::vector<std::string> args;
-    std::string cur;
-    bool quoted = false, any = false;
-    for (const char c : lines[i].substr(11) + " ") {
-      if (c == '"') {
-        quoted = !quoted;
-        any = true;
-      } else if (c == ' ' && !quoted) {
-        if (any || !cur.empty()) args.push_back(cur);
-        cur.clear();
-        any = false;
-      } else {
-        cur.push_back(c);
-      }
+  for (const HelpExample& e : helpExamples(help.out)) {
+    if (e.output.empty()) continue;
+    SCOPED_TRACE(e.command);
+    const RunResult r = runInProcess(e.args);
+    const bool names = std::find(e.args.begin(), e.args.end(), "--names") != e.args.end() ||
+                       std::find(e.args.begin(), e.args.end(), "--name") != e.args.end();
+    if (names && !haveDatabase) {
+      EXPECT_EQ(r.exit, 2) << r.err;
+      continue;
     }
-    const RunResult r = runInProcess(args);
-    EXPECT_EQ(r.out, lines[i + 1].substr(6) + "\n") << lines[i];
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(firstLines(r.out, e.lines), e.output);
     ++checked;
   }
-  EXPECT_GE(checked, 5u);
+  EXPECT_GE(checked, 12u);
   const RunResult v = runInProcess({"--version"});
   EXPECT_EQ(v.out, std::string("quadconv ") + QUADCONV_PROJECT_VERSION + "\n");
 }

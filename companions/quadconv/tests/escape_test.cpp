@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+using namespace quadloc;
 using namespace quadloc::quadconv;
 using namespace std::string_literals;
 using quadconv_test::RunResult;
@@ -193,19 +194,16 @@ TEST(Escape, CsvCellsAreEscapedThenQuoted) {
 
 // --- Names through the program, from a fake source ---------------------
 
-/// Names by ZEM map code text; a code not in the map gives a reason that
-/// itself holds control characters (as a database text might).
+/// Names by ZEM map code text; a code not in the map is refused with a
+/// detail that itself holds control characters (as a database text might).
 class FakeNames final : public QuadNameSource {
  public:
   explicit FakeNames(std::map<std::string, std::string> names) : names_(std::move(names)) {}
-  bool nameFor(std::string_view zem, std::string& name, std::string& why) const override {
+  Outcome<std::string_view> nameFor(std::string_view zem) const override {
     const auto it = names_.find(std::string(zem));
-    if (it == names_.end()) {
-      why = "no name\nfor \x1B[2J" + std::string(zem);
-      return false;
-    }
-    name = it->second;
-    return true;
+    if (it == names_.end())
+      return Outcome<std::string_view>::refused(RefusalCode::NotAValidQuad, "no name\nfor \x1B[2J" + std::string(zem));
+    return std::string_view(it->second);
   }
 
  private:
@@ -266,7 +264,7 @@ RunResult runWithNames(const std::map<std::string, std::string>& names, std::vec
   StringSink out, err;
   RunResult r;
   r.exit = runQuadconv(views, {in, out, err}, [&](const std::string&) {
-    return QuadNamesOpening{std::make_unique<FakeNames>(names), {}};
+    return Outcome<std::unique_ptr<QuadNameSource>>(std::make_unique<FakeNames>(names));
   });
   r.out = std::move(out.text);
   r.err = std::move(err.text);
@@ -359,22 +357,28 @@ TEST(EscapedNames, MessagesOnStandardErrorAreEscapedToo) {
   const RunResult single = runWithNames({}, {"latlong", "41", "52", "40", "77", "4", "50"});
   EXPECT_EQ(single.exit, 0);
   EXPECT_EQ(single.out, "1151\t329\t8\t14171\t10591\t\n");
-  EXPECT_EQ(single.err, "quadconv: warning: no name\\nfor \\x1B[2J329\n");
+  EXPECT_EQ(single.err, "quadconv: warning: Not a Valid KV Quad! (no name\\nfor \\x1B[2J329)\n");
   const RunResult batch = runWithNames({}, {"--csv"}, "h\nlatlong,41,52,40,77,4,50\n");
-  EXPECT_EQ(batch.err, "quadconv: warning: line 2: no name\\nfor \\x1B[2J329\n");
+  EXPECT_EQ(batch.err, "quadconv: warning: line 2: Not a Valid KV Quad! (no name\\nfor \\x1B[2J329)\n");
 
   // A database that cannot be opened, with a message that echoes its name.
   std::vector<std::string_view> args = {"--quads", "bad\nname\x1B", "latlong", "1", "2", "3", "4", "5", "6"};
   StringSource in("");
   StringSink out, err;
   EXPECT_EQ(runQuadconv(args, {in, out, err},
-                        [](const std::string& path) {
-                          return QuadNamesOpening{nullptr, "The database " + path +
-                                                               " could not be read:\n\x07"
-                                                               "damaged"};
+                        [](const std::string&) {
+                          return Outcome<std::unique_ptr<QuadNameSource>>::refused(RefusalCode::NotReadable,
+                                                                                   "\n\x07"
+                                                                                   "damaged");
                         }),
             kExitUnusable);
-  EXPECT_EQ(err.text, "quadconv: The database bad\\nname\\x1B could not be read:\\n\\x07damaged\n");
+#if QUADCONV_HAVE_QUADS
+  EXPECT_EQ(err.text,
+            "quadconv: The quadrangle database bad\\nname\\x1B could not be read: the file cannot be opened for "
+            "reading (\\n\\x07damaged).\n");
+#else
+  EXPECT_EQ(err.text, "quadconv: the file cannot be opened for reading (\\n\\x07damaged)\n");
+#endif
 }
 
 TEST(EscapedNames, EchoedInputIsEscapedInEveryOutput) {

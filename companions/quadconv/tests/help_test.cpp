@@ -1,20 +1,26 @@
-// --help and the manual page say what the windows' input rules are: the
-// number check's message and the limit warnings.  Both come from the
-// core's tables (the help by construction, the manual page by this test),
-// so a rule changed in the core cannot leave either behind.
+// quadconv's help and its manual page are made by pandoc from one text,
+// docs/quadconv.md.  These tests hold that text to the program: the core's
+// input rules (the number check's message and the limit warnings, from the
+// core's tables), every conversion, command and option, the datums; and the
+// manual page as man shows it to the help, word for word, so a page left
+// behind by the build shows here.
 
 #include "Cli.hpp"
 #include "Conversions.hpp"
+#include "run_support.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace quadloc;
 using namespace quadloc::quadconv;
+using quadconv_test::renderedManualPage;
+using quadconv_test::wordsOf;
 
 namespace {
 
@@ -34,22 +40,58 @@ std::string readText(const char* path) {
   return text.str();
 }
 
-std::string manualPage() { return readText(QUADCONV_MAN_PAGE); }
+/// The windows' limit warnings as the manual lists them, from the core's
+/// input rules: one line each after \p indent, the quoted message padded
+/// to one column, then "CONVERSIONS: FIELD above LIMIT", the conversions
+/// that share a warning (same message, field and limit) named together, in
+/// menu order.
+std::string limitWarningTable(std::string_view indent) {
+  struct Line {
+    const FieldInfo* field;
+    std::string conversions;
+  };
+  std::vector<Line> lines;
+  std::size_t width = 0;
+  for (const ConversionInfo& conv : conversions()) {
+    for (const FieldInfo& f : conv.fields) {
+      if (!f.rule.limit) continue;
+      const auto same = [&f](const Line& l) {
+        return l.field->rule.limitWarning == f.rule.limitWarning && l.field->name == f.name &&
+               *l.field->rule.limit == *f.rule.limit;
+      };
+      auto it = std::find_if(lines.begin(), lines.end(), same);
+      if (it == lines.end()) {
+        lines.push_back({&f, std::string(conv.name)});
+        width = std::max(width, f.rule.limitWarning.size() + 2);
+      } else {
+        it->conversions.append(", ").append(conv.name);
+      }
+    }
+  }
+  std::string t;
+  for (const Line& l : lines) {
+    const std::string_view message = l.field->rule.limitWarning;
+    t.append(indent).append("\"").append(message).append("\"");
+    t.append(width + 2 - (message.size() + 2), ' ');
+    t.append(l.conversions).append(": ").append(l.field->name).append(" above ");
+    t.append(numberText(*l.field->rule.limit)).append("\n");
+  }
+  return t;
+}
 
-/// The no-fill block (.nf to .fi) after \p after in \p page.
-std::string noFillBlockAfter(const std::string& page, const std::string& after) {
-  const std::size_t at = page.find(after);
-  if (at == std::string::npos) return join("(no \"", after, "\")");
-  const std::size_t start = page.find(".nf\n", at);
-  const std::size_t end = page.find(".fi\n", start);
-  if (start == std::string::npos || end == std::string::npos) return "(no .nf block)";
-  return page.substr(start + 4, end - start - 4);
+/// The help without its last part, the database path of this build.
+std::string helpOfTheManual() {
+  const std::string help(helpText());
+  return help.substr(0, help.find("\nThe installed quadrangle database that --names reads"));
 }
 
 TEST(HelpAndManualPage, ListTheCoresLimitWarnings) {
-  const std::string page = manualPage();
-  ASSERT_FALSE(page.empty()) << "cannot read " << QUADCONV_MAN_PAGE;
-  const std::string table = limitWarningTable("");
+  const std::string source = readText(QUADCONV_DOC);
+  ASSERT_FALSE(source.empty()) << "cannot read " << QUADCONV_DOC;
+  const std::string help(helpText());
+  const std::string page = wordsOf(renderedManualPage());
+  ASSERT_FALSE(page.empty()) << "groff cannot render " << QUADCONV_MAN_PAGE;
+  const std::string table = limitWarningTable("    ");
 
   // Every limit of the core's rules is in the table, with its field.
   for (const ConversionInfo& conv : conversions()) {
@@ -65,89 +107,62 @@ TEST(HelpAndManualPage, ListTheCoresLimitWarnings) {
     }
   }
 
-  EXPECT_EQ(noFillBlockAfter(page, "limit warnings go to standard error"), table);
-  EXPECT_NE(std::string(helpText()).find(limitWarningTable("      ")), std::string::npos);
+  // The page's code block after the sentence is the table, line for line;
+  // the help shows it as it is, the manual page in the same words.
+  const std::size_t said = source.find("limit warnings go\nto standard error");
+  ASSERT_NE(said, std::string::npos);
+  const std::size_t block = source.find("\n\n", said) + 2;
+  EXPECT_EQ(source.substr(block, source.find("\n\n", block) + 1 - block), table);
+  EXPECT_NE(help.find(table), std::string::npos);
+  EXPECT_NE(page.find(wordsOf(table)), std::string::npos);
 
-  EXPECT_NE(page.find(join("\"", kEnterANumber, "\"")), std::string::npos);
-  EXPECT_NE(page.find(join(kEnterANumber, ": SOUTH")), std::string::npos);
-  EXPECT_NE(std::string(helpText()).find(join("\"", kEnterANumber, ": \"")), std::string::npos);
+  for (const std::string& text : {wordsOf(help), page}) {
+    EXPECT_NE(text.find(join("\"", kEnterANumber, ": \"")), std::string::npos);
+    EXPECT_NE(text.find(join("\"", kEnterANumber, ": SOUTH\"")), std::string::npos);
+  }
 }
 
-std::string readme() { return readText(QUADCONV_README); }
-
-// Every conversion has its entry in --help and the manual page, and each
-// option below is told of in all three of --help, the manual page and the
-// README.
+// Every conversion, command and option is told of in the help and the
+// manual page.
 TEST(HelpAndManualPage, NameEveryConversionAndOption) {
-  const std::string page = manualPage();
   const std::string help(helpText());
-  const std::string text = readme();
-  ASSERT_FALSE(text.empty()) << "cannot read " << QUADCONV_README;
+  const std::string page = renderedManualPage();
+  ASSERT_FALSE(page.empty()) << "groff cannot render " << QUADCONV_MAN_PAGE;
   for (const ConversionInfo& conv : conversions()) {
     SCOPED_TRACE(conv.name);
-    EXPECT_NE(help.find(join("\n  ", conv.name, " ")), std::string::npos);
-    EXPECT_NE(page.find(join(".B ", conv.name, " \\fI")), std::string::npos);
+    std::string usage(conv.name);
+    for (const FieldInfo& f : conv.fields) usage.append(" ").append(f.name);
+    // A definition's term: a line of its own ("TEXT..." for point's pieces).
+    const bool inHelp = help.find(join("\n", usage, "\n")) != std::string::npos ||
+                        help.find(join("\n", usage, "...\n")) != std::string::npos;
+    const bool inPage = page.find(join("\n       ", usage, "\n")) != std::string::npos ||
+                        page.find(join("\n       ", usage, "...\n")) != std::string::npos;
+    EXPECT_TRUE(inHelp);
+    EXPECT_TRUE(inPage);
   }
-  // The commands that are not conversions, with their own options.
-  for (const char* command : {"quad", "grid"}) {
-    SCOPED_TRACE(command);
-    EXPECT_NE(help.find(join("\n  ", command, " ")), std::string::npos);
-    EXPECT_NE(page.find(join(".B ", command, " \\f")), std::string::npos);
-    EXPECT_NE(text.find(join("quadconv ", command)), std::string::npos);
+  for (const char* said : {"quad CODE, quad CELL-ID, quad --wq NUMBER", "quad --name TEXT...",
+                           "grid [--sections] [--format geojson|kml|csv] [--codes FIRST-LAST] [--named]"}) {
+    SCOPED_TRACE(said);
+    EXPECT_NE(help.find(join("\n", said, "\n")), std::string::npos);
+    EXPECT_NE(page.find(join("\n       ", said, "\n")), std::string::npos);
   }
-  for (const char* option : {"wq", "sections", "codes", "named"}) {
+  for (const char* option :
+       {"--csv [FILE]", "--quads FILE.mdb", "--names", "--decimal", "--delimiter D", "--bom",
+        "--columns lat=COL,lon=COL", "--map-datum NAD27|NAD83", "--point-datum NAD27|NAD83|WGS84",
+        "--format geojson|kml|csv", "--help", "--version", "--sections", "--codes FIRST-LAST", "--named"}) {
     SCOPED_TRACE(option);
-    EXPECT_NE(help.find(join("--", option)), std::string::npos);
-    EXPECT_NE(page.find(join("\\-\\-", option)), std::string::npos);
-    EXPECT_NE(text.find(join("--", option)), std::string::npos);
+    // A term of the options or, for grid's, of its own list.
+    const bool term = help.find(join("\n", option, "\n")) != std::string::npos ||
+                      help.find(join("\n    ", option, "\n")) != std::string::npos;
+    EXPECT_TRUE(term);
+    EXPECT_NE(wordsOf(page).find(join(" ", option, " ")), std::string::npos);
   }
-  // quad's --name, which a search for "--name" would find in "--names".
-  EXPECT_NE(help.find("\n  quad --name TEXT...\n"), std::string::npos);
-  EXPECT_NE(page.find(".B quad \\-\\-name \\fITEXT\\fP"), std::string::npos);
-  EXPECT_NE(text.find("quadconv quad --name"), std::string::npos);
-  for (const char* option : {"decimal"}) {
-    SCOPED_TRACE(option);
-    EXPECT_NE(help.find(join("\n  --", option, " ")), std::string::npos);
-    EXPECT_NE(page.find(join(".B \\-\\-", option, "\n")), std::string::npos);
-    EXPECT_NE(text.find(join("--", option)), std::string::npos);
-  }
-}
-
-// Every option --help lists is described in the manual page and the README
-// too (the three are read by different people; none may fall behind).
-TEST(HelpAndManualPage, EveryOptionIsInTheManualPageAndTheReadme) {
-  const std::string help(helpText());
-  const std::string page = manualPage();
-  const std::string text = readme();
-  ASSERT_FALSE(text.empty()) << "cannot read " << QUADCONV_README;
-  const std::size_t from = help.find("\nOptions:\n");
-  ASSERT_NE(from, std::string::npos);
-  const std::size_t to = help.find("\n\n", from + 1);
-  std::size_t options = 0;
-  for (std::size_t at = help.find("\n  --", from); at < to; at = help.find("\n  --", at + 1)) {
-    std::size_t end = at + 5;
-    while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-')) ++end;
-    const std::string name = help.substr(at + 5, end - at - 5);
-    SCOPED_TRACE(name);
-    ++options;
-    // The manual page may write a hyphen inside the name as "\-" too.
-    std::string escaped;
-    for (const char c : name) escaped.append(c == '-' ? "\\-" : std::string(1, c));
-    EXPECT_TRUE(page.find(join("\\-\\-", name)) != std::string::npos ||
-                page.find(join("\\-\\-", escaped)) != std::string::npos);
-    if (name != "help" && name != "version") {
-      EXPECT_NE(text.find(join("--", name)), std::string::npos);
-    }
-  }
-  EXPECT_GE(options, 7u);  // the options of this text: csv, quads, delimiter, bom, columns, help, version
 }
 
 TEST(HelpAndManualPage, SayTheDatums) {
-  const std::string text = readme();
-  // The manual page writes a hyphen as "\-".
-  std::string page = manualPage();
-  for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) page.erase(at, 1);
-  const std::string help(helpText());
+  const std::string help = wordsOf(helpText());
+  const std::string page = wordsOf(renderedManualPage());
+  ASSERT_FALSE(page.empty()) << "groff cannot render " << QUADCONV_MAN_PAGE;
   // clang-format off
   const char* const said[] = {
       "--map-datum", "--point-datum", "NAD27|NAD83|WGS84", "graticule", "NAD 1927", "NAD 1983",
@@ -161,8 +176,25 @@ TEST(HelpAndManualPage, SayTheDatums) {
   for (const char* what : said) {
     EXPECT_NE(help.find(what), std::string::npos) << "--help lacks " << what;
     EXPECT_NE(page.find(what), std::string::npos) << "the manual page lacks " << what;
-    EXPECT_NE(text.find(what), std::string::npos) << "the README lacks " << what;
   }
+}
+
+// The manual page as man shows it says, word for word, what the help says:
+// the two are made from one text, and a page the build did not remake, or
+// a format one of them loses, shows here.
+TEST(HelpAndManualPage, TheManualPageSaysWhatTheHelpSays) {
+  const std::string page = renderedManualPage();
+  ASSERT_FALSE(page.empty()) << "groff cannot render " << QUADCONV_MAN_PAGE;
+  // Without man's heading and footing lines ("QUADCONV(1)  User Commands").
+  std::vector<std::string> lines;
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);)
+    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_NE(lines.front().find("QUADCONV(1)"), std::string::npos) << lines.front();
+  std::string body;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) body.append(lines[i]).push_back('\n');
+  EXPECT_EQ(wordsOf(body), wordsOf(helpOfTheManual()));
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace qc = quadloc::quadconv;
+using quadloc::kNoField;
+using quadloc::Outcome;
+using quadloc::Refusal;
+using quadloc::RefusalCode;
 
 #if QUADCONV_HAVE_QUADS
 
@@ -33,11 +39,14 @@ const std::string kInstalled = QUADLOC_QUAD_DATABASE;
 /// sees 329 alone.
 class FakeNames final : public qc::QuadNameSource {
  public:
-  bool nameFor(std::string_view zem, std::string& name, std::string&) const override {
-    name.assign("Fake ").append(zem);
-    return true;
+  Outcome<std::string_view> nameFor(std::string_view zem) const override {
+    names_.push_back("Fake " + std::string(zem));
+    return std::string_view(names_.back());
   }
   std::vector<CodeName> namedCodes() const override { return {{329, "Fake 329"}}; }
+
+ private:
+  mutable std::deque<std::string> names_;  // what the views point into
 };
 
 /// The values of the lines of \p text whose first field is \p kind (the
@@ -58,13 +67,13 @@ struct Opened {
   std::vector<std::string> paths;
 };
 
-Opened runWithOpener(const std::vector<std::string>& args, const std::string& message = {}, bool missing = false,
+Opened runWithOpener(const std::vector<std::string>& args, const std::optional<Refusal>& refusal = {},
                      std::string_view input = {}) {
   Opened o;
-  const qc::QuadNamesOpener opener = [&](const std::string& path) -> qc::QuadNamesOpening {
+  const qc::QuadNamesOpener opener = [&](const std::string& path) -> Outcome<std::unique_ptr<qc::QuadNameSource>> {
     o.paths.push_back(path);
-    if (!message.empty()) return {nullptr, message, missing};
-    return {std::make_unique<FakeNames>(), {}, false};
+    if (refusal) return *refusal;
+    return std::unique_ptr<qc::QuadNameSource>(std::make_unique<FakeNames>());
   };
   std::vector<std::string_view> views(args.begin(), args.end());
   qc::StringSource in(input);
@@ -107,7 +116,7 @@ TEST(NamesOption, ReadsTheInstalledDatabaseUnlessQuadsNamesAFile) {
   // clang-format on
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.label);
-    const Opened o = runWithOpener(c.args, {}, false, c.input);
+    const Opened o = runWithOpener(c.args, {}, c.input);
     EXPECT_EQ(o.run.exit, 0) << o.run.err;
     EXPECT_EQ(o.run.err, "");
     EXPECT_EQ(o.paths, std::vector<std::string>{c.path});
@@ -119,19 +128,27 @@ TEST(NamesOption, AMissingInstalledDatabaseSaysWhereAndHowToMakeOne) {
   const std::string told = "quadconv: no quadrangle database is installed at " + kInstalled +
                            "; build one from a CSV list of codes and names with quadsdb (quadsdb LIST.csv " +
                            kInstalled + "; see man quadsdb), or name a database with --quads FILE.mdb\n";
-  const Opened o = runWithOpener({"--names", "latlong", "41", "52", "40", "77", "4", "50"}, "no such file", true);
+  const Refusal missing{RefusalCode::FileMissing, kNoField, {}};
+  const Opened o = runWithOpener({"--names", "latlong", "41", "52", "40", "77", "4", "50"}, missing);
   EXPECT_EQ(o.run.exit, 2);
   EXPECT_EQ(o.run.out, "");
   EXPECT_EQ(o.run.err, told);
 
   // A missing file named with --quads keeps the lookup's own message, and
   // any other failure of the installed one does too.
-  const Opened named = runWithOpener({"--quads", "/x.mdb", "--names", "zem", "329"}, "it is missing", true);
+  const Opened named = runWithOpener({"--quads", "/x.mdb", "--names", "zem", "329"}, missing);
   EXPECT_EQ(named.run.exit, 2);
   EXPECT_EQ(named.run.err, "quadconv: --quads gives names to latlong, point, quad and grid only\n");
-  const Opened damaged = runWithOpener({"--names", "quad", "329"}, "The quadrangle database is damaged.", false);
+  const Opened namedMissing = runWithOpener({"--quads", "/x.mdb", "quad", "329"}, missing);
+  EXPECT_EQ(namedMissing.run.exit, 2);
+  EXPECT_EQ(namedMissing.run.err,
+            "quadconv: The quadrangle database /x.mdb could not be read: there is no such file.\n");
+  const Opened damaged =
+      runWithOpener({"--names", "quad", "329"}, Refusal{RefusalCode::NotJetFile, kNoField, "bad header"});
   EXPECT_EQ(damaged.run.exit, 2);
-  EXPECT_EQ(damaged.run.err, "quadconv: The quadrangle database is damaged.\n");
+  EXPECT_EQ(damaged.run.err, "quadconv: The quadrangle database " + kInstalled +
+                                 " could not be read: it is not a Jet (Access) database file, or it is damaged (bad "
+                                 "header).\n");
 
   // The program itself: with the database a tools/build.sh build makes at
   // the path built in (from the region's list), or with nothing there.
@@ -162,45 +179,26 @@ TEST(NamesOption, OnlyWhereNamesAreGiven) {
   EXPECT_TRUE(o.paths.empty()) << "the database is not read for nothing";
 }
 
-/// The whole of a text file.
-std::string fileText(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-TEST(NamesOption, HelpManualPageAndReadmeTellIt) {
+TEST(NamesOption, HelpAndManualPageTellIt) {
   const std::string help(qc::helpText());
-  const std::string page = fileText(QUADCONV_MAN_PAGE);
-  // The user's pages: quadconv's and the database's.
-  const std::string readme = fileText(QUADCONV_DOC) + fileText(QUADLOC_DATABASE_DOC);
+  const std::string page = quadconv_test::wordsOf(quadconv_test::renderedManualPage());
   ASSERT_FALSE(page.empty());
-  ASSERT_FALSE(readme.empty());
-  struct Fact {
-    const char* label;
-    std::string help, page, readme;
+  // Both from one text: the page in man's words, the help as printed.
+  const std::string said[] = {
+      "--names Names as with --quads, from the installed quadrangle database, the one the windows read",
+      "by default <prefix>/share/quadloc/Quads2.Mdb, for the Debian package /usr/share/quadloc/Quads2.Mdb",
+      "When --quads FILE.mdb is given too, FILE.mdb is read instead. No database there: status 2.",
+      "quadconv [--quads FILE.mdb | --names] quad CODE",
   };
-  const std::vector<Fact> facts = {
-      {"the option", "  --names           Names as with --quads", ".B \\-\\-names\n", "`--names` takes the names"},
-      {"the path", "database, the one the windows read:\n                        " + kInstalled + "\n",
-       ".IR <prefix> /share/quadloc/Quads2.Mdb", "| `cmake --install` | `<prefix>/share/quadloc/Quads2.Mdb`"},
-      {"the package's path", "", ".IR /usr/share/quadloc/Quads2.Mdb )",
-       "| the Debian package | `/usr/share/quadloc/Quads2.Mdb` |"},
-      {"--quads wins", "When --quads FILE.mdb is given too, FILE.mdb is\n                    read instead.",
-       "is given too,\n.I FILE.mdb\nis read instead.",
-       "`--quads FILE` reads\nanother file and wins when both are given"},
-      {"no database", "No database there: status 2.", "and exits with status 2;",
-       "Without an installed database\n`--names` says where it looked and exits with status 2."},
-      {"the synopsis", "quadconv [--quads FILE.mdb | --names] quad CODE", ".IR FILE.mdb \" | \"\n.BR \\-\\-names ]",
-       ""},
-  };
-  for (const Fact& f : facts) {
-    SCOPED_TRACE(f.label);
-    EXPECT_TRUE(f.help.empty() || help.find(f.help) != std::string::npos) << help;
-    EXPECT_TRUE(f.page.empty() || page.find(f.page) != std::string::npos);
-    EXPECT_TRUE(f.readme.empty() || readme.find(f.readme) != std::string::npos);
+  for (const std::string& fact : said) {
+    SCOPED_TRACE(fact);
+    EXPECT_NE(quadconv_test::wordsOf(help).find(fact), std::string::npos) << help;
+    EXPECT_NE(page.find(fact), std::string::npos);
   }
+  // The path this build reads, at the help's end.
+  EXPECT_TRUE(help.ends_with("The installed quadrangle database that --names reads, built into this program:\n    " +
+                             kInstalled + "\n"))
+      << help.substr(help.size() - 200);
 }
 
 struct CellIdCase {

@@ -43,13 +43,9 @@ inline RunResult runInProcess(const std::vector<std::string>& args, std::string_
 /// code has a name.
 class OneQuadName : public quadloc::quadconv::QuadNameSource {
  public:
-  bool nameFor(std::string_view code, std::string& name, std::string& why) const override {
-    if (code == "329") {
-      name = "Jackson Summit";
-      return true;
-    }
-    why = "no name";
-    return false;
+  quadloc::Outcome<std::string_view> nameFor(std::string_view code) const override {
+    if (code == "329") return std::string_view("Jackson Summit");
+    return quadloc::Outcome<std::string_view>::refused(quadloc::RefusalCode::NotAValidQuad, "no name");
   }
 };
 
@@ -61,7 +57,7 @@ inline RunResult runWithOneName(const std::vector<std::string>& args, std::strin
   quadloc::quadconv::StringSink err;
   RunResult r;
   r.exit = quadloc::quadconv::runQuadconv(views, {in, out, err}, [](const std::string&) {
-    return quadloc::quadconv::QuadNamesOpening{std::make_unique<OneQuadName>(), ""};
+    return quadloc::Outcome<std::unique_ptr<quadloc::quadconv::QuadNameSource>>(std::make_unique<OneQuadName>());
   });
   r.out = std::move(out.text);
   r.err = std::move(err.text);
@@ -112,5 +108,34 @@ inline RunResult runProcess(const std::vector<std::string>& args, std::string_vi
   rmdir(dir);
   return r;
 }
+
+/// \p text with every run of blanks, tabs and line ends made one blank: a
+/// text as the help wraps it and as man justifies it reads the same.
+inline std::string wordsOf(std::string_view text) {
+  std::string s;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n';
+    if (!blank) s.push_back(c);
+    else if (!s.empty() && s.back() != ' ') s.push_back(' ');
+  }
+  return s;
+}
+
+#ifdef QUADCONV_MAN_PAGE
+/// The built manual page as man shows it, plain text, with lines so long
+/// that a paragraph stays one line and no word is hyphenated (groff, as
+/// man runs it).  Empty when groff cannot render it.
+inline std::string renderedManualPage() {
+  const std::string command =
+      std::string("groff -man -t -Tutf8 -rLL=30000n -P-cbou '") + QUADCONV_MAN_PAGE + "' 2>/dev/null";
+  std::string text;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
+    if (pclose(p) != 0) text.clear();
+  }
+  return text;
+}
+#endif
 
 }  // namespace quadconv_test

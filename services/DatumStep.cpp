@@ -5,13 +5,11 @@
 #include "Numbers.hpp"
 
 #include <charconv>
+#include <utility>
 
-namespace quadloc::quadconv {
+namespace quadloc {
 
 namespace {
-
-constexpr std::string_view kMapDatum = "--map-datum";
-constexpr std::string_view kPointDatum = "--point-datum";
 
 /// The shortest text that reads back as exactly \p x.
 std::string_view shortestText(double x, std::array<char, 32>& buffer) {
@@ -21,48 +19,9 @@ std::string_view shortestText(double x, std::array<char, 32>& buffer) {
 
 }  // namespace
 
-bool isDatumOption(std::string_view arg) noexcept {
-  for (const std::string_view name : {kMapDatum, kPointDatum})
-    if (arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=')) return true;
-  return false;
-}
-
-bool takeDatumOption(std::span<const std::string_view> args, std::size_t& i, DatumChoice& choice, Diagnostics& err) {
-  const std::string_view a = args[i];
-  const bool map = a.starts_with(kMapDatum);
-  const std::string_view name = map ? kMapDatum : kPointDatum;
-  const std::string_view allowed = map ? "NAD27 or NAD83" : "NAD27, NAD83 or WGS84";
-  std::string_view value;
-  if (a == name) {
-    if (i + 1 >= args.size()) {
-      err.line(name, " needs a datum: ", allowed);
-      return false;
-    }
-    value = args[i + 1];
-    i += 2;
-  } else {
-    value = a.substr(name.size() + 1);
-    ++i;
-  }
-  const std::optional<Datum> d = parseDatum(value);
-  if (!d || (map && *d == Datum::WGS84)) {
-    err.line(name, " \"", value, "\" is not a datum it takes: use ", allowed,
-             map ? " (the datum printed in the map's margin)" : "", " (see quadconv --help)");
-    return false;
-  }
-  if (map) choice.map = *d;
-  else choice.point = *d;
-  return true;
-}
-
-std::optional<DatumStep> DatumStep::make(const DatumChoice& choice, Diagnostics& err,
-                                         const DatumShiftOptions& options) {
+Outcome<DatumStep> DatumStep::make(const DatumChoice& choice, const DatumShiftOptions& options) {
   Outcome<DatumShift> c = DatumShift::create(choice.pointDatum(), choice.map, options);
-  if (!c.ok()) {
-    err.line("datum: cannot shift from ", datumName(choice.pointDatum()), " to ", datumName(choice.map), ": ",
-             refusalText(c.refusal()));
-    return std::nullopt;
-  }
+  if (!c.ok()) return c.refusal();
   const std::optional<double> metres = c.value().accuracyMetres();
   DatumStep step(std::move(c.value()), metres ? numberText(*metres) : std::string("unknown"));
   step.toMapReport_ = step.reportOf(Direction::ToMap);
@@ -107,8 +66,8 @@ Outcome<DatumStep::Fields> DatumStep::toMap(std::span<const std::string_view> fi
     }
     return why;
   }
-  // (d + 0 / 60) + 0 / 3600 is d itself, so latlong reads back the shifted
-  // point exactly.
+  // (d + 0 / 60) + 0 / 3600 is d itself, so latLongToOffsets reads back the
+  // shifted point exactly.
   shifted.texts = {shortestText(moved.value().latitude, shifted.latitude),   "0", "0",
                    shortestText(moved.value().longitude, shifted.longitude), "0", "0"};
   return Fields::Shifted;
@@ -121,4 +80,4 @@ Outcome<LatLongPoint> DatumStep::toPoint(const LatLongPoint& point) const {
   return LatLongPoint{dmsOfDegrees(moved.value().latitude), dmsOfDegrees(moved.value().longitude)};
 }
 
-}  // namespace quadloc::quadconv
+}  // namespace quadloc
