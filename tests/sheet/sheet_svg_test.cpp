@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,21 +50,28 @@ struct Element {
 
 /// The drawing's elements, after the title and description, in order.
 std::vector<Element> elementsOf(const std::string& svg) {
-  static const std::regex kElement("^<(path|polyline|polygon|circle|text) ");
+  static const char* const kNames[] = {"path", "polyline", "polygon", "circle", "text"};
   std::vector<Element> found;
   std::istringstream lines(svg);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, kElement)) found.push_back({m[1].str(), line});
+    for (const char* name : kNames) {
+      if (line.rfind(std::string("<") + name + " ", 0) == 0) {
+        found.push_back({name, line});
+        break;
+      }
+    }
   }
   return found;
 }
 
 std::optional<std::string> attributeOf(const std::string& line, const std::string& name) {
-  const std::regex pattern(" " + name + "=\"([^\"]*)\"");
-  std::smatch m;
-  if (!std::regex_search(line, m, pattern)) return std::nullopt;
-  return m[1].str();
+  const std::string opening = " " + name + "=\"";
+  const auto start = line.find(opening);
+  if (start == std::string::npos) return std::nullopt;
+  const auto from = start + opening.size();
+  const auto end = line.find('"', from);
+  if (end == std::string::npos) return std::nullopt;
+  return line.substr(from, end - from);
 }
 
 std::string contentOf(const std::string& line) {
@@ -76,10 +82,21 @@ std::string contentOf(const std::string& line) {
 
 /// Every number in \p s, in order ("M1 2 L3,4" gives 1 2 3 4).
 std::vector<double> numbersIn(const std::string& s) {
-  static const std::regex kNumber("-?[0-9]+(\\.[0-9]+)?");
+  const auto digit = [&](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
   std::vector<double> found;
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), kNumber); it != std::sregex_iterator(); ++it) {
-    found.push_back(std::stod(it->str()));
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t start = i;
+    if (s[i] == '-' && digit(i + 1)) ++i;
+    if (!digit(i)) {
+      i = start + 1;
+      continue;
+    }
+    while (digit(i)) ++i;
+    if (i < s.size() && s[i] == '.' && digit(i + 1)) {
+      ++i;
+      while (digit(i)) ++i;
+    }
+    found.push_back(std::stod(s.substr(start, i - start)));
   }
   return found;
 }
