@@ -18,6 +18,7 @@ Program::Program() : windows_(dialogs_) {
   // Qt's own rule would miss windows hidden by the buttons.
   QApplication::setQuitOnLastWindowClosed(false);
   windows_.setQuadLookup(makeQuadNameLookup(windows_, std::string(kQuadDatabasePath)));
+  windows_.setQuadNameSource(makeQuadNameSource(std::string(kQuadDatabasePath)));
   windows_.show(ui::FormId::Form1);
 }
 

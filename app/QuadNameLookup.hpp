@@ -2,7 +2,8 @@
 /// \file QuadNameLookup.hpp
 /// \brief What a double-click on the WQ or ZEM line of the footage results
 /// does: look the quad's code up in the quadrangle database and show its
-/// name in the "Quadrangle Name" window, or say why not.
+/// name in the "Quadrangle Name" window, or say why not; and the same
+/// lookup's name for the quad sheet, said nowhere else.
 
 #include <string>
 
@@ -23,5 +24,13 @@ namespace quadloc::app {
 /// meanwhile is handled once the lookup has ended (see runWhileResponsive).
 [[nodiscard]] ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databasePath,
                                                 db::EngineSettings engine = {});
+
+/// Where the quad sheet's names come from: the same lookup, run the same
+/// way (off the user-interface thread under the wait cursor, the keys
+/// typed meanwhile sent on to the sheet window), against the database at
+/// \p databasePath.  The name is the last record's, as Form8 would keep
+/// it; a code without a record, a record without a name and a database
+/// that cannot be read all give the empty text, and no message.
+[[nodiscard]] ui::QuadNameSource makeQuadNameSource(std::string databasePath, db::EngineSettings engine = {});
 
 }  // namespace quadloc::app

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "FormBase.hpp"
+#include "SheetWindow.hpp"
 
 namespace quadloc::ui {
 
@@ -103,16 +104,20 @@ const RoleBinding* bindingOf(const FormBase& form, const char* control) {
 }
 
 /// Qt gives a plain top-level QWidget the role of a client area, which
-/// screen readers announce as a "filler"; the windows are windows.
+/// screen readers announce as a "filler"; the windows are windows, and the
+/// sheet's page a picture.
 QAccessibleInterface* windowInterface(const QString& /*className*/, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) {
     return nullptr;
   }
-  auto* form = dynamic_cast<FormBase*>(object);
-  if (form == nullptr) {
-    return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (dynamic_cast<FormBase*>(widget) != nullptr || dynamic_cast<SheetWindow*>(widget) != nullptr) {
+    return new QAccessibleWidget(widget, QAccessible::Window);
   }
-  return new QAccessibleWidget(form, QAccessible::Window);
+  if (dynamic_cast<SheetView*>(widget) != nullptr) {
+    return new QAccessibleWidget(widget, QAccessible::Graphic);
+  }
+  return nullptr;
 }
 
 /// Installed after QApplication's own factory, which would otherwise be
@@ -143,6 +148,22 @@ void nameForScreenReaders(FormBase& form) {
         form.field(row.name).setAccessibleName(QString::fromLatin1(name));
       }
     }
+  }
+}
+
+void nameSheetForScreenReaders(SheetWindow& window) {
+  installWindowInterface();
+  window.setAccessibleName(window.windowTitle());
+  window.view().setAccessibleName(QStringLiteral("Sheet"));
+}
+
+void describeSheetForScreenReaders(SheetWindow& window, const QString& title, const QString& description) {
+  window.view().setAccessibleName(QStringLiteral("Sheet of ") + title);
+  window.view().setAccessibleDescription(description);
+  const QString whole = title + QStringLiteral(": ") + description;
+  window.setAccessibleDescription(whole);
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    button->setAccessibleDescription(whole);
   }
 }
 

@@ -5,6 +5,8 @@
 /// clicks and double-clicks, and the inert record-navigation bar.
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,16 @@ class Dialogs;
 [[nodiscard]] inline QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+/// The wait cursor over every window for as long as it lives: while a
+/// lookup, a file or a print job is made.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 /// A push button that Enter and Return press while it has the focus, as
 /// Space does.  (Qt presses a focused button on Enter only inside dialogs.)

@@ -1,8 +1,13 @@
 #include "Dialogs.hpp"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
 
 namespace quadloc::ui {
 
@@ -23,6 +28,24 @@ QString QtDialogs::input(const QString& prompt) {
     return QString();
   }
   return box.textValue();
+}
+
+SaveChoice QtDialogs::saveFile(const QString& title, const QString& suggested, const QStringList& types) {
+  QFileDialog box(QApplication::activeWindow(), title);
+  box.setAcceptMode(QFileDialog::AcceptSave);
+  box.setFileMode(QFileDialog::AnyFile);
+  box.setNameFilters(types);
+  box.selectFile(suggested);
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
+    return {};
+  }
+  return {box.selectedFiles().front(),
+          static_cast<int>(std::max<qsizetype>(0, types.indexOf(box.selectedNameFilter())))};
+}
+
+bool QtDialogs::print(QPrinter& printer) {
+  QPrintDialog box(&printer, QApplication::activeWindow());
+  return box.exec() == QDialog::Accepted;
 }
 
 void QtDialogs::endProgram() { QCoreApplication::exit(0); }

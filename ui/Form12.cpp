@@ -48,6 +48,7 @@ constexpr ResultTables kTables{
 }  // namespace
 
 Form12::Form12(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kTables, roles) {
+  addLatLongSheetKey();
   // The window is only ever hidden, so the new caption stays for the run.
   QLabel& latitude = label(Role::LatitudeLabel);
   onEvent(latitude, QEvent::MouseButtonRelease, [&latitude] { writeCaption(latitude, QStringLiteral("Latitude: ")); });

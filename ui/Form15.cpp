@@ -53,8 +53,19 @@ Form15::Form15(WindowManager& windows, std::span<const RoleBinding> roles)
   for (Role line : {Role::WqLine, Role::ZemLine}) {
     QLineEdit& field = resultField(line);
     onEvent(field, QEvent::MouseButtonDblClick, [this] { lookUpQuad(); });
-    field.setToolTip(QStringLiteral("Double-click, or press F3, to show this quad's name"));
+    field.setToolTip(
+        QStringLiteral("Double-click, or press F3, to show this quad's name; press F4 to draw its "
+                       "sheet with the point"));
   }
+  for (Role line : {Role::SectionLine, Role::SouthLine, Role::WestLine}) {
+    resultField(line).setToolTip(QString::fromLatin1(kSheetKeyTip));
+  }
+  addSheetKey([this]() -> std::optional<Outcome<LatLongOffsets>> {
+    if (!placed_) {
+      return std::nullopt;
+    }
+    return *placed_;
+  });
   auto* lookupKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
   lookupKey->setContext(Qt::WindowShortcut);
   lookupKey->setAutoRepeat(false);  // a held key runs one lookup, not one per repeat
@@ -63,9 +74,11 @@ Form15::Form15(WindowManager& windows, std::span<const RoleBinding> roles)
 
 void Form15::lookUpQuad() { windows().lookupQuad(lookupCode_.text()); }
 
-void Form15::writeResults(const OffsetsTexts& texts) {
+void Form15::writeResults(const LatLongOffsets& offsets) {
+  const OffsetsTexts texts(offsets);
   ResultForm::writeResults(texts.lines());
   writeText(lookupCode_, toQString(texts.zemCode()));
+  placed_ = offsets;
 }
 
 }  // namespace quadloc::ui

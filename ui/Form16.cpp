@@ -43,6 +43,8 @@ constexpr ResultTables kTables{
 
 }  // namespace
 
-Form16::Form16(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kTables, roles) {}
+Form16::Form16(WindowManager& windows, std::span<const RoleBinding> roles) : ResultForm(windows, kTables, roles) {
+  addLatLongSheetKey();
+}
 
 }  // namespace quadloc::ui

@@ -117,7 +117,7 @@ void InputForm::convert() {
     case ConversionId::LatLong: {
       const Outcome<LatLongOffsets> outcome = latLongToOffsets(text(0), text(1), text(2), text(3), text(4), text(5));
       if (!outcome.ok()) return refuse(outcome.refusal());
-      results<Form15>().writeResults(OffsetsTexts(outcome.value()));
+      results<Form15>().writeResults(outcome.value());
       break;
     }
     case ConversionId::Zem:

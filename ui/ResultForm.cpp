@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QShortcut>
 #include <QtGlobal>
 
 #include <algorithm>
 
 #include "Controls.hpp"
+#include "Dialogs.hpp"
 #include "WindowManager.hpp"
 
 namespace quadloc::ui {
@@ -100,6 +102,37 @@ void ResultForm::describeResults() {
 void ResultForm::showEvent(QShowEvent* event) {
   describeResults();
   FormBase::showEvent(event);
+}
+
+void ResultForm::addSheetKey(ShownPoint shown) {
+  auto* key = new QShortcut(QKeySequence(Qt::Key_F4), this);
+  key->setContext(Qt::WindowShortcut);
+  key->setAutoRepeat(false);  // a held key draws once
+  QObject::connect(key, &QShortcut::activated, this, [this, shown = std::move(shown)] {
+    const std::optional<Outcome<LatLongOffsets>> point = shown();
+    if (!point) {
+      return;
+    }
+    if (!point->ok()) {
+      dialogs().message(toQString(refusalText(point->refusal())));
+      return;
+    }
+    windows().showSheet(point->value());
+  });
+}
+
+void ResultForm::addLatLongSheetKey() {
+  for (Role role : kLatLongResults) {
+    resultField(role).setToolTip(QString::fromLatin1(kSheetKeyTip));
+  }
+  addSheetKey([this]() -> std::optional<Outcome<LatLongOffsets>> {
+    if (resultField(Role::LatDegrees).text().isEmpty()) {
+      return std::nullopt;  // every conversion writes all six
+    }
+    auto text = [this](Role role) { return resultField(role).text().toStdString(); };
+    return latLongToOffsets(text(Role::LatDegrees), text(Role::LatMinutes), text(Role::LatSeconds),
+                            text(Role::LonDegrees), text(Role::LonMinutes), text(Role::LonSeconds));
+  });
 }
 
 void ResultForm::copyAllResults() const { QGuiApplication::clipboard()->setText(allResults()); }

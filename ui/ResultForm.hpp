@@ -7,13 +7,17 @@
 /// which Ctrl+Shift+C or "Copy All" in a field's context menu puts on the
 /// clipboard as one line.
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FormBase.hpp"
+#include "LatLongToOffsets.hpp"
+#include "Outcome.hpp"
 
 namespace quadloc::ui {
 
@@ -56,6 +60,9 @@ inline constexpr RoleBinding kMapCodeResultRoles[] = {
     {Role::Return, "Command2"}, {Role::New, "Command4"},
 };
 
+/// The tooltip of a result field whose window draws the quad sheet on F4.
+inline constexpr const char* kSheetKeyTip = "Press F4 to draw this point on its quad's sheet";
+
 class ResultForm : public FormBase {
  public:
   /// Throws std::logic_error when the tables do not fit (see FormBase, also
@@ -79,6 +86,18 @@ class ResultForm : public FormBase {
   /// focus speaks the result as the window comes up, whichever control the
   /// focus lands on (the result fields are no tab stops).
   [[nodiscard]] QString spokenResults() const;
+
+ protected:
+  /// The point the window's result names, placed on the grid; nothing
+  /// while the window holds no result yet.
+  using ShownPoint = std::function<std::optional<Outcome<LatLongOffsets>>()>;
+  /// F4, wherever the focus is in the window, draws the quad sheet of the
+  /// point \p shown gives (WindowManager::showSheet), or tells why not.
+  void addSheetKey(ShownPoint shown);
+  /// For Form12 and Form16: F4 draws the sheet of the latitude and
+  /// longitude the window shows, placed by latLongToOffsets from the texts
+  /// of its six fields, and the fields' tooltips say so.
+  void addLatLongSheetKey();
 
  private:
   /// The labelled values of "Copy All", in its order.

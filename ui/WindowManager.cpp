@@ -22,6 +22,7 @@
 #include "Form7.hpp"
 #include "Form8.hpp"
 #include "ProgramIcon.hpp"
+#include "SheetWindow.hpp"
 
 namespace quadloc::ui {
 
@@ -100,6 +101,9 @@ void WindowManager::endProgram() {
     if (form) {
       form->hide();
     }
+  }
+  if (sheet_) {
+    sheet_->hide();
   }
   dialogs_.endProgram();
 }
@@ -197,7 +201,7 @@ void WindowManager::activateFrontmost() {
 }
 
 void WindowManager::endIfNoneVisible() {
-  if (!ended_ && visibleForms().empty()) {
+  if (!ended_ && visibleForms().empty() && !(sheet_ && sheet_->isVisible())) {
     endProgram();
   }
 }
@@ -211,6 +215,24 @@ void WindowManager::lookupQuad(const QString& zemCodeText) const {
 }
 
 void WindowManager::writeQuadName(const QString& name) { form<Form8>().writeName(name); }
+
+void WindowManager::showSheet(const LatLongOffsets& at) {
+  if (!sheet_) {
+    sheet_ = std::make_unique<SheetWindow>(*this);
+  }
+  sheet_->showPoint(at);
+}
+
+void WindowManager::setQuadNameSource(QuadNameSource names) { quadNames_ = std::move(names); }
+
+QString WindowManager::quadName(int zemCode, QWidget& opening) const {
+  return quadNames_ ? quadNames_(zemCode, opening) : QString();
+}
+
+void WindowManager::sheetClosed() {
+  endIfNoneVisible();
+  activateFrontmost();
+}
 
 const QIcon& WindowManager::icon() {
   if (icon_.isNull()) {

@@ -7,6 +7,7 @@
 /// its controls.
 
 #include <QIcon>
+#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -15,16 +16,25 @@
 #include <vector>
 
 #include "FormId.hpp"
+#include "LatLongToOffsets.hpp"
 
 namespace quadloc::ui {
 
 class Dialogs;
 class FormBase;
+class SheetWindow;
 struct RoleBinding;
 
 /// Called with the text of Form15.Text6 (the bare ZEM map code) when the
 /// user double-clicks the WQ or ZEM line of Form15.
 using QuadLookup = std::function<void(const QString& zemCodeText)>;
+
+/// The name of the quad with ZEM map code \p zemCode for its sheet, as the
+/// quadrangle lookup finds it (the last of its records, the one Form8
+/// would keep), or the empty text when the database has none or cannot be
+/// read: nothing is shown or said.  \p opening is the window that will
+/// show it, where keys typed meanwhile go.
+using QuadNameSource = std::function<QString(int zemCode, QWidget& opening)>;
 
 class WindowManager {
  public:
@@ -104,6 +114,24 @@ class WindowManager {
   /// front one.
   void noteActivated(const FormBase& form);
 
+  // --- The quad sheet -------------------------------------------------------
+
+  /// F4 on a latitude/longitude results window: the "Quad Sheet" window
+  /// (created on first use) draws the quad of \p at with the point and
+  /// comes to the front (SheetWindow::showPoint).
+  void showSheet(const LatLongOffsets& at);
+  /// The sheet window, if it exists.  Never creates it.
+  [[nodiscard]] SheetWindow* existingSheet() const { return sheet_.get(); }
+  /// Plugs in where the sheet's names come from.  Until something is
+  /// plugged in, sheets have no name.
+  void setQuadNameSource(QuadNameSource names);
+  /// The name for the sheet of \p zemCode (see QuadNameSource).
+  [[nodiscard]] QString quadName(int zemCode, QWidget& opening) const;
+  /// The sheet window was closed: as after a designed window's close box,
+  /// the program ends when no window is left visible, else the front one
+  /// gets the focus back.
+  void sheetClosed();
+
   /// The program's icon, drawn on first use.
   [[nodiscard]] const QIcon& icon();
 
@@ -118,7 +146,10 @@ class WindowManager {
   /// front last.
   std::vector<FormId> stacking_;
   QuadLookup quadLookup_;
+  QuadNameSource quadNames_;
   QIcon icon_;
+  /// After the windows: destroyed before them.
+  std::unique_ptr<SheetWindow> sheet_;
   bool ended_ = false;
 };
 

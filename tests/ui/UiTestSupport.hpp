@@ -1,9 +1,11 @@
 #pragma once
-// What the window tests share: a scripted stand-in for the modal boxes, a
-// fresh set of windows per test, and a few steps of a user at the keyboard.
+// What the window tests share: a scripted stand-in for the modal boxes (the
+// save-file box and the print dialog too), a fresh set of windows per test,
+// and a few steps of a user at the keyboard.
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -32,6 +34,12 @@ class ScriptedDialogs final : public Dialogs {
   void expectMessageStartingWith(const QString& start) { expectedMessages_.push_back({start, true}); }
   /// The next input box gets \p answer; the empty text stands for Cancel.
   void answerInput(const QString& answer) { answers_.push_back(answer); }
+  /// The next save-file box gives \p path with type \p type chosen; the
+  /// empty path stands for Cancel.
+  void answerSaveFile(const QString& path, int type = 0) { saveAnswers_.push_back({path, type}); }
+  /// The next print dialog is accepted with the printer set to Qt's
+  /// print-to-file, a PDF at \p pdfPath; the empty path stands for Cancel.
+  void answerPrint(const QString& pdfPath) { printAnswers_.push_back(pdfPath); }
 
   void message(const QString& text) override {
     messages.append(text);
@@ -61,13 +69,51 @@ class ScriptedDialogs final : public Dialogs {
     return answer;
   }
 
+  SaveChoice saveFile(const QString& title, const QString& suggested, const QStringList& types) override {
+    saveBoxes.push_back({title, suggested, types});
+    if (saveAnswers_.empty()) {
+      QTest::qFail(qPrintable(QStringLiteral("unexpected save-file box: \"%1\"").arg(title)), __FILE__, __LINE__);
+      return {};
+    }
+    const SaveChoice answer = saveAnswers_.front();
+    saveAnswers_.pop_front();
+    return answer;
+  }
+
+  bool print(QPrinter& printer) override {
+    ++printDialogs;
+    if (printAnswers_.empty()) {
+      QTest::qFail("unexpected print dialog", __FILE__, __LINE__);
+      return false;
+    }
+    const QString pdf = printAnswers_.front();
+    printAnswers_.pop_front();
+    if (pdf.isEmpty()) {
+      return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  }
+
   void endProgram() override { ++endings; }
 
   /// True when every announced box has appeared.
-  [[nodiscard]] bool allShown() const { return expectedMessages_.empty() && answers_.empty(); }
+  [[nodiscard]] bool allShown() const {
+    return expectedMessages_.empty() && answers_.empty() && saveAnswers_.empty() && printAnswers_.empty();
+  }
+
+  /// A save-file box as it was asked for.
+  struct SaveBox {
+    QString title;
+    QString suggested;
+    QStringList types;
+  };
 
   QStringList messages;
   QStringList prompts;
+  std::vector<SaveBox> saveBoxes;
+  int printDialogs = 0;
   int endings = 0;
   /// Called as a message box opens, to look at the windows at that moment.
   std::function<void(const QString&)> whenMessage;
@@ -75,6 +121,8 @@ class ScriptedDialogs final : public Dialogs {
  private:
   std::deque<std::pair<QString, bool>> expectedMessages_;  // text, prefix only
   std::deque<QString> answers_;
+  std::deque<SaveChoice> saveAnswers_;
+  std::deque<QString> printAnswers_;
 };
 
 /// The windows of one test, with the scripted boxes.

@@ -20,6 +20,14 @@ class NoBoxes final : public quadloc::ui::Dialogs {
     fail(prompt);
     return QStringLiteral("0");
   }
+  quadloc::ui::SaveChoice saveFile(const QString& title, const QString&, const QStringList&) override {
+    fail(title);
+    return {};
+  }
+  bool print(QPrinter&) override {
+    fail(QStringLiteral("the print dialog"));
+    return false;
+  }
   void endProgram() override { QApplication::exit(0); }
 
  private:

@@ -215,11 +215,12 @@ void KeyboardLookupTest::theCodeLinesTellOfTheLookup() {
     const char* control;
     const char* tip;
   } expected[] = {
-      {"Text1", "Double-click, or press F3, to show this quad's name"},  // WQ line
-      {"Text2", "Double-click, or press F3, to show this quad's name"},  // ZEM line
-      {"Text5", ""},                                                     // the other lines look nothing up
-      {"Text3", ""},
-      {"Text4", ""},
+      // The code lines look the name up; every line draws the sheet.
+      {"Text1", "Double-click, or press F3, to show this quad's name; press F4 to draw its sheet with the point"},
+      {"Text2", "Double-click, or press F3, to show this quad's name; press F4 to draw its sheet with the point"},
+      {"Text5", "Press F4 to draw this point on its quad's sheet"},
+      {"Text3", "Press F4 to draw this point on its quad's sheet"},
+      {"Text4", "Press F4 to draw this point on its quad's sheet"},
   };
   for (const auto& [control, tip] : expected) {
     QCOMPARE(controlOf(windows(), FormId::Form15, control).toolTip(), QString::fromLatin1(tip));

@@ -1,10 +1,14 @@
 // The real modal boxes behind the dialog boundary, closed from a timer as a
 // user would close them, and the end of the program leaving the event loop.
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -50,6 +54,10 @@ class QtDialogsTest : public QObject {
   void inputBoxGivesTheAnswer();
   void inputBoxCancelGivesTheEmptyText();
   void limitMessageOverAWindow();
+  void saveBoxGivesTheFileAndItsType();
+  void saveBoxCancelGivesNoFile();
+  void printDialogTakesThePrinter_data();
+  void printDialogTakesThePrinter();
   void endProgramLeavesTheEventLoop();
 
  private:
@@ -126,6 +134,77 @@ void QtDialogsTest::limitMessageOverAWindow() {
   QVERIFY(seen);
   QCOMPARE(text, QStringLiteral("Re-Enter (4 Digit Maximum)"));
   QCOMPARE(fieldOf(windows, FormId::Form7, "Text1").text(), QStringLiteral("10000"));
+}
+
+namespace {
+
+const QStringList kSheetTypes{QStringLiteral("PDF (*.pdf)"), QStringLiteral("SVG (*.svg)"),
+                              QStringLiteral("PNG (*.png)")};
+
+}  // namespace
+
+void QtDialogsTest::saveBoxGivesTheFileAndItsType() {
+  QTemporaryDir dir;
+  bool seen = false;
+  QString title, suggestedName, firstFilter;
+  whenBoxOpens<QFileDialog>(
+      [&](QFileDialog& box) {
+        title = box.windowTitle();
+        firstFilter = box.selectedNameFilter();
+        auto* name = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        suggestedName = name->text();
+        box.selectNameFilter(kSheetTypes[1]);
+        name->setText(QStringLiteral("sheet"));
+        QTest::keyClick(name, Qt::Key_Return);
+      },
+      &seen);
+  const SaveChoice choice = dialogs_.saveFile(QStringLiteral("Save the Quad Sheet"),
+                                              dir.filePath(QStringLiteral("Quad 329.pdf")), kSheetTypes);
+  QVERIFY(seen);
+  QCOMPARE(title, QStringLiteral("Save the Quad Sheet"));
+  QCOMPARE(suggestedName, QStringLiteral("Quad 329.pdf"));
+  QCOMPARE(firstFilter, kSheetTypes[0]);
+  QCOMPARE(choice.path, dir.filePath(QStringLiteral("sheet")));
+  QCOMPARE(choice.type, 1);
+}
+
+void QtDialogsTest::saveBoxCancelGivesNoFile() {
+  QTemporaryDir dir;
+  bool seen = false;
+  whenBoxOpens<QFileDialog>([](QFileDialog& box) { box.reject(); }, &seen);
+  const SaveChoice choice = dialogs_.saveFile(QStringLiteral("Save the Quad Sheet"),
+                                              dir.filePath(QStringLiteral("Quad 329.pdf")), kSheetTypes);
+  QVERIFY(seen);
+  QVERIFY(choice.path.isEmpty());
+}
+
+void QtDialogsTest::printDialogTakesThePrinter_data() {
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("Print") << true;
+  QTest::newRow("Cancel") << false;
+}
+
+// The system's print dialog over a printer already set to print to a file:
+// its own button says whether to print, and the printer keeps the file.
+void QtDialogsTest::printDialogTakesThePrinter() {
+  QFETCH(bool, accepted);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  bool seen = false;
+  whenBoxOpens<QPrintDialog>(
+      [&](QPrintDialog& box) {
+        box.findChild<QDialogButtonBox*>()->button(accepted ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+      },
+      &seen);
+  QCOMPARE(dialogs_.print(printer), accepted);
+  QVERIFY(seen);
+  if (accepted) {
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(printer.outputFileName(), pdf);
+  }
 }
 
 void QtDialogsTest::endProgramLeavesTheEventLoop() {

@@ -717,6 +717,10 @@ void ResponsiveTest::keysTypedAheadGoToTheLookupsMessageBox() {
       openMs = millis(Clock::now() - opened);
     }
     QString input(const QString& prompt) override { return real.input(prompt); }
+    SaveChoice saveFile(const QString& title, const QString& suggested, const QStringList& types) override {
+      return real.saveFile(title, suggested, types);
+    }
+    bool print(QPrinter& printer) override { return real.print(printer); }
     void endProgram() override { ++endings; }
     QtDialogs real;
     QStringList shown;

@@ -1,8 +1,12 @@
 // Renders every window of the program to a PNG file, as it looks after a
 // typical use: the input windows with the worked examples typed in, each
-// result window with the answer to them.
+// result window with the answer to them, and the quad sheet of the
+// latitude/longitude example.
 //
-//   quadloc-screenshot FOLDER          one FormN.png per window into FOLDER
+//   quadloc-screenshot FOLDER [DATABASE]
+//                                      one FormN.png per window and
+//                                      QuadSheet.png into FOLDER, the sheet
+//                                      named from the quadrangle DATABASE
 //   quadloc-screenshot --screen FILE   the whole screen as it is now (for a
 //                                      check on a virtual X display)
 #include <QApplication>
@@ -20,6 +24,9 @@
 
 #include "Dialogs.hpp"
 #include "FormBase.hpp"
+#include "LatLongToOffsets.hpp"
+#include "QuadNameLookup.hpp"
+#include "SheetWindow.hpp"
 #include "WindowManager.hpp"
 
 namespace {
@@ -38,6 +45,16 @@ class ReportingDialogs final : public quadloc::ui::Dialogs {
     failed = true;
     return QStringLiteral("0");
   }
+  quadloc::ui::SaveChoice saveFile(const QString& title, const QString&, const QStringList&) override {
+    std::fprintf(stderr, "unexpected save-file box: %s\n", qPrintable(title));
+    failed = true;
+    return {};
+  }
+  bool print(QPrinter&) override {
+    std::fprintf(stderr, "unexpected print dialog\n");
+    failed = true;
+    return false;
+  }
   void endProgram() override {}
   bool failed = false;
 };
@@ -53,11 +70,10 @@ void press(quadloc::ui::WindowManager& windows, FormId id, const char* button) {
   static_cast<QPushButton&>(windows.window(id).control(button)).click();
 }
 
-bool save(quadloc::ui::WindowManager& windows, FormId id, const QDir& folder) {
-  QWidget& window = windows.window(id);
+bool save(QWidget& window, const QString& name, const QDir& folder) {
   window.show();
   QApplication::processEvents();
-  const QString path = folder.filePath(quadloc::ui::formName(id) + QStringLiteral(".png"));
+  const QString path = folder.filePath(name + QStringLiteral(".png"));
   if (!window.grab().save(path)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
@@ -66,7 +82,7 @@ bool save(quadloc::ui::WindowManager& windows, FormId id, const QDir& folder) {
   return true;
 }
 
-int renderAll(const QString& folderPath) {
+int renderAll(const QString& folderPath, const QString& database) {
   QDir folder;
   if (!folder.mkpath(folderPath)) {
     std::fprintf(stderr, "cannot create %s\n", qPrintable(folderPath));
@@ -75,6 +91,9 @@ int renderAll(const QString& folderPath) {
   folder.setPath(folderPath);
   ReportingDialogs dialogs;
   quadloc::ui::WindowManager windows(dialogs);
+  if (!database.isEmpty()) {
+    windows.setQuadNameSource(quadloc::app::makeQuadNameSource(database.toStdString()));
+  }
 
   // The road of one request: 1015, section 5, 1000 feet south, 2000 west.
   type(windows, FormId::Form2, {{"Text1", "1015"}, {"Text2", "5"}, {"Text3", "1000"}, {"Text4", "2000"}});
@@ -91,8 +110,23 @@ int renderAll(const QString& folderPath) {
 
   bool saved = true;
   for (FormId id : quadloc::ui::kAllForms) {
-    saved = save(windows, id, folder) && saved;
+    saved = save(windows.window(id), quadloc::ui::formName(id), folder) && saved;
   }
+  // The sheet F4 draws from Form15: the point Form4 was given.
+  const quadloc::Outcome<quadloc::LatLongOffsets> point = quadloc::latLongToOffsets("41", "52", "40", "77", "4", "50");
+  if (!point.ok()) {
+    std::fprintf(stderr, "the example point does not convert\n");
+    return 1;
+  }
+  windows.showSheet(point.value());
+  // The sheet's lookup says nothing of a database it cannot read: this does.
+  if (!database.isEmpty() && windows.existingSheet() != nullptr &&
+      windows.existingSheet()->drawing()->captions.name.empty()) {
+    std::fprintf(stderr, "no name for quad 329 in %s\n", qPrintable(database));
+    return 1;
+  }
+  saved = windows.existingSheet() != nullptr && save(*windows.existingSheet(), QStringLiteral("QuadSheet"), folder) &&
+          saved;
   return saved && !dialogs.failed ? 0 : 1;
 }
 
@@ -110,12 +144,12 @@ int grabScreen(const QString& path) {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QStringList arguments = QApplication::arguments();
-  if (arguments.size() == 2 && !arguments[1].startsWith(QLatin1Char('-'))) {
-    return renderAll(arguments[1]);
+  if ((arguments.size() == 2 || arguments.size() == 3) && !arguments[1].startsWith(QLatin1Char('-'))) {
+    return renderAll(arguments[1], arguments.size() == 3 ? arguments[2] : QString());
   }
   if (arguments.size() == 3 && arguments[1] == QLatin1String("--screen")) {
     return grabScreen(arguments[2]);
   }
-  std::fprintf(stderr, "usage: quadloc-screenshot FOLDER | --screen FILE\n");
+  std::fprintf(stderr, "usage: quadloc-screenshot FOLDER [DATABASE] | --screen FILE\n");
   return 2;
 }
