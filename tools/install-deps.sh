@@ -53,6 +53,8 @@ packages=(
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest
   # its DataFrame functions, on pandas and on Dask with a local cluster
   python3-pandas python3-dask python3-distributed
+  # the QGIS plugin, run headless by its test (qgis_process)
+  qgis python3-qgis
 )
 
 # Node.js runs one independent check of the database files we write. A machine

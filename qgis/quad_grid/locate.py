@@ -1,0 +1,188 @@
+"""Locate points on the quad grid: every feature of a layer with its quad,
+section and feet, the fields quadconv's batch of points writes."""
+
+import numpy as np
+import quadloc
+from qgis.core import (
+    QgsCsException,
+    QgsFeature,
+    QgsFeatureSink,
+    QgsFeatureRequest,
+    QgsField,
+    QgsFields,
+    QgsProcessing,
+    QgsProcessingException,
+    QgsProcessingParameterFeatureSink,
+    QgsProcessingParameterFeatureSource,
+    QgsWkbTypes,
+)
+from qgis.PyQt.QtCore import QVariant
+
+from .common import GridAlgorithm, MapTransform, database_path, map_datum, map_datum_parameter, names_of, names_parameters
+
+# The result fields, named as quadconv's output columns name them.
+NUMBER_FIELDS = ("wq", "zem", "section", "feet_south", "feet_west")
+NUMBER_TYPES = {"wq": QVariant.LongLong, "zem": QVariant.LongLong}
+
+# Features converted together: one module call and one names' run each.
+CHUNK = 50_000
+
+
+def result_fields(names, shifted):
+    """quadconv's columns after a table of points' own, in its order; the
+    cell id is the grid's, so it is there with or without names."""
+    fields = QgsFields()
+    fields.append(QgsField("status", QVariant.String))
+    fields.append(QgsField("message", QVariant.String))
+    for name in NUMBER_FIELDS:
+        fields.append(QgsField(name, NUMBER_TYPES.get(name, QVariant.Int)))
+    if names:
+        fields.append(QgsField("quadrangle", QVariant.String))
+    fields.append(QgsField("usgs_cell_id", QVariant.String))
+    if shifted:
+        fields.append(QgsField("datum_operation", QVariant.String))
+        fields.append(QgsField("datum_accuracy_m", QVariant.Double))
+    return fields
+
+
+def output_fields(input_fields, results):
+    """The input's fields, then the results.  An input field named like a
+    result (any case) is renamed input_NAME, again while that is taken, as
+    quadconv renames a carried column, so no reader takes it for the result."""
+    taken = {results.at(i).name().lower() for i in range(results.count())}
+    fields = QgsFields()
+    for i in range(input_fields.count()):
+        field = QgsField(input_fields.at(i))
+        name = field.name()
+        while name.lower() in taken:
+            name = "input_" + name
+        taken.add(name.lower())
+        field.setName(name)
+        fields.append(field)
+    for i in range(results.count()):
+        fields.append(results.at(i))
+    return fields
+
+
+def point_of(geometry):
+    """The feature's one point in the layer's CRS, or why it has none, in
+    the words quadconv refuses a layer's feature with."""
+    if geometry.isNull() or geometry.isEmpty():
+        return None, "the feature has no geometry"
+    kind = QgsWkbTypes.displayString(geometry.wkbType())
+    if QgsWkbTypes.geometryType(geometry.wkbType()) != QgsWkbTypes.PointGeometry:
+        return None, f"the feature is not a point but a {kind}"
+    if geometry.isMultipart():
+        parts = geometry.constGet().numGeometries()
+        if parts != 1:
+            return None, f"the feature is not a point but a {kind} of {parts} points"
+        return geometry.constGet().geometryN(0), None
+    return geometry.constGet(), None
+
+
+class LocatePoints(GridAlgorithm):
+    ID = "locatepoints"
+    TITLE = "Locate points on the quad grid"
+    HELP = (
+        "Every feature of the layer with the quad, section and feet of its point: wq (WQ map number), "
+        "zem (ZEM map code), section (1 to 9), feet_south and feet_west (feet from the section's north-east "
+        "corner), usgs_cell_id, quadrangle (with names), status (ok or refused) and message (why not, or "
+        "the warning of a point off the grid). Points are moved from the layer's CRS to the map datum by "
+        "PROJ first. A feature that is not one point, or whose point cannot be moved, is kept, refused."
+    )
+
+    def initAlgorithm(self, config=None):  # noqa: N802
+        self.addParameter(
+            QgsProcessingParameterFeatureSource("INPUT", "Points", [QgsProcessing.TypeVector])
+        )
+        self.addParameter(map_datum_parameter())
+        for parameter in names_parameters():
+            self.addParameter(parameter)
+        self.addParameter(QgsProcessingParameterFeatureSink("OUTPUT", "Located points"))
+
+    def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
+        source = self.parameterAsSource(parameters, "INPUT", context)
+        if source is None:
+            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
+        datum_name, map_crs = map_datum(self, parameters, context)
+        names = self.parameterAsBoolean(parameters, "NAMES", context)
+        database = database_path(self, parameters, context) if names else None
+        to_map = MapTransform(source.sourceCrs(), map_crs, context)
+        fields = output_fields(source.fields(), result_fields(names, to_map.operation is not None))
+        sink, sink_id = self.parameterAsSink(
+            parameters, "OUTPUT", context, fields, source.wkbType(), source.sourceCrs()
+        )
+        if sink is None:
+            raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))
+        if not to_map.steps:
+            feedback.reportError(f"No feature can be located: {to_map.description}")
+        else:
+            feedback.pushInfo(f"Points moved from {to_map.description}")
+
+        total = source.featureCount()
+        chunk, done = [], 0
+        for feature in source.getFeatures(QgsFeatureRequest()):
+            if feedback.isCanceled():
+                break
+            chunk.append(feature)
+            if len(chunk) == CHUNK:
+                self._write(chunk, fields, to_map, datum_name, database, sink)
+                done += len(chunk)
+                chunk = []
+                if total > 0:
+                    feedback.setProgress(100.0 * done / total)
+        self._write(chunk, fields, to_map, datum_name, database, sink)
+        return {"OUTPUT": sink_id}
+
+    @staticmethod
+    def _write(features, fields, to_map, datum_name, database, sink):
+        n = len(features)
+        if n == 0:
+            return
+        lat = np.full(n, np.nan)
+        lon = np.full(n, np.nan)
+        refused = [None] * n  # why a feature has no point on the map datum
+        for i, feature in enumerate(features):
+            if not to_map.steps:
+                refused[i] = f"the point could not be taken from its layer's CRS ({to_map.description})"
+                continue
+            point, why = point_of(feature.geometry())
+            if point is None:
+                refused[i] = why
+                continue
+            try:
+                moved = to_map.move(point.x(), point.y())
+            except QgsCsException as e:
+                refused[i] = f"the point could not be taken from its layer's CRS to {datum_name} ({e})"
+                continue
+            lon[i], lat[i] = moved.x(), moved.y()
+
+        r = quadloc.latlong_to_offsets(lat, lon, east_positive=True)
+        ok = (r["status"] == 0) & np.array([why is None for why in refused])
+        on_grid = ok & (r["warning"] == 0)
+        cell = np.full(n, None, dtype=object)
+        if on_grid.any():
+            cell[on_grid] = quadloc.cell_id(r["zem"][on_grid])["cell_id"]
+        name = None
+        if database is not None:
+            name = np.full(n, None, dtype=object)
+            found = names_of(r["zem"][on_grid], database)
+            name[on_grid] = [text if text else None for text in found]
+
+        for i, feature in enumerate(features):
+            if ok[i]:
+                values = ["ok", quadloc.warning_message(r["warning"][i])]
+            else:
+                values = ["refused", refused[i] or quadloc.status_message(r["status"][i])]
+            for key in NUMBER_FIELDS:
+                v = r[key][i]
+                values.append(int(v) if ok[i] and np.isfinite(v) else None)
+            if name is not None:
+                values.append(name[i])
+            values.append(cell[i])
+            if to_map.operation is not None:
+                values += [to_map.operation, to_map.accuracy] if ok[i] else [None, None]
+            out = QgsFeature(fields)
+            out.setGeometry(feature.geometry())
+            out.setAttributes(list(feature.attributes()) + values)
+            sink.addFeature(out, QgsFeatureSink.FastInsert)

@@ -1,0 +1,343 @@
+"""The QGIS plugin as QGIS runs it, headless: qgis_process lists the
+provider's algorithms and runs each on real layers (a GeoPackage of points
+on WGS 84, on NAD 1927, on a UTM CRS, and of mixed geometries, made with
+OGR), and the results are those of quadconv and of the module on the same
+points.
+
+    plugin_test.py BUILD_DIR QUADCONV DATABASE CMAKE PYTHON_SUBDIR PLUGIN_SUBDIR
+
+The listing is of the plugin and module as `cmake --install` puts them
+(PYTHON_SUBDIR and PLUGIN_SUBDIR below the prefix), the runs of the build
+tree's.
+
+Exits 77 (skipped) when QGIS is not installed.
+"""
+
+import csv
+import io
+import os
+import random
+import shutil
+import sqlite3
+import struct
+import subprocess
+import sys
+import tempfile
+
+build, quadconv, database, cmake, python_subdir, plugin_subdir = sys.argv[1:7]
+sys.path.insert(0, os.path.join(build, "python"))
+import numpy as np  # noqa: E402
+import quadloc  # noqa: E402
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def qgis_process_program():
+    # Debian's /usr/bin/qgis_process wrapper adds an option this version
+    # refuses; the program itself is qgis_process.bin.
+    found = shutil.which("qgis_process.bin")
+    if found:
+        return found
+    try:
+        files = subprocess.run(["dpkg", "-L", "qgis"], capture_output=True, text=True).stdout.split()
+    except OSError:
+        files = []
+    return next((f for f in files if f.endswith("/qgis_process.bin")), None)
+
+
+program = qgis_process_program()
+if program is None:
+    print("[  SKIP    ] QGIS is not installed (no qgis_process.bin; tools/install-deps.sh installs qgis)")
+    sys.exit(77)
+
+tmp = tempfile.mkdtemp(prefix="quadloc-qgis.")
+home = os.path.join(tmp, "home")
+runtime = os.path.join(tmp, "runtime")
+os.makedirs(home)
+os.makedirs(runtime, mode=0o700)
+# A profile of its own: nothing of the user's QGIS is read or changed.
+env = dict(
+    os.environ,
+    HOME=home,
+    XDG_RUNTIME_DIR=runtime,
+    XDG_CONFIG_HOME=os.path.join(home, ".config"),
+    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+    QT_QPA_PLATFORM="offscreen",
+    QGIS_PLUGINPATH=os.path.join(build, "qgis", "plugins"),
+    PYTHONPATH=os.path.join(build, "python"),
+    PYTHONDONTWRITEBYTECODE="1",
+)
+
+
+def quadloc_version():
+    """The project's version, as quadconv --version says it."""
+    return subprocess.run([quadconv, "--version"], capture_output=True, text=True).stdout.split()[-1]
+
+
+def path(name):
+    return os.path.join(tmp, name)
+
+
+# ---- the module loads no Qt (QGIS 3.22 runs on Qt 5, its own) ---------------
+probe = subprocess.run(
+    [sys.executable, "-c",
+     "import sys, quadloc, quadloc.frames\n"
+     "maps = open('/proc/self/maps').read()\n"
+     "print('libQt' in maps, any('qt' in m.lower() for m in sys.modules))"],
+    env=env, capture_output=True, text=True)
+check(probe.stdout.split() == ["False", "False"], f"quadloc loads no Qt library or module ({probe.stdout.strip()}{probe.stderr})")
+
+# ---- the layers -------------------------------------------------------------
+# Labelled cases, then points spread over the grid (west longitudes
+# negative, as GIS layers write them).
+cases = [
+    ("worked example", 41.877778, -77.080556),
+    ("Norristown", 40.0722222, -75.3611111),
+    ("north-west of the grid", 42.2, -80.7),
+    ("south-east of the grid", 29.9, -68.3),
+    ("off the grid, north", 45.0, -75.0),
+    ("east of Greenwich", 48.85, 2.35),
+]
+rng = random.Random(23)
+cases += [(f"random {i}", rng.uniform(29.9, 42.24), rng.uniform(-80.74, -68.26)) for i in range(40)]
+with open(path("points.csv"), "w", newline="") as f:
+    w = csv.writer(f)
+    w.writerow(["id", "site", "zem", "status", "lat", "lon"])  # zem and status: named like results
+    for i, (label, lat, lon) in enumerate(cases, 1):
+        w.writerow([i, label, f"carried {i}", "input", repr(lat), repr(lon)])
+gpkg = path("layers.gpkg")
+
+
+def ogr2ogr(*args):
+    subprocess.run(["ogr2ogr", *args], check=True, env=env)
+
+
+points_csv = ["-oo", "X_POSSIBLE_NAMES=lon", "-oo", "Y_POSSIBLE_NAMES=lat", "-oo", "AUTODETECT_TYPE=YES"]
+ogr2ogr("-f", "GPKG", gpkg, path("points.csv"), "-nln", "wgs84", "-a_srs", "EPSG:4326", *points_csv)
+ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nad27", "-a_srs", "EPSG:4267", *points_csv)
+ogr2ogr("-update", gpkg, gpkg, "wgs84", "-nln", "utm", "-t_srs", "EPSG:32618")
+ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nad83", "-a_srs", "EPSG:4269", *points_csv)
+with open(path("mixed.csv"), "w", newline="") as f:
+    w = csv.writer(f)
+    w.writerow(["id", "wkt"])
+    mixed = [
+        ("POINT (-77.080556 41.877778)", None),
+        ("MULTIPOINT ((-77.080556 41.877778))", None),
+        ("LINESTRING (-77.1 41.9,-77.0 41.8)", "not a point"),
+        ("POLYGON ((-77.1 41.9,-77.0 41.9,-77.0 41.8,-77.1 41.9))", "not a point"),
+        ("MULTIPOINT ((-77.1 41.9),(-77.0 41.8))", "not a point but a MultiPoint of 2 points"),
+        ("", "has no geometry"),
+    ]
+    for i, (wkt, _) in enumerate(mixed, 1):
+        w.writerow([i, wkt])
+ogr2ogr("-update", gpkg, path("mixed.csv"), "-nln", "mixed", "-a_srs", "EPSG:4326", "-nlt", "GEOMETRY",
+        "-oo", "GEOM_POSSIBLE_NAMES=wkt", "-oo", "KEEP_GEOM_COLUMNS=NO")
+
+# ---- the plugin installed, with metadata as QGIS's plugin repository asks --
+stage = path("stage")
+install = subprocess.run([cmake, "--install", build, "--component", "Python", "--prefix", stage],
+                         capture_output=True, text=True)
+check(install.returncode == 0, f"cmake --install --component Python {install.stderr}")
+installed = os.path.join(stage, plugin_subdir)
+metadata = {}
+try:
+    with open(os.path.join(installed, "quad_grid", "metadata.txt")) as f:
+        metadata = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+except OSError as e:
+    check(False, f"installed metadata.txt: {e}")
+required = ["name", "qgisMinimumVersion", "description", "about", "version", "author", "email", "repository"]
+check(all(metadata.get(k) for k in required) and metadata["version"] == quadloc_version()
+      and metadata.get("hasProcessingProvider") == "yes",
+      f"installed metadata.txt has QGIS's required fields, the project's version, a provider: {metadata}")
+installed_env = dict(env, QGIS_PLUGINPATH=installed, PYTHONPATH=os.path.join(stage, python_subdir))
+
+# ---- every run at once, after the plugin is enabled in the profile ---------
+enable = subprocess.run([program, "plugins", "enable", "quad_grid"], env=env, capture_output=True, text=True)
+check(enable.returncode == 0, f"qgis_process plugins enable quad_grid ({enable.stderr.strip()[-300:]})")
+db = f"DATABASE={database}"
+runs = {
+    "list": ["list"],
+    "wgs84": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=wgs84", "NAMES=true", db],
+    "nad27": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad27"],
+    "utm": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=utm", "NAMES=true", db],
+    "nad83": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad83", "NAMES=true", db],
+    "mixed": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=mixed"],
+    "sections": ["run", "quadgrid:gridlayer", "--", "KIND=2", "EXTENT=-77.2,-76.9,41.8,42.1 [EPSG:4267]",
+                 "NAMES=true", db],
+    "named": ["run", "quadgrid:gridlayer", "--", "KIND=0", "NAMED_ONLY=true", db],
+    "by zem": ["run", "quadgrid:findquad", "--", "BY=0", "VALUE=329"],
+    "by wq": ["run", "quadgrid:findquad", "--", "BY=1", "VALUE=1151", "NAMES=true", db],
+    "by cell id": ["run", "quadgrid:findquad", "--", "BY=2", "VALUE=41077-h1"],
+    "by name": ["run", "quadgrid:findquad", "--", "BY=3", "VALUE=Jackson Smt", db],
+    "off the grid": ["run", "quadgrid:findquad", "--", "BY=0", "VALUE=99"],
+}
+for name, args in runs.items():
+    if args[0] == "run":
+        args.append(f"OUTPUT={path(name.replace(' ', '_') + '.gpkg')}")
+procs = {name: subprocess.Popen([program, *args], env=installed_env if name == "list" else env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+         for name, args in runs.items()}
+done = {name: (p.wait(timeout=240), *p.communicate()) for name, p in procs.items()}
+for name, (status, out, err) in done.items():
+    expected = 1 if name == "off the grid" else 0
+    check(status == expected, f"qgis_process {name}: exit status {status}" + ("" if status == expected else f"\n{out}{err}"))
+
+
+# ---- reading a GeoPackage back: attributes, types and exact coordinates -----
+def read_gpkg(file):
+    con = sqlite3.connect(file)
+    table = con.execute("SELECT table_name FROM gpkg_contents").fetchone()[0]
+    columns = con.execute(f'PRAGMA table_info("{table}")').fetchall()
+    names = [c[1] for c in columns if c[1] not in ("fid", "geom")]
+    types = {c[1]: c[2] for c in columns}
+    rows = [dict(zip(names, r[1:]), geom=ring_of(r[0]))
+            for r in con.execute(f'SELECT geom, {", ".join(chr(34) + n + chr(34) for n in names)} FROM "{table}" ORDER BY fid')]
+    con.close()
+    return names, types, rows
+
+
+def ring_of(blob):
+    """A GeoPackage polygon's outer ring, or a point, as (x, y) doubles."""
+    if blob is None:
+        return None
+    flags = blob[3]
+    envelope = {0: 0, 1: 32, 2: 48, 3: 48, 4: 64}[(flags >> 1) & 7]
+    wkb = blob[8 + envelope:]
+    order = "<" if wkb[0] == 1 else ">"
+    kind = struct.unpack(order + "I", wkb[1:5])[0] % 1000
+    if kind == 1:
+        return struct.unpack(order + "2d", wkb[5:21])
+    if kind == 3:
+        count = struct.unpack(order + "I", wkb[9:13])[0]
+        return [struct.unpack(order + "2d", wkb[13 + 16 * i:29 + 16 * i]) for i in range(count)]
+    return kind
+
+
+# ---- list -------------------------------------------------------------------
+listing = done["list"][1]
+for line in ("quadgrid:locatepoints\tLocate points on the quad grid", "quadgrid:gridlayer\tQuad grid layer",
+             "quadgrid:findquad\tFind quad"):
+    check(line in listing and "Quad grid\n" in listing, f"qgis_process list shows {line!r} under Quad grid")
+
+# ---- locate -----------------------------------------------------------------
+# What quadconv gives for the same points on WGS 84 and on NAD 1983 (its
+# own datum step, through PROJ), with names.
+
+
+def quadconv_table(datum):
+    table = subprocess.run([quadconv, "--point-datum", datum, "--quads", database, "--columns", "lat=lat,lon=lon",
+                            "--csv", path("points.csv")], capture_output=True, text=True, env=env)
+    return {int(r["id"]): r for r in csv.DictReader(io.StringIO(table.stdout))}
+
+
+quadconv_tables = {"WGS84": quadconv_table("WGS84"), "NAD83": quadconv_table("NAD83")}
+by_quadconv = quadconv_tables["WGS84"]
+result = ["status", "message", "wq", "zem", "section", "feet_south", "feet_west"]
+lat = np.array([c[1] for c in cases])
+lon = np.array([c[2] for c in cases])
+module = quadloc.latlong_to_offsets(lat, lon, east_positive=True)
+
+
+def number(v):
+    return "" if v is None else str(v)
+
+
+for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", False)):
+    cols, types, rows = read_gpkg(path(layer + ".gpkg"))
+    expected = ["id", "site", "input_zem", "input_status", "lat", "lon", *result,
+                *(["quadrangle"] if names else []), "usgs_cell_id",
+                *(["datum_operation", "datum_accuracy_m"] if layer != "nad27" else [])]
+    check(cols == expected, f"locate {layer}: the input's fields, then the results: {cols}")
+    check(all(types[c] in ("INTEGER", "MEDIUMINT", "BIGINT") for c in result[2:]),
+          f"locate {layer}: codes and feet are integer fields ({[types[c] for c in result[2:]]})")
+    check([r["id"] for r in rows] == list(range(1, len(cases) + 1))
+          and all(r["input_zem"] == f"carried {r['id']}" for r in rows), f"locate {layer}: every feature, its fields kept")
+    differ = []
+    for r in rows:
+        i = r["id"]
+        if layer == "nad27":
+            # Already on the map datum: the module's numbers, unshifted.
+            want = {k: number(None if np.isnan(module[k][i - 1]) else int(module[k][i - 1])) for k in result[2:]}
+            want["usgs_cell_id"] = quadloc.cell_id(module["zem"][i - 1])["cell_id"] if module["warning"][i - 1] == 0 else ""
+            want["message"] = quadloc.warning_message(module["warning"][i - 1])
+            got = {k: number(r[k]) for k in want}
+        elif cases[i - 1][2] > 0:
+            # quadconv reads an east longitude as no point of the grid; the
+            # layer's is converted, off the grid and warned of.
+            want = {"status": "ok", "message": quadloc.warning_message(quadloc.OUTSIDE_GRID), "usgs_cell_id": ""}
+            got = {k: number(r[k]) for k in want}
+        else:
+            q = quadconv_tables["NAD83" if layer == "nad83" else "WGS84"][i]
+            want = {k: q[k] for k in [*result, "quadrangle", "usgs_cell_id", "datum_operation", "datum_accuracy_m"]}
+            got = {k: number(r[k]) for k in want}
+            got["datum_accuracy_m"] = f"{r['datum_accuracy_m']:g}"
+            if layer == "utm":  # QGIS names the whole operation, the projection's inverse first
+                got["datum_operation"] = got["datum_operation"].replace("Inverse of UTM zone 18N + ", "", 1)
+            if q["message"] == "" and q["usgs_cell_id"] == "":
+                want["usgs_cell_id"] = quadloc.cell_id(int(q["zem"]))["cell_id"]
+        if got != want:
+            differ.append((cases[i - 1][0], got, want))
+    check(not differ, f"locate {layer}: every feature's results as " + ("the module's" if layer == "nad27" else "quadconv's")
+          + "".join(f"\n    {d}" for d in differ[:3]))
+
+cols, types, rows = read_gpkg(path("mixed.gpkg"))
+got = [(r["status"], r["message"]) for r in rows]
+want_ok = by_quadconv[1]
+for (wkt, refusal), r in zip(mixed, rows):
+    if refusal is None:
+        check(r["status"] == "ok" and [number(r[k]) for k in result[2:]] == [want_ok[k] for k in result[2:]],
+              f"locate mixed: {wkt} located as quadconv locates the point")
+    else:
+        check(r["status"] == "refused" and refusal in r["message"] and r["zem"] is None,
+              f"locate mixed: {wkt or 'no geometry'} refused, kept: {r['message']}")
+check(len(rows) == len(mixed), f"locate mixed: every feature kept ({len(rows)})")
+
+# ---- the grid layer ---------------------------------------------------------
+sheet = quadloc.quad_sheet(np.arange(100, 10000))
+codes = np.arange(100, 10000)
+names_all = quadloc.quad_names(codes, database)["name"]
+
+
+def corners(n, s, w, e):
+    c = [(-w, s), (-e, s), (-e, n), (-w, n)]
+    return c + c[:1]
+
+
+cols, types, rows = read_gpkg(path("sections.gpkg"))
+inside = (-sheet["west"] < -76.9) & (-sheet["east"] > -77.2) & (sheet["south"] < 42.1) & (sheet["north"] > 41.8)
+want = []
+for i in np.flatnonzero(inside):
+    for section in range(10):
+        edges = sheet["sections"][i, section - 1] if section else (sheet["north"][i], sheet["south"][i], sheet["west"][i], sheet["east"][i])
+        want.append((int(codes[i]), int(sheet["wq"][i]), sheet["cell_id"][i], section or None, names_all[i] or None,
+                     corners(*(float(e) for e in edges))))
+got = [(r["zem"], r["wq"], r["usgs_cell_id"], r["section"], r["quadrangle"], r["geom"]) for r in rows]
+check(cols == ["zem", "wq", "usgs_cell_id", "section", "quadrangle"], f"grid layer: quadconv grid's fields {cols}")
+check(got == want and len(want) == 90, f"grid layer: the extent's {len(want) // 10} quads and their sections, "
+      "corners exactly the module's sheets")
+cols, types, rows = read_gpkg(path("named.gpkg"))
+check([r["zem"] for r in rows] == [int(c) for c, n in zip(codes, names_all) if n] and len(rows) == 1089,
+      f"grid layer, named only: the database's {len(rows)} quads")
+
+# ---- find quad --------------------------------------------------------------
+jackson = corners(42.0, 41.875, 77.125, 77.0)
+for run, fields, want in (
+    ("by zem", ["zem", "wq", "usgs_cell_id"], [(329, 1151, "41077-H1")]),
+    ("by wq", ["zem", "wq", "usgs_cell_id", "quadrangle"], [(329, 1151, "41077-H1", "Jackson Summit")]),
+    ("by cell id", ["zem", "wq", "usgs_cell_id"], [(329, 1151, "41077-H1")]),
+    ("by name", ["zem", "wq", "usgs_cell_id", "quadrangle", "match"], [(329, 1151, "41077-H1", "Jackson Summit", "exact")]),
+):
+    cols, types, rows = read_gpkg(path(run.replace(" ", "_") + ".gpkg"))
+    got = [tuple(r[c] for c in cols) for r in rows]
+    check(cols == fields and got == want and rows[0]["geom"] == jackson, f"find quad {run}: {got}")
+message = quadloc.warning_message(quadloc.ZEM_OUTSIDE_GRID)
+check(message in done["off the grid"][2], "find quad 99: refused with the module's words")
+
+shutil.rmtree(tmp, ignore_errors=True)
+print(f"{len(failures)} failed" if failures else "all passed")
+sys.exit(1 if failures else 0)
