@@ -224,18 +224,25 @@ DataBar::DataBar(const QString& caption, QWidget* parent) : QWidget(parent) {
   addMove(true, true);
 }
 
-void addFieldMenuAction(QWidget& window, QAction& action, const std::vector<QLineEdit*>& fields) {
-  action.setShortcutContext(Qt::WindowShortcut);
-  window.addAction(&action);
+void addFieldMenuActions(QWidget& window, std::initializer_list<QAction*> actions,
+                         const std::vector<QLineEdit*>& fields) {
+  for (QAction* action : actions) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+  }
   for (QLineEdit* field : fields) {
     field->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(field, &QWidget::customContextMenuRequested, field, [field, &action](const QPoint& at) {
-      QMenu* menu = field->createStandardContextMenu();
-      menu->setAttribute(Qt::WA_DeleteOnClose);
-      menu->addSeparator();
-      menu->addAction(&action);
-      menu->popup(field->mapToGlobal(at));
-    });
+    QObject::connect(field, &QWidget::customContextMenuRequested, field,
+                     [field, added = std::vector<QAction*>(actions)](const QPoint& at) {
+                       QMenu* menu = field->createStandardContextMenu();
+                       menu->setAttribute(Qt::WA_DeleteOnClose);
+                       menu->setToolTipsVisible(true);
+                       menu->addSeparator();
+                       for (QAction* action : added) {
+                         menu->addAction(action);
+                       }
+                       menu->popup(field->mapToGlobal(at));
+                     });
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -94,11 +95,12 @@ class NumberCheck final : public QObject {
 /// control is the button that the walk ends on; Enter there presses it.
 void installEnterWalk(const std::vector<QWidget*>& chain);
 
-/// A window-wide command that a field's context menu also offers: \p action
-/// (with its shortcut, in the window \p window) runs from its key anywhere
-/// in the window, and each of \p fields shows its own menu, a separator,
-/// then \p action.
-void addFieldMenuAction(QWidget& window, QAction& action, const std::vector<QLineEdit*>& fields);
+/// Window-wide commands that a field's context menu also offers: each of
+/// \p actions (with its shortcut, in the window \p window) runs from its key
+/// anywhere in the window, and each of \p fields shows its own menu, a
+/// separator, then \p actions in their order, with their tooltips.
+void addFieldMenuActions(QWidget& window, std::initializer_list<QAction*> actions,
+                         const std::vector<QLineEdit*>& fields);
 
 /// Calls \p action when \p widget receives an event of \p type (for a mouse
 /// event: with the left button), just before the widget handles it itself;

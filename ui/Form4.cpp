@@ -47,6 +47,18 @@ constexpr RoleBinding kRoles[] = {
 constexpr InputTables kTables{
     {FormId::Form4, kWindow, kControls, kRoles}, ConversionId::LatLong, FormId::Form15, false};
 
+/// GPS units and web maps give WGS 84; the grid is read on the map's datum.
+constexpr DatumChoice kWgs84ToMap{.map = Datum::NAD27, .point = Datum::WGS84};
+
+constexpr const char* kWgs84Tip =
+    "Paste the point on the clipboard as GPS units and web maps give it, on WGS 84, moved to NAD 1927, the "
+    "map's datum, through PROJ (Ctrl+Alt+V)";
+
+/// \p text as the end of a sentence.
+QString sentence(std::string_view text) {
+  return text.ends_with('.') ? toQString(text) : toQString(text) + QLatin1Char('.');
+}
+
 }  // namespace
 
 Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : InputForm(windows, kTables, roles) {
@@ -59,18 +71,78 @@ Form4::Form4(WindowManager& windows, std::span<const RoleBinding> roles) : Input
   action->setObjectName(QStringLiteral("pastePoint"));
   action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   connect(action, &QAction::triggered, this, [this] { pastePoint(); });
-  addFieldMenuAction(*this, *action, angleFields_);
+  wgs84Paste_ = new QAction(QStringLiteral("Paste Point (WGS 84: GPS, web maps)"), this);
+  wgs84Paste_->setObjectName(QStringLiteral("pastePointWgs84"));
+  wgs84Paste_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+  wgs84Paste_->setToolTip(QString::fromLatin1(kWgs84Tip) + QLatin1Char('.'));
+  connect(wgs84Paste_, &QAction::triggered, this, [this] { pasteWgs84Point(); });
+  addFieldMenuActions(*this, {action, wgs84Paste_}, angleFields_);
+  // A field the user changes no longer holds the point that was moved.
+  for (QLineEdit* field : angleFields_) {
+    connect(field, &QLineEdit::textEdited, this, [this] {
+      for (QLineEdit* f : angleFields_) f->setAccessibleDescription(QString());
+    });
+  }
+}
+
+std::optional<PointFields> Form4::clipboardPoint() {
+  Outcome<PointFields> point = readPointText(QGuiApplication::clipboard()->text().toStdString());
+  if (!point.ok()) {
+    dialogs().message(toQString(refusalText(point.refusal())));
+    return std::nullopt;
+  }
+  return std::move(point.value());
+}
+
+void Form4::fill(const std::array<std::string_view, 6>& texts, const QString& description) {
+  for (std::size_t i = 0; i < angleFields_.size(); ++i) {
+    writeText(*angleFields_[i], toQString(texts[i]));
+  }
+  for (QLineEdit* field : angleFields_) {
+    field->setAccessibleDescription(description);
+  }
 }
 
 void Form4::pastePoint() {
-  const Outcome<PointFields> point = readPointText(QGuiApplication::clipboard()->text().toStdString());
-  if (!point.ok()) {
-    dialogs().message(toQString(refusalText(point.refusal())));
+  const std::optional<PointFields> point = clipboardPoint();
+  if (!point) return;
+  const auto& t = point->fieldTexts;
+  fill({t[0], t[1], t[2], t[3], t[4], t[5]}, QString());
+}
+
+const DatumStep* Form4::wgs84Step() {
+  if (!wgs84Step_) {
+    Outcome<DatumStep> made = DatumStep::make(kWgs84ToMap);
+    if (!made.ok()) {
+      dialogs().message(QStringLiteral("The point cannot be moved from WGS 84 to NAD 1927, so no field changed: ") +
+                        sentence(refusalText(made.refusal())));
+      return nullptr;
+    }
+    wgs84Step_.emplace(std::move(made.value()));
+    wgs84Paste_->setToolTip(QString::fromLatin1(kWgs84Tip) + QStringLiteral(": ") +
+                            sentence(wgs84Step_->report(DatumStep::Direction::ToMap)));
+  }
+  return &*wgs84Step_;
+}
+
+void Form4::pasteWgs84Point() {
+  const std::optional<PointFields> point = clipboardPoint();
+  if (!point) return;
+  const DatumStep* step = wgs84Step();
+  if (step == nullptr) return;
+  const auto& t = point->fieldTexts;
+  const std::array<std::string_view, 6> given{t[0], t[1], t[2], t[3], t[4], t[5]};
+  DatumStep::ShiftedFields shifted;
+  const Outcome<DatumStep::Fields> moved = step->toMap(given, shifted);
+  if (!moved.ok() || moved.value() != DatumStep::Fields::Shifted) {
+    // readPointText's texts are numbers, so only the shift refuses.
+    dialogs().message(
+        QStringLiteral("The point was not moved from WGS 84 to NAD 1927, so no field changed: ") +
+        (moved.ok() ? QStringLiteral("its texts are not numbers.") : sentence(refusalText(moved.refusal()))));
     return;
   }
-  for (std::size_t i = 0; i < angleFields_.size(); ++i) {
-    writeText(*angleFields_[i], toQString(point.value().fieldTexts[i]));
-  }
+  fill(shifted.texts, QStringLiteral("Pasted on WGS 84 and moved to NAD 1927, the map's datum: ") +
+                          sentence(step->report(DatumStep::Direction::ToMap)));
 }
 
 }  // namespace quadloc::ui

@@ -49,7 +49,7 @@ ResultForm::ResultForm(WindowManager& windows, const ResultTables& tables, std::
   copyAll->setObjectName(QStringLiteral("copyAll"));
   copyAll->setShortcut(kCopyAllKey);
   QObject::connect(copyAll, &QAction::triggered, this, [this] { copyAllResults(); });
-  addFieldMenuAction(*this, *copyAll, results_);
+  addFieldMenuActions(*this, {copyAll}, results_);
   onClick(button(Role::Ok), [this] { this->windows().dismiss(id()); });
   onClick(button(Role::New), [this, input = tables.input] { this->windows().startAfresh(id(), input); });
   onClick(button(Role::Return), [this, hides = tables.returnHides] { this->windows().returnToMenu(hides); });
