@@ -1,17 +1,72 @@
 #include "QuadSearch.hpp"
 
+#include <dlfcn.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
+#include <unicode/uvernum.h>
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 namespace quadloc {
 
 namespace {
+
+// ICU's functions, from its library loaded on the first search: a program
+// that never searches by name (quadconv's conversions, the windows) never
+// maps ICU and its data, nor pays for relocating them at every start.
+// ICU's headers rename each function with the version (u_isalnum is
+// u_isalnum_72), so the name looked up is the one the header gives.
+#define QUADLOC_ICU_FUNCTIONS(X) \
+  X(u_strFromUTF8WithSub)        \
+  X(unorm2_getNFDInstance)       \
+  X(unorm2_normalize)            \
+  X(u_strFoldCase)               \
+  X(u_charType)                  \
+  X(u_isalnum)
+#define QUADLOC_ICU_TEXT(x) #x
+#define QUADLOC_ICU_NAME(x) QUADLOC_ICU_TEXT(x)
+#define QUADLOC_ICU_SONAME "libicuuc.so." QUADLOC_ICU_NAME(U_ICU_VERSION_MAJOR_NUM)
+
+struct Icu {
+#define QUADLOC_ICU_POINTER(name) decltype(&::name) name = nullptr;
+  QUADLOC_ICU_FUNCTIONS(QUADLOC_ICU_POINTER)
+#undef QUADLOC_ICU_POINTER
+  std::string why;  ///< empty when loaded
+};
+
+Icu loadIcu() {
+  Icu icu;
+  // The library the build was made against: its functions have the types
+  // of the headers compiled here.
+  void* handle = dlopen(QUADLOC_ICU_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* e = dlerror();
+    icu.why.assign("ICU's library " QUADLOC_ICU_SONAME " could not be loaded");
+    if (e) icu.why.append(": ").append(e);
+    return icu;
+  }
+#define QUADLOC_ICU_LOOKUP(name)                                                                    \
+  icu.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, QUADLOC_ICU_NAME(name)));            \
+  if (!icu.name) {                                                                                  \
+    icu.why.assign("ICU's library " QUADLOC_ICU_SONAME " has no function " QUADLOC_ICU_NAME(name)); \
+    return icu;                                                                                     \
+  }
+  QUADLOC_ICU_FUNCTIONS(QUADLOC_ICU_LOOKUP)
+#undef QUADLOC_ICU_LOOKUP
+  return icu;
+}
+
+/// ICU, loaded once and kept for the process's life; safe from several
+/// threads.  Its functions are null when it could not be loaded.
+const Icu& icu() {
+  static const Icu loaded = loadIcu();
+  return loaded;
+}
 
 using Word = std::u32string;
 
@@ -39,8 +94,8 @@ std::u16string utf16Of(std::string_view text) {
   int32_t length = 0;
   int32_t substitutions = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, &substitutions, &status);
+  icu().u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
+                             text.data(), static_cast<int32_t>(text.size()), 0xFFFD, &substitutions, &status);
   if (U_FAILURE(status)) return {};
   out.resize(static_cast<std::size_t>(length));
   return out;
@@ -49,7 +104,7 @@ std::u16string utf16Of(std::string_view text) {
 // Decomposed and case-folded (full folding: "\u00df" becomes "ss").
 std::u16string foldedOf(const std::u16string& text) {
   UErrorCode status = U_ZERO_ERROR;
-  const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+  const UNormalizer2* nfd = icu().unorm2_getNFDInstance(&status);
   if (U_FAILURE(status)) return {};
   const auto run = [&](auto&& fill) {
     std::u16string out(text.size() * 3 + 8, u'\0');
@@ -67,17 +122,18 @@ std::u16string foldedOf(const std::u16string& text) {
     return std::u16string{};
   };
   const std::u16string decomposed = run([&](std::u16string& out, UErrorCode& st) {
-    return unorm2_normalize(nfd, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                            reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &st);
+    return icu().unorm2_normalize(nfd, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                                  reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &st);
   });
   return run([&](std::u16string& out, UErrorCode& st) {
-    return u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                         reinterpret_cast<const UChar*>(decomposed.data()), static_cast<int32_t>(decomposed.size()),
-                         U_FOLD_CASE_DEFAULT, &st);
+    return icu().u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                               reinterpret_cast<const UChar*>(decomposed.data()),
+                               static_cast<int32_t>(decomposed.size()), U_FOLD_CASE_DEFAULT, &st);
   });
 }
 
 std::vector<Word> wordsOf(std::string_view text) {
+  if (!icu().why.empty()) return {};
   const std::u16string folded = foldedOf(utf16Of(text));
   std::vector<Word> words;
   Word current;
@@ -97,8 +153,8 @@ std::vector<Word> wordsOf(std::string_view text) {
   for (int32_t i = 0; i < length;) {
     UChar32 c = 0;
     U16_NEXT(units, i, length, c);
-    if (u_charType(c) == U_NON_SPACING_MARK || isDropped(c)) continue;
-    if (u_isalnum(c)) {
+    if (icu().u_charType(c) == U_NON_SPACING_MARK || isDropped(c)) continue;
+    if (icu().u_isalnum(c)) {
       current.push_back(static_cast<char32_t>(c));
     } else {
       finish();
@@ -166,6 +222,12 @@ int nearEdits(const std::vector<Word>& asked, const std::vector<Word>& name) {
 }
 
 }  // namespace
+
+bool nameFoldingAvailable(std::string& why) {
+  if (icu().why.empty()) return true;
+  why = icu().why;
+  return false;
+}
 
 std::vector<std::string> searchWords(std::string_view text) {
   std::vector<std::string> out;

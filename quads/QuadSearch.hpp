@@ -47,6 +47,11 @@ struct QuadMatch {
   int edits = 0;  ///< for a near match: the edits over all its words
 };
 
+/// Whether names can be folded: ICU's library, loaded on the first call of
+/// any function here (not at the program's start), is there.  When it is
+/// not, no text has words and nothing is found; \p why says what is missing.
+[[nodiscard]] bool nameFoldingAvailable(std::string& why);
+
 /// The words of \p text as the search compares them (folded, abbreviations
 /// read as their words), each in UTF-8.  Text that is not UTF-8 has each
 /// bad byte read as a separator.

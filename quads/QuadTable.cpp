@@ -87,16 +87,29 @@ class QuadsRows final : public db::RowSink {
 
 }  // namespace
 
-Outcome<QuadTable> readQuadTable(std::string_view databasePath, const db::EngineSettings& engine) {
+namespace {
+
+Outcome<QuadTable> readAsRequested(std::string_view databasePath, const db::ReadRequest& request,
+                                   const db::EngineSettings& engine) {
   const db::Workspace workspace(engine);
   Outcome<db::Database> db = workspace.openDatabase(std::string(databasePath));
   if (!db.ok()) return db.refusal();
   // The rows in the order of "Code", each taken in as it arrives: nothing
   // is held but the records kept.
-  const db::ReadRequest request = db::ReadRequest::inOrderOf(std::string(kCodeIndex));
   QuadsRows rows(request);
   if (const Outcome<void> read = db.value().readRows(kQuadsTable, request, rows); !read.ok()) return read.refusal();
   return rows.take();
+}
+
+}  // namespace
+
+Outcome<QuadTable> readQuadTable(std::string_view databasePath, const db::EngineSettings& engine) {
+  return readAsRequested(databasePath, db::ReadRequest::inOrderOf(std::string(kCodeIndex)), engine);
+}
+
+Outcome<QuadTable> readQuadTable(std::string_view databasePath, std::int32_t key, const db::EngineSettings& engine) {
+  return readAsRequested(databasePath, db::ReadRequest::ofKey(std::string(kCodeIndex), std::string(kCodeField), key),
+                         engine);
 }
 
 }  // namespace quadloc

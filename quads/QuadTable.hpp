@@ -43,4 +43,11 @@ struct QuadTable {
 /// can never match a key and is left out.
 [[nodiscard]] Outcome<QuadTable> readQuadTable(std::string_view databasePath, const db::EngineSettings& engine = {});
 
+/// The same with the records of \p key alone (none, or the one record of
+/// that code): what a run that asks for one code reads, in the time of the
+/// windows' lookup whatever the table's size.  The reader checks the whole
+/// file as ever, so a file is refused as readQuadTable refuses it.
+[[nodiscard]] Outcome<QuadTable> readQuadTable(std::string_view databasePath, std::int32_t key,
+                                               const db::EngineSettings& engine = {});
+
 }  // namespace quadloc

@@ -1,11 +1,12 @@
-// Times one whole quadrangle lookup as the user triggers it, and quadconv
-// --quads (which reads every name), beside mdb-export of the same table, on
-// databases of 0, 1,089, 9,801 and 1,000,000 rows made with the writer.
-// Every program runs as a fresh process each time, in turns; the figures
-// are medians.  The memory columns are the peak resident memory of a
-// process that does one lookup, or reads every name as quadconv does (the
-// readers it starts are not counted): what the windows' process and
-// quadconv take beyond a process that only starts.
+// Times one whole quadrangle lookup as the user triggers it, and one
+// quadconv --quads latlong (one conversion: the reader sends its code's
+// records alone), beside mdb-export of the same table, on databases of 0,
+// 1,089, 9,801 and 1,000,000 rows made with the writer.  Every program runs
+// as a fresh process each time, in turns; the figures are medians.  The
+// memory columns are the peak resident memory of a process that does one
+// lookup, or reads every name as a batch of quadconv does (the readers it
+// starts are not counted): what the windows' process and quadconv take
+// beyond a process that only starts.
 //
 //   lookup_bench [runs] [--against READER] [--quadconv-against QUADCONV]
 //                (default 41 runs, a fifth of them on the largest table)
@@ -14,8 +15,9 @@
 // reader and one with READER (another build's quadloc-mdb-reader that
 // understands the same arguments), in turns, and prints both medians and
 // the median of the pairs' ratios.  --quadconv-against does the same for
-// quadconv --quads against QUADCONV (another build's, its reader beside it,
-// say the one before a change).
+// quadconv --quads latlong against QUADCONV (another build's, its reader
+// beside it, say the one before a change), with mdb-export in the same
+// turns and each one's ratio to it.
 
 #include "JetDatabase.hpp"
 #include "QuadLookup.hpp"
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
   if (writeDatabase(dir / "quads-0.mdb", {}))
     dbs.push_back({"0 rows (start-up cost)", dir / "quads-0.mdb", 329, false, false});
 
-  const fs::path csvPath = fs::path(QUADLOC_SHARED_DIR) / "data" / "quads-grid-region.csv";
+  const fs::path csvPath = fs::path(QUADLOC_SOURCE_DIR) / "data" / "quads-grid-region.csv";
   std::ifstream in(csvPath, std::ios::binary);
   if (in) {
     std::stringstream text;
@@ -259,14 +261,20 @@ int main(int argc, char** argv) {
       "goals: at 1,000,000 rows the lookup <= 1.10x mdb-export, quadconv <= 1.20x, the lookup's memory "
       "within 10 MiB of its memory at 1,089 rows; at 9,801 rows quadconv <= 1.10x\n");
 
+  // Ours and theirs in turns, and when given the floor (mdb-export) in the
+  // same turns, so that before and after are timed on the same machine.
   auto inPairs = [&](const char* what, const std::function<double(const Db&)>& ours,
-                     const std::function<double(const Db&)>& theirs, const std::string& other) {
+                     const std::function<double(const Db&)>& theirs, const std::string& other,
+                     const std::function<double(const Db&)>& floor = {}) {
     std::printf("\n%s in pairs against %s: medians in ms\n", what, other.c_str());
-    std::printf("%-28s %10s %10s %12s\n", "database", "this", "against", "this/against");
+    std::printf("%-28s %10s %10s %12s", "database", "this", "against", "this/against");
+    if (floor) std::printf(" %10s %12s %15s", "mdb-export", "this/export", "against/export");
+    std::printf("\n");
     for (const Db& db : dbs) {
       const int n = db.large ? std::max(5, runs / 5) : runs;
-      std::vector<double> a, b, ratios;
+      std::vector<double> a, b, f, ratios, aOverF, bOverF;
       for (int i = 0; i < n; ++i) {
+        if (floor && i % 3 == 1) f.push_back(floor(db));
         if (i % 2 == 0) {
           a.push_back(ours(db));
           b.push_back(theirs(db));
@@ -274,9 +282,16 @@ int main(int argc, char** argv) {
           b.push_back(theirs(db));
           a.push_back(ours(db));
         }
+        if (floor && i % 3 != 1) f.push_back(floor(db));
         ratios.push_back(a.back() / b.back());
+        if (floor) {
+          aOverF.push_back(a.back() / f.back());
+          bOverF.push_back(b.back() / f.back());
+        }
       }
-      std::printf("%-28s %10.2f %10.2f %11.3fx\n", db.label.c_str(), median(a), median(b), median(ratios));
+      std::printf("%-28s %10.2f %10.2f %11.3fx", db.label.c_str(), median(a), median(b), median(ratios));
+      if (floor) std::printf(" %10.2f %11.3fx %14.3fx", median(f), median(aOverF), median(bOverF));
+      std::printf("\n");
     }
   };
   if (!against.empty()) {
@@ -299,7 +314,12 @@ int main(int argc, char** argv) {
         });
       };
     };
-    inPairs("quadconv --quads", quadconvOf(quadconv), quadconvOf(quadconvAgainst), quadconvAgainst);
+    const auto exportOf = [&](const Db& db) {
+      return timeMs([&] {
+        if (!runOk(mdbExport, {db.file.string(), "Quads"})) std::abort();
+      });
+    };
+    inPairs("quadconv --quads latlong", quadconvOf(quadconv), quadconvOf(quadconvAgainst), quadconvAgainst, exportOf);
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -48,6 +48,40 @@ DatumStep::Direction reportedDirection(const Options& o) {
   return conv && givesLatLong(conv->id) ? DatumStep::Direction::ToPoint : DatumStep::Direction::ToMap;
 }
 
+/// The fields of a single conversion: those given after its name, or
+/// point's one text, which may come in pieces as a shell splits it at blanks.
+struct SingleFields {
+  SingleFields(const Options& o, const ConversionInfo& conv) : fields(o.positional.subspan(1)) {
+    if (conv.id == Conversion::Point && !fields.empty()) {
+      joinPointText(fields, ' ', pointText);
+      pointField[0] = pointText;
+      fields = pointField;
+    }
+  }
+  SingleFields(const SingleFields&) = delete;
+  SingleFields& operator=(const SingleFields&) = delete;
+
+  std::span<const std::string_view> fields;
+  std::string pointText;
+  std::string_view pointField[1];
+};
+
+/// The ZEM map code a single conversion or quad will ask the names of, as
+/// it will ask: then that code's records alone are read.  Empty when it
+/// will ask for none; none for a run that asks for many (a batch, grid,
+/// quad --name).  Found without the datum step: a shift into another quad
+/// reads that quad's records in their turn.
+std::optional<std::string> oneCodeAsked(const Options& o) {
+  if (o.csv || o.positional.empty() || o.positional[0] == "grid") return std::nullopt;
+  if (o.positional[0] == "quad") return quadCommandCode(o.positional.subspan(1));
+  const ConversionInfo* conv = findConversion(o.positional[0]);
+  if (!conv) return std::string();
+  const SingleFields f(o, *conv);
+  RowResult r;
+  runConversion(conv->id, f.fields, r);
+  return std::string(r.accepted ? r.columns[static_cast<std::size_t>(Column::Zem)] : std::string_view());
+}
+
 int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* datum, Streams s, Diagnostics& err) {
   if (o.positional.empty()) {
     err.line("no conversion given (see quadconv --help)");
@@ -58,15 +92,8 @@ int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* da
     err.line("unknown conversion \"", o.positional[0], "\": use ", kConversionNames, " (see quadconv --help)");
     return kExitUnusable;
   }
-  std::span<const std::string_view> fields = o.positional.subspan(1);
-  // point's text may come in pieces, as a shell splits it at blanks.
-  std::string pointText;
-  std::string_view pointField[1];
-  if (conv->id == Conversion::Point && !fields.empty()) {
-    joinPointText(fields, ' ', pointText);
-    pointField[0] = pointText;
-    fields = pointField;
-  }
+  const SingleFields given(o, *conv);
+  const std::span<const std::string_view> fields = given.fields;
   if (fields.size() != conv->fields.size()) {
     err.line(conv->name, " takes ", std::to_string(conv->fields.size()),
              conv->fields.size() == 1 ? " field, " : " fields, ", std::to_string(fields.size()),
@@ -221,9 +248,13 @@ const std::string& help() {
 
 std::string_view helpText() noexcept { return help(); }
 
-int runQuadconv(std::span<const std::string_view> args, Streams s) { return runQuadconv(args, s, openQuadNames); }
+namespace {
 
-int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNamesOpener& openNames) {
+using OneCodeOpener = Outcome<std::unique_ptr<QuadNameSource>> (*)(const std::string& path, std::string_view code);
+
+/// The program; \p openOne, when given, opens the names of a run that asks
+/// for one code.
+int run(std::span<const std::string_view> args, Streams s, const QuadNamesOpener& openNames, OneCodeOpener openOne) {
   Diagnostics err(s.err);
   Options o;
   if (!parseOptions(args, o, err)) return kExitUnusable;
@@ -266,7 +297,9 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
     }
   }
   if (o.quadsFile) {
-    Outcome<std::unique_ptr<QuadNameSource>> opened = openNames(*o.quadsFile);
+    const std::optional<std::string> oneCode = openOne ? oneCodeAsked(o) : std::nullopt;
+    Outcome<std::unique_ptr<QuadNameSource>> opened =
+        oneCode ? openOne(*o.quadsFile, *oneCode) : openNames(*o.quadsFile);
     if (!opened.ok() && installed && opened.code() == RefusalCode::FileMissing) {
       err.line("no quadrangle database is installed at ", *o.quadsFile,
                "; build one from a CSV list of codes and names with quadsdb (quadsdb LIST.csv ", *o.quadsFile,
@@ -299,6 +332,16 @@ int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNam
   }
   const DatumStep* shift = datum ? &*datum : nullptr;
   return o.csv ? runCsv(o, quads.get(), shift, s, err) : runSingle(o, quads.get(), shift, s, err);
+}
+
+}  // namespace
+
+int runQuadconv(std::span<const std::string_view> args, Streams s) {
+  return run(args, s, openQuadNames, openQuadNamesOf);
+}
+
+int runQuadconv(std::span<const std::string_view> args, Streams s, const QuadNamesOpener& openNames) {
+  return run(args, s, openNames, nullptr);
 }
 
 }  // namespace quadloc::quadconv

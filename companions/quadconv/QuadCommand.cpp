@@ -35,12 +35,16 @@ std::string_view trimmedBlanks(std::string_view s) noexcept {
 }
 
 /// The ZEM map code of the quad that \p text names: a number, or else a
-/// USGS cell id.  None (with the refusal said) when it is neither, or an id
-/// of a quad off the grid.
+/// USGS cell id (refused as zemOfCellId refuses it).
+Outcome<ZemMapCode> codeValueOf(std::string_view text) {
+  if (const std::optional<double> value = numberValue(text)) return *value;
+  return zemOfCellId(trimmedBlanks(text));
+}
+
+/// The same, none (with the refusal said) when it is neither, or an id of a
+/// quad off the grid.
 std::optional<double> codeOfText(std::string_view text, Diagnostics& err) {
-  if (const std::optional<double> value = numberValue(text)) return value;
-  const std::string_view id = trimmedBlanks(text);
-  const Outcome<ZemMapCode> zem = zemOfCellId(id);
+  const Outcome<ZemMapCode> zem = codeValueOf(text);
   if (zem.ok()) return zem.value();
   if (zem.code() == RefusalCode::CellIdOffGrid) {
     err.line("refused: the USGS cell id \"", text,
@@ -74,7 +78,9 @@ int runNameSearch(std::string_view query, const QuadNameSource* names, ByteSink&
                "\" (the same words, their beginning, or nearly the same words)");
       return kExitRefused;
     }
-    err.line("quad --name is not available in this build: it was built without the quadrangle lookup");
+    // NamesUnavailable: without the lookup, or ICU's library not loaded.
+    if (!o.refusal().detail.empty()) err.line("quad --name cannot compare names: ", o.refusal().detail);
+    else err.line("quad --name is not available in this build: it was built without the quadrangle lookup");
     return kExitUnusable;
   }
   std::string out;
@@ -91,7 +97,36 @@ int runNameSearch(std::string_view query, const QuadNameSource* names, ByteSink&
   return written(out, sink, err);
 }
 
+/// The one quad that quad's arguments name: a code or cell id, or a WQ map
+/// number's text; none when they are not of that form.
+struct QuadAsked {
+  bool byWq = false;
+  std::string_view text;
+};
+
+std::optional<QuadAsked> quadAsked(std::span<const std::string_view> args) {
+  if (args.size() == 1 && args[0].starts_with("--wq=")) return QuadAsked{true, args[0].substr(5)};
+  if (args.size() == 2 && args[0] == "--wq") return QuadAsked{true, args[1]};
+  if (args.size() == 1 && !args[0].starts_with("--")) return QuadAsked{false, args[0]};
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> quadCommandCode(std::span<const std::string_view> args) {
+  if (nameSearchQuery(args)) return std::nullopt;
+  const std::optional<QuadAsked> asked = quadAsked(args);
+  if (!asked) return std::string();
+  std::optional<double> value;
+  if (asked->byWq) {
+    value = numberValue(asked->text);
+  } else if (const Outcome<ZemMapCode> code = codeValueOf(asked->text); code.ok()) {
+    value = code.value();
+  }
+  if (!value) return std::string();
+  const Outcome<QuadSheet> sheet = asked->byWq ? quadSheetForWq(*value) : quadSheetForZem(*value);
+  return sheet.ok() ? std::to_string(sheet.value().zemCode) : std::string();
+}
 
 std::optional<std::string> nameSearchQuery(std::span<const std::string_view> args) {
   if (args.empty()) return std::nullopt;
@@ -121,20 +156,12 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
     }
     return runNameSearch(*query, names, sink, err);
   }
-  bool byWq = false;
-  std::string_view text;
-  if (args.size() == 1 && args[0].starts_with("--wq=")) {
-    byWq = true;
-    text = args[0].substr(5);
-  } else if (args.size() == 2 && args[0] == "--wq") {
-    byWq = true;
-    text = args[1];
-  } else if (args.size() == 1 && !args[0].starts_with("--")) {
-    text = args[0];
-  } else {
+  const std::optional<QuadAsked> asked = quadAsked(args);
+  if (!asked) {
     err.line("quad takes one ZEM map code or USGS cell id, --wq and one WQ map number, or --name and a name; ", kUsage);
     return kExitUnusable;
   }
+  const auto [byWq, text] = *asked;
   const std::optional<double> value = byWq ? numberValue(text) : codeOfText(text, err);
   if (!value) {
     if (byWq) err.line("refused: the WQ map number \"", text, "\" is not a number");

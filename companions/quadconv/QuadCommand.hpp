@@ -46,6 +46,11 @@ namespace quadloc::quadconv {
 /// pieces joined with blanks.
 [[nodiscard]] std::optional<std::string> nameSearchQuery(std::span<const std::string_view> args);
 
+/// The ZEM map code whose name quad with \p args asks for, as it asks for
+/// it: empty when the arguments name no quad with a sheet (then it asks for
+/// none), none for quad --name (which searches every name).
+[[nodiscard]] std::optional<std::string> quadCommandCode(std::span<const std::string_view> args);
+
 /// Runs "quad" with \p args (the arguments after the word "quad"): CODE (a
 /// ZEM map code or a USGS cell id), --wq NUMBER, or --name TEXT.  \p names, when given, adds the quadrangle's name; the
 /// corners are given on \p datums' point datum.  Returns the program's exit

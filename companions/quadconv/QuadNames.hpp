@@ -33,6 +33,14 @@ namespace quadloc::quadconv {
 /// path), or NamesUnavailable in a build without the quadrangle lookup.
 [[nodiscard]] Outcome<std::unique_ptr<QuadNameSource>> openQuadNames(const std::string& path);
 
+/// The names of a run that asks for one code, \p zemCodeText as it will be
+/// asked for: the records of that code alone, read now (refused as
+/// openQuadNames refuses), any other code's when first asked for.  It
+/// lists no names (namedCodes), so a batch, grid and quad --name read the
+/// whole table with openQuadNames.
+[[nodiscard]] Outcome<std::unique_ptr<QuadNameSource>> openQuadNamesOf(const std::string& path,
+                                                                       std::string_view zemCodeText);
+
 /// How a refusal of openQuadNames reads: the lookup's sentence naming the
 /// database at \p path (messageFor), or that this build has no lookup.
 [[nodiscard]] std::string openingRefusalText(const Refusal& refusal, const std::string& path);
@@ -48,7 +56,8 @@ struct FoundQuad {
 /// compares names, best first: the exact matches, then the prefixes, then
 /// the names within two edits a word.  Refused with NoWordsToFind (the text
 /// holds no letter or digit to compare), NoQuadFound (no name matches) or
-/// NamesUnavailable (this build has no quadrangle lookup).
+/// NamesUnavailable (this build has no quadrangle lookup; or, with what is
+/// missing as the detail, ICU's library could not be loaded).
 [[nodiscard]] Outcome<std::vector<FoundQuad>> searchQuadNames(const QuadNameSource& names, std::string_view query);
 
 }  // namespace quadloc::quadconv

@@ -12,6 +12,10 @@ Outcome<std::unique_ptr<QuadNameSource>> openQuadNames(const std::string&) {
   return Outcome<std::unique_ptr<QuadNameSource>>::refused(RefusalCode::NamesUnavailable);
 }
 
+Outcome<std::unique_ptr<QuadNameSource>> openQuadNamesOf(const std::string& path, std::string_view) {
+  return openQuadNames(path);
+}
+
 std::string openingRefusalText(const Refusal& refusal, const std::string&) {
   if (refusal.code == RefusalCode::NamesUnavailable)
     return "--quads is not available in this build: it was built without the quadrangle lookup";

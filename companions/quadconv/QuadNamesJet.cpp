@@ -11,6 +11,8 @@
 #include "QuadSearch.hpp"
 #include "QuadTable.hpp"
 
+#include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,6 +20,13 @@
 namespace quadloc::quadconv {
 
 namespace {
+
+/// How a refusal of a name reads: a code the lookup cannot search for as
+/// the windows' lookup tells it, the rest naming the database.
+std::string namesRefusalText(const Refusal& refusal, const std::string& path) {
+  if (refusal.code == RefusalCode::NotAValidQuad) return refusalText(refusal);
+  return messageFor(refusal, path);
+}
 
 /// Code to record, read once (QuadTable.hpp).
 class NameTable final : public QuadNameSource {
@@ -30,12 +39,7 @@ class NameTable final : public QuadNameSource {
     return std::string_view(r.value()->name);
   }
 
-  std::string refusalMessage(const Refusal& refusal) const override {
-    // A code the lookup cannot search for is told as the windows' lookup
-    // tells it, naming the database.
-    if (refusal.code == RefusalCode::NotAValidQuad) return refusalText(refusal);
-    return messageFor(refusal, path_);
-  }
+  std::string refusalMessage(const Refusal& refusal) const override { return namesRefusalText(refusal, path_); }
 
   bool hasCellIds() const noexcept override { return table_.hasCellIds; }
 
@@ -68,6 +72,62 @@ class NameTable final : public QuadNameSource {
   std::string path_;
 };
 
+/// The names of a run that asks for one code (a single conversion or
+/// quad): the reader sends that code's records alone, read at opening so
+/// that a file is refused when it was before.  Another code is read when
+/// first asked for; each code's record stays where it was read, so a name
+/// given stays valid while the source lives.
+class OneCodeNames final : public QuadNameSource {
+ public:
+  OneCodeNames(std::int32_t key, QuadTable table, std::string path)
+      : hasCellIds_(table.hasCellIds), path_(std::move(path)) {
+    keep(key, table);
+  }
+
+  Outcome<std::string_view> nameFor(std::string_view zemCodeText) const override {
+    Outcome<const QuadRecord*> r = recordOf(zemCodeText);
+    if (!r.ok()) return r.refusal();
+    return std::string_view(r.value()->name);
+  }
+
+  std::string refusalMessage(const Refusal& refusal) const override { return namesRefusalText(refusal, path_); }
+
+  bool hasCellIds() const noexcept override { return hasCellIds_; }
+
+  Outcome<std::string_view> cellIdFor(std::string_view zemCodeText) const override {
+    Outcome<const QuadRecord*> r = recordOf(zemCodeText);
+    if (!r.ok()) return r.refusal();
+    if (r.value()->cellId.empty()) return Outcome<std::string_view>::refused(RefusalCode::NoCellId);
+    return std::string_view(r.value()->cellId);
+  }
+
+ private:
+  void keep(std::int32_t key, const QuadTable& table) const {
+    const QuadRecord* r = table.find(key);
+    records_.emplace(key, r ? std::optional<QuadRecord>(*r) : std::nullopt);
+  }
+
+  Outcome<const QuadRecord*> recordOf(std::string_view zemCodeText) const {
+    const LookupKeyOutcome key = parseLookupKey(zemCodeText);
+    if (!key.ok()) return Refusal(key.error());
+    auto at = records_.find(key.value());
+    if (at == records_.end()) {
+      const Outcome<QuadTable> read = readQuadTable(path_, key.value());
+      if (!read.ok()) return read.refusal();
+      keep(key.value(), read.value());
+      at = records_.find(key.value());
+    }
+    if (at->second) return &*at->second;
+    return Outcome<const QuadRecord*>::refused(RefusalCode::NotAValidQuad,
+                                               std::string("no record with ZEM map code ").append(zemCodeText));
+  }
+
+  bool hasCellIds_;
+  std::string path_;
+  /// Each code read, with its record or none; a map's nodes stay put.
+  mutable std::map<std::int32_t, std::optional<QuadRecord>> records_;
+};
+
 }  // namespace
 
 bool quadNamesAvailable() noexcept { return true; }
@@ -75,6 +135,8 @@ bool quadNamesAvailable() noexcept { return true; }
 std::string_view installedQuadDatabasePath() noexcept { return kQuadDatabasePath; }
 
 Outcome<std::vector<FoundQuad>> searchQuadNames(const QuadNameSource& names, std::string_view query) {
+  if (std::string why; !nameFoldingAvailable(why))
+    return Outcome<std::vector<FoundQuad>>::refused(RefusalCode::NamesUnavailable, why);
   const std::vector<QuadNameSource::CodeName> codes = names.namedCodes();
   std::vector<NamedQuad> quads;
   quads.reserve(codes.size());
@@ -96,6 +158,16 @@ Outcome<std::unique_ptr<QuadNameSource>> openQuadNames(const std::string& path) 
   Outcome<QuadTable> read = readQuadTable(path);
   if (!read.ok()) return read.refusal();
   return std::unique_ptr<QuadNameSource>(std::make_unique<NameTable>(std::move(read.value()), path));
+}
+
+Outcome<std::unique_ptr<QuadNameSource>> openQuadNamesOf(const std::string& path, std::string_view zemCodeText) {
+  // A text that is no key asks for no record; the file is still read for
+  // what it would refuse.
+  const LookupKeyOutcome key = parseLookupKey(zemCodeText);
+  const std::int32_t k = key.ok() ? key.value() : 0;
+  Outcome<QuadTable> read = readQuadTable(path, k);
+  if (!read.ok()) return read.refusal();
+  return std::unique_ptr<QuadNameSource>(std::make_unique<OneCodeNames>(k, std::move(read.value()), path));
 }
 
 std::string openingRefusalText(const Refusal& refusal, const std::string& path) {
