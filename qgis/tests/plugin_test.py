@@ -182,7 +182,12 @@ for name, args in runs.items():
         args.append(f"OUTPUT={path(name.replace(' ', '_') + '.gpkg')}")
 procs = {name: subprocess.Popen([program, *args], env=installed_env if name == "list" else env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
          for name, args in runs.items()}
-done = {name: (p.wait(timeout=240), *p.communicate()) for name, p in procs.items()}
+# communicate() reads both pipes as the process writes, so a long listing
+# cannot fill one and stall it.
+done = {}
+for name, p in procs.items():
+    out, err = p.communicate(timeout=240)
+    done[name] = (p.returncode, out, err)
 for name, (status, out, err) in done.items():
     expected = 1 if name == "off the grid" else 0
     check(status == expected, f"qgis_process {name}: exit status {status}" + ("" if status == expected else f"\n{out}{err}"))
