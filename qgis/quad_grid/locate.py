@@ -80,6 +80,17 @@ def point_of(geometry):
     return geometry.constGet(), None
 
 
+class _Messages(dict):
+    """(ok, code) to the module's words: the warning of an ok feature, the
+    status of a refused one."""
+
+    def __missing__(self, key):
+        ok, code = key
+        text = quadloc.warning_message(code) if ok else quadloc.status_message(code)
+        self[key] = text
+        return text
+
+
 class LocatePoints(GridAlgorithm):
     ID = "locatepoints"
     TITLE = "Locate points on the quad grid"
@@ -159,6 +170,9 @@ class LocatePoints(GridAlgorithm):
 
         r = quadloc.latlong_to_offsets(lat, lon, east_positive=True)
         ok = (r["status"] == 0) & np.array([why is None for why in refused])
+        # An ok feature's message is its warning's, a refused one's its
+        # status's (when the geometry did not refuse it already).
+        texts = _Messages()
         on_grid = ok & (r["warning"] == 0)
         cell = np.full(n, None, dtype=object)
         if on_grid.any():
@@ -169,20 +183,30 @@ class LocatePoints(GridAlgorithm):
             found = names_of(r["zem"][on_grid], database)
             name[on_grid] = [text if text else None for text in found]
 
-        for i, feature in enumerate(features):
-            if ok[i]:
-                values = ["ok", quadloc.warning_message(r["warning"][i])]
-            else:
-                values = ["refused", refused[i] or quadloc.status_message(r["status"][i])]
-            for key in NUMBER_FIELDS:
-                v = r[key][i]
-                values.append(int(v) if ok[i] and np.isfinite(v) else None)
-            if name is not None:
-                values.append(name[i])
-            values.append(cell[i])
-            if to_map.operation is not None:
-                values += [to_map.operation, to_map.accuracy] if ok[i] else [None, None]
+        # Each result as a column of Python values, made once: indexing
+        # NumPy arrays element by element would cost more than the rest.
+        columns = [
+            np.where(ok, "ok", "refused").tolist(),
+            [
+                why or texts[(flag, code)]
+                for why, flag, code in zip(
+                    refused, ok.tolist(), np.where(ok, r["warning"], r["status"]).tolist()
+                )
+            ],
+        ]
+        for key in NUMBER_FIELDS:
+            kept = ok & np.isfinite(r[key])
+            whole = np.where(kept, r[key], 0).astype(np.int64).tolist()
+            columns.append([v if k else None for v, k in zip(whole, kept.tolist())])
+        if name is not None:
+            columns.append(name.tolist())
+        columns.append(cell.tolist())
+        if to_map.operation is not None:
+            columns.append([to_map.operation if k else None for k in ok.tolist()])
+            columns.append([to_map.accuracy if k else None for k in ok.tolist()])
+
+        for feature, values in zip(features, zip(*columns)):
             out = QgsFeature(fields)
             out.setGeometry(feature.geometry())
-            out.setAttributes(list(feature.attributes()) + values)
+            out.setAttributes(feature.attributes() + list(values))
             sink.addFeature(out, QgsFeatureSink.FastInsert)
