@@ -29,9 +29,9 @@ QuadLookupOutcome lookedUp(std::int32_t code, const std::string& path, const db:
 ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databasePath, db::EngineSettings engine) {
   return [&windows, path = std::move(databasePath), engine = std::move(engine)](const QString& zemCodeText) {
     const std::string text = zemCodeText.toStdString();
-    const LookupKeyOutcome key = parseLookupKey(text);
+    const Outcome<std::int32_t> key = parseLookupKey(text);
     if (!key.ok()) {
-      windows.dialogs().message(ui::toQString(messageFor(key.error(), path)));
+      windows.dialogs().message(ui::toQString(messageFor(key.refusal(), path)));
       return;
     }
     // Keys typed into Form15 meanwhile are meant for what the lookup opens.
@@ -40,7 +40,7 @@ ui::QuadLookup makeQuadNameLookup(ui::WindowManager& windows, std::string databa
     if (!found.ok()) {
       typedAhead.beforeModalBox();
       // A missing database is what a new user meets first: say how to make one.
-      const bool missing = found.failure() == LookupFailure::FileMissing;
+      const bool missing = found.failure() == RefusalCode::FileMissing;
       windows.dialogs().message(ui::toQString(missing ? databaseMissingMessage(path) : found.message()));
       return;
     }

@@ -255,14 +255,6 @@ Outcome<Run> runProgram(const std::string& program, const std::vector<std::strin
   }
 }
 
-Run run(const std::string& program, const std::vector<std::string>& args, const Options& options) {
-  Outcome<Run> o = runProgram(program, args, options);
-  if (o.ok()) return std::move(o.value());
-  Run notStarted;
-  notStarted.problem = refusalText(o.refusal());
-  return notStarted;
-}
-
 Outcome<Child> Child::launch(const std::string& program, const std::vector<std::string>& args,
                              const std::vector<std::string>& environment, int stdinFd, int stdoutFd, int stderrFd) {
   SpawnSetup setup;
@@ -279,15 +271,6 @@ Outcome<Child> Child::launch(const std::string& program, const std::vector<std::
   const int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, nullptr, argv.data(), envp.data());
   if (rc != 0) return Outcome<Child>::refused(RefusalCode::ProcessSpawnFailed, std::strerror(rc));
   return Child(pid);
-}
-
-Child Child::start(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& environment, int stdinFd, int stdoutFd, int stderrFd,
-                   std::string& problem) {
-  Outcome<Child> launched = launch(program, args, environment, stdinFd, stdoutFd, stderrFd);
-  if (launched.ok()) return std::move(launched.value());
-  problem = refusalText(launched.refusal());
-  return Child();
 }
 
 Child& Child::operator=(Child&& other) noexcept {

@@ -37,16 +37,14 @@ enum class End {
   Signalled,       ///< killed by a signal of its own (a crash); see signal
   TimedOut,        ///< still running at the time limit; killed
   OutputTooLarge,  ///< wrote more than maxOutputBytes; killed
-  NotStarted,      ///< could not be started; see problem (run() alone)
 };
 
 struct Run {
-  End end = End::NotStarted;
+  End end = End::Exited;
   int exitCode = -1;
   int signal = 0;
   std::vector<unsigned char> output;  ///< standard output, up to the cap
   std::string errorOutput;            ///< standard error, its first errorBytes bytes
-  std::string problem;                ///< run() alone: why it could not be started
 };
 
 struct Options {
@@ -68,7 +66,7 @@ struct Options {
 };
 
 /// Runs \p program with \p args (argv[1..]) and waits for it within the
-/// limits: how it ended (never End::NotStarted).  The child gets a process
+/// limits: how it ended.  The child gets a process
 /// group of its own, no blocked signals and default signal handlers,
 /// whatever the caller has set.  Refused when the program cannot be
 /// started or its end cannot be known: ProcessNoProgram, ProcessNoPipe,
@@ -76,11 +74,6 @@ struct Options {
 /// ProcessStatusLost (the detail the system's reason where there is one).
 [[nodiscard]] Outcome<Run> runProgram(const std::string& program, const std::vector<std::string>& args,
                                       const Options& options = {});
-
-/// runProgram with a refusal told as End::NotStarted and its text in
-/// Run::problem: the shape the reader's runner and the campaign still take
-/// while they move onto Outcome.
-[[nodiscard]] Run run(const std::string& program, const std::vector<std::string>& args, const Options& options = {});
 
 /// A child whose standard streams the caller connects (for a pool of
 /// workers that talk on pipes).  Killed and reaped when destroyed while it
@@ -94,11 +87,6 @@ class Child {
   [[nodiscard]] static Outcome<Child> launch(const std::string& program, const std::vector<std::string>& args,
                                              const std::vector<std::string>& environment, int stdinFd, int stdoutFd,
                                              int stderrFd);
-  /// launch with its refusal's text in \p problem and a Child that has not
-  /// started: the shape the campaign's pool still takes.
-  static Child start(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& environment, int stdinFd, int stdoutFd, int stderrFd,
-                     std::string& problem);
 
   Child() = default;
   Child(const Child&) = delete;

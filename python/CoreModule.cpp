@@ -668,9 +668,9 @@ std::string readerPath() {
 QuadTable readNames(const std::string& database, std::string& why) {
   db::EngineSettings engine;
   engine.readerPath = readerPath();
-  LookupOutcome<QuadTable> read = readQuadTable(database, engine);
+  Outcome<QuadTable> read = readQuadTable(database, engine);
   if (!read.ok()) {
-    why = messageFor(read.error(), database);
+    why = messageFor(read.refusal(), database);
     return {};
   }
   return std::move(read.value());

@@ -163,12 +163,14 @@ Outcome<ParsedOutput> Database::read(std::string_view table, const ReadRequest& 
     args.insert(args.end(), {"--order", request.order});
     if (request.equal) args.insert(args.end(), {"--equal", request.field, std::to_string(request.key)});
   }
-  ReaderRun run = runReaderProcess(reader, args, settings_.limits,
-                                   [&](std::span<const unsigned char> piece) { parser.feed(piece); });
+  const Outcome<ReaderRun> ran = runReaderProcess(reader, args, settings_.limits,
+                                                  [&](std::span<const unsigned char> piece) { parser.feed(piece); });
+  if (!ran.ok())
+    return Refusal{
+        RefusalCode::ReaderNotStarted, kNoField,
+        reader.empty() ? std::string("no reader program was found") : reader + ": " + refusalText(ran.refusal())};
+  const ReaderRun& run = ran.value();
   switch (run.end) {
-    case RunEnd::NotStarted:
-      return Refusal{RefusalCode::ReaderNotStarted, kNoField,
-                     reader.empty() ? run.problem : reader + ": " + run.problem};
     case RunEnd::TimedOut: {
       const auto ms = settings_.limits.timeLimit.count();
       const std::string limit = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";

@@ -32,7 +32,7 @@ std::string databaseMissingMessage(std::string_view databasePath) {
   return databaseCouldNotBeRead(databasePath, what);
 }
 
-LookupFailure toldAs(LookupFailure kind) noexcept {
+RefusalCode toldAs(RefusalCode kind) noexcept {
   using K = RefusalCode;
   switch (kind) {
     case K::Damaged:

@@ -1,7 +1,7 @@
 #pragma once
 /// \file LookupMessages.hpp
 /// \brief The exact texts the quadrangle lookup shows, and messageFor, the
-/// one place that turns a LookupError into the text the user sees.
+/// one place that turns a database refusal into the text the user sees.
 ///
 /// A failure reads
 ///     "The quadrangle database <path> could not be read: <what>."
@@ -10,7 +10,6 @@
 /// and a key that cannot be searched for reads
 ///     "The quadrangle database <path> was not searched: <what>."
 
-#include "LookupFailure.hpp"
 #include "Refusal.hpp"
 
 #include <string>
@@ -81,9 +80,6 @@ inline constexpr std::string_view kKeyNotWholeEnd = wordsOf(RefusalCode::KeyNotW
 /// read: ..." for the rest, with the detail where its code's words put it
 /// (a detail the words drop is left out).
 [[nodiscard]] std::string messageFor(const Refusal& refusal, std::string_view databasePath);
-[[nodiscard]] inline std::string messageFor(const LookupError& error, std::string_view databasePath) {
-  return messageFor(Refusal(error), databasePath);
-}
 
 /// The windows' message for a database that is not there: where it was
 /// looked for and how to make one, in one sentence:
@@ -97,11 +93,11 @@ inline constexpr std::string_view kKeyNotWholeEnd = wordsOf(RefusalCode::KeyNotW
 /// file, and a step the layer refuses after the lookup's own checks (a
 /// field it lacks, a seek without an index, a read past the last record) as
 /// a failure of the reader.  Every other kind is told as itself.
-[[nodiscard]] LookupFailure toldAs(LookupFailure kind) noexcept;
+[[nodiscard]] RefusalCode toldAs(RefusalCode kind) noexcept;
 
 /// A short fixed name of \p kind ("not a Jet file", "damaged", "reader
 /// timed out" ...), for reports that count failures by kind: its name in
 /// the table of refusals.
-[[nodiscard]] inline std::string_view failureName(LookupFailure kind) noexcept { return refusalName(kind); }
+[[nodiscard]] inline std::string_view failureName(RefusalCode kind) noexcept { return refusalName(kind); }
 
 }  // namespace quadloc

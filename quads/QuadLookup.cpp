@@ -18,8 +18,8 @@ const std::vector<std::string>& QuadLookupOutcome::names() const noexcept {
   return ok() ? value().names : none;
 }
 
-LookupKeyOutcome parseLookupKey(std::string_view text) {
-  auto refused = [&](LookupFailure why) { return LookupKeyOutcome::failed(why, std::string(text)); };
+Outcome<std::int32_t> parseLookupKey(std::string_view text) {
+  auto refused = [&](RefusalCode why) { return Outcome<std::int32_t>::refused(why, std::string(text)); };
   std::size_t b = 0;
   std::size_t e = text.size();
   while (b < e && isBlank(text[b])) ++b;
@@ -34,14 +34,14 @@ LookupKeyOutcome parseLookupKey(std::string_view text) {
     std::int64_t magnitude = 0;
     for (; i < core.size(); ++i) {
       magnitude = magnitude * 10 + (core[i] - '0');
-      if (magnitude > limit) return refused(LookupFailure::KeyOutOfRange);
+      if (magnitude > limit) return refused(RefusalCode::KeyOutOfRange);
     }
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
   }
 
   const std::optional<double> v = numberValue(text);
-  if (!v || std::floor(*v) != *v) return refused(LookupFailure::KeyNotWhole);
-  if (*v < -2147483648.0 || *v > 2147483647.0) return refused(LookupFailure::KeyOutOfRange);
+  if (!v || std::floor(*v) != *v) return refused(RefusalCode::KeyNotWhole);
+  if (*v < -2147483648.0 || *v > 2147483647.0) return refused(RefusalCode::KeyOutOfRange);
   return static_cast<std::int32_t>(*v);
 }
 

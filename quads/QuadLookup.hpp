@@ -6,7 +6,7 @@
 ///
 /// The windows use it so (Form15's double-click on its WQ or ZEM line):
 ///
-///     const LookupKeyOutcome key = parseLookupKey(text of Form15.Text6);
+///     const Outcome<std::int32_t> key = parseLookupKey(text of Form15.Text6);
 ///     if (!key.ok()) { show messageFor(key.refusal(), kQuadDatabasePath); return; }
 ///     const QuadLookupOutcome found = lookupQuadrangleName(key.value(), kQuadDatabasePath);
 ///     if (!found.ok()) { show found.message(); return; }
@@ -17,9 +17,7 @@
 /// messageFor (LookupMessages.hpp).
 
 #include "JetDatabase.hpp"
-#include "LookupFailure.hpp"
 #include "LookupMessages.hpp"
-#include "LookupOutcome.hpp"
 #include "Outcome.hpp"
 #include "QuadDatabasePath.hpp"
 
@@ -31,16 +29,13 @@
 
 namespace quadloc {
 
-/// The key read from Form15.Text6, or KeyOutOfRange or KeyNotWhole with
-/// the text as typed.
-using LookupKeyOutcome = LookupOutcome<std::int32_t>;
-
-/// Reads the text of Form15.Text6 as a 32-bit signed key.  The text is read
+/// Reads the text of Form15.Text6 as a 32-bit signed key, or refuses it
+/// with KeyOutOfRange or KeyNotWhole and the text as typed.  The text is read
 /// as the program reads every number (numberValue: plain decimal notation,
 /// surrounding blanks allowed); it must be a whole number from -2147483648
 /// to 2147483647.  Digits beyond the range of a double count as out of
 /// range, not as "not a number".
-[[nodiscard]] LookupKeyOutcome parseLookupKey(std::string_view text);
+[[nodiscard]] Outcome<std::int32_t> parseLookupKey(std::string_view text);
 
 /// What the scan and the keyed search of one lookup found.
 struct QuadNamesFound {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "JetDatabase.hpp"
-#include "LookupOutcome.hpp"  // for callers that still name their outcome so
 #include "Outcome.hpp"
 
 namespace quadloc {

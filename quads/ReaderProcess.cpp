@@ -7,20 +7,19 @@
 
 namespace quadloc::db {
 
-ReaderRun runReaderProcess(const std::string& program, const std::vector<std::string>& args,
-                           const ReaderLimits& limits) {
+Outcome<ReaderRun> runReaderProcess(const std::string& program, const std::vector<std::string>& args,
+                                    const ReaderLimits& limits) {
   return runReaderProcess(program, args, limits, {});
 }
 
-ReaderRun runReaderProcess(const std::string& program, const std::vector<std::string>& args, const ReaderLimits& limits,
-                           std::function<void(std::span<const unsigned char>)> onOutput) {
+Outcome<ReaderRun> runReaderProcess(const std::string& program, const std::vector<std::string>& args,
+                                    const ReaderLimits& limits,
+                                    std::function<void(std::span<const unsigned char>)> onOutput) {
   process::Options options;
   options.limits = limits;
   options.onOutput = std::move(onOutput);
   options.keepVariable = [](std::string_view variable) { return !variable.starts_with("MDB"); };
-  ReaderRun run = process::run(program, args, options);
-  if (run.end == RunEnd::NotStarted && program.empty()) run.problem = "no reader program was found";
-  return run;
+  return process::runProgram(program, args, options);
 }
 
 std::string readerBesideProgram() {

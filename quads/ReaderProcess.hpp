@@ -26,14 +26,16 @@ using ReaderRun = process::Run;
 
 /// Runs \p program with \p args (argv[1..]) and waits for it within \p limits.
 /// Variables whose names begin with "MDB" are left out of its environment,
-/// so libmdb's $MDBPATH and $MDBOPTS cannot steer it.
-[[nodiscard]] ReaderRun runReaderProcess(const std::string& program, const std::vector<std::string>& args,
-                                         const ReaderLimits& limits);
+/// so libmdb's $MDBPATH and $MDBOPTS cannot steer it.  Refused as
+/// process::runProgram refuses a program it cannot start (never looked up
+/// on PATH) or whose end it cannot know.
+[[nodiscard]] Outcome<ReaderRun> runReaderProcess(const std::string& program, const std::vector<std::string>& args,
+                                                  const ReaderLimits& limits);
 /// The same, its standard output handed to \p onOutput piece by piece as it
 /// comes instead of kept in ReaderRun::output.
-[[nodiscard]] ReaderRun runReaderProcess(const std::string& program, const std::vector<std::string>& args,
-                                         const ReaderLimits& limits,
-                                         std::function<void(std::span<const unsigned char>)> onOutput);
+[[nodiscard]] Outcome<ReaderRun> runReaderProcess(const std::string& program, const std::vector<std::string>& args,
+                                                  const ReaderLimits& limits,
+                                                  std::function<void(std::span<const unsigned char>)> onOutput);
 
 /// File name of the reader executable.
 inline constexpr const char* kReaderProgramName = "quadloc-mdb-reader";

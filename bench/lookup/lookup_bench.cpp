@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
     return a;
   };
   auto runOk = [&](const std::string& program, const std::vector<std::string>& args) {
-    const quadloc::db::ReaderRun r = quadloc::db::runReaderProcess(program, args, limits);
-    return r.end == quadloc::db::RunEnd::Exited && r.exitCode == 0;
+    const quadloc::Outcome<quadloc::db::ReaderRun> r = quadloc::db::runReaderProcess(program, args, limits);
+    return r.ok() && r.value().end == quadloc::db::RunEnd::Exited && r.value().exitCode == 0;
   };
 
   const long startOnly = peakKiB([] { return true; });
@@ -237,8 +237,13 @@ int main(int argc, char** argv) {
       for (std::size_t k = 0; k < turn.size(); ++k) turn[(k + static_cast<std::size_t>(i)) % turn.size()]();
     }
     // The parse of the whole table as quadconv's reader sends it, alone.
-    const quadloc::db::ReaderRun whole =
+    const quadloc::Outcome<quadloc::db::ReaderRun> ran =
         quadloc::db::runReaderProcess(reader, {db.file.string(), "Quads", "--order", "Code"}, limits);
+    if (!ran.ok()) {
+      std::fprintf(stderr, "the reader could not be started: %s\n", quadloc::refusalText(ran.refusal()).c_str());
+      return 1;
+    }
+    const quadloc::db::ReaderRun& whole = ran.value();
     quadloc::db::ParseLimits wholeLimits;
     wholeLimits.maxValues = static_cast<std::size_t>(-1);
     for (int i = 0; i < n; ++i)

@@ -61,8 +61,8 @@ class NameTable final : public QuadNameSource {
   /// The record the window's lookup shows for the code; refused with the
   /// key's refusal, or NotAValidQuad naming the code.
   Outcome<const QuadRecord*> recordOf(std::string_view zemCodeText) const {
-    const LookupKeyOutcome key = parseLookupKey(zemCodeText);
-    if (!key.ok()) return Refusal(key.error());
+    const Outcome<std::int32_t> key = parseLookupKey(zemCodeText);
+    if (!key.ok()) return key.refusal();
     if (const QuadRecord* r = table_.find(key.value())) return r;
     return Outcome<const QuadRecord*>::refused(RefusalCode::NotAValidQuad,
                                                std::string("no record with ZEM map code ").append(zemCodeText));
@@ -108,8 +108,8 @@ class OneCodeNames final : public QuadNameSource {
   }
 
   Outcome<const QuadRecord*> recordOf(std::string_view zemCodeText) const {
-    const LookupKeyOutcome key = parseLookupKey(zemCodeText);
-    if (!key.ok()) return Refusal(key.error());
+    const Outcome<std::int32_t> key = parseLookupKey(zemCodeText);
+    if (!key.ok()) return key.refusal();
     auto at = records_.find(key.value());
     if (at == records_.end()) {
       const Outcome<QuadTable> read = readQuadTable(path_, key.value());
@@ -163,7 +163,7 @@ Outcome<std::unique_ptr<QuadNameSource>> openQuadNames(const std::string& path) 
 Outcome<std::unique_ptr<QuadNameSource>> openQuadNamesOf(const std::string& path, std::string_view zemCodeText) {
   // A text that is no key asks for no record; the file is still read for
   // what it would refuse.
-  const LookupKeyOutcome key = parseLookupKey(zemCodeText);
+  const Outcome<std::int32_t> key = parseLookupKey(zemCodeText);
   const std::int32_t k = key.ok() ? key.value() : 0;
   Outcome<QuadTable> read = readQuadTable(path, k);
   if (!read.ok()) return read.refusal();

@@ -58,18 +58,11 @@ TEST(ChildProcess, RefusalsHaveCodesAndTheOldTexts) {
     ASSERT_FALSE(ran.ok());
     EXPECT_EQ(ran.code(), c.code);
     EXPECT_EQ(refusalText(ran.refusal()), c.text);
-    // The run() of the reader's runner tells the same refusal as before.
-    const process::Run old = process::run(c.program, {});
-    EXPECT_EQ(old.end, process::End::NotStarted);
-    EXPECT_EQ(old.problem, c.text);
-
     const Outcome<process::Child> child = process::Child::launch(c.program, {}, {}, -1, -1, -1);
     if (c.program.empty()) continue;  // posix_spawn's own refusal of ""
     ASSERT_FALSE(child.ok());
     EXPECT_EQ(child.code(), c.code);
-    std::string problem;
-    EXPECT_FALSE(process::Child::start(c.program, {}, {}, -1, -1, -1, problem).started());
-    EXPECT_EQ(problem, c.text);
+    EXPECT_EQ(refusalText(child.refusal()), c.text);
   }
 }
 

@@ -70,7 +70,7 @@ TEST(Damage, everyCaseIsToldAndNoneGivesAWrongOrMissingName) {
     test::writeBytes(file, b);
     const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), test::engineWith());
     ASSERT_FALSE(out.ok()) << recipe.label << ": the lookup succeeded";
-    EXPECT_EQ(out.failure(), LookupFailure::NotJetFile) << recipe.label << ": " << out.message();
+    EXPECT_EQ(out.failure(), RefusalCode::NotJetFile) << recipe.label << ": " << out.message();
     EXPECT_NE(out.message().find(recipe.told), std::string::npos) << recipe.label << ": " << out.message();
     EXPECT_TRUE(
         out.message().starts_with(databaseCouldNotBeRead(file.string(), lookup_text::kNotJetFile, "x").substr(0, 80)))
@@ -139,7 +139,7 @@ TEST(Damage, aMemoThatCannotBeReadIsDamageNotAnEmptyName) {
   test::writeBytes(file, b);
   const QuadLookupOutcome out = lookupQuadrangleName(329, file.string(), test::engineWith());
   ASSERT_FALSE(out.ok());
-  EXPECT_EQ(out.failure(), LookupFailure::NotJetFile);
+  EXPECT_EQ(out.failure(), RefusalCode::NotJetFile);
   EXPECT_NE(
       out.message().find("a memo kept in its row has another length than it declares (\"Quadrangle\", row 0 on page 6"),
       std::string::npos)
@@ -176,11 +176,11 @@ TEST(Damage, aFileChangingWhileItIsReadIsNeverReadAsAMix) {
       EXPECT_EQ(out.names(), std::vector<std::string>{"Jackson Summit"});
       EXPECT_TRUE(out.seekFound());
       ++seen["the name"];
-    } else if (out.failure() == LookupFailure::FileChanging) {
+    } else if (out.failure() == RefusalCode::FileChanging) {
       EXPECT_EQ(out.message(), databaseCouldNotBeRead(file.string(), lookup_text::kFileChanging));
       ++seen["changing"];
     } else {
-      EXPECT_EQ(out.failure(), LookupFailure::NotJetFile) << out.message();
+      EXPECT_EQ(out.failure(), RefusalCode::NotJetFile) << out.message();
       EXPECT_NE(out.message().find("page 6 of table \"Quads\" is not a data page"), std::string::npos) << out.message();
       ++seen["the zeroed version's damage"];
     }
@@ -207,7 +207,7 @@ TEST(Damage, aTableLargerThanTheReadersLimitSaysSoWithTheLimit) {
   // The whole table read into a recordset is too large ...
   const Outcome<db::Recordset> whole = openQuadsTable(file.string(), small);
   ASSERT_FALSE(whole.ok());
-  EXPECT_EQ(whole.refusal().code, LookupFailure::TableTooLarge);
+  EXPECT_EQ(whole.refusal().code, RefusalCode::TableTooLarge);
   EXPECT_EQ(messageFor(whole.refusal(), file.string()),
             databaseCouldNotBeRead(file.string(), lookup_text::kTableTooLarge,
                                    "more than 1000 rows of 2 fields; the reader takes at most 2000 values"));
@@ -254,7 +254,7 @@ TEST(Damage, relativePathsFromDeepAndFromDeletedWorkingFolders) {
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
     const QuadLookupOutcome out = lookupQuadrangleName(329, "Quads2.Mdb", test::engineWith());
     ASSERT_FALSE(out.ok());
-    EXPECT_EQ(out.failure(), LookupFailure::WorkingFolderGone);
+    EXPECT_EQ(out.failure(), RefusalCode::WorkingFolderGone);
     EXPECT_EQ(out.message(),
               "The quadrangle database Quads2.Mdb could not be read: the path is relative and the "
               "working folder it starts from was deleted.");

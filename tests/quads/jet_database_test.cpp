@@ -64,7 +64,7 @@ std::vector<TextRow> parseExport(const std::string& csv) {
 std::vector<TextRow> exportedRows(const fs::path& file, const std::string& table) {
   ReaderLimits limits;
   limits.timeLimit = std::chrono::seconds(20);
-  const ReaderRun run = runReaderProcess(QUADLOC_MDB_EXPORT, {file.string(), table}, limits);
+  const ReaderRun run = test::startedRun(runReaderProcess(QUADLOC_MDB_EXPORT, {file.string(), table}, limits));
   EXPECT_EQ(run.end, RunEnd::Exited);
   EXPECT_EQ(run.exitCode, 0);
   return parseExport(std::string(run.output.begin(), run.output.end()));

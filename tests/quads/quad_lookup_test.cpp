@@ -37,7 +37,7 @@ struct KeyReading {
 constexpr std::string_view kDataPath = "/data/Quads2.Mdb";
 
 KeyReading readKey(std::string_view text) {
-  const LookupKeyOutcome k = parseLookupKey(text);
+  const Outcome<std::int32_t> k = parseLookupKey(text);
   if (k.ok()) return {k.value(), {}};
   return {std::nullopt, messageFor(k.refusal(), kDataPath)};
 }

@@ -32,7 +32,7 @@ Timed runFake(const std::string& mode, milliseconds limit = milliseconds(3000),
   limits.timeLimit = limit;
   limits.maxOutputBytes = maxOutput;
   const auto start = Clock::now();
-  ReaderRun run = runReaderProcess(QUADLOC_FAKE_READER, {"/nonexistent.mdb", mode}, limits);
+  ReaderRun run = test::startedRun(runReaderProcess(QUADLOC_FAKE_READER, {"/nonexistent.mdb", mode}, limits));
   return {std::move(run), std::chrono::duration_cast<milliseconds>(Clock::now() - start)};
 }
 
@@ -141,12 +141,13 @@ TEST(ReaderProcess, libmdbVariablesDoNotReachTheReader) {
 }
 
 TEST(ReaderProcess, aMissingProgramIsNotStarted) {
-  ReaderRun run = runReaderProcess("/nonexistent/quadloc-mdb-reader", {"a", "b"}, ReaderLimits{});
-  EXPECT_EQ(run.end, RunEnd::NotStarted);
-  EXPECT_FALSE(run.problem.empty());
+  const Outcome<ReaderRun> run = runReaderProcess("/nonexistent/quadloc-mdb-reader", {"a", "b"}, ReaderLimits{});
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.code(), RefusalCode::ProcessSpawnFailed);
+  EXPECT_FALSE(refusalText(run.refusal()).empty());
   // Never looked up through PATH: a bare name is not found either.
-  ReaderRun bare = runReaderProcess("sh", {"-c", "exit 0"}, ReaderLimits{});
-  EXPECT_EQ(bare.end, RunEnd::NotStarted);
+  const Outcome<ReaderRun> bare = runReaderProcess("sh", {"-c", "exit 0"}, ReaderLimits{});
+  EXPECT_FALSE(bare.ok());
   expectNoChildLeft("not started");
 }
 
@@ -165,8 +166,8 @@ namespace {
 // frame meant for the program; a call with the wrong arguments still gets
 // its error frame, which is what the program reads.
 TEST(ReaderProcess, helpIsPlainText) {
-  const ReaderRun help = runReaderProcess(QUADLOC_READER, {"--help"}, ReaderLimits{});
-  ASSERT_EQ(help.end, process::End::Exited) << help.problem;
+  const ReaderRun help = test::startedRun(runReaderProcess(QUADLOC_READER, {"--help"}, ReaderLimits{}));
+  ASSERT_EQ(help.end, process::End::Exited);
   EXPECT_EQ(help.exitCode, 0);
   const std::string text(help.output.begin(), help.output.end());
   EXPECT_EQ(text,
@@ -175,7 +176,8 @@ TEST(ReaderProcess, helpIsPlainText) {
             "each quadrangle name lookup and reads its output, a framed binary form meant\n"
             "for quadloc alone.  It only reads the file, sandboxed.  Not meant to be run by\n"
             "hand; see quadloc-mdb-reader(1).\n");
-  const ReaderRun usage = runReaderProcess(QUADLOC_READER, {"--help", "Quads", "more"}, ReaderLimits{});
+  const ReaderRun usage =
+      test::startedRun(runReaderProcess(QUADLOC_READER, {"--help", "Quads", "more"}, ReaderLimits{}));
   EXPECT_NE(usage.exitCode, 0);
   const std::string frame(usage.output.begin(), usage.output.end());
   EXPECT_TRUE(frame.starts_with("QUADLOC-MDB-READER")) << frame;

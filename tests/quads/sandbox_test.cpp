@@ -70,7 +70,7 @@ db::EngineSettings engineFor(const char* reader) {
 }
 
 db::ReaderRun runReader(const char* reader, const fs::path& file) {
-  return db::runReaderProcess(reader, {file.string(), "Quads"}, db::ReaderLimits{});
+  return test::startedRun(db::runReaderProcess(reader, {file.string(), "Quads"}, db::ReaderLimits{}));
 }
 
 TEST(ReaderSandbox, anEscapeEndsTheReaderAndTheLookupTellsACrash) {
@@ -102,7 +102,7 @@ TEST(ReaderSandbox, anEscapeEndsTheReaderAndTheLookupTellsACrash) {
     EXPECT_EQ(run.signal, SIGSYS);
     const QuadLookupOutcome found = lookupQuadrangleName(329, file.string(), engineFor(QUADLOC_ESCAPE_READER));
     ASSERT_FALSE(found.ok());
-    EXPECT_EQ(found.refusal().code, LookupFailure::ReaderCrashed);
+    EXPECT_EQ(found.refusal().code, RefusalCode::ReaderCrashed);
     EXPECT_EQ(found.message().substr(0, crashed.size() - 1), crashed.substr(0, crashed.size() - 1));
     if (c.leftBehind != nullptr) {
       EXPECT_FALSE(fs::exists(dir / c.leftBehind));
@@ -138,12 +138,12 @@ TEST(ReaderSandbox, runByHandItsOutputMayGoToAFile) {
   const int to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(in, 0);
   ASSERT_GE(to, 0);
-  std::string problem;
-  process::Child reader =
-      process::Child::start(QUADLOC_READER, {file.string(), "Quads"}, process::environment(), in, to, -1, problem);
+  Outcome<process::Child> launched =
+      process::Child::launch(QUADLOC_READER, {file.string(), "Quads"}, process::environment(), in, to, -1);
   ::close(in);
   ::close(to);
-  ASSERT_TRUE(reader.started()) << problem;
+  ASSERT_TRUE(launched.ok()) << refusalText(launched.refusal());
+  process::Child& reader = launched.value();
   const std::optional<int> status = reader.waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(20));
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;

@@ -4,6 +4,7 @@
 // point at the reader built beside the tests.
 
 #include "JetDatabase.hpp"
+#include "ReaderProcess.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,6 +27,14 @@ inline fs::path accessMadeDir() { return fs::path(QUADLOC_TEST_FIXTURES_DIR) / "
 inline fs::path damagedDir() { return fs::path(QUADLOC_TEST_FIXTURES_DIR) / "damaged"; }
 /// The region's quad list in the tree.
 inline fs::path regionCsv() { return fs::path(QUADLOC_REGION_CSV); }
+
+/// The run of a reader process that must start: a failed expectation, and
+/// an empty run, when it could not be.
+inline db::ReaderRun startedRun(Outcome<db::ReaderRun> run) {
+  EXPECT_TRUE(run.ok()) << refusalText(run.refusal());
+  if (!run.ok()) return {};
+  return std::move(run.value());
+}
 
 /// A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {

@@ -103,16 +103,16 @@ class Pool {
     std::string asan = "ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:log_path=";
     asan.append(fs::absolute(fs::path(o_.out) / ("worker-" + std::to_string(i))).string());
     env.push_back(std::move(asan));
-    std::string problem;
     {
       // The worker's ends of the pipes: it keeps its own copies.
       const Fd childIn(toChild[0]);
       const Fd childOut(fromChild[1]);
-      s.child = process::Child::start(exe, args, env, childIn.get(), childOut.get(), -1, problem);
-    }
-    if (!s.child.started()) {
-      std::fprintf(stderr, "campaign: cannot start a worker: %s\n", problem.c_str());
-      std::exit(2);
+      Outcome<process::Child> launched = process::Child::launch(exe, args, env, childIn.get(), childOut.get(), -1);
+      if (!launched.ok()) {
+        std::fprintf(stderr, "campaign: cannot start a worker: %s\n", refusalText(launched.refusal()).c_str());
+        std::exit(2);
+      }
+      s.child = std::move(launched.value());
     }
     s.in.reset(toChild[1]);
     s.out.reset(fromChild[0]);

@@ -81,10 +81,10 @@ bool stopWhereStuck(const std::string& reader, const std::string& path, const st
                     std::chrono::milliseconds limit) {
   const Fd in(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   const Fd out(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-  std::string problem;
-  process::Child child =
-      process::Child::start(reader, {path, table}, process::environment(), in.get(), out.get(), out.get(), problem);
-  if (!child.started()) return false;
+  Outcome<process::Child> launched =
+      process::Child::launch(reader, {path, table}, process::environment(), in.get(), out.get(), out.get());
+  if (!launched.ok()) return false;
+  process::Child& child = launched.value();
   if (child.waitUntil(Clock::now() + 3 * limit)) return false;
   child.signal(SIGABRT);
   // Symbolizing the stack takes a moment.
