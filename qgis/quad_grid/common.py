@@ -204,7 +204,7 @@ class MapTransform:
         if not source_crs.isValid():
             self.description = "the layer has no coordinate reference system"
             return
-        route = f"{source_crs.authid()} to {map_crs.authid()}"
+        route = f"{source_crs.authid() or source_crs.userFriendlyIdentifier()} to {map_crs.authid()}"
         same_datum = source_crs.geographicCrsAuthId() == map_crs.geographicCrsAuthId()
         if same_datum or transform_context.hasTransform(source_crs, map_crs):
             self.steps = [QgsCoordinateTransform(source_crs, map_crs, transform_context)]

@@ -121,6 +121,7 @@ def ogr2ogr(*args):
 points_csv = ["-oo", "X_POSSIBLE_NAMES=lon", "-oo", "Y_POSSIBLE_NAMES=lat", "-oo", "AUTODETECT_TYPE=YES"]
 ogr2ogr("-f", "GPKG", gpkg, path("points.csv"), "-nln", "wgs84", "-a_srs", "EPSG:4326", *points_csv)
 ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nad27", "-a_srs", "EPSG:4267", *points_csv)
+ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nocrs", *points_csv)
 ogr2ogr("-update", gpkg, gpkg, "wgs84", "-nln", "utm", "-t_srs", "EPSG:32618")
 ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nad83", "-a_srs", "EPSG:4269", *points_csv)
 with open(path("mixed.csv"), "w", newline="") as f:
@@ -165,6 +166,9 @@ runs = {
     "list": ["list"],
     "wgs84": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=wgs84", "NAMES=true", db],
     "nad27": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad27"],
+    # A grid read on WGS 84: the layer's numbers are the map's.
+    "wgs84 map": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=wgs84", "MAP_DATUM=2"],
+    "nocrs": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nocrs"],
     "utm": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=utm", "NAMES=true", db],
     "nad83": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad83", "NAMES=true", db],
     "mixed": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=mixed"],
@@ -227,7 +231,8 @@ def ring_of(blob):
 listing = done["list"][1]
 for line in ("quadgrid:locatepoints\tLocate points on the quad grid", "quadgrid:gridlayer\tQuad grid layer",
              "quadgrid:findquad\tFind quad"):
-    check(line in listing and "Quad grid\n" in listing, f"qgis_process list shows {line!r} under Quad grid")
+    check(line in listing and "Quad grid\n" in listing, f"qgis_process list shows {line!r} under Quad grid"
+          + ("" if line in listing else f" (the installed plugin did not load: {done['list'][2][-2000:]})"))
 
 # ---- locate -----------------------------------------------------------------
 # What quadconv gives for the same points on WGS 84 and on NAD 1983 (its
@@ -252,11 +257,12 @@ def number(v):
     return "" if v is None else str(v)
 
 
-for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", False)):
-    cols, types, rows = read_gpkg(path(layer + ".gpkg"))
+unshifted = ("nad27", "wgs84 map")
+for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", False), ("wgs84 map", False)):
+    cols, types, rows = read_gpkg(path(layer.replace(" ", "_") + ".gpkg"))
     expected = ["id", "site", "input_zem", "input_status", "lat", "lon", *result,
                 *(["quadrangle"] if names else []), "usgs_cell_id",
-                *(["datum_operation", "datum_accuracy_m"] if layer != "nad27" else [])]
+                *(["datum_operation", "datum_accuracy_m"] if layer not in unshifted else [])]
     check(cols == expected, f"locate {layer}: the input's fields, then the results: {cols}")
     check(all(types[c] in ("INTEGER", "MEDIUMINT", "BIGINT") for c in result[2:]),
           f"locate {layer}: codes and feet are integer fields ({[types[c] for c in result[2:]]})")
@@ -265,7 +271,7 @@ for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", 
     differ = []
     for r in rows:
         i = r["id"]
-        if layer == "nad27":
+        if layer in unshifted:
             # Already on the map datum: the module's numbers, unshifted.
             want = {k: number(None if np.isnan(module[k][i - 1]) else int(module[k][i - 1])) for k in result[2:]}
             want["usgs_cell_id"] = quadloc.cell_id(module["zem"][i - 1])["cell_id"] if module["warning"][i - 1] == 0 else ""
@@ -287,8 +293,13 @@ for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", 
                 want["usgs_cell_id"] = quadloc.cell_id(int(q["zem"]))["cell_id"]
         if got != want:
             differ.append((cases[i - 1][0], got, want))
-    check(not differ, f"locate {layer}: every feature's results as " + ("the module's" if layer == "nad27" else "quadconv's")
+    check(not differ, f"locate {layer}: every feature's results as " + ("the module's" if layer in unshifted else "quadconv's")
           + "".join(f"\n    {d}" for d in differ[:3]))
+
+cols, types, rows = read_gpkg(path("nocrs.gpkg"))
+check(len(rows) == len(cases) and all(r["status"] == "refused" and r["zem"] is None
+                                      and "could not be taken from its layer's CRS" in r["message"] for r in rows),
+      f"locate, a layer without a CRS: every feature kept, refused: {rows[0]['message']}")
 
 cols, types, rows = read_gpkg(path("mixed.gpkg"))
 got = [(r["status"], r["message"]) for r in rows]
