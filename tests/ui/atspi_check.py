@@ -6,7 +6,7 @@ results in the description of the results window and of its focused
 control, which a screen reader reads as the focus lands there.
 
 Usage: atspi_check.py PROGRAM, where PROGRAM shows all thirteen windows
-(tests/ui/atspi_windows.cpp).  Needs an X display and a session bus
+and the quad sheet (tests/ui/atspi_windows.cpp).  Needs an X display and a session bus
 (run-atspi-check.sh).  Prints the names of the input windows' fields."""
 
 import os
@@ -64,8 +64,15 @@ WINDOWS = [
         (FIELD, "Latitude degrees"), (FIELD, "Latitude minutes"), (FIELD, "Latitude seconds"),
         (FIELD, "Longitude degrees"), (FIELD, "Longitude minutes"), (FIELD, "Longitude seconds"),
         (BUTTON, "New"), (BUTTON, "Exit Program"), (BUTTON, "Return to Mainmenu"), (BUTTON, "OK")]),
+    ("QuadSheet", "Quad Sheet", [(BUTTON, "Print"), (BUTTON, "Save As"), (BUTTON, "Close")]),
 ]
 INPUT_WINDOWS = ["Form2", "Form3", "Form4", "Form6", "Form7"]
+
+# The sheet's page, a picture named by what it shows and described in words,
+# with the README's point; its buttons are described by both.
+SHEET_PICTURE = "Sheet of ZEM map code 329, USGS cell id 41077-H1"
+SHEET_DESCRIBED = ("ZEM map code 329, WQ map number 1151, USGS cell id 41077-H1; section 8, "
+                   "14171 ft south and 10591 ft west of its north-east corner")
 
 # A conversion typed in through the bus, and the answer it must leave.
 ZEM_CODE = "4512"
@@ -137,6 +144,33 @@ def check_tree(app):
         if got != controls:
             failures.append(f"{form}: heard {got}\n    expected {controls}")
     return failures, heard
+
+
+def pictures(node):
+    found = []
+    for child in node:
+        if child is None:
+            continue
+        if child.getRoleName() == "image":
+            found.append(child)
+        found.extend(pictures(child))
+    return found
+
+
+def check_sheet(app):
+    found = windows_captioned(app, "Quad Sheet")
+    if found is None:
+        return ["no window \"Quad Sheet\""]
+    sheet = found[0]
+    failures = []
+    heard = [(picture.name, picture.description) for picture in pictures(sheet)]
+    if heard != [(SHEET_PICTURE, SHEET_DESCRIBED)]:
+        failures.append(f"the sheet's pictures: heard {heard}\n    expected {[(SHEET_PICTURE, SHEET_DESCRIBED)]}")
+    whole = SHEET_PICTURE[len("Sheet of "):] + ": " + SHEET_DESCRIBED
+    for button in showing_controls(sheet):
+        if button.description != whole:
+            failures.append(f"the sheet's \"{button.name}\" is described as \"{button.description}\"")
+    return failures
 
 
 def windows_captioned(app, *captions):
@@ -243,6 +277,7 @@ def main():
         for form in INPUT_WINDOWS:
             names = [name for role, name in heard.get(form, []) if role == FIELD]
             print(f"{form} fields: " + " | ".join(names))
+        failures += check_sheet(app)
         failures += check_conversion(app, program)
         failures += check_results_spoken(app, program)
     finally:
@@ -255,8 +290,8 @@ def main():
         print("FAIL: " + failure)
     if failures:
         return 1
-    print(f"every window, field and button read as expected; Form13 read \"{WQ_ANSWER}\", read-only; "
-          "Form12's results in its focused control's description")
+    print(f"every window, field and button read as expected, the sheet's picture too; Form13 read "
+          f"\"{WQ_ANSWER}\", read-only; Form12's results in its focused control's description")
     return 0
 
 

@@ -1,5 +1,6 @@
-// All thirteen windows at once, for a screen reader's view of them: each is
-// shown, Form8 with a quadrangle name in it, and the program waits for the
+// All thirteen windows at once, and the quad sheet, for a screen reader's
+// view of them: each is shown, Form8 with a quadrangle name in it, the
+// sheet with the README's point, and the program waits for the
 // accessibility check to convert, read and end it.  A modal box would
 // stand between the check and the windows, so any box ends the program
 // with its text.
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include "Dialogs.hpp"
+#include "LatLongToOffsets.hpp"
 #include "WindowManager.hpp"
 
 namespace {
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
   for (quadloc::ui::FormId id : quadloc::ui::kAllForms) {
     windows.show(id);
   }
+  // And the quad sheet of the README's point, as F4 on Form15 shows it.
+  const quadloc::Outcome<quadloc::LatLongOffsets> point = quadloc::latLongToOffsets("41", "52", "40", "77", "4", "50");
+  if (!point.ok()) return 5;
+  windows.showSheet(point.value());
   // The check ends the program; this only keeps a lost one from lingering.
   QTimer::singleShot(120000, [] { QApplication::exit(4); });
   return QApplication::exec();
