@@ -30,11 +30,11 @@ from qgis.core import (
 from qgis.PyQt.QtCore import QVariant
 
 # The datums a grid can be read on, as quadconv's --map-datum names them:
-# NAD 1927 for the quads of the grid's era, the default.
+# NAD 1927 for the quads of the grid's era, the default, or NAD 1983 for
+# later maps.
 MAP_DATUMS = (
     ("NAD 1927 (EPSG:4267)", "NAD 1927", "EPSG:4267"),
     ("NAD 1983 (EPSG:4269)", "NAD 1983", "EPSG:4269"),
-    ("WGS 84 (EPSG:4326)", "WGS 84", "EPSG:4326"),
 )
 
 # The part of the grid where the codes name quads (quadloc.in_extent), in

@@ -29,16 +29,16 @@ CHUNK = 50_000
 
 
 def result_fields(names, shifted):
-    """quadconv's columns after a table of points' own, in its order; the
-    cell id is the grid's, so it is there with or without names."""
+    """The fields quadconv locate adds, in its order; the cell id is the
+    grid's, so it is there with or without names."""
     fields = QgsFields()
-    fields.append(QgsField("status", QVariant.String))
-    fields.append(QgsField("message", QVariant.String))
     for name in NUMBER_FIELDS:
         fields.append(QgsField(name, NUMBER_TYPES.get(name, QVariant.Int)))
+    fields.append(QgsField("usgs_cell_id", QVariant.String))
     if names:
         fields.append(QgsField("quadrangle", QVariant.String))
-    fields.append(QgsField("usgs_cell_id", QVariant.String))
+    fields.append(QgsField("status", QVariant.String))
+    fields.append(QgsField("message", QVariant.String))
     if shifted:
         fields.append(QgsField("datum_operation", QVariant.String))
         fields.append(QgsField("datum_accuracy_m", QVariant.Double))
@@ -78,6 +78,12 @@ def point_of(geometry):
             return None, f"the feature is not a point but a {kind} of {parts} points"
         return geometry.constGet().geometryN(0), None
     return geometry.constGet(), None
+
+
+def _decimal(x):
+    """``x`` in the shortest decimal digits that read back as it, without
+    an exponent."""
+    return np.format_float_positional(x, unique=True, trim="-")
 
 
 class _Messages(dict):
@@ -150,8 +156,8 @@ class LocatePoints(GridAlgorithm):
         n = len(features)
         if n == 0:
             return
-        lat = np.full(n, np.nan)
-        lon = np.full(n, np.nan)
+        lat = [None] * n
+        lon = [None] * n
         refused = [None] * n  # why a feature has no point on the map datum
         for i, feature in enumerate(features):
             if not to_map.steps:
@@ -166,9 +172,11 @@ class LocatePoints(GridAlgorithm):
             except QgsCsException as e:
                 refused[i] = f"the point could not be taken from its layer's CRS to {datum_name} ({e})"
                 continue
-            lon[i], lat[i] = moved.x(), moved.y()
+            lon[i], lat[i] = _decimal(moved.x()), _decimal(moved.y())
 
-        r = quadloc.latlong_to_offsets(lat, lon, east_positive=True)
+        # Read as quadconv locate reads a point: the shortest decimals, a
+        # minus sign for west, so an east longitude is no point of the grid.
+        r = quadloc.latlong_to_offsets(np.array(lat, dtype=object), np.array(lon, dtype=object), east_positive=True)
         ok = (r["status"] == 0) & np.array([why is None for why in refused])
         # An ok feature's message is its warning's, a refused one's its
         # status's (when the geometry did not refuse it already).
@@ -185,22 +193,21 @@ class LocatePoints(GridAlgorithm):
 
         # Each result as a column of Python values, made once: indexing
         # NumPy arrays element by element would cost more than the rest.
-        columns = [
-            np.where(ok, "ok", "refused").tolist(),
-            [
-                why or texts[(flag, code)]
-                for why, flag, code in zip(
-                    refused, ok.tolist(), np.where(ok, r["warning"], r["status"]).tolist()
-                )
-            ],
-        ]
+        columns = []
         for key in NUMBER_FIELDS:
             kept = ok & np.isfinite(r[key])
             whole = np.where(kept, r[key], 0).astype(np.int64).tolist()
             columns.append([v if k else None for v, k in zip(whole, kept.tolist())])
+        columns.append(cell.tolist())
         if name is not None:
             columns.append(name.tolist())
-        columns.append(cell.tolist())
+        columns.append(np.where(ok, "ok", "refused").tolist())
+        columns.append(
+            [
+                why or texts[(flag, code)]
+                for why, flag, code in zip(refused, ok.tolist(), np.where(ok, r["warning"], r["status"]).tolist())
+            ]
+        )
         if to_map.operation is not None:
             columns.append([to_map.operation if k else None for k in ok.tolist()])
             columns.append([to_map.accuracy if k else None for k in ok.tolist()])

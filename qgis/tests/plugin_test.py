@@ -166,8 +166,8 @@ runs = {
     "list": ["list"],
     "wgs84": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=wgs84", "NAMES=true", db],
     "nad27": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad27"],
-    # A grid read on WGS 84: the layer's numbers are the map's.
-    "wgs84 map": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=wgs84", "MAP_DATUM=2"],
+    # A grid read on NAD 1983: the layer's numbers are the map's.
+    "nad83 map": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad83", "MAP_DATUM=1"],
     "nocrs": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nocrs"],
     "utm": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=utm", "NAMES=true", db],
     "nad83": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad83", "NAMES=true", db],
@@ -247,50 +247,57 @@ def quadconv_table(datum):
 
 quadconv_tables = {"WGS84": quadconv_table("WGS84"), "NAD83": quadconv_table("NAD83")}
 by_quadconv = quadconv_tables["WGS84"]
-result = ["status", "message", "wq", "zem", "section", "feet_south", "feet_west"]
-lat = np.array([c[1] for c in cases])
-lon = np.array([c[2] for c in cases])
-module = quadloc.latlong_to_offsets(lat, lon, east_positive=True)
+located = ["wq", "zem", "section", "feet_south", "feet_west"]
+# The module reads each point as quadconv locate does: its shortest
+# decimals, so an east longitude is refused as no point of the grid.
+module = quadloc.latlong_to_offsets(np.array([repr(c[1]) for c in cases], dtype=object),
+                                    np.array([repr(c[2]) for c in cases], dtype=object), east_positive=True)
 
 
 def number(v):
     return "" if v is None else str(v)
 
 
-unshifted = ("nad27", "wgs84 map")
-for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", False), ("wgs84 map", False)):
+def module_row(i):
+    ok = module["status"][i] == 0
+    want = {k: number(int(module[k][i]) if ok and not np.isnan(module[k][i]) else None) for k in located}
+    want["usgs_cell_id"] = quadloc.cell_id(module["zem"][i])["cell_id"] if ok and module["warning"][i] == 0 else ""
+    want["status"] = "ok" if ok else "refused"
+    want["message"] = quadloc.warning_message(module["warning"][i]) if ok else quadloc.status_message(module["status"][i])
+    return want
+
+
+unshifted = ("nad27", "nad83 map")
+check(module["status"][[c[2] > 0 for c in cases]].tolist() == [quadloc.POINT_UNREADABLE],
+      "the module refuses the east longitude as quadconv does")
+for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", False), ("nad83 map", False)):
     cols, types, rows = read_gpkg(path(layer.replace(" ", "_") + ".gpkg"))
-    expected = ["id", "site", "input_zem", "input_status", "lat", "lon", *result,
-                *(["quadrangle"] if names else []), "usgs_cell_id",
+    expected = ["id", "site", "input_zem", "input_status", "lat", "lon", *located, "usgs_cell_id",
+                *(["quadrangle"] if names else []), "status", "message",
                 *(["datum_operation", "datum_accuracy_m"] if layer not in unshifted else [])]
-    check(cols == expected, f"locate {layer}: the input's fields, then the results: {cols}")
-    check(all(types[c] in ("INTEGER", "MEDIUMINT", "BIGINT") for c in result[2:]),
-          f"locate {layer}: codes and feet are integer fields ({[types[c] for c in result[2:]]})")
+    check(cols == expected, f"locate {layer}: the input's fields, then quadconv locate's: {cols}")
+    check(all(types[c] in ("INTEGER", "MEDIUMINT", "BIGINT") for c in located),
+          f"locate {layer}: codes and feet are integer fields ({[types[c] for c in located]})")
     check([r["id"] for r in rows] == list(range(1, len(cases) + 1))
           and all(r["input_zem"] == f"carried {r['id']}" for r in rows), f"locate {layer}: every feature, its fields kept")
     differ = []
     for r in rows:
         i = r["id"]
         if layer in unshifted:
-            # Already on the map datum: the module's numbers, unshifted.
-            want = {k: number(None if np.isnan(module[k][i - 1]) else int(module[k][i - 1])) for k in result[2:]}
-            want["usgs_cell_id"] = quadloc.cell_id(module["zem"][i - 1])["cell_id"] if module["warning"][i - 1] == 0 else ""
-            want["message"] = quadloc.warning_message(module["warning"][i - 1])
-            got = {k: number(r[k]) for k in want}
-        elif cases[i - 1][2] > 0:
-            # quadconv reads an east longitude as no point of the grid; the
-            # layer's is converted, off the grid and warned of.
-            want = {"status": "ok", "message": quadloc.warning_message(quadloc.OUTSIDE_GRID), "usgs_cell_id": ""}
+            # Already on the map datum: the module's numbers.
+            want = module_row(i - 1)
             got = {k: number(r[k]) for k in want}
         else:
             q = quadconv_tables["NAD83" if layer == "nad83" else "WGS84"][i]
-            want = {k: q[k] for k in [*result, "quadrangle", "usgs_cell_id", "datum_operation", "datum_accuracy_m"]}
+            want = {k: q[k] for k in [*located, "usgs_cell_id", "quadrangle", "status", "datum_operation",
+                                      "datum_accuracy_m"]}
+            # A refusal in the module's words (quadconv's has the text read).
+            want["message"] = q["message"] if q["status"] == "ok" else module_row(i - 1)["message"]
             got = {k: number(r[k]) for k in want}
-            got["datum_accuracy_m"] = f"{r['datum_accuracy_m']:g}"
+            if r["datum_accuracy_m"] is not None:
+                got["datum_accuracy_m"] = f"{r['datum_accuracy_m']:g}"
             if layer == "utm":  # QGIS names the whole operation, the projection's inverse first
                 got["datum_operation"] = got["datum_operation"].replace("Inverse of UTM zone 18N + ", "", 1)
-            if q["message"] == "" and q["usgs_cell_id"] == "":
-                want["usgs_cell_id"] = quadloc.cell_id(int(q["zem"]))["cell_id"]
         if got != want:
             differ.append((cases[i - 1][0], got, want))
     check(not differ, f"locate {layer}: every feature's results as " + ("the module's" if layer in unshifted else "quadconv's")
@@ -306,7 +313,7 @@ got = [(r["status"], r["message"]) for r in rows]
 want_ok = by_quadconv[1]
 for (wkt, refusal), r in zip(mixed, rows):
     if refusal is None:
-        check(r["status"] == "ok" and [number(r[k]) for k in result[2:]] == [want_ok[k] for k in result[2:]],
+        check(r["status"] == "ok" and [number(r[k]) for k in located] == [want_ok[k] for k in located],
               f"locate mixed: {wkt} located as quadconv locates the point")
     else:
         check(r["status"] == "refused" and refusal in r["message"] and r["zem"] is None,
