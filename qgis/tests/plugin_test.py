@@ -154,8 +154,10 @@ except OSError as e:
     check(False, f"installed metadata.txt: {e}")
 required = ["name", "qgisMinimumVersion", "description", "about", "version", "author", "email", "repository"]
 check(all(metadata.get(k) for k in required) and metadata["version"] == quadloc_version()
-      and metadata.get("hasProcessingProvider") == "yes",
-      f"installed metadata.txt has QGIS's required fields, the project's version, a provider: {metadata}")
+      and metadata.get("hasProcessingProvider") == "yes"
+      and all(os.path.isfile(os.path.join(installed, "quad_grid", f)) for f in ("LICENSE", metadata.get("icon", "?"))),
+      f"installed metadata.txt has QGIS's required fields, the project's version, a provider; the icon and "
+      f"LICENSE beside it: {metadata}")
 installed_env = dict(env, QGIS_PLUGINPATH=installed, PYTHONPATH=os.path.join(stage, python_subdir))
 
 # ---- every run at once, after the plugin is enabled in the profile ---------
