@@ -166,7 +166,12 @@ QAbstractButton& SheetWindow::addButton(QBoxLayout& row, const char* name, const
 void SheetWindow::showPoint(const LatLongOffsets& at) {
   const Outcome<sheet::SheetDrawing> plain = sheet::drawPlaced(at);
   if (!plain.ok()) {
-    windows_.dialogs().message(toQString(refusalText(plain.refusal())));
+    // The library's words begin with the point, as in a line of quadconv's;
+    // a box shows them as a sentence.
+    QString why = toQString(refusalText(plain.refusal()));
+    if (!why.isEmpty()) why[0] = why[0].toUpper();
+    if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+    windows_.dialogs().message(why);
     return;
   }
   sheet::SheetCaptions captions;

@@ -68,6 +68,7 @@ class SheetWindowTest : public QObject {
   void f4ElsewhereDrawsNothing_data();
   void f4ElsewhereDrawsNothing();
   void aNewResultRedrawsTheOneSheet();
+  void aPointOutsideTheGridIsTold();
   void thePageFollowsTheWindow();
   void saveAsWritesTheFileTheBoxNames_data();
   void saveAsWritesTheFileTheBoxNames();
@@ -217,6 +218,28 @@ void SheetWindowTest::aNewResultRedrawsTheOneSheet() {
   QCOMPARE(sheet(), first);
   QCOMPARE(drawn().quad.zemCode, 1630);
   QCOMPARE(sheet()->view().accessibleName(), QStringLiteral("Sheet of ZEM map code 1630, USGS cell id 40076-C8"));
+}
+
+// Form4 converts a point south of the grid (its codes name no quad, which
+// the window does not refuse); F4 then says why there is no sheet, and the
+// sheet shown before stays as it was.
+void SheetWindowTest::aPointOutsideTheGridIsTold() {
+  QVERIFY(sheetFrom(FormId::Form15));
+  const std::string before = sheet::sheetSvg(drawn());
+  sheet()->closeSheet();
+  const std::pair<const char*, const char*> south[] = {{"Text1", "29"}, {"Text4", "0"}, {"Text5", "0"},
+                                                       {"Text2", "77"}, {"Text3", "0"}, {"Text6", "0"}};
+  for (const auto& [name, text] : south) fieldOf(windows(), FormId::Form4, name).setText(QString::fromLatin1(text));
+  clickButton(windows(), FormId::Form4, "Command3");
+  QVERIFY(waitActive(windows(), FormId::Form15));
+  dialogs().expectMessage(
+      QStringLiteral("The point 29 N 77 W is outside the part of the grid where the codes name "
+                     "quads uniquely: ZEM map codes 100 to 9999 (quad rows 1 to 99, quad columns "
+                     "0 to 99)."));
+  pressF4();
+  QCOMPARE(dialogs().messages.size(), 1);
+  QVERIFY(!sheet()->isVisible());
+  QCOMPARE(sheet::sheetSvg(drawn()), before);
 }
 
 void SheetWindowTest::thePageFollowsTheWindow() {
