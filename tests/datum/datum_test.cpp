@@ -16,6 +16,7 @@
 #include "NtV2File.hpp"
 #include "Numbers.hpp"
 #include "ProjDbWithoutNad27.hpp"
+#include "TempDir.hpp"
 
 namespace quadloc {
 namespace {
@@ -85,16 +86,8 @@ class DatumShiftTest : public ::testing::Test {
     const bool haveDb = db != nullptr;
     proj_context_destroy(ctx);
     if (!haveDb) GTEST_SKIP() << "PROJ's database proj.db is not installed (package proj-data)";
-    dir_ = makeTempDir("datum-grids");
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
-  static std::string makeTempDir(const char* stem) {
-    std::string pattern = (fs::temp_directory_path() / stem).string() + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+    ASSERT_FALSE(folder_.path().empty());
+    dir_ = folder_.path().string();
   }
 
   DatumShift make(Datum from, Datum to) {
@@ -106,6 +99,7 @@ class DatumShiftTest : public ::testing::Test {
     return std::move(c.value());
   }
 
+  quadloc::test::TempDir folder_{"datum-grids"};
   std::string dir_;
 };
 

@@ -1,10 +1,11 @@
 #pragma once
-// Helpers shared by the lookup tests: where the shared fixtures are, a
-// temporary folder, whole-file reads and writes, and engine settings that
-// point at the reader built beside the tests.
+// Helpers shared by the lookup tests: where the shared fixtures are,
+// whole-file reads and writes, and engine settings that point at the reader
+// built beside the tests (their temporary folders are TempDir's).
 
 #include "JetDatabase.hpp"
 #include "ReaderProcess.hpp"
+#include "TempDir.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -35,31 +36,6 @@ inline db::ReaderRun startedRun(Outcome<db::ReaderRun> run) {
   if (!run.ok()) return {};
   return std::move(run.value());
 }
-
-/// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "quadloc-quads-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) {
-      // chmod 000 files must be readable again to be removed by non-root.
-      for (const auto& e : fs::recursive_directory_iterator(path_, ec))
-        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-      fs::remove_all(path_, ec);
-    }
-  }
-  [[nodiscard]] const fs::path& path() const { return path_; }
-  [[nodiscard]] fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 inline std::vector<unsigned char> readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "SheetSvg.hpp"
+#include "TempDir.hpp"
 
 using namespace quadloc;
 using namespace quadloc::sheet;
@@ -336,12 +337,7 @@ TEST(SheetSvg, HoldsItsTextsAsText) {
 /// A folder of its own for the files xmllint reads, removed after.
 class SheetSvgFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sheet-svg-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
 
   /// xmllint's verdict on \p svg: its exit status, 0 for well-formed.
   int xmllint(const std::string& svg, const std::string& name) const {
@@ -352,7 +348,8 @@ class SheetSvgFiles : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::filesystem::path dir_;
+  quadloc::test::TempDir folder_{"sheet-svg"};
+  const std::filesystem::path& dir_ = folder_.path();
 };
 
 TEST_F(SheetSvgFiles, NamesAreEscapedAndTheDocumentStaysWellFormed) {

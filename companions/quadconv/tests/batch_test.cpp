@@ -5,6 +5,7 @@
 #include "Escape.hpp"
 #include "MapCodeConversion.hpp"
 #include "QuadNames.hpp"
+#include "TempDir.hpp"
 #include "run_support.hpp"
 
 #include <gtest/gtest.h>
@@ -347,17 +348,13 @@ TEST(ExitStatus, ArgumentsFilesAndStreams) {
 }
 
 TEST(ExitStatus, FileAndStdinGiveTheSameBatch) {
-  char path[] = "/tmp/quadconv-rows-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
+  const quadloc::test::TempDir dir("quadconv-rows");
   const std::string input = std::string(kHeader) + "feet,1015,5,1000,2000\nwq,9155\n";
-  ASSERT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  close(fd);
+  const std::string path = dir.file("rows.csv", input).string();
   const RunResult fromFile = quadconv_test::runProcess({"--csv", path});
   const RunResult fromEquals = quadconv_test::runProcess({std::string("--csv=") + path});
   const RunResult fromStdin = quadconv_test::runProcess({"--csv"}, input);
   const RunResult fromDash = quadconv_test::runProcess({"--csv", "-"}, input);
-  std::remove(path);
   EXPECT_EQ(fromFile.exit, 1);
   EXPECT_EQ(fromFile.out, fromStdin.out);
   EXPECT_EQ(fromEquals.out, fromStdin.out);

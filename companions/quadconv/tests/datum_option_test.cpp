@@ -7,11 +7,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "NtV2File.hpp"
 #include "ProjDbWithoutNad27.hpp"
+#include "TempDir.hpp"
 #include "run_support.hpp"
 
 using quadconv_test::runInProcess;
@@ -49,21 +51,20 @@ class DatumOption : public ::testing::Test {
     const std::string database = db ? db : "";
     proj_context_destroy(ctx);
     if (database.empty()) return;
-    std::string pattern = (fs::temp_directory_path() / "quadconv-datum-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    root_ = pattern;
+    dir_ = std::make_unique<quadloc::test::TempDir>("quadconv-datum");
+    if (dir_->path().empty()) return;
+    root_ = dir_->path();
     fs::create_directories(root_ / "data");
     fs::create_directories(root_ / "home");
     fs::create_symlink(database, root_ / "data" / "proj.db");
     setenv("PROJ_DATA", (root_ / "data").c_str(), 1);
     setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
   }
-  static void TearDownTestSuite() {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
+  static void TearDownTestSuite() { dir_.reset(); }
   void SetUp() override {
     if (root_.empty()) GTEST_SKIP() << "PROJ's database proj.db is not installed (package proj-data)";
   }
+  static inline std::unique_ptr<quadloc::test::TempDir> dir_;
   static inline fs::path root_;
 };
 

@@ -7,8 +7,11 @@
 #include "Layers.hpp"
 #include "CsvReader.hpp"
 #include "DatumShift.hpp"
+#include "ProgramRun.hpp"
+#include "QuadSheet.hpp"
+#include "QuadSheetText.hpp"
+#include "TempDir.hpp"
 #include "run_support.hpp"
-#include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,22 +43,15 @@ std::vector<std::string> split(const std::string& s, char sep) {
   return parts;
 }
 
-/// A file that is removed again.
+/// A file in a folder of its own, removed again.
 class TempFile {
  public:
-  explicit TempFile(const std::string& suffix, const std::string& content = {}) {
-    static int counter = 0;
-    path_ = (std::filesystem::temp_directory_path() /
-             ("quadconv-layer-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + suffix))
-                .string();
-    std::ofstream(path_, std::ios::binary) << content;
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() { std::remove(path_.c_str()); }
+  explicit TempFile(const std::string& suffix, const std::string& content = {})
+      : path_(dir_.file("layer" + suffix, content).string()) {}
   [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
+  quadloc::test::TempDir dir_{"quadconv-layer"};
   std::string path_;
 };
 
@@ -180,12 +177,25 @@ std::map<std::string, std::string> gdalFirstFeature(const std::string& content, 
 /// The corners that `quad --point-datum WGS84` prints for \p zem (quad and
 /// sections), keyed "section corner" ("0 north-west" for the quad's own), as
 /// a layer writes them: longitude east-positive.
+/// The sheet is quad --point-datum WGS84's text (quadSheetText), with one
+/// PROJ operation made for all the quads checked.
 std::map<std::string, std::pair<double, double>> sheetCornersOnWgs84(const std::string& zem) {
+  static const std::optional<quadloc::DatumShift> toWgs84 = [] {
+    quadloc::Outcome<quadloc::DatumShift> made =
+        quadloc::DatumShift::create(quadloc::Datum::NAD27, quadloc::Datum::WGS84);
+    EXPECT_TRUE(made.ok()) << quadloc::refusalText(made.refusal());
+    return made.ok() ? std::optional<quadloc::DatumShift>(std::move(made.value())) : std::nullopt;
+  }();
   std::map<std::string, std::pair<double, double>> corners;
-  const RunResult sheet = runInProcess({"--point-datum", "WGS84", "quad", zem});
-  EXPECT_EQ(sheet.exit, 0) << sheet.err;
-  EXPECT_NE(sheet.out.find("\ndatum\tWGS84\tshifted from NAD27 by "), std::string::npos);
-  for (const std::string& line : split(sheet.out, '\n')) {
+  if (!toWgs84) return corners;
+  const quadloc::Outcome<quadloc::QuadSheet> quad = quadloc::quadSheetForZem(std::stod(zem));
+  EXPECT_TRUE(quad.ok()) << zem;
+  if (!quad.ok()) return corners;
+  const quadloc::Outcome<std::string> sheet = quadloc::quadSheetText(quad.value(), {}, *toWgs84);
+  EXPECT_TRUE(sheet.ok()) << zem;
+  if (!sheet.ok()) return corners;
+  EXPECT_NE(sheet.value().find("\ndatum\tWGS84\tshifted from NAD27 by "), std::string::npos);
+  for (const std::string& line : split(sheet.value(), '\n')) {
     std::vector<std::string> f = split(line, '\t');
     if (f[0] == "quad") f.insert(f.begin() + 1, "0");
     if (f[0] != "section" && f[0] != "quad") continue;

@@ -3,6 +3,7 @@
 
 #include "Cli.hpp"
 #include "Csv.hpp"
+#include "TempDir.hpp"
 #include "run_support.hpp"
 
 #include <gtest/gtest.h>
@@ -199,13 +200,8 @@ TEST(LineEnds, TheProgramGivesTheSameBatchForEachStyle) {
       EXPECT_EQ(r.out, lf.out);
       EXPECT_EQ(r.err, lf.err);
     }
-    char path[] = "/tmp/quadconv-ends-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fd);
-    const RunResult file = quadconv_test::runProcess({"--csv", path});
-    std::remove(path);
+    const quadloc::test::TempDir dir("quadconv-ends");
+    const RunResult file = quadconv_test::runProcess({"--csv", dir.file("rows.csv", text).string()});
     EXPECT_EQ(file.exit, lf.exit);
     EXPECT_EQ(file.out, lf.out);
     EXPECT_EQ(file.err, lf.err);
@@ -256,13 +252,9 @@ TEST(NothingConverted, IsNeverASilentSuccess) {
     EXPECT_TRUE(r.out.starts_with(header)) << r.out;
   }
   // The message names the file.
-  char path[] = "/tmp/quadconv-header-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "a,b\r\n", 5), 5);
-  close(fd);
+  const quadloc::test::TempDir dir("quadconv-header");
+  const std::string path = dir.file("header.csv", "a,b\r\n").string();
   const RunResult file = quadconv_test::runProcess({"--csv", path});
-  std::remove(path);
   EXPECT_EQ(file.exit, kExitNothingToConvert);
   EXPECT_EQ(file.out, header);
   EXPECT_EQ(file.err, "quadconv: nothing converted: " + std::string(path) +

@@ -4,6 +4,7 @@
 #include "Conversions.hpp"
 #include "Csv.hpp"
 #include "Escape.hpp"
+#include "TempDir.hpp"
 #include "run_support.hpp"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,9 @@ TEST(QuadsOption, MissingOrForeignDatabaseIsUnusable) {
   EXPECT_EQ(missing.err,
             "quadconv: The quadrangle database /nonexistent/Quads2.Mdb could not be read: there is no such file.\n");
 
-  char path[] = "/tmp/quadconv-notjet-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string junk(4096, 'x');
-  ASSERT_EQ(write(fd, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
-  close(fd);
+  const quadloc::test::TempDir dir("quadconv-notjet");
+  const std::string path = dir.file("notjet.mdb", std::string(4096, 'x')).string();
   const RunResult foreign = runInProcess({"--quads", path, "--csv"}, "h\nzem,4512\n");
-  std::remove(path);
   EXPECT_EQ(foreign.exit, 2);
   EXPECT_EQ(foreign.out, "");  // nothing converted when the names cannot be had
   EXPECT_NE(foreign.err.find("it is not a Jet (Access) database file, or it is damaged"), std::string::npos)
@@ -63,16 +59,10 @@ class QuadsDatabase : public ::testing::Test {
     // clang-format on
     const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
     ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
-    char name[] = "/tmp/quadconv-quads-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    path_ = name;
-    std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(built.value().bytes.data()),
-               static_cast<std::streamsize>(built.value().bytes.size()));
+    const std::vector<std::uint8_t>& bytes = built.value().bytes;
+    path_ = dir_.file("quads.mdb", {reinterpret_cast<const char*>(bytes.data()), bytes.size()}).string();
   }
-  void TearDown() override { std::remove(path_.c_str()); }
+  quadloc::test::TempDir dir_{"quadconv-quads"};
   std::string path_;
 };
 
@@ -190,16 +180,9 @@ class NamesDatabase : public ::testing::Test {
     rows.push_back({kNulCode, std::u16string(u"Nul\0Byte", 8)});
     const auto built = quadloc::jet::buildQuadsDatabase(rows, quadloc::jet::BuildOptions{45658.0});
     ASSERT_TRUE(built.ok()) << quadloc::refusalText(built.refusal());
-    char name[] = "/tmp/quadconv-names-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    path_ = name;
-    std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(built.value().bytes.data()),
-               static_cast<std::streamsize>(built.value().bytes.size()));
+    const std::vector<std::uint8_t>& bytes = built.value().bytes;
+    path_ = dir_.file("names.mdb", {reinterpret_cast<const char*>(bytes.data()), bytes.size()}).string();
   }
-  void TearDown() override { std::remove(path_.c_str()); }
 
   /// The tab-separated values of latlong at a point of quad \p zem.
   std::vector<std::string> single(int zem) {
@@ -224,6 +207,7 @@ class NamesDatabase : public ::testing::Test {
     return values;
   }
 
+  quadloc::test::TempDir dir_{"quadconv-names"};
   std::string path_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "Cli.hpp"
 #include "Streams.hpp"
+#include "TempDir.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -73,10 +74,10 @@ inline std::string readWhole(const std::string& path) {
 
 /// The built executable, with \p input on its standard input.
 inline RunResult runProcess(const std::vector<std::string>& args, std::string_view input = {}) {
-  char dir[] = "/tmp/quadconv-test-XXXXXX";
+  const quadloc::test::TempDir dir("quadconv-test");
   RunResult r;
-  if (!mkdtemp(dir)) return r;
-  const std::string base(dir);
+  if (dir.path().empty()) return r;
+  const std::string base = dir.path().string();
   const std::string inPath = base + "/in", outPath = base + "/out", errPath = base + "/err";
   std::ofstream(inPath, std::ios::binary) << input;
 
@@ -102,10 +103,6 @@ inline RunResult runProcess(const std::vector<std::string>& args, std::string_vi
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exit = WEXITSTATUS(status);
   r.out = readWhole(outPath);
   r.err = readWhole(errPath);
-  std::remove(inPath.c_str());
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  rmdir(dir);
   return r;
 }
 

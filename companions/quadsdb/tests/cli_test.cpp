@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "test_support.hpp"
+#include "ProgramRun.hpp"
 
 namespace {
 

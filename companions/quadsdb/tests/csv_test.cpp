@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.hpp"
 #include "quads_csv.hpp"
-#include "test_support.hpp"
 
 namespace {
 

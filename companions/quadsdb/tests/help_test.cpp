@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ProgramRun.hpp"
 #include "jet_writer.hpp"
-#include "test_support.hpp"
 
 namespace {
 

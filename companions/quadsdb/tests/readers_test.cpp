@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.hpp"
 #include "jet_writer.hpp"
-#include "test_support.hpp"
 
 #if QUADLOC_HAVE_LIBMDB
 // libmdb's header wraps glib's inside extern "C", which C++ refuses unless

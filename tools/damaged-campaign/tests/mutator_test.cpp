@@ -6,6 +6,7 @@
 #include "Mutator.hpp"
 #include "Judge.hpp"
 #include "RewriteRunner.hpp"
+#include "TempDir.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>
@@ -231,8 +232,8 @@ TEST(RewritePlan, eachVersionOfTheFileIsWhatTheKindSays) {
 }
 
 TEST(RewriteDuringRead, rewritesOnceTheFileHasBeenOpenedAndReadEnoughTimes) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("rewrite-" + std::to_string(::getpid()) + ".bin")).string();
+  const quadloc::test::TempDir dir("campaign-rewrite");
+  const std::string path = (dir / "rewrite.bin").string();
   const std::vector<unsigned char> before(3 * ps, 0xAA), after(2 * ps, 0x55);
   auto touch = [&]() {
     std::ifstream in(path, std::ios::binary);
@@ -262,7 +263,6 @@ TEST(RewriteDuringRead, rewritesOnceTheFileHasBeenOpenedAndReadEnoughTimes) {
     EXPECT_EQ(campaign_test::readBytes(path) == after, c.rewritten) << c.label;
     EXPECT_GE(rewrite.eventsSeen(), 2u) << c.label;
   }
-  std::filesystem::remove(path);
 }
 
 }  // namespace

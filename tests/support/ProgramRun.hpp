@@ -1,5 +1,5 @@
-// Helpers shared by the quadsdb tests: running a program, reading files and
-// the records a CSV fixture should produce.
+// Helpers shared by the tests of quadsdb and quadconv: running a program,
+// reading files and the records a CSV list should produce.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "test_support.hpp"
+#include "ProgramRun.hpp"
 
 #include "ChildProcess.hpp"
 #include "Utf8.hpp"
