@@ -1,7 +1,9 @@
 // A GPS point placed on a quad map of NAD 1927: the installed services'
-// datum step moves it from WGS 84 (PROJ, loaded on this first shift), and
-// the core places the moved point on the grid.  Exits 77 when PROJ cannot
-// be had on this machine, the refusal said.
+// datum step moves it from WGS 84 (PROJ, loaded on this first shift) and
+// places the moved point on the grid, as quadconv --point-datum WGS84 does.
+// Prints the operation and its accuracy as quadconv reports them, the
+// point on NAD 1927, then its quad.  Exits 77 when PROJ cannot be had on
+// this machine, the refusal said.
 #include <quadloc/DatumStep.hpp>
 #include <quadloc/quadloc.hpp>
 
@@ -9,32 +11,38 @@
 #include <string>
 
 int main() {
-  // 41 52 40 N, 77 4 50 W as a GPS unit gives it, on WGS 84.
-  const quadloc::GeoPoint gps{quadloc::Dms{41, 52, 40}.decimalDegrees(), quadloc::Dms{77, 4, 50}.decimalDegrees()};
+  // 41.877778, -77.080556 as a GPS unit gives it: WGS 84, a west longitude
+  // negative.  The grid's longitudes are west-positive.
+  const double latitude = 41.877778;
+  const double gpsLongitude = -77.080556;
+  const double longitude = -gpsLongitude;
   const quadloc::DatumChoice datums{quadloc::Datum::NAD27, quadloc::Datum::WGS84};
-  const quadloc::Outcome<quadloc::DatumStep> step = quadloc::DatumStep::make(datums);
-  if (!step.ok()) {
-    std::printf("no shift (%s): %s\n", std::string(quadloc::refusalName(step.code())).c_str(),
-                quadloc::refusalText(step.refusal()).c_str());
-    return step.code() == quadloc::RefusalCode::DatumProjMissing ? 77 : 1;
+  const quadloc::Outcome<quadloc::DatumStep> made = quadloc::DatumStep::make(datums);
+  if (!made.ok()) {
+    std::printf("no shift (%s): %s\n", std::string(quadloc::refusalName(made.code())).c_str(),
+                quadloc::refusalText(made.refusal()).c_str());
+    return made.code() == quadloc::RefusalCode::DatumProjMissing ? 77 : 1;
   }
-  std::printf("%s\n", step.value().report(quadloc::DatumStep::Direction::ToMap).c_str());
+  const quadloc::DatumStep& step = made.value();
+  std::printf("%s\n", step.report(quadloc::DatumStep::Direction::ToMap).c_str());
+  std::printf("operation: %s; accuracy: %s m\n",
+              std::string(step.operationName(quadloc::DatumStep::Direction::ToMap)).c_str(),
+              std::string(step.accuracyText()).c_str());
 
-  const quadloc::Outcome<quadloc::GeoPoint> moved = step.value().shift().forward(gps);
+  const quadloc::Outcome<quadloc::GeoPoint> moved = step.shift().forward({latitude, longitude});
   if (!moved.ok()) {
     std::printf("not moved: %s\n", quadloc::refusalText(moved.refusal()).c_str());
     return 1;
   }
-  const quadloc::GeoPoint& p = moved.value();
   std::string where;
-  quadloc::appendDms(where, p.latitude, true);
+  quadloc::appendDms(where, moved.value().latitude, true);
   where.append(", ");
-  quadloc::appendDms(where, p.longitude, false);
+  quadloc::appendDms(where, moved.value().longitude, false);
   std::printf("on NAD 1927: %s\n", where.c_str());
 
-  // Degrees alone, minutes and seconds 0: the moved point exactly.
+  // Degrees alone, minutes and seconds 0: moved and placed by the step.
   const quadloc::Outcome<quadloc::LatLongOffsets> placed =
-      quadloc::latLongToOffsetsOfNumbers(p.latitude, 0, 0, p.longitude, 0, 0);
+      step.latLongToOffsetsOfNumbers(latitude, 0, 0, longitude, 0, 0);
   if (!placed.ok()) {
     std::printf("not placed: %s\n", quadloc::refusalText(placed.refusal()).c_str());
     return 1;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CellId.hpp"
+#include "DatumModule.hpp"
 #include "GridExtent.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
@@ -171,8 +172,9 @@ Dms westOfEastPositive(double degrees, double minutes, double seconds) noexcept 
 }
 
 /// \p angles: the six columns of the two angles (degrees, minutes, seconds
-/// each); the longitude east-positive when \p eastPositive.
-py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles, bool eastPositive) {
+/// each); the longitude east-positive when \p eastPositive.  Moved to the
+/// map datum first by \p datum's step, when there is one.
+py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles, bool eastPositive, const DatumStep* datum) {
   std::array<const double*, 6> in{};
   int k = 0;
   for (const Doubles* a : angles) in[static_cast<std::size_t>(k++)] = a->data();
@@ -181,18 +183,19 @@ py::dict offsetsOfNumbers(std::initializer_list<const Doubles*> angles, bool eas
     for (std::size_t f = 0; f < 6; ++f) v[f] = in[f][i];
     // A NaN stays a NaN in its place when the longitude is negated.
     const Dms lon = eastPositive ? westOfEastPositive(v[3], v[4], v[5]) : Dms{v[3], v[4], v[5]};
-    return latLongToOffsetsOfNumbers(cell(v[0]), cell(v[1]), cell(v[2]), cell(lon.degrees), cell(lon.minutes),
-                                     cell(lon.seconds));
+    return python::placeNumbers(datum, cell(v[0]), cell(v[1]), cell(v[2]), cell(lon.degrees), cell(lon.minutes),
+                                cell(lon.seconds));
   });
 }
 
 /// Decimal degrees, the columns most calls bring: the degrees of the
 /// windows' arithmetic with minutes and seconds 0, (d + 0/60) + 0/3600 = d.
 /// An east-positive longitude is negated, exactly.
-py::dict offsetsOfDecimal(const Doubles& latitudes, const Doubles& longitudes, bool eastPositive) {
+py::dict offsetsOfDecimal(const Doubles& latitudes, const Doubles& longitudes, bool eastPositive,
+                          const DatumStep* datum) {
   const double *a = latitudes.data(), *b = longitudes.data();
   return offsetsResult(lengthOf({&latitudes, &longitudes}), eastPositive, [=](py::ssize_t i) {
-    return latLongToOffsetsOfNumbers(cell(a[i]), 0, 0, cell(eastPositive ? -b[i] : b[i]), 0, 0);
+    return python::placeNumbers(datum, cell(a[i]), 0, 0, cell(eastPositive ? -b[i] : b[i]), 0, 0);
   });
 }
 
@@ -396,7 +399,8 @@ bool pointOfCells(std::string_view lat, std::string_view lon, bool eastPositive,
 /// quadconv --columns reads it, an empty cell missing.  Cells the reader
 /// takes for no point are POINT_UNREADABLE (its reason, an east longitude
 /// say, would be lost in the window's "... must be a number.").
-py::dict offsetsOfCells(const py::array& latitudes, const py::array& longitudes, bool eastPositive) {
+py::dict offsetsOfCells(const py::array& latitudes, const py::array& longitudes, bool eastPositive,
+                        const DatumStep* datum) {
   std::vector<char> missingLat, missingLon;
   const auto a = fieldTexts(latitudes, kMissingNumber, &missingLat);
   const auto b = fieldTexts(longitudes, kMissingNumber, &missingLon);
@@ -413,13 +417,13 @@ py::dict offsetsOfCells(const py::array& latitudes, const py::array& longitudes,
                                                 fieldIndex(lat ? AngleField::LatDegrees : AngleField::LonDegrees));
       }
     } else {
-      Outcome<LatLongOffsets> v = latLongToOffsets(a[i], zero, zero, b[i], zero, zero);
+      Outcome<LatLongOffsets> v = python::placeTexts(datum, a[i], zero, zero, b[i], zero, zero);
       const bool notNumbers = !v.ok() && v.refusal().field != kNoField;
       if (!notNumbers || missingLat[i] || missingLon[i]) return v;
     }
     if (!pointOfCells(a[i], b[i], eastPositive, scratch, f))
       return Outcome<LatLongOffsets>::refused(Status::PointUnreadable);
-    return latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
+    return python::placeTexts(datum, f[0], f[1], f[2], f[3], f[4], f[5]);
   });
 }
 
@@ -436,7 +440,7 @@ std::string negatedText(std::string_view text) {
 /// Degrees, minutes and seconds, one column each (dms_to_offsets on
 /// texts); the longitude's three east-positive when \p eastPositive, in
 /// westOfEastPositive's terms.
-py::dict offsetsOfDmsTexts(const std::vector<py::array>& angles, bool eastPositive) {
+py::dict offsetsOfDmsTexts(const std::vector<py::array>& angles, bool eastPositive, const DatumStep* datum) {
   std::vector<std::vector<std::string>> t;
   for (const py::array& a : angles) t.push_back(fieldTexts(a, kMissingNumber));
   for (const auto& c : t)
@@ -454,7 +458,7 @@ py::dict offsetsOfDmsTexts(const std::vector<py::array>& angles, bool eastPositi
   }
   return offsetsResult(static_cast<py::ssize_t>(t[0].size()), eastPositive, [&](py::ssize_t k) {
     const auto i = static_cast<std::size_t>(k);
-    return latLongToOffsets(t[0][i], t[1][i], t[2][i], t[3][i], t[4][i], t[5][i]);
+    return python::placeTexts(datum, t[0][i], t[1][i], t[2][i], t[3][i], t[4][i], t[5][i]);
   });
 }
 
@@ -781,10 +785,13 @@ PYBIND11_MODULE(_core, m) {
   m.def("inches_to_latlong", [](const Doubles& c, const Doubles& s, const Doubles& so, const Doubles& w) {
     return latLongOfNumbers(true, c, s, so, w);
   });
-  m.def("latlong_to_offsets", &offsetsOfDecimal);
+  // The conversions of points take the call's datum step last (None: no shift).
+  m.def("latlong_to_offsets", [](const Doubles& a, const Doubles& b, bool eastPositive, const py::object& datum) {
+    return offsetsOfDecimal(a, b, eastPositive, python::datumStepOf(datum));
+  });
   m.def("dms_to_offsets", [](const Doubles& a, const Doubles& b, const Doubles& c, const Doubles& d, const Doubles& e,
-                             const Doubles& f, bool eastPositive) {
-    return offsetsOfNumbers({&a, &b, &c, &d, &e, &f}, eastPositive);
+                             const Doubles& f, bool eastPositive, const py::object& datum) {
+    return offsetsOfNumbers({&a, &b, &c, &d, &e, &f}, eastPositive, python::datumStepOf(datum));
   });
   m.def("zem_to_wq", [](const Doubles& x) { return mapCodeOfNumbers(x, true); });
   m.def("wq_to_zem", [](const Doubles& x) { return mapCodeOfNumbers(x, false); });
@@ -795,10 +802,13 @@ PYBIND11_MODULE(_core, m) {
   m.def("inches_to_latlong_texts", [](const py::array& c, const py::array& s, const py::array& so, const py::array& w) {
     return latLongOfTexts(true, c, s, so, w);
   });
-  m.def("latlong_to_offsets_texts", &offsetsOfCells);
+  m.def("latlong_to_offsets_texts",
+        [](const py::array& a, const py::array& b, bool eastPositive, const py::object& datum) {
+          return offsetsOfCells(a, b, eastPositive, python::datumStepOf(datum));
+        });
   m.def("dms_to_offsets_texts", [](const py::array& a, const py::array& b, const py::array& c, const py::array& d,
-                                   const py::array& e, const py::array& f, bool eastPositive) {
-    return offsetsOfDmsTexts({a, b, c, d, e, f}, eastPositive);
+                                   const py::array& e, const py::array& f, bool eastPositive, const py::object& datum) {
+    return offsetsOfDmsTexts({a, b, c, d, e, f}, eastPositive, python::datumStepOf(datum));
   });
   m.def("zem_to_wq_texts", [](const py::array& x) { return mapCodeOfTexts(x, true); });
   m.def("wq_to_zem_texts", [](const py::array& x) { return mapCodeOfTexts(x, false); });
@@ -840,6 +850,7 @@ PYBIND11_MODULE(_core, m) {
   py::list warnings;
   for (std::string_view s : python::kWarningNames) warnings.append(py::str(std::string(s)));
   m.attr("WARNING_NAMES") = warnings;
+  python::addDatumStep(m);
   m.def("number_text", [](double x) { return numberText(x); });
   m.def("seconds_text", [](double x) { return secondsText(x); });
 }

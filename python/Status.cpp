@@ -1,6 +1,8 @@
 #include "Status.hpp"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "GridExtent.hpp"
@@ -14,7 +16,9 @@ std::string statusName(Status code) {
 }
 
 std::string_view statusText(std::uint8_t code) noexcept {
-  return code < kPythonStatusCount ? refusalWords(static_cast<Status>(code)) : std::string_view{};
+  const bool datum = std::find(std::begin(kDatumStatuses), std::end(kDatumStatuses), static_cast<Status>(code)) !=
+                     std::end(kDatumStatuses);
+  return code < kPythonStatusCount || datum ? refusalWords(static_cast<Status>(code)) : std::string_view{};
 }
 
 std::string_view warningText(std::uint8_t code) {

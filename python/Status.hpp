@@ -23,6 +23,12 @@ namespace quadloc::python {
 /// so a missing cell never turns into a plausible point.
 using Status = RefusalCode;
 
+/// The statuses a datum shift gives an element (point_datum, map_datum),
+/// beside the module's own: the project's codes, beyond kPythonStatusCount,
+/// named and worded as the others (quadloc.DATUM_STATUS_NAMES).
+inline constexpr RefusalCode kDatumStatuses[] = {RefusalCode::DatumPointNotFinite, RefusalCode::DatumPointOutsideArea,
+                                                 RefusalCode::DatumPointNotMoved};
+
 /// The status name exported to Python (quadloc.STATUS_NAMES) of \p code,
 /// one of the module's statuses: its name in the table of refusals,
 /// upper-cased with '_' for blanks ("CODE_MISSING").

@@ -48,6 +48,16 @@ std::string DatumStep::reportOf(Direction d) const {
   return report;
 }
 
+Outcome<GeoPoint> DatumStep::forwardOrWhy(GeoPoint given) const {
+  Outcome<GeoPoint> moved = shift_.forward(given);
+  if (moved.ok() || !(given.longitude < 0)) return moved;
+  // The usual cause: a west longitude written negative, as GIS tools do.
+  Refusal why = moved.refusal();
+  why.detail = refusalText(why);
+  why.detail.append("; longitudes here are west-positive (77 W is 77, not -77)");
+  return why;
+}
+
 Outcome<DatumStep::Fields> DatumStep::toMap(std::span<const std::string_view> fields, ShiftedFields& shifted) const {
   double v[6];
   for (std::size_t i = 0; i < 6; ++i) {
@@ -55,17 +65,9 @@ Outcome<DatumStep::Fields> DatumStep::toMap(std::span<const std::string_view> fi
     if (!n) return Fields::NotNumbers;
     v[i] = *n;
   }
-  const GeoPoint given{Dms{v[0], v[1], v[2]}.decimalDegrees(), Dms{v[3], v[4], v[5]}.decimalDegrees()};
-  const Outcome<GeoPoint> moved = shift_.forward(given);
-  if (!moved.ok()) {
-    Refusal why = moved.refusal();
-    // The usual cause: a west longitude written negative, as GIS tools do.
-    if (given.longitude < 0) {
-      why.detail = refusalText(why);
-      why.detail.append("; longitudes here are west-positive (77 W is 77, not -77)");
-    }
-    return why;
-  }
+  const Outcome<GeoPoint> moved =
+      forwardOrWhy({Dms{v[0], v[1], v[2]}.decimalDegrees(), Dms{v[3], v[4], v[5]}.decimalDegrees()});
+  if (!moved.ok()) return moved.refusal();
   // (d + 0 / 60) + 0 / 3600 is d itself, so latLongToOffsets reads back the
   // shifted point exactly.
   shifted.texts = {shortestText(moved.value().latitude, shifted.latitude),   "0", "0",
@@ -78,6 +80,32 @@ Outcome<LatLongPoint> DatumStep::toPoint(const LatLongPoint& point) const {
       shift_.inverse(GeoPoint{point.latitude.decimalDegrees(), point.longitude.decimalDegrees()});
   if (!moved.ok()) return moved.refusal();
   return LatLongPoint{dmsOfDegrees(moved.value().latitude), dmsOfDegrees(moved.value().longitude)};
+}
+
+Outcome<LatLongValues> DatumStep::toPoint(const LatLongValues& values) const {
+  const Outcome<LatLongPoint> moved = toPoint(values.point);
+  if (!moved.ok()) return moved.refusal();
+  return LatLongValues{moved.value(), values.code};
+}
+
+Outcome<LatLongOffsets> DatumStep::latLongToOffsets(std::span<const std::string_view> fields) const {
+  ShiftedFields shifted;
+  const Outcome<Fields> moved = toMap(fields, shifted);
+  if (!moved.ok()) return moved.refusal();
+  const std::span<const std::string_view> f = moved.value() == Fields::Shifted ? shifted.texts : fields;
+  return quadloc::latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
+}
+
+Outcome<LatLongOffsets> DatumStep::latLongToOffsetsOfNumbers(
+    std::optional<double> latDegrees, std::optional<double> latMinutes, std::optional<double> latSeconds,
+    std::optional<double> lonDegrees, std::optional<double> lonMinutes, std::optional<double> lonSeconds) const {
+  if (!latDegrees || !latMinutes || !latSeconds || !lonDegrees || !lonMinutes || !lonSeconds)
+    return quadloc::latLongToOffsetsOfNumbers(latDegrees, latMinutes, latSeconds, lonDegrees, lonMinutes, lonSeconds);
+  const Outcome<GeoPoint> moved = forwardOrWhy({Dms{*latDegrees, *latMinutes, *latSeconds}.decimalDegrees(),
+                                                Dms{*lonDegrees, *lonMinutes, *lonSeconds}.decimalDegrees()});
+  if (!moved.ok()) return moved.refusal();
+  // (d + 0 / 60) + 0 / 3600 is d itself.
+  return quadloc::latLongToOffsetsOfNumbers(moved.value().latitude, 0, 0, moved.value().longitude, 0, 0);
 }
 
 }  // namespace quadloc

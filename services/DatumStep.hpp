@@ -80,11 +80,28 @@ class DatumStep {
   /// A result on the map datum moved to the point datum, in the windows'
   /// whole degrees and minutes and seconds to the hundredth.
   [[nodiscard]] Outcome<LatLongPoint> toPoint(const LatLongPoint& point) const;
+  /// feetToLatLong's or inchesToLatLong's values with their point moved to
+  /// the point datum; the code as it was read.
+  [[nodiscard]] Outcome<LatLongValues> toPoint(const LatLongValues& values) const;
+
+  /// latLongToOffsets of a point given on the point datum as the window's
+  /// six field texts: moved to the map datum (toMap), then placed, as
+  /// quadconv places it.  Texts that are not numbers reach
+  /// latLongToOffsets's own refusal unshifted.
+  [[nodiscard]] Outcome<LatLongOffsets> latLongToOffsets(std::span<const std::string_view> fields) const;
+  /// The same on numbers already read (latLongToOffsetsOfNumbers): a
+  /// missing part is refused by it, unshifted; the moved point is placed
+  /// as its decimal degrees, minutes and seconds 0, exactly the point
+  /// latLongToOffsets reads from toMap's texts.
+  [[nodiscard]] Outcome<LatLongOffsets> latLongToOffsetsOfNumbers(
+      std::optional<double> latDegrees, std::optional<double> latMinutes, std::optional<double> latSeconds,
+      std::optional<double> lonDegrees, std::optional<double> lonMinutes, std::optional<double> lonSeconds) const;
 
  private:
   explicit DatumStep(DatumShift shift, std::string accuracy)
       : shift_(std::move(shift)), accuracy_(std::move(accuracy)) {}
   [[nodiscard]] std::string reportOf(Direction d) const;
+  [[nodiscard]] Outcome<GeoPoint> forwardOrWhy(GeoPoint given) const;
 
   DatumShift shift_;
   std::string accuracy_;

@@ -46,6 +46,22 @@ Conventions, as on the grid's own maps:
   complex numbers, dates (datetime64, datetime), durations (timedelta64)
   and object arrays holding other objects.
 
+Datums: the grid is read on the user's map's datum, NAD 1927 unless said
+otherwise.  ``latlong_to_offsets``, ``dms_to_offsets``, ``feet_to_latlong``
+and ``inches_to_latlong`` take the keywords ``point_datum`` and
+``map_datum`` (NAD27, NAD83 or WGS84 in any case; a map NAD27 or NAD83), as
+``quadconv`` takes ``--point-datum`` and ``--map-datum``.  With a point
+datum other than the map's, PROJ moves each point given to the map datum,
+or each point found to the point datum, by the operation quadconv uses, and
+the result has ``datum``, a dict: ``point_datum``, ``map_datum``,
+``operation`` (PROJ's name, the way the points were moved), ``accuracy_m``
+(metres as PROJ states it, None when it states none) and ``report``
+(quadconv's line on standard error).  An element the shift cannot move gets
+status POINT_OUTSIDE_AREA, POINT_NOT_MOVED or POINT_NOT_FINITE
+(DATUM_STATUS_NAMES); a name that is no datum raises ValueError, and
+DatumUnavailable says PROJ has no operation.  Without them nothing is moved
+and PROJ is not even loaded.
+
 The numbers are those of the windows and of ``quadconv``, computed by the
 same C++ functions on the same doubles.
 """
@@ -53,6 +69,7 @@ same C++ functions on the same doubles.
 from __future__ import annotations
 
 import os
+import threading
 from typing import Any, Sequence, Union
 
 import numpy as np
@@ -84,6 +101,8 @@ __all__ = [
     "WARNING_NAMES",
     "MATCH_NAMES",
     "INSTALLED_DATABASE",
+    "DATUM_STATUS_NAMES",
+    "DatumUnavailable",
 ]
 
 ArrayLike = npt.ArrayLike
@@ -110,6 +129,14 @@ for _code, _name in [
     globals()[_name] = _code
     __all__.append(_name)
 del _code, _name
+
+#: The statuses a datum shift gives an element that it cannot move, by code
+#: (not below len(STATUS_NAMES): the project's own codes), each also a
+#: constant: ``quadloc.POINT_OUTSIDE_AREA`` (outside the area where PROJ's
+#: operation applies), ``POINT_NOT_MOVED``, ``POINT_NOT_FINITE``.
+DATUM_STATUS_NAMES: dict[int, str] = dict(_core.DATUM_STATUS_NAMES)
+globals().update({_name: _code for _code, _name in DATUM_STATUS_NAMES.items()})
+__all__ += DATUM_STATUS_NAMES.values()
 
 #: The quadrangle database the windows and ``quadconv --names`` read, fixed
 #: when the module was built (``<prefix>/share/quadloc/Quads2.Mdb``, or the
@@ -164,17 +191,74 @@ def _shaped(result: Result, shape: tuple[int, ...], scalar: bool) -> Result:
     return result
 
 
-def _call(name: str, *args: ArrayLike, flags: tuple[bool, ...] = ()) -> Result:
+def _call(name: str, *args: ArrayLike, flags: tuple[Any, ...] = (), to_point: Any = None) -> Result:
     """Numbers go to the core's value entries; when any argument holds texts
     (str, bytes or object arrays: a CSV read without types), every argument
     goes to the windows' text entries instead, so each cell is read as its
-    window reads it.  ``flags`` follow the columns (east_positive)."""
+    window reads it.  ``flags`` follow the columns (east_positive, the datum
+    step); ``to_point``, a datum step, moves a latitude/longitude result to
+    the point datum."""
     arrays = [_array(a) for a in args]
     if any(_is_text(a) for a in arrays):
         flat, shape, scalar = _columns(*arrays, dtype=object)
-        return _shaped(getattr(_core, name + "_texts")(*flat, *flags), shape, scalar)
-    flat, shape, scalar = _columns(*arrays)
-    return _shaped(getattr(_core, name)(*flat, *flags), shape, scalar)
+        result = getattr(_core, name + "_texts")(*flat, *flags)
+    else:
+        flat, shape, scalar = _columns(*arrays)
+        result = getattr(_core, name)(*flat, *flags)
+    if to_point is not None:
+        _core.latlong_to_point(to_point, result)
+    return _shaped(result, shape, scalar)
+
+
+class DatumUnavailable(RuntimeError):
+    """PROJ gives no operation between the datums a call asked for (its
+    library or database missing, only a ballpark offset): nothing could be
+    converted on them.  ``code`` is the refusal's code, ``name`` its name
+    (``PROJ_MISSING``, ``PROJ_ONLY_BALLPARK`` ...), the message PROJ's
+    account."""
+
+    def __init__(self, code: int, name: str, message: str) -> None:
+        super().__init__(message)
+        self.code = code
+        self.name = name
+
+
+# One step per thread and pair of datums: PROJ's operation is looked up
+# once, and a step is used by one thread at a time.
+_steps = threading.local()
+
+
+def _datum_step(point_datum: Union[str, None], map_datum: Union[str, None]) -> Any:
+    """The call's datum step; None when it moves no point (no point_datum,
+    or the map's), so that PROJ is not even loaded.  ValueError for a name
+    that is no datum, DatumUnavailable when PROJ has no operation."""
+    if not all(d is None or isinstance(d, str) for d in (point_datum, map_datum)):
+        raise TypeError("point_datum and map_datum are names of datums: 'NAD27', 'NAD83' or 'WGS84'")
+    if point_datum is None:
+        if map_datum is not None:
+            _core.datum_step(None, map_datum)  # the name checked
+        return None
+    cache = _steps.__dict__.setdefault("steps", {})
+    key = (point_datum.upper(), None if map_datum is None else map_datum.upper())
+    if key not in cache:
+        step, code, name, message = _core.datum_step(point_datum, map_datum)
+        if code:
+            raise DatumUnavailable(code, name, message)
+        cache[key] = step
+    return cache[key]
+
+
+def _with_datum(result: Result, step: Any, to_map: bool) -> Result:
+    """``result`` with its ``datum`` record when the call moved its points."""
+    if step is not None:
+        result["datum"] = {
+            "point_datum": step.point_datum,
+            "map_datum": step.map_datum,
+            "operation": step.operation(to_map),
+            "accuracy_m": step.accuracy_m,
+            "report": step.report(to_map),
+        }
+    return result
 
 
 def _numbers(*args: ArrayLike) -> tuple[tuple[np.ndarray, ...], tuple[int, ...], bool]:
@@ -197,7 +281,15 @@ def _database_path(database: Union[str, bytes, "os.PathLike[str]"]) -> str:
     return path
 
 
-def feet_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west: ArrayLike) -> Result:
+def feet_to_latlong(
+    code: ArrayLike,
+    section: ArrayLike,
+    south: ArrayLike,
+    west: ArrayLike,
+    *,
+    point_datum: Union[str, None] = None,
+    map_datum: Union[str, None] = None,
+) -> Result:
     """The latitude and longitude of a point given in feet on the ground.
 
     Args:
@@ -220,19 +312,41 @@ def feet_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west:
         SECTION_NOT_A_NUMBER; ``warning``: 0, or ZEM_OUTSIDE_GRID (a whole
         code outside 100 to 9999) or ZEM_NOT_WHOLE, as quadconv warns of the
         code.
+
+    With ``point_datum`` (and ``map_datum``), each point found is moved from
+    the map datum to the point datum by PROJ: see "Datums" in the module's
+    help.
     """
-    return _call("feet_to_latlong", code, section, south, west)
+    step = _datum_step(point_datum, map_datum)
+    return _with_datum(_call("feet_to_latlong", code, section, south, west, to_point=step), step, False)
 
 
-def inches_to_latlong(code: ArrayLike, section: ArrayLike, south: ArrayLike, west: ArrayLike) -> Result:
+def inches_to_latlong(
+    code: ArrayLike,
+    section: ArrayLike,
+    south: ArrayLike,
+    west: ArrayLike,
+    *,
+    point_datum: Union[str, None] = None,
+    map_datum: Union[str, None] = None,
+) -> Result:
     """As ``feet_to_latlong`` with the distances in inches measured on the
     1:24,000 map (this conversion's own constants, as in its window).
     Refusals name inches: INCHES_SOUTH_NOT_A_NUMBER, INCHES_WEST_NOT_A_NUMBER.
+    ``point_datum`` and ``map_datum`` as in feet_to_latlong.
     """
-    return _call("inches_to_latlong", code, section, south, west)
+    step = _datum_step(point_datum, map_datum)
+    return _with_datum(_call("inches_to_latlong", code, section, south, west, to_point=step), step, False)
 
 
-def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike, *, east_positive: bool = False) -> Result:
+def latlong_to_offsets(
+    latitude: ArrayLike,
+    longitude: ArrayLike,
+    *,
+    east_positive: bool = False,
+    point_datum: Union[str, None] = None,
+    map_datum: Union[str, None] = None,
+) -> Result:
     """The quad, section and feet of a point in decimal degrees.
 
     Args:
@@ -268,8 +382,12 @@ def latlong_to_offsets(latitude: ArrayLike, longitude: ArrayLike, *, east_positi
         OUTSIDE_GRID for a point outside the grid (``in_extent`` False),
         NEGATIVE_LONGITUDE for one whose longitude was negative without
         ``east_positive``.
+
+    With ``point_datum`` (and ``map_datum``), each point is moved to the map
+    datum by PROJ before it is placed: see "Datums" in the module's help.
     """
-    return _call("latlong_to_offsets", latitude, longitude, flags=(bool(east_positive),))
+    step = _datum_step(point_datum, map_datum)
+    return _with_datum(_call("latlong_to_offsets", latitude, longitude, flags=(bool(east_positive), step)), step, True)
 
 
 def dms_to_offsets(
@@ -281,6 +399,8 @@ def dms_to_offsets(
     lon_seconds: ArrayLike,
     *,
     east_positive: bool = False,
+    point_datum: Union[str, None] = None,
+    map_datum: Union[str, None] = None,
 ) -> Result:
     """As ``latlong_to_offsets`` with each angle as degrees, minutes and
     seconds (latitude north, longitude west), summed as the window sums them:
@@ -290,11 +410,17 @@ def dms_to_offsets(
 
     With ``east_positive`` the longitude is east-positive and the sign of its
     degrees is the whole angle's, as GPS and GIS tables write it: -77, 4, 50
-    is 77°4'50" W, converted as the window converts 77, 4, 50.
+    is 77°4'50" W, converted as the window converts 77, 4, 50.  ``point_datum``
+    and ``map_datum`` as in latlong_to_offsets.
     """
-    return _call(
-        "dms_to_offsets", lat_degrees, lat_minutes, lat_seconds, lon_degrees, lon_minutes, lon_seconds,
-        flags=(bool(east_positive),),
+    step = _datum_step(point_datum, map_datum)
+    return _with_datum(
+        _call(
+            "dms_to_offsets", lat_degrees, lat_minutes, lat_seconds, lon_degrees, lon_minutes, lon_seconds,
+            flags=(bool(east_positive), step),
+        ),
+        step,
+        True,
     )
 
 

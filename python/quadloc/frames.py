@@ -77,6 +77,15 @@ FEET_COLUMNS: Mapping[str, str] = {
     "message": "object",
 }
 
+#: The columns the conversions add after their own when they move points
+#: between datums (point_datum other than the map's), as quadconv --csv
+#: writes them: on every converted row, "" and NaN on a refused one.  The
+#: frame's ``attrs["datum"]`` holds the array functions' ``datum`` record.
+DATUM_COLUMNS: Mapping[str, str] = {
+    "datum_operation": "object",   # PROJ's name of the operation, the way the row's point was moved
+    "datum_accuracy_m": "float64",  # its accuracy in metres as PROJ states it; NaN when it states none
+}
+
 #: The columns add_names adds (and convert_latlong with a database).
 NAME_COLUMNS: Mapping[str, str] = {
     "name": "object",           # the quad's name, "" when there is none
@@ -185,7 +194,24 @@ def _result_frame(
         else:
             data = np.where(too_large, np.nan, values[column]) if any_too_large else values[column]
         out[prefix + column] = pd.Series(data, index=df.index, dtype=dtype)
-    return pd.concat([df, pd.DataFrame(out, index=df.index)], axis=1)
+    if "datum" in values:
+        record = values["datum"]
+        moved = status == quadloc.OK
+        accuracy = np.nan if record["accuracy_m"] is None else record["accuracy_m"]
+        out[prefix + "datum_operation"] = pd.Series(
+            np.where(moved, record["operation"], ""), index=df.index, dtype=object
+        )
+        out[prefix + "datum_accuracy_m"] = pd.Series(np.where(moved, accuracy, np.nan), index=df.index)
+    result = pd.concat([df, pd.DataFrame(out, index=df.index)], axis=1)
+    if "datum" in values:
+        result.attrs["datum"] = dict(values["datum"])
+    return result
+
+
+def _datum_columns(point_datum: str | None, map_datum: str | None) -> Mapping[str, str]:
+    """DATUM_COLUMNS when a call with these datums moves its points (the
+    names checked now, before any column), else none."""
+    return DATUM_COLUMNS if quadloc._datum_step(point_datum, map_datum) is not None else {}
 
 
 def convert_latlong(
@@ -196,6 +222,8 @@ def convert_latlong(
     east_positive: bool = False,
     database: DatabasePath | None = None,
     prefix: str = "",
+    point_datum: str | None = None,
+    map_datum: str | None = None,
 ) -> pd.DataFrame:
     """Each row's point to its quad, section and feet from the section's corner.
 
@@ -213,6 +241,9 @@ def convert_latlong(
             is added too (see add_names).  A point off the grid gets no name
             (NO_NAME_OFF_GRID): its code names another quad, or none.
         prefix: put before each result column's name.
+        point_datum, map_datum: as quadloc.latlong_to_offsets takes them: a
+            point datum other than the map's moves each point to the map
+            datum first, and adds DATUM_COLUMNS and ``attrs["datum"]``.
 
     Columns of texts (a CSV read without types) are read as
     quadloc.latlong_to_offsets reads them: numbers as the window reads its
@@ -228,12 +259,14 @@ def convert_latlong(
         off the grid gets numbers by the same arithmetic, as in the
         windows, with its warning.
     """
-    outputs = _result_names(LATLONG_COLUMNS, prefix)
+    outputs = _result_names({**LATLONG_COLUMNS, **_datum_columns(point_datum, map_datum)}, prefix)
     if database is not None:
         outputs += _result_names(NAME_COLUMNS, prefix)
         database = quadloc._database_path(database)
     _check_columns(df, [lat, lon], outputs)
-    values = quadloc.latlong_to_offsets(_column(df, lat), _column(df, lon), east_positive=east_positive)
+    values = quadloc.latlong_to_offsets(
+        _column(df, lat), _column(df, lon), east_positive=east_positive, point_datum=point_datum, map_datum=map_datum
+    )
     out = _result_frame(df, LATLONG_COLUMNS, values, prefix)
     if database is not None:
         out = _add_names(out, prefix + "zem", database, prefix, _off_grid(out, prefix))
@@ -258,6 +291,8 @@ def convert_points(
     *,
     database: DatabasePath | None = None,
     prefix: str = "",
+    point_datum: str | None = None,
+    map_datum: str | None = None,
 ) -> pd.DataFrame:
     """Each row's point written as one text to its quad, section and feet.
 
@@ -272,6 +307,8 @@ def convert_points(
             ``41.8778, -77.0806``.
         database: a quadrangle database (.mdb) for the quads' names.
         prefix: put before each result column's name.
+        point_datum, map_datum: as in convert_latlong; ``latitude`` and
+            ``longitude`` stay the point as read, on the point datum.
 
     Returns:
         ``df``'s columns, then ``latitude`` and ``longitude`` (decimal
@@ -279,13 +316,15 @@ def convert_points(
         A text that is not one point north and west is refused
         (POINT_UNREADABLE) with NaN in every result.
     """
-    outputs = _result_names({**POINT_COLUMNS, **LATLONG_COLUMNS}, prefix)
+    outputs = _result_names({**POINT_COLUMNS, **LATLONG_COLUMNS, **_datum_columns(point_datum, map_datum)}, prefix)
     if database is not None:
         outputs += _result_names(NAME_COLUMNS, prefix)
         database = quadloc._database_path(database)
     _check_columns(df, [point], outputs)
     read = quadloc.read_point(df[point].to_numpy(dtype=object, na_value=None))
-    values = dict(quadloc.latlong_to_offsets(read["latitude"], read["longitude"]))
+    values = dict(
+        quadloc.latlong_to_offsets(read["latitude"], read["longitude"], point_datum=point_datum, map_datum=map_datum)
+    )
     # A text that was not read keeps the reader's refusal.
     values["status"] = np.where(read["status"] != quadloc.OK, read["status"], values["status"]).astype("uint8")
     values.update(latitude=read["latitude"], longitude=read["longitude"])
@@ -296,12 +335,22 @@ def convert_points(
 
 
 def _convert_offsets(
-    df: pd.DataFrame, inches: bool, code: str, section: str, south: str, west: str, prefix: str
+    df: pd.DataFrame,
+    inches: bool,
+    code: str,
+    section: str,
+    south: str,
+    west: str,
+    prefix: str,
+    point_datum: str | None,
+    map_datum: str | None,
 ) -> pd.DataFrame:
-    _check_columns(df, [code, section, south, west], _result_names(FEET_COLUMNS, prefix))
+    outputs = _result_names({**FEET_COLUMNS, **_datum_columns(point_datum, map_datum)}, prefix)
+    _check_columns(df, [code, section, south, west], outputs)
     convert = quadloc.inches_to_latlong if inches else quadloc.feet_to_latlong
     values = convert(
-        _column(df, code), _column(df, section), _column(df, south), _column(df, west)
+        _column(df, code), _column(df, section), _column(df, south), _column(df, west),
+        point_datum=point_datum, map_datum=map_datum,
     )
     return _result_frame(df, FEET_COLUMNS, values, prefix)
 
@@ -314,6 +363,8 @@ def convert_feet(
     west: str = "west",
     *,
     prefix: str = "",
+    point_datum: str | None = None,
+    map_datum: str | None = None,
 ) -> pd.DataFrame:
     """Each row's ZEM map code, section and feet to a latitude and longitude.
 
@@ -326,6 +377,9 @@ def convert_feet(
             texts an empty text counts as 0, as in the window.
         west: feet west of that corner, likewise.
         prefix: put before each result column's name.
+        point_datum, map_datum: as quadloc.feet_to_latlong takes them: a
+            point datum other than the map's moves each point found to it,
+            and adds DATUM_COLUMNS and ``attrs["datum"]``.
 
     Returns:
         ``df``'s columns, then FEET_COLUMNS: the carried degrees, minutes and
@@ -335,7 +389,7 @@ def convert_feet(
         all the same) and ``message``.  An empty code or section is refused
         with the window's message.
     """
-    return _convert_offsets(df, False, code, section, south, west, prefix)
+    return _convert_offsets(df, False, code, section, south, west, prefix, point_datum, map_datum)
 
 
 def convert_inches(
@@ -346,9 +400,11 @@ def convert_inches(
     west: str = "west",
     *,
     prefix: str = "",
+    point_datum: str | None = None,
+    map_datum: str | None = None,
 ) -> pd.DataFrame:
     """As convert_feet, the distances in inches measured on the 1:24,000 map."""
-    return _convert_offsets(df, True, code, section, south, west, prefix)
+    return _convert_offsets(df, True, code, section, south, west, prefix, point_datum, map_datum)
 
 
 def add_names(

@@ -17,7 +17,9 @@ Columns of texts are read as frames reads them: read a CSV file's
 coordinate columns as texts (``dtype=object``), so that a column of
 degrees, minutes and seconds is one and every partition has the same
 dtype.  With a database, each partition reads its names in one run of the
-reader process (the file must be at the same path on every worker).
+reader process (the file must be at the same path on every worker).  With
+a ``point_datum``, each worker thread makes PROJ's operation once, the one
+quadconv uses, and the result's ``attrs["datum"]`` names it.
 """
 
 from __future__ import annotations
@@ -42,12 +44,15 @@ def convert_latlong(
     east_positive: bool = False,
     database: DatabasePath | None = None,
     prefix: str = "",
+    point_datum: str | None = None,
+    map_datum: str | None = None,
 ) -> dd.DataFrame:
     """frames.convert_latlong on every partition of ``ddf`` (same arguments)."""
     # The conversion of a frame without rows is the result's meta, and checks
     # the column names now rather than in the first task.  The names are
     # not read for it: their columns are added empty.
-    meta = frames.convert_latlong(make_meta(ddf), lat, lon, east_positive=east_positive, prefix=prefix)
+    datums = dict(point_datum=point_datum, map_datum=map_datum)
+    meta = frames.convert_latlong(make_meta(ddf), lat, lon, east_positive=east_positive, prefix=prefix, **datums)
     if database is not None:
         meta = frames.empty_result(meta, frames.NAME_COLUMNS, prefix)
     return ddf.map_partitions(
@@ -57,6 +62,7 @@ def convert_latlong(
         east_positive=east_positive,
         database=_path(database),
         prefix=prefix,
+        **datums,
         meta=meta,
         align_dataframes=False,
     )
@@ -68,9 +74,12 @@ def convert_points(
     *,
     database: DatabasePath | None = None,
     prefix: str = "",
+    point_datum: str | None = None,
+    map_datum: str | None = None,
 ) -> dd.DataFrame:
     """frames.convert_points on every partition of ``ddf`` (same arguments)."""
-    meta = frames.convert_points(make_meta(ddf), point, prefix=prefix)
+    datums = dict(point_datum=point_datum, map_datum=map_datum)
+    meta = frames.convert_points(make_meta(ddf), point, prefix=prefix, **datums)
     if database is not None:
         meta = frames.empty_result(meta, frames.NAME_COLUMNS, prefix)
     return ddf.map_partitions(
@@ -78,17 +87,20 @@ def convert_points(
         point,
         database=_path(database),
         prefix=prefix,
+        **datums,
         meta=meta,
         align_dataframes=False,
     )
 
 
 def _convert_offsets(
-    ddf: dd.DataFrame, inches: bool, code: str, section: str, south: str, west: str, prefix: str
+    ddf: dd.DataFrame, inches: bool, code: str, section: str, south: str, west: str, prefix: str, datums: dict
 ) -> dd.DataFrame:
     convert = frames.convert_inches if inches else frames.convert_feet
-    meta = convert(make_meta(ddf), code, section, south, west, prefix=prefix)
-    return ddf.map_partitions(convert, code, section, south, west, prefix=prefix, meta=meta, align_dataframes=False)
+    meta = convert(make_meta(ddf), code, section, south, west, prefix=prefix, **datums)
+    return ddf.map_partitions(
+        convert, code, section, south, west, prefix=prefix, **datums, meta=meta, align_dataframes=False
+    )
 
 
 def convert_feet(
@@ -99,9 +111,12 @@ def convert_feet(
     west: str = "west",
     *,
     prefix: str = "",
+    point_datum: str | None = None,
+    map_datum: str | None = None,
 ) -> dd.DataFrame:
     """frames.convert_feet on every partition of ``ddf`` (same arguments)."""
-    return _convert_offsets(ddf, False, code, section, south, west, prefix)
+    datums = dict(point_datum=point_datum, map_datum=map_datum)
+    return _convert_offsets(ddf, False, code, section, south, west, prefix, datums)
 
 
 def convert_inches(
@@ -112,9 +127,12 @@ def convert_inches(
     west: str = "west",
     *,
     prefix: str = "",
+    point_datum: str | None = None,
+    map_datum: str | None = None,
 ) -> dd.DataFrame:
     """frames.convert_inches on every partition of ``ddf`` (same arguments)."""
-    return _convert_offsets(ddf, True, code, section, south, west, prefix)
+    datums = dict(point_datum=point_datum, map_datum=map_datum)
+    return _convert_offsets(ddf, True, code, section, south, west, prefix, datums)
 
 
 def add_names(

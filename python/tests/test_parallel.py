@@ -170,3 +170,34 @@ def test_a_wrong_call_is_told_before_any_task_runs() -> None:
                         (parallel.add_names, lazy_points.assign(zem=329))]:
         with pytest.raises(ValueError, match="null"):
             call(frame, database="Quads2.Mdb\0")
+
+
+def test_datums_on_partitions_equal_one_frame_and_quadconv(client: Client) -> None:
+    # GPS points (WGS 84, east-positive, as texts the way the example reads
+    # them) moved to NAD 1927 in the workers' own processes.
+    points = _points(20_000, 23)[["lat", "lon"]]
+    texts = pd.DataFrame({"lat": points.lat.map(repr), "lon": (-points.lon).map(repr)}, dtype=object)
+    try:
+        one = frames.convert_latlong(texts, east_positive=True, point_datum="WGS84")
+    except quadloc.DatumUnavailable as e:
+        pytest.skip(f"PROJ cannot make the shift here: {e}")
+    lazy = parallel.convert_latlong(dd.from_pandas(texts, npartitions=6), east_positive=True, point_datum="WGS84")
+    assert lazy.attrs["datum"] == one.attrs["datum"]
+    got = lazy.compute()
+    pd.testing.assert_frame_equal(got, one)
+    assert got.attrs["datum"] == one.attrs["datum"]
+    assert (one.status == quadloc.POINT_OUTSIDE_AREA).sum() == 0 and (one.datum_operation != "").any()
+    # The README's point, as quadconv --point-datum WGS84 point places it.
+    quadconv = Path(os.environ.get("QUADLOC_TEST_BIN_DIR", "")) / "quadconv"
+    if quadconv.is_file():
+        run = subprocess.run([str(quadconv), "--point-datum", "WGS84", "point", "41.877778, -77.080556"],
+                             capture_output=True, text=True, check=True)
+        gps = dd.from_pandas(pd.DataFrame({"lat": ["41.877778"], "lon": ["-77.080556"]}), npartitions=1)
+        row = parallel.convert_latlong(gps, east_positive=True, point_datum="WGS84").compute().iloc[0]
+        assert [str(row[k]) for k in ("wq", "zem", "section", "feet_south", "feet_west")] == run.stdout.split()
+        assert run.stderr.strip() == "quadconv: datum: " + one.attrs["datum"]["report"]
+    # The feet back to WGS 84 on the partitions.
+    places = one[one.status == 0][["zem", "section", "feet_south", "feet_west"]].astype("float64")
+    args = dict(code="zem", section="section", south="feet_south", west="feet_west", point_datum="WGS84")
+    pd.testing.assert_frame_equal(parallel.convert_feet(dd.from_pandas(places, npartitions=4), **args).compute(),
+                                  frames.convert_feet(places, **args))

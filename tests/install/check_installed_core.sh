@@ -146,18 +146,20 @@ else
 fi
 
 # The services: a WGS 84 point moved to NAD 1927 and placed, only where
-# PROJ can be loaded (the example exits 77 without it), placed as quadconv
-# places the same point.
+# PROJ can be loaded (the example exits 77 without it): placed as quadconv
+# --point-datum WGS84 places the same point, by the operation quadconv
+# names on standard error, with the same accuracy.
 if "$example/shift_point" >"$tmp/shift.txt" 2>"$tmp/stderr.txt"; then
   placed=$(tail -n 1 "$tmp/shift.txt")
+  report=$(head -n 1 "$tmp/shift.txt")
   if [ -z "${CHECK_QUADCONV:-}" ]; then
     pass "the services' example shifts and places a WGS 84 point: $placed (no quadconv in this build to compare with)"
-  elif expected=$("$CHECK_QUADCONV" --point-datum WGS84 latlong 41 52 40 77 4 50 2>/dev/null |
+  elif expected=$("$CHECK_QUADCONV" --point-datum WGS84 point "41.877778, -77.080556" 2>"$tmp/quadconv-err.txt" |
                   awk -F'\t' '{printf "WQ %s, ZEM %s, section %s, feet south %s, feet west %s", $1, $2, $3, $4, $5}') &&
-       [ "$placed" = "$expected" ]; then
-    pass "the services' example places the WGS 84 point as quadconv --point-datum WGS84 does: $placed"
+       [ "$placed" = "$expected" ] && [ "quadconv: datum: $report" = "$(cat "$tmp/quadconv-err.txt")" ]; then
+    pass "the services' example places the WGS 84 point as quadconv --point-datum WGS84 point does: $placed; $report"
   else
-    fail "the services' example placed the WGS 84 point at '$placed', quadconv at '$expected'"
+    fail "the services' example placed the WGS 84 point at '$placed' ($report), quadconv at '$expected' ($(cat "$tmp/quadconv-err.txt"))"
     cat "$tmp/shift.txt"
   fi
 else

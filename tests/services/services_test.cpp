@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,7 +15,10 @@
 #include "CellId.hpp"
 #include "DatumStep.hpp"
 #include "GridExtent.hpp"
+#include "LatLongToOffsets.hpp"
 #include "LayerFeatures.hpp"
+#include "Numbers.hpp"
+#include "OffsetsToLatLong.hpp"
 #include "QuadSheet.hpp"
 #include "QuadSheetText.hpp"
 
@@ -298,6 +302,65 @@ TEST(DatumStep, MovesTheFieldsToTheMapAndAResultBack) {
   const Outcome<LatLongPoint> back = step.value().toPoint(LatLongPoint{Dms{41, 52, 40}, Dms{77, 4, 50}});
   ASSERT_TRUE(back.ok());
   EXPECT_LT(back.value().longitude.decimalDegrees(), given.longitude);
+}
+
+// A point given on the point datum placed through the step, on numbers as
+// on the field texts quadconv reads: the same placing, and each refusal by
+// its code (the core's own for a missing part, the shift's for a point it
+// cannot move).
+TEST(DatumStep, PlacesAPointOnNumbersAsOnTheFieldTexts) {
+  const Outcome<DatumStep> step = DatumStep::make(DatumChoice{Datum::NAD27, Datum::WGS84});
+  ASSERT_TRUE(step.ok()) << refusalText(step.refusal());
+  const DatumStep& s = step.value();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* label;
+    std::optional<double> v[6];
+    RefusalCode expected;
+    // clang-format off
+  } cases[] = {
+      {"decimal degrees, as a GPS gives them", {41.877778, 0, 0, 77.080556, 0, 0}, RefusalCode::Ok},
+      {"degrees, minutes and seconds",         {41, 52, 40, 77, 4, 50},            RefusalCode::Ok},
+      {"a part missing: the core's refusal",   {41, std::nullopt, 40, 77, 4, 50},  RefusalCode::LatMinutesNotANumber},
+      {"a west longitude written negative",    {41.8, 0, 0, -77.08, 0, 0},         RefusalCode::DatumPointOutsideArea},
+      {"outside the operation's area",         {10, 0, 0, 77, 0, 0},               RefusalCode::DatumPointOutsideArea},
+      {"not finite",                           {inf, 0, 0, 77, 0, 0},              RefusalCode::DatumPointNotFinite},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Outcome<LatLongOffsets> placed = s.latLongToOffsetsOfNumbers(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+    EXPECT_EQ(placed.code(), c.expected);
+    if (c.expected == RefusalCode::DatumPointOutsideArea && *c.v[3] < 0) {
+      EXPECT_NE(placed.refusal().detail.find("west-positive"), std::string::npos);
+    }
+    if (!placed.ok()) continue;
+    std::string texts[6];
+    for (std::size_t f = 0; f < 6; ++f) texts[f] = numberText(*c.v[f]);
+    const std::string_view fields[6] = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]};
+    const Outcome<LatLongOffsets> typed = s.latLongToOffsets(fields);
+    ASSERT_TRUE(typed.ok());
+    const LatLongOffsets &a = placed.value(), &b = typed.value();
+    EXPECT_EQ(a.wqNumber, b.wqNumber);
+    EXPECT_EQ(a.zemCode, b.zemCode);
+    EXPECT_EQ(a.section, b.section);
+    EXPECT_EQ(a.feetSouth, b.feetSouth);
+    EXPECT_EQ(a.feetWest, b.feetWest);
+    // Moved: not where the same numbers lie on NAD 1927.
+    const Outcome<LatLongOffsets> unmoved = latLongToOffsetsOfNumbers(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+    ASSERT_TRUE(unmoved.ok());
+    EXPECT_NE(unmoved.value().feetWest, a.feetWest);
+  }
+
+  // A feet result moved back keeps its code.
+  const Outcome<LatLongValues> found = feetToLatLong("329", "8", "14170", "10683");
+  ASSERT_TRUE(found.ok());
+  const Outcome<LatLongValues> back = s.toPoint(found.value());
+  const Outcome<LatLongPoint> point = s.toPoint(found.value().point);
+  ASSERT_TRUE(back.ok() && point.ok());
+  EXPECT_EQ(back.value().code, 329);
+  EXPECT_EQ(back.value().point.latitude.seconds, point.value().latitude.seconds);
+  EXPECT_EQ(back.value().point.longitude.seconds, point.value().longitude.seconds);
 }
 
 }  // namespace
