@@ -1,11 +1,11 @@
 // Damage as a half-finished copy, a stray write or a change during the read
 // leaves it, made in the real 1,089-quad database: every case is told as
 // damage through the real lookup, and none gives a shorter table or another
-// name.  The recipes are in damage_recipes.hpp.
+// name.  The recipes are in DamageRecipes.hpp (tests/support).
 
+#include "DamageRecipes.hpp"
 #include "JetDatabase.hpp"
 #include "QuadLookup.hpp"
-#include "damage_recipes.hpp"
 #include "jet_writer.hpp"
 #include "quads_csv.hpp"
 #include "test_support.hpp"

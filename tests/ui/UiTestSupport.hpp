@@ -131,6 +131,25 @@ struct Session {
   WindowManager windows{dialogs};
 };
 
+/// The fixture of the window tests: fresh windows for each test function,
+/// and after it the check that every box the test announced appeared.  A
+/// test class derives from it (QtTest runs its init and cleanup); one that
+/// needs more before or after a test calls these from its own.
+class SessionTest : public QObject {
+  Q_OBJECT
+
+ protected slots:
+  void init() { session_ = std::make_unique<Session>(); }
+  void cleanup() {
+    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
+    session_.reset();
+  }
+
+ protected:
+  WindowManager& windows() { return session_->windows; }
+  std::unique_ptr<Session> session_;
+};
+
 [[nodiscard]] inline QWidget& controlOf(WindowManager& windows, FormId id, const char* name) {
   return windows.window(id).control(name);
 }

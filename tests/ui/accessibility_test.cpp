@@ -14,12 +14,11 @@ using namespace quadloc::ui::testing;
 
 Q_DECLARE_METATYPE(quadloc::ui::FormId)
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public SessionTest {
   Q_OBJECT
 
  private slots:
   // Fresh windows for each case; no box is expected (one would fail the case).
-  void init() { session_ = std::make_unique<Session>(); }
 
   void roleAndName_data();
   void roleAndName();
@@ -29,8 +28,6 @@ class AccessibilityTest : public QObject {
   void resultsAreInTheFocusedControlsDescription();
 
  private:
-  WindowManager& windows() { return session_->windows; }
-  std::unique_ptr<Session> session_;
 };
 
 void AccessibilityTest::roleAndName_data() {

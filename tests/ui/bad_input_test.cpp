@@ -19,15 +19,10 @@ const QString k400Digits = QStringLiteral("1") + QString(399, QLatin1Char('0'));
 
 }  // namespace
 
-class BadInputTest : public QObject {
+class BadInputTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void pastedIntoACheckedField_data();
   void pastedIntoACheckedField();
@@ -37,8 +32,6 @@ class BadInputTest : public QObject {
   void beyondTheDoubles();
 
  private:
-  WindowManager& windows() { return session_->windows; }
-  std::unique_ptr<Session> session_;
 };
 
 // Pasted into Form2's feet-south field.  A text that is not a number brings

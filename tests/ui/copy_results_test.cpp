@@ -40,17 +40,13 @@ QStringList entries(const QMenu& menu) {
 
 }  // namespace
 
-class CopyResultsTest : public QObject {
+class CopyResultsTest : public SessionTest {
   Q_OBJECT
 
  private slots:
   void init() {
-    session_ = std::make_unique<Session>();
+    SessionTest::init();
     QApplication::clipboard()->setText(kStale);
-  }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
   }
 
   void everyResultOnOneLine_data();
@@ -58,8 +54,6 @@ class CopyResultsTest : public QObject {
   void fieldCopyStaysTheSelection();
 
  private:
-  WindowManager& windows() { return session_->windows; }
-  std::unique_ptr<Session> session_;
 };
 
 // After each window's worked example: the key with the focus where the

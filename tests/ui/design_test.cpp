@@ -20,6 +20,7 @@ using quadloc::ui::FormId;
 using quadloc::ui::formName;
 using quadloc::ui::WindowManager;
 using quadloc::ui::testing::Session;
+using quadloc::ui::testing::SessionTest;
 
 Q_DECLARE_METATYPE(quadloc::ui::FormId)
 
@@ -261,15 +262,10 @@ QStringList controlNamesOf(QWidget& window) {
 
 }  // namespace
 
-class DesignTest : public QObject {
+class DesignTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void windowAsDesigned_data();
   void windowAsDesigned();
@@ -279,8 +275,6 @@ class DesignTest : public QObject {
   void tabWalksTheTabOrder();
 
  private:
-  WindowManager& windows() { return session_->windows; }
-  std::unique_ptr<Session> session_;
 };
 
 void DesignTest::windowAsDesigned_data() {

@@ -19,15 +19,10 @@ const QString kCodeMessage = QStringLiteral("Code May Only be Five Digits Long!"
 
 }  // namespace
 
-class InputWindowsTest : public QObject {
+class InputWindowsTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void numberCheck_data();
   void numberCheck();
@@ -44,9 +39,7 @@ class InputWindowsTest : public QObject {
   void refusalPutsTheFocusOnTheNamedField();
 
  private:
-  WindowManager& windows() { return session_->windows; }
   ScriptedDialogs& dialogs() { return session_->dialogs; }
-  std::unique_ptr<Session> session_;
 };
 
 // Typed key by key: every intermediate text is judged.  Columns: the field,

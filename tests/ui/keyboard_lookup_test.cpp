@@ -128,18 +128,14 @@ void pressF3() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3); }
 
 }  // namespace
 
-class KeyboardLookupTest : public QObject {
+class KeyboardLookupTest : public SessionTest {
   Q_OBJECT
 
  private slots:
   void init() {
-    session_ = std::make_unique<Session>();
+    SessionTest::init();
     plugInFakeLookup(windows(), &lookups_);
     lookups_.clear();
-  }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
   }
 
   void f3LooksUpFromAnywhereInForm15_data();
@@ -150,14 +146,12 @@ class KeyboardLookupTest : public QObject {
   void keyboardOnlyUnderAWindowManager();
 
  private:
-  WindowManager& windows() { return session_->windows; }
   /// True once \p id exists and is the active window: the keys sent to the
   /// X server reach the program only as its event loop runs.
   bool isActive(FormId id) {
     const FormBase* form = windows().existing(id);
     return form != nullptr && form->isActiveWindow();
   }
-  std::unique_ptr<Session> session_;
   QStringList lookups_;
 };
 

@@ -70,15 +70,10 @@ namespace {
 
 }  // namespace
 
-class LookTest : public QObject {
+class LookTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void designedColoursArePaintedFlat_data();
   void designedColoursArePaintedFlat();
@@ -94,9 +89,7 @@ class LookTest : public QObject {
   void designedCaptionsHoldUnderADarkPalette();
 
  private:
-  WindowManager& windows() { return session_->windows; }
   ScriptedDialogs& dialogs() { return session_->dialogs; }
-  std::unique_ptr<Session> session_;
 };
 
 void LookTest::designedColoursArePaintedFlat_data() {

@@ -13,10 +13,10 @@
 #include <array>
 #include <string>
 
+#include "DamageRecipes.hpp"
 #include "QuadLookup.hpp"
 #include "QuadNameLookup.hpp"
 #include "UiTestSupport.hpp"
-#include "damage_recipes.hpp"
 #include "jet_writer.hpp"
 
 using namespace quadloc::ui;
@@ -42,18 +42,13 @@ const Point kFarOffTheGrid = {"-100000000", "0", "0", "77", "0", "0"};  // a cod
 
 }  // namespace
 
-class LookupTest : public QObject {
+class LookupTest : public SessionTest {
   Q_OBJECT
 
  private slots:
   // Every database any test here reads is the same, byte for byte, after.
   void initTestCase() { hashesBefore_ = databaseHashes(); }
   void cleanupTestCase() { QCOMPARE(databaseHashes(), hashesBefore_); }
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void oneRecordShowsItsName();
   void theLaterOfTwoRecordsWins();
@@ -70,7 +65,6 @@ class LookupTest : public QObject {
   void form8ShowsTheNameAsStored();
 
  private:
-  WindowManager& windows() { return session_->windows; }
   void useDatabase(const QString& path) {
     path_ = path;
     windows().setQuadLookup(quadloc::app::makeQuadNameLookup(windows(), path.toStdString()));
@@ -110,7 +104,6 @@ class LookupTest : public QObject {
     return out;
   }
 
-  std::unique_ptr<Session> session_;
   QString path_;
   QMap<QString, QByteArray> hashesBefore_;
 };

@@ -15,15 +15,10 @@ using namespace quadloc::ui::testing;
 
 Q_DECLARE_METATYPE(quadloc::ui::FormId)
 
-class NavigationTest : public QObject {
+class NavigationTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void buttons_data();
   void buttons();
@@ -37,8 +32,6 @@ class NavigationTest : public QObject {
   void programEndsWhenNoWindowIsLeftVisible();
 
  private:
-  WindowManager& windows() { return session_->windows; }
-  std::unique_ptr<Session> session_;
 };
 
 // Every row of the button table: the window, its button, the windows

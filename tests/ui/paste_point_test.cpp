@@ -125,15 +125,10 @@ class ProjDataSetTo {
 
 }  // namespace
 
-class PastePointTest : public QObject {
+class PastePointTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void pasteFillsTheFieldsAndConvertsAsTyped_data();
   void pasteFillsTheFieldsAndConvertsAsTyped();
@@ -147,9 +142,7 @@ class PastePointTest : public QObject {
   void wgs84PasteRefusedChangesNoField();
 
  private:
-  WindowManager& windows() { return session_->windows; }
   ScriptedDialogs& dialogs() { return session_->dialogs; }
-  std::unique_ptr<Session> session_;
 };
 
 // Every accepted row of the spellings table the core's tests use.

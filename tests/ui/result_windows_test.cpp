@@ -21,15 +21,10 @@ QStringList texts(WindowManager& windows, FormId id, std::initializer_list<const
 
 }  // namespace
 
-class ResultWindowsTest : public QObject {
+class ResultWindowsTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void roadOfOneRequest();
   void form16FocusIsOnNew();
@@ -40,8 +35,6 @@ class ResultWindowsTest : public QObject {
   void doubleClickWithoutLookupDoesNothing();
 
  private:
-  WindowManager& windows() { return session_->windows; }
-  std::unique_ptr<Session> session_;
 };
 
 void ResultWindowsTest::roadOfOneRequest() {

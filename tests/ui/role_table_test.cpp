@@ -54,18 +54,16 @@ using Break = std::function<void(Bindings&)>;
 Q_DECLARE_METATYPE(quadloc::ui::FormId)
 Q_DECLARE_METATYPE(Break)
 
-class RoleTableTest : public QObject {
+class RoleTableTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
   void cleanup() { session_.reset(); }
 
   void aBrokenTableFailsTheBuilding_data();
   void aBrokenTableFailsTheBuilding();
 
  private:
-  std::unique_ptr<Session> session_;
 };
 
 void RoleTableTest::aBrokenTableFailsTheBuilding_data() {

@@ -50,15 +50,10 @@ QByteArray contents(const QString& path) {
 
 }  // namespace
 
-class SheetWindowTest : public QObject {
+class SheetWindowTest : public SessionTest {
   Q_OBJECT
 
  private slots:
-  void init() { session_ = std::make_unique<Session>(); }
-  void cleanup() {
-    QVERIFY2(session_->dialogs.allShown(), "an announced box never appeared");
-    session_.reset();
-  }
 
   void f4DrawsTheResultsPoint_data();
   void f4DrawsTheResultsPoint();
@@ -79,7 +74,6 @@ class SheetWindowTest : public QObject {
   void closingTheLastWindowEndsTheProgram();
 
  private:
-  WindowManager& windows() { return session_->windows; }
   ScriptedDialogs& dialogs() { return session_->dialogs; }
 
   /// F4 on \p results after its worked example; true when the sheet
@@ -97,7 +91,6 @@ class SheetWindowTest : public QObject {
     return *found;
   }
 
-  std::unique_ptr<Session> session_;
   QTemporaryDir dir_;
 };
 
