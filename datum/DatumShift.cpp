@@ -55,24 +55,8 @@ std::string pointText(GeoPoint p) {
 
 }  // namespace
 
-struct DatumShift::Impl {
-  PJ_CONTEXT* ctx = nullptr;
-  PJ* op = nullptr;  ///< longitude east, latitude, in degrees, in that order
-  /// PROJ's last log line, for messages (PROJ would otherwise print it).
-  std::string lastLog;
-
-  Impl() : ctx(pj().proj_context_create()) {}
-  ~Impl() {
-    if (op) pj().proj_destroy(op);
-    if (ctx) pj().proj_context_destroy(ctx);
-  }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-
-  static void log(void* self, int /*level*/, const char* text) {
-    if (self && text) static_cast<Impl*>(self)->lastLog.assign(text);
-  }
-
+/// The operation: longitude east, latitude, in degrees, in that order.
+struct DatumShift::Impl : ProjOperation {
   /// PROJ's reason for the last failure on this context.
   std::string why(std::string_view what) const {
     std::string s(what);
@@ -105,11 +89,6 @@ Outcome<DatumShift> DatumShift::create(Datum from, Datum to, const DatumShiftOpt
   auto impl = std::make_unique<Impl>();
   if (!impl->ctx) return fail(RefusalCode::DatumNoContext, "PROJ could not start (no context)");
   PJ_CONTEXT* ctx = impl->ctx;
-  pj().proj_log_func(ctx, impl.get(), &Impl::log);
-  pj().proj_log_level(ctx, PJ_LOG_ERROR);
-  // Grids come only from the machine: a conversion must not reach out to
-  // the network, nor give different figures depending on it.
-  pj().proj_context_set_enable_network(ctx, 0);
 
   if (!options.gridSearchPaths.empty()) {
     // The database must stay PROJ's own when the grid folders are replaced.

@@ -40,6 +40,25 @@ Loaded load() {
 
 }  // namespace
 
+ProjOperation::ProjOperation() {
+  std::string unused;
+  const ProjLibrary& pj = *projLibrary(unused);
+  ctx = pj.proj_context_create();
+  if (!ctx) return;
+  pj.proj_log_func(ctx, this, [](void* self, int /*level*/, const char* text) {
+    if (self && text) static_cast<ProjOperation*>(self)->lastLog.assign(text);
+  });
+  pj.proj_log_level(ctx, PJ_LOG_ERROR);
+  pj.proj_context_set_enable_network(ctx, 0);
+}
+
+ProjOperation::~ProjOperation() {
+  std::string unused;
+  const ProjLibrary& pj = *projLibrary(unused);
+  if (op) pj.proj_destroy(op);
+  if (ctx) pj.proj_context_destroy(ctx);
+}
+
 const ProjLibrary* projLibrary(std::string& why) {
   static const Loaded loaded = load();  // thread-safe once
   if (!loaded.why.empty()) {

@@ -26,6 +26,7 @@ namespace quadloc {
   X(proj_coordoperation_get_grid_used_count)                  \
   X(proj_coordoperation_has_ballpark_transformation)          \
   X(proj_coordoperation_is_instantiable)                      \
+  X(proj_create_crs_to_crs)                                   \
   X(proj_create_from_database)                                \
   X(proj_create_operation_factory_context)                    \
   X(proj_create_operations)                                   \
@@ -57,5 +58,22 @@ struct ProjLibrary {
 /// life.  nullptr, with the reason in \p why, when the library or one of
 /// its functions cannot be found.  Safe to call from several threads.
 [[nodiscard]] const ProjLibrary* projLibrary(std::string& why);
+
+/// A PROJ context of one object's own and the one operation made in it:
+/// PROJ's log kept for the object's messages (PROJ would otherwise print
+/// it), the network off (grids come only from the machine: a conversion
+/// must not reach out to the network, nor give different figures depending
+/// on it).  Made after projLibrary() has loaded PROJ; ctx is null when PROJ
+/// could not start.
+struct ProjOperation {
+  PJ_CONTEXT* ctx = nullptr;
+  PJ* op = nullptr;
+  std::string lastLog;  ///< PROJ's last log line
+
+  ProjOperation();
+  ~ProjOperation();
+  ProjOperation(const ProjOperation&) = delete;
+  ProjOperation& operator=(const ProjOperation&) = delete;
+};
 
 }  // namespace quadloc

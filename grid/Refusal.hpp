@@ -178,6 +178,15 @@ enum class RefusalCode : std::uint8_t {
   ListCornerNotChecked,  ///< a stated south-east corner that is not two numbers
   ListCornerElsewhere,   ///< a stated corner that is not the quad's
   ListCellIdElsewhere,   ///< a stated cell id that is not the quad's
+  // ---- Grid references, UTM and MGRS (services/GridReference.hpp); the
+  // detail names what was read.
+  NotAGridReference,   ///< a text not written as a UTM position or an MGRS reference
+  UtmZoneOutOfRange,   ///< a UTM zone that is not 1 to 60, or not one of the datum's
+  UtmBandMismatch,     ///< a latitude band letter that is not the band of the position's latitude
+  UtmPositionInvalid,  ///< an easting or northing outside a UTM zone's
+  MgrsUnreadable,      ///< an MGRS reference that cannot be read
+  GridReferenceSouth,  ///< a position south of the equator, where the grid has no quad
+  UtmNotComputed,      ///< a point that has no UTM position (the library's account)
   Count
 };
 
@@ -437,6 +446,23 @@ inline constexpr std::array<RefusalWords, kRefusalCodeCount> kRefusalWords = {{
     {RefusalCode::ListCornerNotChecked, "corner not checked", "a stated corner is not two numbers", DetailUse::Whole},
     {RefusalCode::ListCornerElsewhere, "corner elsewhere", "a stated corner is not the quad's", DetailUse::Whole},
     {RefusalCode::ListCellIdElsewhere, "cell id elsewhere", "a stated cell id is not the quad's", DetailUse::Whole},
+    // Grid references: what was read, then why it names no place here.
+    {RefusalCode::NotAGridReference, "not a grid reference",
+     "The text is not a UTM position (zone and band, easting, northing: 18T 339474 4638281) or an MGRS reference "
+     "(18TUN3947438281).", DetailUse::Framed, "Not a UTM position or MGRS reference: "},
+    {RefusalCode::UtmZoneOutOfRange, "utm zone out of range", "The UTM zone is not one of the datum's.",
+     DetailUse::Framed, "UTM zone "},
+    {RefusalCode::UtmBandMismatch, "utm band mismatch",
+     "The latitude band letter is not the band of the position's latitude.", DetailUse::Whole},
+    {RefusalCode::UtmPositionInvalid, "utm position invalid", "The easting or northing is outside the UTM zone.",
+     DetailUse::Whole},
+    {RefusalCode::MgrsUnreadable, "mgrs unreadable", "The MGRS reference cannot be read.", DetailUse::Framed,
+     "The MGRS reference cannot be read: "},
+    {RefusalCode::GridReferenceSouth, "grid reference south",
+     "The position lies south of the equator, where the grid has no quad.", DetailUse::Framed, "",
+     " lies south of the equator, where the grid has no quad"},
+    {RefusalCode::UtmNotComputed, "utm not computed", "The point has no UTM position.", DetailUse::Framed,
+     "No UTM position: "},
 }};
 // clang-format on
 

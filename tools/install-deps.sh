@@ -38,8 +38,9 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file
   # the menu icon's 48-pixel picture, drawn from its SVG at build time
   librsvg2-bin
-  # geodesics on the ellipsoid (GeographicLib: the quad heights' check, and
-  # its command-line tools)
+  # geodesics on the ellipsoid and UTM and MGRS (GeographicLib: the
+  # services' grid references, the quad heights' check, and GeoConvert, which
+  # the grid references' tests compare with)
   libgeographiclib-dev geographiclib-tools
   # datum shifts (PROJ, its data and its command-line tools for the tests)
   libproj-dev proj-data proj-bin
