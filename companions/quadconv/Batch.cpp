@@ -105,7 +105,16 @@ Batch::Batch(OutputBuffer& out, Diagnostics& err, const QuadNameSource* quads, B
 
 // A table of points (--columns) has latlong's columns, the cell id beside
 // the name, and then the datum's when a shift is asked.
-constexpr Column kPointTableColumns[] = {Column::UsgsCellId, Column::DatumOperation, Column::DatumAccuracy};
+constexpr Column kPointTableColumns[] = {Column::UsgsCellId, Column::DatumOperation, Column::DatumAccuracy,
+                                         Column::UtmDatum,   Column::UtmZone,        Column::UtmBand,
+                                         Column::UtmEasting, Column::UtmNorthing,    Column::Mgrs};
+
+/// True for the result columns that hold a number, which a ';' file writes
+/// with a decimal comma.
+constexpr bool isNumberColumn(Column c) noexcept {
+  return c != Column::Quadrangle && c != Column::UsgsCellId && c != Column::DatumOperation && c != Column::UtmDatum &&
+         c != Column::UtmBand && c != Column::Mgrs;
+}
 
 void Batch::makeNames() {
   names_.clear();
@@ -122,7 +131,7 @@ void Batch::makeNames() {
   resultCount_ = 0;
   const auto result = [&](Column c) {
     if (!shown(c)) return;
-    numberColumn_[names_.size()] = c != Column::Quadrangle && c != Column::UsgsCellId && c != Column::DatumOperation;
+    numberColumn_[names_.size()] = isNumberColumn(c);
     names_.emplace_back(columnName(c));
     results_[resultCount_++] = static_cast<std::size_t>(c);
   };
@@ -431,12 +440,19 @@ bool Batch::refuseUnnamed(const CsvRecord& rec, std::size_t from) {
 
 [[gnu::always_inline]] inline void Batch::convert(const CsvRecord& rec, Conversion id,
                                                   std::span<const std::string_view> fields) {
-  runConversion(id, fields, result_, quads_, datum_);
+  runConversion(id, fields, result_, quads_, datum_, references_);
   if (decimal_) addDecimalDegrees(result_);
+  if (utm_ || mgrs_) addGridReferences(result_, *references_, utm_, mgrs_);
+  if (result_.referenceShift && result_.referenceShift != toldReferenceShift_ &&
+      !result_.referenceShift->isIdentity()) {
+    toldReferenceShift_ = result_.referenceShift;
+    err_.line("datum: ", referenceShiftText(*result_.referenceShift));
+  }
   if (quads_ && result_.accepted && (id == Conversion::LatLong || id == Conversion::Point)) takeCellId();
   // An extent warning goes in the row's message cell only: a file of points
   // off the grid would otherwise repeat it on standard error for every row.
-  if (result_.warningCount > 0 || !result_.quadWarning.empty()) printWarnings(result_, err_, where(), false);
+  if (result_.warningCount > 0 || !result_.quadWarning.empty() || !result_.referenceWarning.empty())
+    printWarnings(result_, err_, where(), false);
   if (!result_.accepted) refuseAs(result_.refusal);
   write(rec, result_.accepted);
 }
@@ -539,6 +555,10 @@ bool Batch::shown(Column c) const noexcept {
   if (c == Column::Quadrangle || c == Column::UsgsCellId) return quads_ != nullptr;
   if (c == Column::LatDecimal || c == Column::LonDecimal) return decimal_;
   if (c == Column::DatumOperation || c == Column::DatumAccuracy) return datum_ != nullptr;
+  if (c == Column::UtmDatum || c == Column::UtmZone || c == Column::UtmBand || c == Column::UtmEasting ||
+      c == Column::UtmNorthing)
+    return utm_;
+  if (c == Column::Mgrs) return mgrs_;
   return true;
 }
 

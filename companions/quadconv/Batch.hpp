@@ -112,6 +112,16 @@ class Batch {
   /// --format geojson|kml: rows go to \p layer as features instead of CSV
   /// rows (header() begins the layer; the caller ends it).
   void setLayer(BatchLayer* layer) noexcept { layer_ = layer; }
+  /// The run's grid references: point rows also read UTM positions and
+  /// MGRS references through them; with \p utm or \p mgrs (--utm,
+  /// --mgrs) every row with a point gets those columns.  Set before
+  /// header().
+  void setGridReferences(const GridReferences* references, bool utm, bool mgrs) {
+    references_ = references;
+    utm_ = utm;
+    mgrs_ = mgrs;
+    makeNames();
+  }
 
  private:
   /// "line N: ", made only when a message needs it.
@@ -166,6 +176,10 @@ class Batch {
   std::string where_;
   std::size_t maxLine_ = CsvReader::kDefaultMaxLineBytes;
   bool decimal_ = false;
+  const GridReferences* references_ = nullptr;
+  bool utm_ = false;
+  bool mgrs_ = false;
+  const DatumShift* toldReferenceShift_ = nullptr;  // the reference shift standard error has named
   BatchLayer* layer_ = nullptr;
   bool anyRefused_ = false;
   std::uint64_t rows_ = 0;

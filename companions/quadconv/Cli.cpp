@@ -82,7 +82,8 @@ std::optional<std::string> oneCodeAsked(const Options& o) {
   return std::string(r.accepted ? r.columns[static_cast<std::size_t>(Column::Zem)] : std::string_view());
 }
 
-int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* datum, Streams s, Diagnostics& err) {
+int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* datum, const GridReferences& references,
+              Streams s, Diagnostics& err) {
   if (o.positional.empty()) {
     err.line("no conversion given (see quadconv --help)");
     return kExitUnusable;
@@ -101,8 +102,10 @@ int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* da
     return kExitUnusable;
   }
   RowResult r;
-  runConversion(conv->id, fields, r, quads, datum);
+  runConversion(conv->id, fields, r, quads, datum, &references);
   if (o.decimal) addDecimalDegrees(r);
+  addGridReferences(r, references, o.utm.has_value(), o.mgrs);
+  if (r.referenceShift && !r.referenceShift->isIdentity()) err.line("datum: ", referenceShiftText(*r.referenceShift));
   printWarnings(r, err, "");
   if (!r.accepted) {
     err.line("refused: ", refusalText(r.refusal));
@@ -117,12 +120,21 @@ int runSingle(const Options& o, const QuadNameSource* quads, const DatumStep* da
     first = false;
     putEscaped(out, r.columns[static_cast<std::size_t>(c)]);
   }
+  // --utm and --mgrs: their columns after the conversion's own.
+  const auto more = [&](Column c) {
+    out.put('\t');
+    putEscaped(out, r.columns[static_cast<std::size_t>(c)]);
+  };
+  if (o.utm)
+    for (const Column c : utmColumns()) more(c);
+  if (o.mgrs) more(Column::Mgrs);
   out.put('\n');
   if (!flushedOrSaid(out, err)) return kExitUnusable;
   return kExitConverted;
 }
 
-int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum, Streams s, Diagnostics& err) {
+int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum, const GridReferences& references,
+           Streams s, Diagnostics& err) {
   if (!o.positional.empty()) {
     err.line("--csv reads its conversions from the file; \"", o.positional[0],
              "\" is one argument too many (see quadconv --help)");
@@ -147,6 +159,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
   Batch batch(out, err, quads, o.format, o.pointColumns, datum);
   batch.setMaxLine(reader.maxLineBytes());
   batch.setDecimal(o.decimal);
+  batch.setGridReferences(&references, o.utm.has_value(), o.mgrs);
   // --format geojson|kml: the rows as features of a layer on WGS 84.
   std::unique_ptr<FeatureWriter> writer;
   std::optional<DatumShift> toWgs84;
@@ -312,8 +325,15 @@ int run(std::span<const std::string_view> args, Streams s, const QuadNamesOpener
     }
     quads = std::move(opened.value());
   }
+  // Shifts and projections made only when a point needs them.
+  const GridReferences references(o.datums.map, o.utm.value_or(UtmDatum::WGS84));
   if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
-    return runQuadCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err);
+    return runQuadCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err,
+                          {&references, o.utm.has_value(), o.mgrs});
+  if (!o.csv && !o.positional.empty() && o.positional[0] == "grid" && (o.utm || o.mgrs)) {
+    err.line(o.utm ? "--utm" : "--mgrs", " gives conversions, batches and quad their grid references, not grid");
+    return kExitUnusable;
+  }
   if (!o.csv && !o.positional.empty() && o.positional[0] == "grid")
     return runGridCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err);
   // One PROJ operation per run, and none at all unless a shift is asked
@@ -331,7 +351,8 @@ int run(std::span<const std::string_view> args, Streams s, const QuadNamesOpener
     err.flush();
   }
   const DatumStep* shift = datum ? &*datum : nullptr;
-  return o.csv ? runCsv(o, quads.get(), shift, s, err) : runSingle(o, quads.get(), shift, s, err);
+  return o.csv ? runCsv(o, quads.get(), shift, references, s, err)
+               : runSingle(o, quads.get(), shift, references, s, err);
 }
 
 }  // namespace

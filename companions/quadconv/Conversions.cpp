@@ -1,7 +1,9 @@
 #include "Conversions.hpp"
 
 #include "GridExtent.hpp"
+#include "LayerFeatures.hpp"
 
+#include <charconv>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
@@ -65,6 +67,7 @@ constexpr std::string_view kColumnNames[kColumnCount] = {
     "lat_deg", "lat_min", "lat_sec", "lon_deg",    "lon_min",   "lon_sec",
     "wq",      "zem",     "section", "feet_south", "feet_west", "quadrangle", "usgs_cell_id",
     "lat_decimal", "lon_decimal", "datum_operation", "datum_accuracy_m",
+    "utm_datum", "utm_zone", "utm_band", "utm_easting", "utm_northing", "mgrs",
 };
 // clang-format on
 
@@ -198,6 +201,14 @@ void takeMapCode(const Outcome<MapCodeValues>& o, Conversion id, std::string_vie
   out.accepted = true;
 }
 
+/// The point of latlong's six fields on \p datum, the datum they are given
+/// on, read as DatumStep::toMap reads them (which has seen they are numbers).
+GivenPoint givenPoint(std::span<const std::string_view> f, Datum datum) {
+  double v[kMaxFields];
+  for (std::size_t i = 0; i < kMaxFields; ++i) v[i] = numberValue(filledText(kLatLongRules[i], f[i])).value_or(0);
+  return {datum, {Dms{v[0], v[1], v[2]}.decimalDegrees(), Dms{v[3], v[4], v[5]}.decimalDegrees()}};
+}
+
 void convertLatLong(std::span<const std::string_view> f, RowResult& out, const QuadNameSource* quads,
                     const DatumStep* datum) {
   // The point given on the point datum, moved to the map's; texts that are
@@ -209,7 +220,10 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
       out.refuse(moved.refusal());
       return;
     }
-    if (moved.value() == DatumStep::Fields::Shifted) f = shifted.texts;
+    if (moved.value() == DatumStep::Fields::Shifted) {
+      out.given = givenPoint(f, datum->shift().from());
+      f = shifted.texts;
+    }
   }
   const Outcome<LatLongOffsets> v = latLongToOffsets(f[0], f[1], f[2], f[3], f[4], f[5]);
   if (!v.ok()) {
@@ -243,11 +257,56 @@ void convertLatLong(std::span<const std::string_view> f, RowResult& out, const Q
   }
 }
 
+/// A UTM position or MGRS reference: the point it names, put on the map
+/// datum, converted as latlong converts the shortest decimal texts that
+/// read back as the same doubles (as DatumStep::toMap gives them).
+void convertReference(const Outcome<GridReferenceText>& reference, RowResult& out, const QuadNameSource* quads,
+                      const DatumStep* datum, const GridReferences& references) {
+  if (!reference.ok()) {
+    out.refuse(reference.refusal());
+    return;
+  }
+  GivenPoint given;
+  const Outcome<GeoPoint> at = references.toMap(reference.value(), given);
+  if (!at.ok()) {
+    out.refuse(at.refusal());
+    return;
+  }
+  const bool mgrs = reference.value().kind == GridReferenceText::Kind::Mgrs;
+  const Datum on = mgrs ? Datum::WGS84 : datumOf(references.utmDatum());
+  std::array<char, 64> texts;
+  char* const latEnd = std::to_chars(texts.data(), texts.data() + 32, at.value().latitude).ptr;
+  char* const lonEnd = std::to_chars(texts.data() + 32, texts.data() + 64, at.value().longitude).ptr;
+  const std::array<std::string_view, kMaxFields> fields = {
+      std::string_view(texts.data(), static_cast<std::size_t>(latEnd - texts.data())),           "0", "0",
+      std::string_view(texts.data() + 32, static_cast<std::size_t>(lonEnd - texts.data() - 32)), "0", "0"};
+  convertLatLong(fields, out, quads, nullptr);
+  out.given = given;
+  out.referenceShift = references.shiftTo(on);
+  // The row's datum columns name the way this point came to the map.
+  if (datum && out.accepted && out.referenceShift) {
+    col(out, Column::DatumOperation) = out.referenceShift->inverseOperationName();
+    const std::optional<double> accuracy = out.referenceShift->accuracyMetres();
+    out.referenceAccuracy = accuracy ? numberText(*accuracy) : std::string("unknown");
+    col(out, Column::DatumAccuracy) = out.referenceAccuracy;
+  }
+}
+
 /// The point's text read into latlong's six field texts, which then take
 /// exactly latlong's road: its limit warnings and its conversion.
-void convertPoint(std::string_view text, RowResult& out, const QuadNameSource* quads, const DatumStep* datum) {
+void convertPoint(std::string_view text, RowResult& out, const QuadNameSource* quads, const DatumStep* datum,
+                  const GridReferences* references) {
   const Outcome<PointFields> point = readPointText(text);
   if (!point.ok()) {
+    // A text that is no latitude and longitude may be a grid reference;
+    // one that is neither keeps the point reader's refusal.
+    if (references) {
+      const Outcome<GridReferenceText> reference = readGridReference(text);
+      if (reference.code() != RefusalCode::NotAGridReference) {
+        convertReference(reference, out, quads, datum, *references);
+        return;
+      }
+    }
     out.refuse(point.refusal());
     return;
   }
@@ -278,6 +337,9 @@ void RowResult::clear() noexcept {
   warningCount = 0;
   quadWarning.clear();
   extentWarning.clear();
+  referenceWarning.clear();
+  referenceShift = nullptr;
+  given.reset();
   located = false;
 }
 
@@ -343,7 +405,7 @@ std::span<const Column> columnsOf(Conversion id) noexcept {
 }
 
 void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out, const QuadNameSource* quads,
-                   const DatumStep* datum) {
+                   const DatumStep* datum, const GridReferences* references) {
   out.clear();
   const ConversionInfo& conv = infoOf(id);
   if (fields.size() != conv.fields.size()) {
@@ -366,9 +428,62 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
     case Conversion::Zem: takeMapCode(convertZemCode(fields[0]), id, fields[0], out); break;
     case Conversion::Wq: takeMapCode(convertWqNumber(fields[0]), id, fields[0], out); break;
     case Conversion::LatLong: convertLatLong(fields, out, quads, datum); break;
-    case Conversion::Point: convertPoint(fields[0], out, quads, datum); break;
+    case Conversion::Point: convertPoint(fields[0], out, quads, datum, references); break;
   }
   if (!out.accepted && id != Conversion::Point) numberCheck(conv, fields, out);
+}
+
+}  // namespace quadloc::quadconv
+
+namespace quadloc::quadconv {
+
+namespace {
+constexpr Column kUtmColumns[] = {Column::UtmDatum, Column::UtmZone, Column::UtmBand, Column::UtmEasting,
+                                  Column::UtmNorthing};
+}  // namespace
+
+std::span<const Column> utmColumns() noexcept { return kUtmColumns; }
+
+std::string referenceShiftText(const DatumShift& toReference) {
+  std::string s("grid references on ");
+  s.append(datumName(toReference.to())).append(" put on ").append(datumName(toReference.from()));
+  if (toReference.isIdentity()) return s.append(" unchanged (the same datum)");
+  s.append(" by \"").append(toReference.inverseOperationName()).append("\", accuracy ");
+  const std::optional<double> accuracy = toReference.accuracyMetres();
+  return s.append(accuracy ? numberText(*accuracy) + " m" : std::string("unknown"));
+}
+
+void addGridReferences(RowResult& r, const GridReferences& references, bool utm, bool mgrs) {
+  if (!r.accepted || (!utm && !mgrs)) return;
+  const std::optional<GeoPoint> at = rowPoint(
+      r.located ? std::optional<GeoPoint>(GeoPoint{r.latitude, r.longitude}) : std::nullopt, col(r, Column::Zem));
+  if (!at) return;
+  if (utm) {
+    const Outcome<UtmCoordinates> u = references.utm(*at, r.given);
+    if (!u.ok()) {
+      r.referenceWarning = refusalText(u.refusal());
+    } else {
+      char* next = r.referenceTexts.data();
+      const auto put = [&](Column c, char* end) {
+        col(r, c) = std::string_view(next, static_cast<std::size_t>(end - next));
+        next = end;
+      };
+      col(r, Column::UtmDatum) = datumName(datumOf(references.utmDatum()));
+      put(Column::UtmZone, std::to_chars(next, next + 4, u.value().zone).ptr);
+      *next = u.value().band;
+      put(Column::UtmBand, next + 1);
+      put(Column::UtmEasting, writeMetresText(next, u.value().metres.easting));
+      put(Column::UtmNorthing, writeMetresText(next, u.value().metres.northing));
+    }
+  }
+  if (mgrs) {
+    const Outcome<void> m = references.mgrs(*at, r.mgrs, r.given);
+    if (!m.ok()) {
+      if (r.referenceWarning.empty()) r.referenceWarning = refusalText(m.refusal());
+    } else {
+      col(r, Column::Mgrs) = r.mgrs;
+    }
+  }
 }
 
 }  // namespace quadloc::quadconv

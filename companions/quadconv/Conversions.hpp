@@ -14,6 +14,7 @@
 #include "AngleText.hpp"
 #include "CellId.hpp"
 #include "DatumStep.hpp"
+#include "GridReference.hpp"
 #include "InputRules.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
@@ -84,6 +85,12 @@ enum class Column : std::size_t {
   LonDecimal,  // feet, inches with --decimal (addDecimalDegrees)
   DatumOperation,
   DatumAccuracy,  // every latitude/longitude conversion when a datum shift is asked
+  UtmDatum,
+  UtmZone,
+  UtmBand,
+  UtmEasting,
+  UtmNorthing,  // --utm: every row with a point (addGridReferences)
+  Mgrs,         // --mgrs: the same rows
   Count
 };
 inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::Count);
@@ -141,6 +148,19 @@ struct RowResult {
   std::string cellId;
   /// What the decimal-degree columns point into (addDecimalDegrees).
   std::array<char, 2 * kDecimalDegreesTextMax> decimalTexts;
+  /// When the row's point has no UTM position or MGRS reference: why (a
+  /// warning; the row stands with those columns empty).
+  std::string referenceWarning;
+  /// When point read a UTM position or MGRS reference: the shift that put
+  /// it on the map datum (its inverse), for the run's report.
+  const DatumShift* referenceShift = nullptr;
+  /// What the UTM and MGRS columns point into (addGridReferences).
+  std::array<char, 2 * kMetresTextMax + 8> referenceTexts;
+  std::string mgrs;
+  std::string referenceAccuracy;  ///< the datum_accuracy_m of a row read from a grid reference
+  /// A latlong or point row's point as given on another datum than the
+  /// map's, or a grid reference's on its own (addGridReferences).
+  std::optional<GivenPoint> given;
 
   void clear() noexcept;
   void refuse(const Refusal& why);
@@ -190,8 +210,30 @@ class QuadNameSource {
 /// latlong or point result.  point reads its one text with readPointText
 /// and converts the six field texts read exactly as latlong does; a text
 /// that is not a point is refused with the reader's message.
+///
+/// With \p references, point also reads a UTM position or an MGRS reference
+/// (GridReference.hpp's readGridReference, when the text is no latitude and
+/// longitude): the point it names, put on the map datum by \p references,
+/// is converted as latlong converts a point on the map datum.
 void runConversion(Conversion id, std::span<const std::string_view> fields, RowResult& out,
-                   const QuadNameSource* quads = nullptr, const DatumStep* datum = nullptr);
+                   const QuadNameSource* quads = nullptr, const DatumStep* datum = nullptr,
+                   const GridReferences* references = nullptr);
+
+/// The columns --utm adds, in order: utm_datum, utm_zone, utm_band,
+/// utm_easting, utm_northing.
+[[nodiscard]] std::span<const Column> utmColumns() noexcept;
+
+/// --utm, --mgrs: when \p r holds an accepted row with a point (rowPoint's:
+/// the point converted or given, or the quad's centre for a map code), writes
+/// its UTM columns (\p utm) and its mgrs column (\p mgrs), to the metre for
+/// MGRS and the millimetre for eastings and northings; a point without them
+/// leaves them empty with a referenceWarning.
+void addGridReferences(RowResult& r, const GridReferences& references, bool utm, bool mgrs);
+
+/// How point's grid references came to the map datum by \p toReference's
+/// inverse, for standard error: "grid references on WGS84 put on NAD27 by
+/// "Inverse of NAD27 to WGS 84 (4)", accuracy 10 m".
+[[nodiscard]] std::string referenceShiftText(const DatumShift& toReference);
 
 /// --decimal: the columns a feet or inches result prints instead of its six
 /// (latitude north, longitude west-positive), and in a batch besides them.

@@ -66,6 +66,7 @@ inline void printWarnings(const RowResult& r, Diagnostics& err, std::string_view
     err.line("warning: ", where, r.warnings[w].message, " (", r.warnings[w].field, ")");
   if (extent && !r.extentWarning.empty()) err.line("warning: ", where, r.extentWarning);
   if (!r.quadWarning.empty()) err.line("warning: ", where, r.quadWarning);
+  if (!r.referenceWarning.empty()) err.line("warning: ", where, r.referenceWarning);
 }
 
 }  // namespace quadloc::quadconv

@@ -131,6 +131,20 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
         }
         o.pointColumns = std::move(columns.value());
       }
+    } else if (a == "--utm" || a.starts_with("--utm=")) {
+      // The datum is optional: the next argument is taken only when it
+      // names one, so "--utm point ..." stays WGS 84's.
+      std::string_view v = a == "--utm" ? std::string_view("wgs84") : a.substr(6);
+      if (a == "--utm" && i + 1 < args.size() && parseUtmDatum(args[i + 1])) v = args[++i];
+      ++i;
+      o.utm = parseUtmDatum(v);
+      if (!o.utm) {
+        err.line("--utm takes wgs84 or nad27, not \"", v, "\"");
+        return false;
+      }
+    } else if (a == "--mgrs") {
+      o.mgrs = true;
+      ++i;
     } else if (isDatumOption(a)) {
       if (!takeDatumOption(args, i, o.datums, err)) return false;
     } else if (a == "--format" || a.starts_with("--format=")) {

@@ -31,6 +31,8 @@ struct Options {
   LayerFormat layerFormat = LayerFormat::Csv;  ///< --format
   std::string_view batchOnly;                  // the first of them given, for the message without --csv
   DatumChoice datums;
+  std::optional<UtmDatum> utm;  ///< --utm [wgs84|nad27]
+  bool mgrs = false;            ///< --mgrs
   std::span<const std::string_view> positional;
 };
 

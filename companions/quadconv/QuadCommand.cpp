@@ -147,7 +147,7 @@ std::optional<std::string> nameSearchQuery(std::span<const std::string_view> arg
 }
 
 int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names, const DatumChoice& datums,
-                   ByteSink& sink, Diagnostics& err) {
+                   ByteSink& sink, Diagnostics& err, const SheetReferences& centre) {
   if (!args.empty() && (args[0] == "--name" || args[0].starts_with("--name="))) {
     const std::optional<std::string> query = nameSearchQuery(args);
     if (!query) {
@@ -201,7 +201,24 @@ int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource*
              ": ", refusalText(out.refusal()));
     return kExitRefused;
   }
-  return written(out.value(), sink, err);
+  if (!centre.references || (!centre.utm && !centre.mgrs)) return written(out.value(), sink, err);
+  // The centre's references, as a batch's zem row has them.
+  RowResult r;
+  r.accepted = true;
+  r.columns[static_cast<std::size_t>(Column::Zem)] = zem;
+  addGridReferences(r, *centre.references, centre.utm, centre.mgrs);
+  if (!r.referenceWarning.empty()) {
+    err.line("refused: the centre of ZEM map code ", zem, " has no grid reference: ", r.referenceWarning);
+    return kExitRefused;
+  }
+  std::string sheet = out.value();
+  if (centre.utm) {
+    sheet.append("utm\tcentre");
+    for (const Column c : utmColumns()) sheet.append("\t").append(r.columns[static_cast<std::size_t>(c)]);
+    sheet.append("\n");
+  }
+  if (centre.mgrs) sheet.append("mgrs\tcentre\t").append(r.mgrs).append("\n");
+  return written(sheet, sink, err);
 }
 
 }  // namespace quadloc::quadconv
