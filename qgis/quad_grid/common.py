@@ -178,24 +178,38 @@ def _best_operation(source_crs, target_crs):
     return min(candidates, key=lambda op: op.accuracy) if candidates else None
 
 
+# The datums the tool's own datum step moves points between, by their
+# geographic CRS, as the module names them.
+STEP_DATUMS = {"EPSG:4267": "NAD27", "EPSG:4269": "NAD83", "EPSG:4326": "WGS84"}
+
+
 class MapTransform:
-    """How a layer's points come to the map datum.
+    """How a layer's points come to the map datum, as quadconv locate takes
+    them there.
+
+    A layer on NAD 1927, NAD 1983 or WGS 84 (any CRS of theirs: latitude and
+    longitude, UTM, a state plane) has its points put on latitude and
+    longitude of its own datum by QGIS (a projection's inverse, no datum
+    change), and then moved by the module's datum step (``point_datum``),
+    the tool's one operation between the two, named once.
 
     A transformation chosen in the project's settings is QGIS's, and used as
-    it is.  Otherwise QGIS would take PROJ's first operation between the two
-    datums wherever it lies (for WGS 84 to NAD 1927 one for Canada, 20 m),
-    so this takes, as the tool's own datum step does, the most accurate
-    operation PROJ can run that covers the whole grid (on Debian without
-    NOAA's grid files "NAD27 to WGS 84 (4)", 10 m), or, when there is none,
-    two through WGS 84 (NAD 1983 to NAD 1927 without the NADCON grids:
-    "NAD83 to WGS 84 (1)" then "Inverse of NAD27 to WGS 84 (4)", 14 m).
-    PROJ's ballpark offset, which moves no point, is never one: with nothing
-    else there is no transform, and every feature is refused.
+    it is; so is one for a layer on another datum.  There QGIS alone would
+    take PROJ's first operation between the datums wherever it lies (for
+    WGS 84 to NAD 1927 one for Canada, 20 m), so this takes, as the datum
+    step does, the most accurate operation PROJ can run that covers the
+    whole grid, or two through WGS 84 when there is none.  PROJ's ballpark
+    offset, which moves no point, is never one: with nothing else there is
+    no transform, and every feature is refused.
     """
 
     def __init__(self, source_crs, map_crs, context):
         self.description = ""
         self.steps = []  # QgsCoordinateTransforms, applied in order
+        # The module's datum step: the points' datum, by the module's name,
+        # None when QGIS moves them to the map datum (or nothing does).
+        self.point_datum = None
+        self.map_datum = STEP_DATUMS[map_crs.authid()]
         # The datum shift made, by PROJ's name, and its accuracy in metres
         # (None when unknown); None for a layer on the map datum's own.
         self.operation = None
@@ -205,15 +219,30 @@ class MapTransform:
             self.description = "the layer has no coordinate reference system"
             return
         route = f"{source_crs.authid() or source_crs.userFriendlyIdentifier()} to {map_crs.authid()}"
-        same_datum = source_crs.geographicCrsAuthId() == map_crs.geographicCrsAuthId()
-        if same_datum or transform_context.hasTransform(source_crs, map_crs):
+        geographic = source_crs.geographicCrsAuthId()
+        if transform_context.hasTransform(source_crs, map_crs):
             self.steps = [QgsCoordinateTransform(source_crs, map_crs, transform_context)]
             details = self.steps[0].instantiatedCoordinateOperationDetails()
-            self.description = f"{route} by {details.name}"
-            if not same_datum:
-                self.operation = details.name
-                self.accuracy = details.accuracy if details.accuracy >= 0 else None
-                self.description += " (the project's choice)"
+            self.operation = details.name
+            self.accuracy = details.accuracy if details.accuracy >= 0 else None
+            self.description = f"{route} by {details.name} (the project's choice)"
+            return
+        if geographic in STEP_DATUMS:
+            own = QgsCoordinateReferenceSystem(geographic)
+            if geographic != map_crs.authid():
+                try:
+                    step = quadloc.latlong_to_offsets(
+                        np.nan, np.nan, point_datum=STEP_DATUMS[geographic], map_datum=self.map_datum
+                    )["datum"]
+                except quadloc.DatumUnavailable as e:
+                    self.description = f"{route}: {e}"
+                    return
+                self.point_datum = STEP_DATUMS[geographic]
+                self.operation, self.accuracy = step["operation"], step["accuracy_m"]
+                self.description = f"{route}: {step['report']}"
+            else:
+                self.description = f"{route}: the map's own datum"
+            self.steps = [QgsCoordinateTransform(source_crs, own, transform_context)]
             return
         legs = [(source_crs, map_crs, _best_operation(source_crs, map_crs))]
         if legs[0][2] is None:
@@ -236,8 +265,10 @@ class MapTransform:
         self.description = f"{route} by {self.operation}, accuracy {self.accuracy:g} m"
 
     def move(self, x, y):
-        """A point of the layer on the map datum (x east-positive longitude,
-        y latitude); QgsCsException when PROJ cannot move it."""
+        """A point of the layer as latitude and longitude (x east-positive
+        longitude, y latitude), on the map datum or, when the module's datum
+        step moves it there, on its own; QgsCsException when PROJ cannot
+        move it."""
         point = QgsPointXY(x, y)
         for step in self.steps:
             point = step.transform(point)

@@ -121,7 +121,7 @@ class LocatePoints(GridAlgorithm):
         source = self.parameterAsSource(parameters, "INPUT", context)
         if source is None:
             raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
-        datum_name, map_crs = map_datum(self, parameters, context)
+        _, map_crs = map_datum(self, parameters, context)
         names = self.parameterAsBoolean(parameters, "NAMES", context)
         database = database_path(self, parameters, context) if names else None
         to_map = MapTransform(source.sourceCrs(), map_crs, context)
@@ -143,16 +143,16 @@ class LocatePoints(GridAlgorithm):
                 break
             chunk.append(feature)
             if len(chunk) == CHUNK:
-                self._write(chunk, fields, to_map, datum_name, database, sink)
+                self._write(chunk, fields, to_map, database, sink)
                 done += len(chunk)
                 chunk = []
                 if total > 0:
                     feedback.setProgress(100.0 * done / total)
-        self._write(chunk, fields, to_map, datum_name, database, sink)
+        self._write(chunk, fields, to_map, database, sink)
         return {"OUTPUT": sink_id}
 
     @staticmethod
-    def _write(features, fields, to_map, datum_name, database, sink):
+    def _write(features, fields, to_map, database, sink):
         n = len(features)
         if n == 0:
             return
@@ -170,13 +170,19 @@ class LocatePoints(GridAlgorithm):
             try:
                 moved = to_map.move(point.x(), point.y())
             except QgsCsException as e:
-                refused[i] = f"the point could not be taken from its layer's CRS to {datum_name} ({e})"
+                refused[i] = f"the point could not be taken from its layer's CRS ({e})"
                 continue
             lon[i], lat[i] = _decimal(moved.x()), _decimal(moved.y())
 
         # Read as quadconv locate reads a point: the shortest decimals, a
         # minus sign for west, so an east longitude is no point of the grid.
-        r = quadloc.latlong_to_offsets(np.array(lat, dtype=object), np.array(lon, dtype=object), east_positive=True)
+        r = quadloc.latlong_to_offsets(
+            np.array(lat, dtype=object),
+            np.array(lon, dtype=object),
+            east_positive=True,
+            point_datum=to_map.point_datum,
+            map_datum=to_map.map_datum,
+        )
         ok = (r["status"] == 0) & np.array([why is None for why in refused])
         # An ok feature's message is its warning's, a refused one's its
         # status's (when the geometry did not refuse it already).

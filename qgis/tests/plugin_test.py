@@ -122,6 +122,10 @@ points_csv = ["-oo", "X_POSSIBLE_NAMES=lon", "-oo", "Y_POSSIBLE_NAMES=lat", "-oo
 ogr2ogr("-f", "GPKG", gpkg, path("points.csv"), "-nln", "wgs84", "-a_srs", "EPSG:4326", *points_csv)
 ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nad27", "-a_srs", "EPSG:4267", *points_csv)
 ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nocrs", *points_csv)
+# WGS 84 as QGIS reads a PROJ definition of it, OGC:CRS84, a CRS the tool's
+# datum step does not name: QGIS's transform takes it to the map.
+ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "crs84", "-a_srs", "+proj=longlat +datum=WGS84 +no_defs",
+        *points_csv)
 ogr2ogr("-update", gpkg, gpkg, "wgs84", "-nln", "utm", "-t_srs", "EPSG:32618")
 ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nad83", "-a_srs", "EPSG:4269", *points_csv)
 with open(path("mixed.csv"), "w", newline="") as f:
@@ -170,6 +174,7 @@ runs = {
     "nad27": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad27"],
     # A grid read on NAD 1983: the layer's numbers are the map's.
     "nad83 map": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad83", "MAP_DATUM=1"],
+    "crs84": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=crs84", "NAMES=true", db],
     "nocrs": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nocrs"],
     "utm": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=utm", "NAMES=true", db],
     "nad83": ["run", "quadgrid:locatepoints", "--", f"INPUT={gpkg}|layername=nad83", "NAMES=true", db],
@@ -272,7 +277,8 @@ def module_row(i):
 unshifted = ("nad27", "nad83 map")
 check(module["status"][[c[2] > 0 for c in cases]].tolist() == [quadloc.POINT_UNREADABLE],
       "the module refuses the east longitude as quadconv does")
-for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", False), ("nad83 map", False)):
+for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("crs84", True), ("nad27", False),
+                     ("nad83 map", False)):
     cols, types, rows = read_gpkg(path(layer.replace(" ", "_") + ".gpkg"))
     expected = ["id", "site", "input_zem", "input_status", "lat", "lon", *located, "usgs_cell_id",
                 *(["quadrangle"] if names else []), "status", "message",
@@ -298,8 +304,9 @@ for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("nad27", 
             got = {k: number(r[k]) for k in want}
             if r["datum_accuracy_m"] is not None:
                 got["datum_accuracy_m"] = f"{r['datum_accuracy_m']:g}"
-            if layer == "utm":  # QGIS names the whole operation, the projection's inverse first
-                got["datum_operation"] = got["datum_operation"].replace("Inverse of UTM zone 18N + ", "", 1)
+            # QGIS names its whole operation, OGC:CRS84's axis order first.
+            if layer == "crs84" and got["datum_operation"].endswith(" + " + want["datum_operation"]):
+                got["datum_operation"] = want["datum_operation"]
         if got != want:
             differ.append((cases[i - 1][0], got, want))
     check(not differ, f"locate {layer}: every feature's results as " + ("the module's" if layer in unshifted else "quadconv's")
