@@ -1,5 +1,7 @@
 """Locate points on the quad grid: every feature of a layer with its quad,
-section and feet, the fields quadconv's batch of points writes."""
+section and feet, the fields quadconv locate writes."""
+
+import re
 
 import numpy as np
 import quadloc
@@ -20,7 +22,7 @@ from qgis.PyQt.QtCore import QVariant
 
 from .common import GridAlgorithm, MapTransform, database_path, map_datum, map_datum_parameter, names_of, names_parameters
 
-# The result fields, named as quadconv's output columns name them.
+# The result fields, named as quadconv's output names them.
 NUMBER_FIELDS = ("wq", "zem", "section", "feet_south", "feet_west")
 NUMBER_TYPES = {"wq": QVariant.LongLong, "zem": QVariant.LongLong}
 
@@ -64,19 +66,21 @@ def output_fields(input_fields, results):
     return fields
 
 
+def type_name(wkb_type):
+    """A geometry type as GDAL names it ("Line String", "3D Multi Point"),
+    the words of quadconv locate's refusals."""
+    flat = re.sub(r"(?<=[a-z])(?=[A-Z])", " ", QgsWkbTypes.displayString(QgsWkbTypes.flatType(wkb_type)))
+    return ("3D " if QgsWkbTypes.hasZ(wkb_type) else "") + ("Measured " if QgsWkbTypes.hasM(wkb_type) else "") + flat
+
+
 def point_of(geometry):
-    """The feature's one point in the layer's CRS, or why it has none, in
-    the words quadconv refuses a layer's feature with."""
+    """The feature's point in the layer's CRS, or why it has none, in the
+    words quadconv locate refuses a feature with: a multipoint, even of one
+    point, is another geometry, as there."""
     if geometry.isNull() or geometry.isEmpty():
         return None, "the feature has no geometry"
-    kind = QgsWkbTypes.displayString(geometry.wkbType())
-    if QgsWkbTypes.geometryType(geometry.wkbType()) != QgsWkbTypes.PointGeometry:
-        return None, f"the feature is not a point but a {kind}"
-    if geometry.isMultipart():
-        parts = geometry.constGet().numGeometries()
-        if parts != 1:
-            return None, f"the feature is not a point but a {kind} of {parts} points"
-        return geometry.constGet().geometryN(0), None
+    if QgsWkbTypes.flatType(geometry.wkbType()) != QgsWkbTypes.Point:
+        return None, f"the feature is not a point but a {type_name(geometry.wkbType())}"
     return geometry.constGet(), None
 
 

@@ -131,13 +131,15 @@ ogr2ogr("-update", gpkg, path("points.csv"), "-nln", "nad83", "-a_srs", "EPSG:42
 with open(path("mixed.csv"), "w", newline="") as f:
     w = csv.writer(f)
     w.writerow(["id", "wkt"])
+    # As quadconv locate refuses them, in GDAL's names of the types.
     mixed = [
         ("POINT (-77.080556 41.877778)", None),
-        ("MULTIPOINT ((-77.080556 41.877778))", None),
-        ("LINESTRING (-77.1 41.9,-77.0 41.8)", "not a point"),
-        ("POLYGON ((-77.1 41.9,-77.0 41.9,-77.0 41.8,-77.1 41.9))", "not a point"),
-        ("MULTIPOINT ((-77.1 41.9),(-77.0 41.8))", "not a point but a MultiPoint of 2 points"),
-        ("", "has no geometry"),
+        ("POINT Z (-77.080556 41.877778 250)", None),
+        ("MULTIPOINT ((-77.080556 41.877778))", "the feature is not a point but a Multi Point"),
+        ("LINESTRING (-77.1 41.9,-77.0 41.8)", "the feature is not a point but a Line String"),
+        ("POLYGON ((-77.1 41.9,-77.0 41.9,-77.0 41.8,-77.1 41.9))", "the feature is not a point but a Polygon"),
+        ("LINESTRING Z (-77.1 41.9 1,-77.0 41.8 2)", "the feature is not a point but a 3D Line String"),
+        ("", "the feature has no geometry"),
     ]
     for i, (wkt, _) in enumerate(mixed, 1):
         w.writerow([i, wkt])
@@ -325,7 +327,7 @@ for (wkt, refusal), r in zip(mixed, rows):
         check(r["status"] == "ok" and [number(r[k]) for k in located] == [want_ok[k] for k in located],
               f"locate mixed: {wkt} located as quadconv locates the point")
     else:
-        check(r["status"] == "refused" and refusal in r["message"] and r["zem"] is None,
+        check(r["status"] == "refused" and r["message"] == refusal and r["zem"] is None,
               f"locate mixed: {wkt or 'no geometry'} refused, kept: {r['message']}")
 check(len(rows) == len(mixed), f"locate mixed: every feature kept ({len(rows)})")
 
