@@ -82,6 +82,9 @@ enum class RefusalCode : std::uint8_t {
   SheetWqNotWhole,
   SheetWqNotAQuadrant,
   SheetWqOutside,
+  // ---- The picture of a quad's sheet (sheet/, quadconv --picture).
+  SheetPointElsewhere,  ///< a point given with a quad it does not lie in
+  PainterUnavailable,   ///< Qt's painter of the sheet (quadconv's module) could not be loaded
   // ---- The quadrangle database and its lookup (quads/); messageFor puts
   // each in the database's sentence.  Some are told as another (toldAs).
   FileMissing,        ///< no file at the path
@@ -322,6 +325,12 @@ inline constexpr std::array<RefusalWords, kRefusalCodeCount> kRefusalWords = {{
     {RefusalCode::SheetWqOutside, "sheet wq outside",
      "The WQ map number is outside the part of the grid where the codes name quads uniquely.", DetailUse::Framed,
      "WQ map number ", kOutsideUniqueWq},
+    // The picture of a sheet: the detail names the point and both quads, or
+    // what dlopen said.
+    {RefusalCode::SheetPointElsewhere, "sheet point elsewhere", "The point does not lie in the quad asked for.",
+     DetailUse::Whole},
+    {RefusalCode::PainterUnavailable, "painter unavailable", "Qt's painter of the sheet could not be loaded",
+     DetailUse::InParentheses},
     // The quadrangle database: the clauses of its sentence (messageFor,
     // which words a kind told as another, toldAs, by that one's row).
     {RefusalCode::FileMissing, "file missing", "there is no such file"},

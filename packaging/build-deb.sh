@@ -22,7 +22,7 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 # path and what the package leaves out; Debian's flags come from dpkg.
 cd "$root"
 cmake --preset package -B "$build" \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@"
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@"
 cmake --build "$build" --parallel
 (cd "$build" && cpack -G DEB)
 ls -l "$build"/*.deb

@@ -11,9 +11,10 @@ set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 file(GLOB_RECURSE staged_files LIST_DIRECTORIES false "${staged}/*")
 set(staged_programs "${staged_files}")
 list(FILTER staged_programs INCLUDE REGEX "/bin/[^/]+$")
-# Python extension modules, stripped as Debian strips shared objects.
+# Python extension modules and quadconv's modules (<libdir>/quadloc),
+# stripped as Debian strips shared objects.
 set(staged_modules "${staged_files}")
-list(FILTER staged_modules INCLUDE REGEX "/dist-packages/.+\\.so$")
+list(FILTER staged_modules INCLUDE REGEX "/dist-packages/.+\\.so$|/quadloc/[^/]+\\.so$")
 foreach(module IN LISTS staged_modules)
   execute_process(COMMAND ${strip_program} --strip-unneeded --remove-section=.comment --remove-section=.note
                           "${module}" RESULT_VARIABLE status)

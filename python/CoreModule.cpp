@@ -31,6 +31,7 @@
 #include "OffsetsToLatLong.hpp"
 #include "PointText.hpp"
 #include "QuadSheet.hpp"
+#include "SheetModule.hpp"
 #include "Status.hpp"
 #ifdef QUADLOC_PYTHON_NAMES
 #include "LookupMessages.hpp"
@@ -851,6 +852,7 @@ PYBIND11_MODULE(_core, m) {
   for (std::string_view s : python::kWarningNames) warnings.append(py::str(std::string(s)));
   m.attr("WARNING_NAMES") = warnings;
   python::addDatumStep(m);
+  python::addSheetSvg(m);
   m.def("number_text", [](double x) { return numberText(x); });
   m.def("seconds_text", [](double x) { return secondsText(x); });
 }

@@ -47,6 +47,10 @@ inline constexpr double kPageHeight = 792;
 /// at the grid's south edge) fit the page with room for the margins' texts.
 inline constexpr double kFeetPerPoint = 6000.0 / 72;
 
+/// The PNG's scale when none is given: the page at 96 pixels an inch, a
+/// screen's, where the 8-point labels come out 11 pixels high.
+inline constexpr double kScreenFeetPerPixel = kFeetPerPoint * 72 / 96;
+
 /// The datum the grid's quads were drawn on, written when the caller gives
 /// none.
 inline constexpr std::string_view kDefaultDatum = "NAD 1927";

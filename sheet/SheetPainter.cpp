@@ -156,22 +156,19 @@ Outcome<QImage> sheetImage(const SheetDrawing& drawing, double feetPerPixel) {
   return image;
 }
 
-Outcome<void> writePng(const QString& path, const SheetDrawing& drawing, double feetPerPixel) {
+Outcome<QByteArray> pngData(const SheetDrawing& drawing, double feetPerPixel) {
   const Outcome<QImage> image = sheetImage(drawing, feetPerPixel);
   if (!image.ok()) return image.refusal();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.value().save(&buffer, "PNG")) return notWritten(path, QStringLiteral("the PNG could not be encoded"));
-  return saved(path, bytes);
+  if (!image.value().save(&buffer, "PNG")) {
+    return Outcome<QByteArray>::refused(RefusalCode::OutputNotWritten, "the PNG could not be encoded");
+  }
+  return bytes;
 }
 
-Outcome<void> writeSvg(const QString& path, const SheetDrawing& drawing) {
-  const std::string svg = sheetSvg(drawing);
-  return saved(path, QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-}
-
-Outcome<void> writePdf(const QString& path, const SheetDrawing& drawing) {
+Outcome<QByteArray> pdfData(const SheetDrawing& drawing) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -182,12 +179,35 @@ Outcome<void> writePdf(const QString& path, const SheetDrawing& drawing) {
     pdf.setTitle(qText(sheetTitle(drawing)));
     pdf.setCreator(QStringLiteral("quadloc"));
     QPainter painter;
-    if (!painter.begin(&pdf)) return notWritten(path, QStringLiteral("the PDF could not be started"));
+    if (!painter.begin(&pdf)) {
+      return Outcome<QByteArray>::refused(RefusalCode::OutputNotWritten, "the PDF could not be started");
+    }
     paintSheet(painter, drawing, QRectF(0, 0, pdf.width(), pdf.height()));
     painter.end();
   }
-  return saved(path, bytes);
+  return bytes;
 }
+
+namespace {
+
+/// \p data's bytes into \p path, or \p data's refusal.
+Outcome<void> savedData(const QString& path, const Outcome<QByteArray>& data) {
+  if (!data.ok()) return data.refusal();
+  return saved(path, data.value());
+}
+
+}  // namespace
+
+Outcome<void> writePng(const QString& path, const SheetDrawing& drawing, double feetPerPixel) {
+  return savedData(path, pngData(drawing, feetPerPixel));
+}
+
+Outcome<void> writeSvg(const QString& path, const SheetDrawing& drawing) {
+  const std::string svg = sheetSvg(drawing);
+  return saved(path, QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+}
+
+Outcome<void> writePdf(const QString& path, const SheetDrawing& drawing) { return savedData(path, pdfData(drawing)); }
 
 Outcome<void> printSheet(QPrinter& printer, const SheetDrawing& drawing) {
   QPainter painter;

@@ -10,6 +10,7 @@
 /// drawn small and magnified, so a PNG's letters sit where a PDF's do at
 /// the same size.  Painting needs a QGuiApplication (the fonts).
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -20,10 +21,6 @@
 #include "SheetDrawing.hpp"
 
 namespace quadloc::sheet {
-
-/// The PNG's scale when none is given: the page at 96 pixels an inch, a
-/// screen's, where the 8-point labels come out 11 pixels high.
-inline constexpr double kScreenFeetPerPixel = kFeetPerPoint * 72 / 96;
 
 /// The largest side of a PNG, in pixels: 2.5 feet a pixel on the page.
 inline constexpr double kLargestImageSide = 32768;
@@ -38,6 +35,13 @@ void paintSheet(QPainter& painter, const SheetDrawing& drawing, const QRectF& ta
 /// resolution the page's.  Refused (OutputNotWritten) for a scale that is
 /// not a positive number or that makes a side larger than kLargestImageSide.
 [[nodiscard]] Outcome<QImage> sheetImage(const SheetDrawing& drawing, double feetPerPixel = kScreenFeetPerPixel);
+
+/// sheetImage as the bytes of a PNG file.
+[[nodiscard]] Outcome<QByteArray> pngData(const SheetDrawing& drawing, double feetPerPixel = kScreenFeetPerPixel);
+
+/// The page as the bytes of a PDF file of one page, the drawing's page
+/// size.
+[[nodiscard]] Outcome<QByteArray> pdfData(const SheetDrawing& drawing);
 
 /// sheetImage written to \p path as PNG.
 [[nodiscard]] Outcome<void> writePng(const QString& path, const SheetDrawing& drawing,

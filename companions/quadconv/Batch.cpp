@@ -2,6 +2,7 @@
 
 #include "BatchLayer.hpp"
 #include "Numbers.hpp"
+#include "Pictures.hpp"
 #include "PointText.hpp"
 
 #include <algorithm>
@@ -625,6 +626,10 @@ void Batch::cellsOf(const CsvRecord& rec, bool ok) {
 }
 
 void Batch::write(const CsvRecord& rec, bool ok) {
+  if (ok && pictures_) {
+    cellsOf(rec, true);  // the picture is named by the row's id cell
+    ok = pictures_->row(names_, cells_, result_, line_, refusal_);
+  }
   if (ok) ++converted_;
   else anyRefused_ = true;
   cellsOf(rec, ok);

@@ -29,6 +29,7 @@
 namespace quadloc::quadconv {
 
 class BatchLayer;
+class BatchPictures;
 
 /// How a batch's files are written (the options of --csv).
 struct BatchFormat {
@@ -112,6 +113,10 @@ class Batch {
   /// --format geojson|kml: rows go to \p layer as features instead of CSV
   /// rows (header() begins the layer; the caller ends it).
   void setLayer(BatchLayer* layer) noexcept { layer_ = layer; }
+  /// --pictures DIR: each converted row's sheet is drawn by \p pictures as
+  /// the row is written; a row whose picture cannot be written is refused
+  /// (its message says why).
+  void setPictures(BatchPictures* pictures) noexcept { pictures_ = pictures; }
   /// The run's grid references: point rows also read UTM positions and
   /// MGRS references through them; with \p utm or \p mgrs (--utm,
   /// --mgrs) every row with a point gets those columns.  Set before
@@ -181,6 +186,7 @@ class Batch {
   bool mgrs_ = false;
   const DatumShift* toldReferenceShift_ = nullptr;  // the reference shift standard error has named
   BatchLayer* layer_ = nullptr;
+  BatchPictures* pictures_ = nullptr;
   bool anyRefused_ = false;
   std::uint64_t rows_ = 0;
   std::uint64_t converted_ = 0;

@@ -10,6 +10,7 @@
 #include "Manual.hpp"
 #include "Messages.hpp"
 #include "Options.hpp"
+#include "Pictures.hpp"
 #include "QuadCommand.hpp"
 #include "QuadNames.hpp"
 #include "QuadSheetText.hpp"
@@ -153,10 +154,14 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
     source = fileSource.get();
   }
 
+  // --pictures DIR: a sheet per converted row, as its row is written.
+  BatchPictures pictures(o.pictures, quads, o.datums.map, err);
+  if (o.pictures.folder && !pictures.open()) return kExitUnusable;
   CsvReader reader(*source);
   reader.setDelimiter(o.format.delimiter);
   OutputBuffer out(s.out);
   Batch batch(out, err, quads, o.format, o.pointColumns, datum);
+  if (o.pictures.folder) batch.setPictures(&pictures);
   batch.setMaxLine(reader.maxLineBytes());
   batch.setDecimal(o.decimal);
   batch.setGridReferences(&references, o.utm.has_value(), o.mgrs);
@@ -271,6 +276,10 @@ int run(std::span<const std::string_view> args, Streams s, const QuadNamesOpener
   Diagnostics err(s.err);
   Options o;
   if (!parseOptions(args, o, err)) return kExitUnusable;
+  // quad's picture options are its own; the rest is quad as ever.
+  QuadPictureOptions picture;
+  if (!takeQuadPictureOptions(o.positional, picture, err)) return kExitUnusable;
+  if (picture.file) o.positional = picture.rest;
   if (o.help || o.version) {
     OutputBuffer out(s.out, 1 << 12);
     if (o.help) out.put(help());
@@ -327,6 +336,7 @@ int run(std::span<const std::string_view> args, Streams s, const QuadNamesOpener
   }
   // Shifts and projections made only when a point needs them.
   const GridReferences references(o.datums.map, o.utm.value_or(UtmDatum::WGS84));
+  if (!o.csv && picture.file) return runQuadPicture(o.positional.subspan(1), picture, quads.get(), o.datums, err);
   if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
     return runQuadCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err,
                           {&references, o.utm.has_value(), o.mgrs});

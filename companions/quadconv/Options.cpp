@@ -98,6 +98,9 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
     } else if (a == "--names") {
       o.installedNames = true;
       ++i;
+    } else if (const OptionTaken t = takeBatchPictureOption(args, i, o.pictures, err); t != OptionTaken::No) {
+      if (t == OptionTaken::Unusable) return false;
+      if (o.batchOnly.empty()) o.batchOnly = "--pictures";
     } else if (a == "--bom") {
       o.bom = true;
       if (o.batchOnly.empty()) o.batchOnly = a;

@@ -7,6 +7,7 @@
 #include "DatumStep.hpp"
 #include "Layers.hpp"
 #include "Messages.hpp"
+#include "Pictures.hpp"
 
 #include <optional>
 #include <span>
@@ -28,6 +29,8 @@ struct Options {
   BatchFormat format;
   bool bom = false;
   std::optional<PointColumns> pointColumns;
+  /// --pictures DIR, --picture-format, --feet-per-pixel
+  BatchPictureOptions pictures;
   LayerFormat layerFormat = LayerFormat::Csv;  ///< --format
   std::string_view batchOnly;                  // the first of them given, for the message without --csv
   DatumChoice datums;

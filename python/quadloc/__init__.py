@@ -656,3 +656,9 @@ def seconds_text(seconds: float) -> str:
     negative: at least two digits and exactly two decimals, rounded to the
     nearest hundredth ("50.12", "00.00")."""
     return _core.seconds_text(float(seconds))
+
+
+# The sheet's picture (sheet.py), after the functions it uses.
+from .sheet import Sheet, sheet_svg  # noqa: E402
+
+__all__ += ["Sheet", "sheet_svg"]

@@ -5,7 +5,12 @@
 // own checks.
 
 #include <QImage>
+#include <QImageReader>
+#include <QString>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "SheetDrawing.hpp"
@@ -58,6 +63,36 @@ inline std::optional<FromCorner> pointFromCorner(const QImage& image) {
   const Found point = pixelsOf(image, Ink::Point);
   if (corner.count < 20 || point.count < 20) return std::nullopt;
   return FromCorner{point.y - corner.y, corner.x - point.x};
+}
+
+/// The image at \p path as RGB32; a null image, with the reader's reason
+/// in \p why, when it cannot be read.
+inline QImage readImage(const QString& path, QString& why) {
+  QImageReader reader(path);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    why = reader.errorString();
+    return image;
+  }
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+/// The share of the pixels of two images of one size whose colours differ
+/// by more than 32 levels in a channel.
+inline double differingShare(const QImage& one, const QImage& other) {
+  long differing = 0;
+  for (int y = 0; y < one.height(); ++y) {
+    const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+    const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+    if (std::memcmp(a, b, static_cast<std::size_t>(one.width()) * sizeof(QRgb)) == 0) continue;
+    for (int x = 0; x < one.width(); ++x) {
+      const int dr = std::abs(qRed(a[x]) - qRed(b[x]));
+      const int dg = std::abs(qGreen(a[x]) - qGreen(b[x]));
+      const int db = std::abs(qBlue(a[x]) - qBlue(b[x]));
+      if (std::max({dr, dg, db}) > 32) ++differing;
+    }
+  }
+  return static_cast<double>(differing) / (static_cast<double>(one.width()) * one.height());
 }
 
 }  // namespace quadloc::sheet::pixels

@@ -51,10 +51,10 @@ QString run(const char* program, const QStringList& args) {
 }
 
 QImage loaded(const QString& path) {
-  QImageReader reader(path);
-  QImage image = reader.read();
-  EXPECT_FALSE(image.isNull()) << path.toStdString() << ": " << reader.errorString().toStdString();
-  return image.convertToFormat(QImage::Format_RGB32);
+  QString why;
+  const QImage image = readImage(path, why);
+  EXPECT_FALSE(image.isNull()) << path.toStdString() << ": " << why.toStdString();
+  return image;
 }
 
 /// In \p image the point lies \p feetSouth and \p feetWest from the ring
@@ -64,24 +64,6 @@ void expectPointFromCorner(const QImage& image, double feetSouth, double feetWes
   ASSERT_TRUE(at) << "the point or its corner's ring is missing";
   EXPECT_NEAR(at->south, feetSouth / feetPerPixel, 1);
   EXPECT_NEAR(at->west, feetWest / feetPerPixel, 1);
-}
-
-/// The share of the pixels of two images of one size whose colours differ
-/// by more than 32 levels in a channel.
-double differingShare(const QImage& one, const QImage& other) {
-  long differing = 0;
-  for (int y = 0; y < one.height(); ++y) {
-    const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
-    const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
-    if (std::memcmp(a, b, static_cast<std::size_t>(one.width()) * sizeof(QRgb)) == 0) continue;
-    for (int x = 0; x < one.width(); ++x) {
-      const int dr = std::abs(qRed(a[x]) - qRed(b[x]));
-      const int dg = std::abs(qGreen(a[x]) - qGreen(b[x]));
-      const int db = std::abs(qBlue(a[x]) - qBlue(b[x]));
-      if (std::max({dr, dg, db}) > 32) ++differing;
-    }
-  }
-  return static_cast<double>(differing) / (static_cast<double>(one.width()) * one.height());
 }
 
 /// The worked example written as PNG at 10 feet a pixel and read back,
