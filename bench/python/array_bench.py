@@ -4,11 +4,14 @@ core against quadconv --csv on the same points and against the bare
 arithmetic (bench_array_floor), and the call's peak memory beside the bytes
 of its arrays in and out.
 
-    /usr/bin/python3 bench/python/array_bench.py --build build [--rows 10000000]
+    /usr/bin/python3 bench/python/array_bench.py --build build [--rows 10000000] [--point-datum WGS84]
 
 Goals: at least 5 times quadconv's rows per second, within 2 times the
 floor's, peak memory the arrays out plus a constant.  quadconv's rows are
 also checked against the module's, so the figures compare equal work.
+With --point-datum both move every point by PROJ first (quadconv with the
+same option); the floor stays the arithmetic alone, the price of the shift
+beside it.
 """
 
 import argparse
@@ -49,7 +52,7 @@ def per_core(rows, cpu_seconds):
     return rows / cpu_seconds if cpu_seconds > 0 else float("inf")
 
 
-def run_quadconv(quadconv, lat, lon, folder):
+def run_quadconv(quadconv, lat, lon, folder, datum):
     """quadconv --csv on latlong rows of the points (decimal degrees as the
     degrees fields, minutes and seconds 0: the same doubles), its output
     thrown away; wall seconds and CPU seconds."""
@@ -63,18 +66,19 @@ def run_quadconv(quadconv, lat, lon, folder):
                          for a, b in zip(lat[start:start + block].tolist(), lon[start:start + block].tolist()))
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     t0 = time.perf_counter()
-    subprocess.run([quadconv, "--csv", str(path)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    subprocess.run([quadconv, *datum, "--csv", str(path)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=True)
     wall = time.perf_counter() - t0
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     return wall, cpu, path
 
 
-def check_against_quadconv(quadconv, result, path, rows):
+def check_against_quadconv(quadconv, result, path, rows, datum):
     """The first rows of quadconv's output against the module's numbers."""
     with open(path, encoding="ascii") as f:
         head = "".join(line for _, line in zip(range(rows + 1), f))
-    out = subprocess.run([quadconv, "--csv"], input=head, capture_output=True, text=True, check=True).stdout
+    out = subprocess.run([quadconv, *datum, "--csv"], input=head, capture_output=True, text=True, check=True).stdout
     agree = 0
     for i, row in enumerate(csv.DictReader(io.StringIO(out))):
         south = result["feet_south"][i]
@@ -93,11 +97,14 @@ def main():
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--check-rows", type=int, default=100_000, help="rows compared with quadconv's output")
     parser.add_argument("--seed", type=int, default=14)
+    parser.add_argument("--point-datum", help="the points' datum (NAD83, WGS84): moved to the map's NAD 1927 first")
     args = parser.parse_args()
     build = Path(args.build).resolve()
     sys.path.insert(0, str(build / "python"))
     import quadloc
 
+    datum = ["--point-datum", args.point_datum] if args.point_datum else []
+    shift = {"point_datum": args.point_datum}
     n = args.rows
     lat, lon = points(n, args.seed)
     bytes_in = lat.nbytes + lon.nbytes
@@ -107,11 +114,13 @@ def main():
     # process: the rise of the resident peak and what tracemalloc saw.
     rss_before = rss_peak_bytes()
     tracemalloc.start()
-    result = quadloc.latlong_to_offsets(lat, lon)
+    result = quadloc.latlong_to_offsets(lat, lon, **shift)
     _, traced_peak = tracemalloc.get_traced_memory()
     tracemalloc.stop()
     rss_rise = rss_peak_bytes() - rss_before
-    bytes_out = sum(v.nbytes for v in result.values())
+    bytes_out = sum(v.nbytes for v in result.values() if isinstance(v, np.ndarray))
+    if "datum" in result:
+        print(f"datum: {result['datum']['report']}")
     print(f"memory: arrays out {bytes_out / 1e6:.1f} MB; traced peak during the call {traced_peak / 1e6:.1f} MB "
           f"(beyond the out arrays {(traced_peak - bytes_out) / 1e6:+.3f} MB); resident peak rose "
           f"{rss_rise / 1e6:.1f} MB (beyond the out arrays {(rss_rise - bytes_out) / 1e6:+.1f} MB)")
@@ -123,14 +132,14 @@ def main():
     best = (float("inf"), 0.0, 0.0, 0.0)
     for _ in range(args.repeat):
         r0, t0 = resource.getrusage(resource.RUSAGE_SELF), time.perf_counter()
-        result = quadloc.latlong_to_offsets(lat, lon)
+        result = quadloc.latlong_to_offsets(lat, lon, **shift)
         wall, r1 = time.perf_counter() - t0, resource.getrusage(resource.RUSAGE_SELF)
         user, system = r1.ru_utime - r0.ru_utime, r1.ru_stime - r0.ru_stime
         if user + system < best[0]:
             best = (user + system, wall, user, system)
         del result
     best_cpu, best_wall, user, system = best
-    result = quadloc.latlong_to_offsets(lat, lon)
+    result = quadloc.latlong_to_offsets(lat, lon, **shift)
     module_rate = per_core(n, best_cpu)
     print(f"array call: {best_wall:.3f} s wall, {best_cpu:.3f} s CPU ({user:.3f} user, {system:.3f} system), "
           f"{module_rate:,.0f} rows/s per core ({refused:,} rows refused)")
@@ -145,15 +154,19 @@ def main():
         print(f"floor (offsetsOfLatLong in a C++ loop): {float(out[1]):.3f} s, {floor_rate:,.0f} rows/s per core")
 
         quadconv = str(build / "bin" / "quadconv")
-        wall, cpu, path = run_quadconv(quadconv, lat, lon, folder)
+        wall, cpu, path = run_quadconv(quadconv, lat, lon, folder, datum)
         quadconv_rate = per_core(n, cpu)
-        print(f"quadconv --csv: {wall:.3f} s wall, {cpu:.3f} s CPU, {quadconv_rate:,.0f} rows/s per core")
+        print(f"quadconv {' '.join(datum + ['--csv'])}: {wall:.3f} s wall, {cpu:.3f} s CPU, {quadconv_rate:,.0f} rows/s per core")
         checked = min(args.check_rows, n)
-        agree = check_against_quadconv(quadconv, result, path, checked)
+        agree = check_against_quadconv(quadconv, result, path, checked, datum)
         print(f"quadconv agrees with the array call on {agree:,} of the first {checked:,} rows")
 
-    print(f"array call / quadconv: {module_rate / quadconv_rate:.1f} x (goal: at least 5)")
-    print(f"floor / array call: {floor_rate / module_rate:.2f} x (goal: at most 2)")
+    goal = " (both shift)" if datum else " (goal: at least 5)"
+    print(f"array call / quadconv: {module_rate / quadconv_rate:.1f} x{goal}")
+    if datum:
+        print(f"floor / array call: {floor_rate / module_rate:.2f} x (the floor does not shift: PROJ's share)")
+    else:
+        print(f"floor / array call: {floor_rate / module_rate:.2f} x (goal: at most 2)")
     return 0 if agree == checked else 1
 
 
