@@ -25,6 +25,7 @@
 #include "CellId.hpp"
 #include "DatumModule.hpp"
 #include "GridExtent.hpp"
+#include "GridReferenceModule.hpp"
 #include "LatLongToOffsets.hpp"
 #include "MapCodeConversion.hpp"
 #include "Numbers.hpp"
@@ -855,4 +856,5 @@ PYBIND11_MODULE(_core, m) {
   python::addSheetSvg(m);
   m.def("number_text", [](double x) { return numberText(x); });
   m.def("seconds_text", [](double x) { return secondsText(x); });
+  python::addGridReferences(m);
 }

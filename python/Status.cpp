@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "GridExtent.hpp"
@@ -16,9 +17,12 @@ std::string statusName(Status code) {
 }
 
 std::string_view statusText(std::uint8_t code) noexcept {
-  const bool datum = std::find(std::begin(kDatumStatuses), std::end(kDatumStatuses), static_cast<Status>(code)) !=
-                     std::end(kDatumStatuses);
-  return code < kPythonStatusCount || datum ? refusalWords(static_cast<Status>(code)) : std::string_view{};
+  const auto among = [&](std::span<const RefusalCode> codes) {
+    return std::find(codes.begin(), codes.end(), static_cast<Status>(code)) != codes.end();
+  };
+  return code < kPythonStatusCount || among(kDatumStatuses) || among(kGridReferenceStatuses)
+             ? refusalWords(static_cast<Status>(code))
+             : std::string_view{};
 }
 
 std::string_view warningText(std::uint8_t code) {

@@ -29,6 +29,13 @@ using Status = RefusalCode;
 inline constexpr RefusalCode kDatumStatuses[] = {RefusalCode::DatumPointNotFinite, RefusalCode::DatumPointOutsideArea,
                                                  RefusalCode::DatumPointNotMoved};
 
+/// The statuses a grid reference gives an element (utm, mgrs,
+/// read_grid_reference) beside those: quadloc.GRID_REFERENCE_STATUS_NAMES.
+inline constexpr RefusalCode kGridReferenceStatuses[] = {
+    RefusalCode::NotAGridReference,  RefusalCode::UtmZoneOutOfRange, RefusalCode::UtmBandMismatch,
+    RefusalCode::UtmPositionInvalid, RefusalCode::MgrsUnreadable,    RefusalCode::GridReferenceSouth,
+    RefusalCode::UtmNotComputed};
+
 /// The status name exported to Python (quadloc.STATUS_NAMES) of \p code,
 /// one of the module's statuses: its name in the table of refusals,
 /// upper-cased with '_' for blanks ("CODE_MISSING").

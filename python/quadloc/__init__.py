@@ -662,3 +662,105 @@ def seconds_text(seconds: float) -> str:
 from .sheet import Sheet, sheet_svg  # noqa: E402
 
 __all__ += ["Sheet", "sheet_svg"]
+
+
+# UTM and MGRS, beside the grid: as GPS units give them, and the quads'
+# margins on NAD 1927.
+
+#: The statuses utm, mgrs and read_grid_reference give an element beside
+#: STATUS_NAMES's and DATUM_STATUS_NAMES's, by code (NOT_A_GRID_REFERENCE,
+#: UTM_BAND_MISMATCH, ...), each also a module constant and worded by
+#: status_message.
+GRID_REFERENCE_STATUS_NAMES: dict[int, str] = dict(_core.GRID_REFERENCE_STATUS_NAMES)
+globals().update({_name: _code for _code, _name in GRID_REFERENCE_STATUS_NAMES.items()})
+__all__ += ["utm", "mgrs", "read_grid_reference", "GRID_REFERENCE_STATUS_NAMES", *GRID_REFERENCE_STATUS_NAMES.values()]
+
+
+def _available(r: Result) -> Result:
+    """``r`` without its "unavailable"; DatumUnavailable when PROJ gave no
+    operation for a shift the call needed."""
+    unavailable = r.pop("unavailable")
+    if unavailable is not None:
+        raise DatumUnavailable(*unavailable)
+    return r
+
+
+def utm(
+    latitude: ArrayLike,
+    longitude: ArrayLike,
+    *,
+    datum: str = "NAD27",
+    utm_datum: str = "WGS84",
+    east_positive: bool = False,
+) -> Result:
+    """UTM positions of points, as ``quadconv --utm`` gives them.
+
+    Args:
+        latitude, longitude: decimal degrees on ``datum``, longitudes
+            west-positive unless ``east_positive``.
+        datum: the points' datum: "NAD27" (the map's, the default),
+            "NAD83" or "WGS84" (a GPS unit's).
+        utm_datum: "WGS84" (GeographicLib's UTM, as GeoConvert gives it, of
+            the points moved to WGS 84 by PROJ) or "NAD27" (PROJ's EPSG
+            26717 to 26719, the ticks on the grid's quads).
+
+    Returns:
+        ``zone`` (1 to 60, the longitude's standard zone), ``band`` (the
+        latitude band letter), ``easting`` and ``northing`` (metres), and
+        ``status``: 0 or a code of GRID_REFERENCE_STATUS_NAMES or
+        DATUM_STATUS_NAMES (a point the shift cannot move).
+        DatumUnavailable when PROJ has no operation for the shift.
+    """
+    (lat, lon), shape, scalar = _numbers(latitude, longitude)
+    r = _available(_core.utm(lat, lon, east_positive, datum, utm_datum))
+    r["band"] = np.where(r["status"] == 0, r["band"].view("S1").astype("U1"), "")
+    return _shaped(r, shape, scalar)
+
+
+def mgrs(
+    latitude: ArrayLike,
+    longitude: ArrayLike,
+    *,
+    datum: str = "NAD27",
+    digits: int = 5,
+    east_positive: bool = False,
+) -> Result:
+    """MGRS references of points on WGS 84, as ``quadconv --mgrs`` gives
+    them (GeographicLib's, of the points moved to WGS 84 by PROJ).
+
+    Args:
+        latitude, longitude, datum, east_positive: as for ``utm``.
+        digits: per coordinate, 0 to 11: 5 (the default) to the metre, as
+            GPS units give them; truncated, as MGRS asks.
+
+    Returns:
+        ``mgrs`` (object array of str, "" where refused) and ``status``.
+    """
+    (lat, lon), shape, scalar = _numbers(latitude, longitude)
+    r = _available(_core.mgrs(lat, lon, east_positive, datum, digits))
+    r["mgrs"] = np.array(r["mgrs"], dtype=object)
+    return _shaped(r, shape, scalar)
+
+
+def read_grid_reference(
+    text: Union[str, bytes, Sequence[Any], np.ndarray],
+    *,
+    datum: str = "NAD27",
+    utm_datum: str = "WGS84",
+    east_positive: bool = False,
+) -> Result:
+    """Reads UTM positions ("18T 327387 4638298": zone and band letter, or
+    N for the northern hemisphere, easting and northing in metres) on
+    ``utm_datum`` and MGRS references ("18TUM2738738298", at the centre of
+    the square) on WGS 84, as ``quadconv point`` reads them.
+
+    Returns:
+        ``latitude`` and ``longitude`` of each on ``datum`` (decimal
+        degrees, longitude west-positive unless ``east_positive``): the
+        point ``latlong_to_offsets(..., point_datum=datum)`` places as
+        quadconv places the reference; ``status``: 0 or a code of
+        GRID_REFERENCE_STATUS_NAMES or DATUM_STATUS_NAMES.
+    """
+    items, shape, scalar = _texts(text)
+    cells = [t.decode("utf-8", "replace") if isinstance(t, bytes) else t if isinstance(t, str) else None for t in items]
+    return _shaped(_available(_core.read_grid_reference(cells, east_positive, datum, utm_datum)), shape, scalar)
