@@ -157,6 +157,15 @@ enum class RefusalCode : std::uint8_t {
   InputNotRead,      ///< an input that cannot be read
   OutputNotWritten,  ///< an output that cannot be written
   NamesUnavailable,  ///< a name search in a build without the quadrangle lookup
+  // ---- quadconv's map layers through GDAL (GisLayers.hpp); the detail is
+  // what GDAL said.
+  GisUnavailable,     ///< GDAL (quadconv's module linked to it) could not be loaded
+  LayerNotCreated,    ///< an output layer GDAL could not create
+  LayerNotWritten,    ///< a feature or a layer GDAL could not write
+  LayerNotOpened,     ///< an input GDAL could not open as a layer
+  FeatureNoGeometry,  ///< a feature read without a geometry
+  FeatureNotAPoint,   ///< a feature read whose geometry is not a point (the detail its type)
+  PointNotTaken,      ///< a point PROJ could not take from its layer's CRS to latitude/longitude
   // ---- Starting a child process (common/ChildProcess.hpp).
   ProcessNoProgram,
   ProcessNoPipe,
@@ -426,6 +435,16 @@ inline constexpr std::array<RefusalWords, kRefusalCodeCount> kRefusalWords = {{
     {RefusalCode::InputNotRead, "input not read", "the input could not be read", DetailUse::Whole},
     {RefusalCode::OutputNotWritten, "output not written", "the output could not be written", DetailUse::Whole},
     {RefusalCode::NamesUnavailable, "names unavailable", "this build has no quadrangle lookup"},
+    // quadconv's map layers through GDAL.
+    {RefusalCode::GisUnavailable, "gis unavailable", "GDAL could not be loaded", DetailUse::InParentheses},
+    {RefusalCode::LayerNotCreated, "layer not created", "the layer could not be created", DetailUse::InParentheses},
+    {RefusalCode::LayerNotWritten, "layer not written", "the layer could not be written", DetailUse::InParentheses},
+    {RefusalCode::LayerNotOpened, "layer not opened", "the layer could not be read", DetailUse::InParentheses},
+    {RefusalCode::FeatureNoGeometry, "no geometry", "the feature has no geometry"},
+    {RefusalCode::FeatureNotAPoint, "not a point feature", "the feature is not a point", DetailUse::Framed,
+     "the feature is not a point but a ", ""},
+    {RefusalCode::PointNotTaken, "point not taken", "the point could not be taken from its layer's CRS",
+     DetailUse::InParentheses},
     // Starting a child process.
     {RefusalCode::ProcessNoProgram, "no program", "no program was given"},
     {RefusalCode::ProcessNoPipe, "no pipe", "no pipe could be made", DetailUse::Framed, "no pipe could be made: "},

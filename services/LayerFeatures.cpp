@@ -23,10 +23,16 @@ LayerCollection layerCollection(std::string name, std::string_view about, const 
   LayerCollection c;
   c.name = std::move(name);
   c.description.assign(about).append("Coordinates read on the map datum, ").append(datumLongName(toLayer.from()));
-  if (toLayer.isIdentity()) {
+  if (toLayer.isIdentity() && toLayer.to() == Datum::WGS84) {
     c.description.append(", which is WGS 84: not shifted.");
+  } else if (toLayer.isIdentity()) {
+    c.description.append(" (EPSG:").append(std::to_string(datumEpsgCode(toLayer.to()))).append("), as read.");
   } else {
-    c.description.append(", and put on WGS 84 by PROJ's operation ").append(operationText(toLayer)).append(".");
+    c.description.append(", and put on ")
+        .append(datumLongName(toLayer.to()))
+        .append(" by PROJ's operation ")
+        .append(operationText(toLayer))
+        .append(".");
   }
   c.mapDatum = datumName(toLayer.from());
   c.operation = toLayer.operationName();
@@ -60,12 +66,15 @@ Outcome<void> GridFeatures::make(const QuadSheet& sheet, int section, std::optio
   if (name) label_.append(" ").append(*name);
   if (section > 0) label_.append(" section ").append(section_);
   using Kind = LayerProperty::Kind;
+  using Type = LayerProperty::Type;
   std::size_t n = 0;
-  properties_[n++] = {"zem", zem_, Kind::Number};
-  properties_[n++] = {"wq", wq_, Kind::Number};
-  properties_[n++] = {"usgs_cell_id", cellId, Kind::Text};
-  if (options_.sections) properties_[n++] = {"section", section_, section > 0 ? Kind::Number : Kind::Absent};
-  if (options_.names) properties_[n++] = {"quadrangle", name.value_or(""), name ? Kind::Text : Kind::Absent};
+  properties_[n++] = {"zem", zem_, Kind::Number, Type::Integer};
+  properties_[n++] = {"wq", wq_, Kind::Number, Type::Integer};
+  properties_[n++] = {"usgs_cell_id", cellId, Kind::Text, Type::Text};
+  if (options_.sections)
+    properties_[n++] = {"section", section_, section > 0 ? Kind::Number : Kind::Absent, Type::Integer};
+  if (options_.names)
+    properties_[n++] = {"quadrangle", name.value_or(""), name ? Kind::Text : Kind::Absent, Type::Text};
   feature_.label = label_;
   feature_.properties = std::span<const LayerProperty>(properties_.data(), n);
   return Outcome<void>::success();
@@ -83,8 +92,9 @@ std::optional<GeoPoint> rowPoint(const std::optional<GeoPoint>& located, std::st
   return GeoPoint{(e.north + e.south) / 2, (e.west + e.east) / 2};
 }
 
-void RowFeatures::setColumns(std::span<const std::string> names) {
+void RowFeatures::setColumns(std::span<const std::string> names, std::span<const LayerProperty::Type> types) {
   names_ = names;
+  types_ = types;
   zemColumn_ = 0;
   for (std::size_t i = 1; i < names.size(); ++i)
     if (names[i] == "zem") zemColumn_ = i;
@@ -94,7 +104,8 @@ Outcome<void> RowFeatures::make(std::span<const std::string_view> cells, bool co
                                 const std::optional<GeoPoint>& located) {
   properties_.clear();
   for (std::size_t i = 0; i < cells.size() && i < names_.size(); ++i)
-    properties_.push_back({names_[i], cells[i], LayerProperty::Kind::Text});
+    properties_.push_back(
+        {names_[i], cells[i], LayerProperty::Kind::Text, i < types_.size() ? types_[i] : LayerProperty::Type::Text});
   const std::string_view zem = zemColumn_ > 0 && zemColumn_ < cells.size() ? cells[zemColumn_] : std::string_view();
   label_.assign(cells.empty() ? std::string_view() : cells[0]);
   if (!zem.empty()) label_.append(" ").append(zem);

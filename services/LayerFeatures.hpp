@@ -34,11 +34,17 @@ struct LonLat {
 /// One property of a feature.
 struct LayerProperty {
   enum class Kind { Text, Number, Absent };
+  /// The type of the layer's field: a GIS format stores the value as an
+  /// integer, a real or a text (its text is a plain decimal number for the
+  /// first two, or empty for none).  The same for a field in every feature
+  /// of a layer, so a writer may make its fields from the first feature.
+  enum class Type { Text, Integer, Real };
   std::string_view name;
   std::string_view value;
   /// Number: value is a plain decimal number (bare in JSON); Absent: the
   /// feature has the property but no value (JSON null, no KML Data).
   Kind kind = Kind::Text;
+  Type type = Type::Text;
 };
 
 /// What a feature covers: nothing, a point, or a quadrilateral given by its
@@ -68,9 +74,11 @@ struct LayerCollection {
 
 /// The collection named \p name whose features are \p about (one sentence
 /// or more, ending in a blank), read on the map datum \p toLayer starts
-/// from and put on WGS 84 by it: its description ends "Coordinates read on
-/// the map datum, NAD 1927, and put on WGS 84 by PROJ's operation ...", or
-/// says that the map datum is WGS 84 itself.
+/// from and put on the layer's datum by it: its description ends
+/// "Coordinates read on the map datum, NAD 1927, and put on WGS 84 by
+/// PROJ's operation ...", or says that the map datum is WGS 84 itself, or
+/// that the layer is on the map datum as read ("... NAD 1927 (EPSG:4267),
+/// as read.").
 [[nodiscard]] LayerCollection layerCollection(std::string name, std::string_view about, const DatumShift& toLayer);
 
 /// What a layer of the grid holds, for layerCollection: its quads, or its
@@ -88,8 +96,8 @@ class GridFeatures {
   GridFeatures(Options options, const DatumShift& toLayer) : options_(options), shift_(toLayer) {}
 
   /// The feature of \p sheet's quad (\p section 0) or of its section 1 to
-  /// 9: label "CODE[ NAME][ section N]"; properties zem, wq (numbers),
-  /// usgs_cell_id \p cellId, then section (a number; absent on a quad's own
+  /// 9: label "CODE[ NAME][ section N]"; properties zem, wq (integers),
+  /// usgs_cell_id \p cellId, then section (an integer; absent on a quad's own
   /// feature) and quadrangle (\p name; absent without one) as the options
   /// say, so that every feature of a layer has the same fields.  Refused
   /// with the shift's refusal when a corner cannot be moved.
@@ -120,10 +128,10 @@ class RowFeatures {
   /// Features whose points \p toLayer moves from the map datum.
   explicit RowFeatures(const DatumShift& toLayer) : shift_(toLayer) {}
 
-  /// The output's column names, which name the properties; the column
-  /// "zem" (not the first) holds a row's ZEM map code.  They must outlive
-  /// the features.
-  void setColumns(std::span<const std::string> names);
+  /// The output's column names, which name the properties, and their
+  /// field types (Text where \p types has none); the column "zem" (not the
+  /// first) holds a row's ZEM map code.  They must outlive the features.
+  void setColumns(std::span<const std::string> names, std::span<const LayerProperty::Type> types = {});
 
   /// The feature of a row whose cells are \p cells, in the columns' order:
   /// label "FIRST-CELL[ ZEM]", the cells as properties, and at
@@ -138,6 +146,7 @@ class RowFeatures {
  private:
   const DatumShift& shift_;
   std::span<const std::string> names_;
+  std::span<const LayerProperty::Type> types_;
   std::size_t zemColumn_ = 0;  // 0: none (column 0 is never the code)
   std::string label_;
   std::vector<LayerProperty> properties_;

@@ -48,8 +48,10 @@ packages=(
   libsqlite3-dev
   # xmllint: the KML layers are checked well-formed (no package ships OGC's schema)
   libxml2-utils
-  # GDAL's ogrinfo opens the GeoJSON and KML layers as QGIS does
-  gdal-bin
+  # GDAL/OGR: quadconv's layers are written and read through its library (a
+  # module of quadconv's links it); ogrinfo and ogr2ogr read them back and
+  # make the tests' inputs
+  libgdal-dev gdal-bin
   # the Python module and its tests (Debian's interpreter)
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest
   # its DataFrame functions, on pandas and on Dask with a local cluster

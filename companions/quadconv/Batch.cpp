@@ -130,9 +130,12 @@ void Batch::makeNames() {
   names_.emplace_back("message");
   numberColumn_.fill(false);
   resultCount_ = 0;
+  types_.clear();
   const auto result = [&](Column c) {
     if (!shown(c)) return;
     numberColumn_[names_.size()] = isNumberColumn(c);
+    types_.resize(names_.size(), LayerProperty::Type::Text);
+    types_.push_back(columnType(c));
     names_.emplace_back(columnName(c));
     results_[resultCount_++] = static_cast<std::size_t>(c);
   };
@@ -185,7 +188,7 @@ void Batch::warnRenamed() {
 
 void Batch::header() {
   if (layer_) {
-    layer_->begin(names_);
+    layer_->begin(names_, types_);
     return;
   }
   const char d = format_.delimiter;

@@ -98,6 +98,9 @@ class Batch {
 
   /// The output's header cells, in order.
   [[nodiscard]] const std::vector<std::string>& columnNames() const noexcept { return names_; }
+  /// The field types of the first of them in a map layer (the result
+  /// columns' own); the others are texts.
+  [[nodiscard]] const std::vector<LayerProperty::Type>& columnTypes() const noexcept { return types_; }
 
   [[nodiscard]] bool anyRefused() const noexcept { return anyRefused_; }
   /// Rows after the header, converted or refused.
@@ -215,6 +218,7 @@ class Batch {
     std::size_t at = 0;
   };
   std::vector<Renamed> renamed_;
+  std::vector<LayerProperty::Type> types_;
   std::array<bool, RowCells::kMax> numberColumn_{};
   std::array<std::size_t, kColumnCount> results_{};
   std::size_t resultCount_ = 0;

@@ -6,7 +6,9 @@
 #include "Csv.hpp"
 #include "DatumStep.hpp"
 #include "Escape.hpp"
+#include "GisOutput.hpp"
 #include "GridCommand.hpp"
+#include "LocateCommand.hpp"
 #include "Manual.hpp"
 #include "Messages.hpp"
 #include "Options.hpp"
@@ -18,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #ifndef QUADCONV_VERSION
 #error "QUADCONV_VERSION must be defined by the build"
@@ -73,7 +77,7 @@ struct SingleFields {
 /// quad --name).  Found without the datum step: a shift into another quad
 /// reads that quad's records in their turn.
 std::optional<std::string> oneCodeAsked(const Options& o) {
-  if (o.csv || o.positional.empty() || o.positional[0] == "grid") return std::nullopt;
+  if (o.csv || o.positional.empty() || o.positional[0] == "grid" || o.positional[0] == "locate") return std::nullopt;
   if (o.positional[0] == "quad") return quadCommandCode(o.positional.subspan(1));
   const ConversionInfo* conv = findConversion(o.positional[0]);
   if (!conv) return std::string();
@@ -159,32 +163,32 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
   if (o.pictures.folder && !pictures.open()) return kExitUnusable;
   CsvReader reader(*source);
   reader.setDelimiter(o.format.delimiter);
-  OutputBuffer out(s.out);
+  // --format or -o FILE: CSV (the default) or a map layer's format.
+  const GisFormatInfo* layerFormat = layerFormatOf(o.output, GisFormat::Csv, err);
+  if (!layerFormat || !prepareOutputFile(o.output, err)) return kExitUnusable;
+  const bool csvOut = layerFormat->format == GisFormat::Csv;
+  OutputFile outFile;
+  if (o.output.path && csvOut) {
+    if (const Outcome<void> opened = outFile.open(*o.output.path); !opened.ok()) {
+      err.line("cannot write ", *o.output.path, ": ", refusalText(opened.refusal()));
+      return kExitUnusable;
+    }
+  }
+  OutputBuffer out(outFile.isOpen() ? outFile.sink() : s.out);
   Batch batch(out, err, quads, o.format, o.pointColumns, datum);
   if (o.pictures.folder) batch.setPictures(&pictures);
   batch.setMaxLine(reader.maxLineBytes());
   batch.setDecimal(o.decimal);
   batch.setGridReferences(&references, o.utm.has_value(), o.mgrs);
-  // --format geojson|kml: the rows as features of a layer on WGS 84.
-  std::unique_ptr<FeatureWriter> writer;
-  std::optional<DatumShift> toWgs84;
+  // A map layer: the rows as its features (BatchLayer.hpp).
   std::unique_ptr<BatchLayer> layer;
-  if (o.layerFormat != LayerFormat::Csv) {
+  if (!csvOut) {
     if (o.bom) {
-      err.line("--bom is for CSV output: GeoJSON and KML are written without a byte order mark");
+      err.line("--bom is for CSV output: map layers are written without a byte order mark");
       return kExitUnusable;
     }
-    const Datum mapDatum = o.datums.map;
-    Outcome<DatumShift> made = DatumShift::create(mapDatum, Datum::WGS84);
-    if (!made.ok()) {
-      err.line("cannot put the batch's points on WGS 84: ", refusalText(made.refusal()));
-      return kExitUnusable;
-    }
-    toWgs84.emplace(std::move(made.value()));
-    if (!toWgs84->isIdentity())
-      err.line("points shifted from ", datumName(mapDatum), " to WGS84 by ", operationText(*toWgs84));
-    writer = makeFeatureWriter(o.layerFormat, out);
-    layer = std::make_unique<BatchLayer>(*writer, *toWgs84, err);
+    layer = BatchLayer::make(*layerFormat, o.output, o.datums.map, out, err);
+    if (!layer) return kExitUnusable;
     batch.setLayer(layer.get());
   }
   // The header is written once the first record says what the columns are.
@@ -203,7 +207,7 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
     if (n == CsvReader::Next::End) break;
     if (n == CsvReader::Next::ReadError) {
       writeHeader();
-      if (layer) layer->end();
+      if (layer) static_cast<void>(layer->end());
       static_cast<void>(out.flush());  // the read error is what is told
       err.line("error reading ", inputName, ": ", reader.readError(),
                "; the rows after the last one written were not converted");
@@ -223,11 +227,11 @@ int runCsv(const Options& o, const QuadNameSource* quads, const DatumStep* datum
       }
     }
     batch.row(rec);
-    if (out.failed()) break;
+    if (out.failed() || (layer && layer->failed())) break;
   }
   writeHeader();
-  if (layer) layer->end();
-  if (!flushedOrSaid(out, err)) {
+  const bool layerWritten = !layer || layer->end();
+  if (!flushedOrSaid(out, err) || !layerWritten || !outFile.close(err)) {
     return kExitUnusable;
   }
   // An input with a line but no converted row must not look like success.
@@ -337,6 +341,9 @@ int run(std::span<const std::string_view> args, Streams s, const QuadNamesOpener
   // Shifts and projections made only when a point needs them.
   const GridReferences references(o.datums.map, o.utm.value_or(UtmDatum::WGS84));
   if (!o.csv && picture.file) return runQuadPicture(o.positional.subspan(1), picture, quads.get(), o.datums, err);
+  if (!o.csv && !o.positional.empty() && o.positional[0] == "locate")
+    return runLocateCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, s.err, err,
+                            dynamic_cast<FdSink*>(&s.err) && isatty(STDERR_FILENO));
   if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
     return runQuadCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err,
                           {&references, o.utm.has_value(), o.mgrs});

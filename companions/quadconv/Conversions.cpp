@@ -71,6 +71,21 @@ constexpr std::string_view kColumnNames[kColumnCount] = {
 };
 // clang-format on
 
+// What a GIS layer stores each column as: codes, whole degrees, minutes,
+// feet and zones as integers, seconds, decimal degrees and metres as reals
+// (a column without its type here does not compile).
+constexpr LayerProperty::Type kColumnTypes[] = {
+    LayerProperty::Type::Integer, LayerProperty::Type::Integer, LayerProperty::Type::Real,
+    LayerProperty::Type::Integer, LayerProperty::Type::Integer, LayerProperty::Type::Real,
+    LayerProperty::Type::Integer, LayerProperty::Type::Integer, LayerProperty::Type::Integer,
+    LayerProperty::Type::Integer, LayerProperty::Type::Integer, LayerProperty::Type::Text,
+    LayerProperty::Type::Text,    LayerProperty::Type::Real,    LayerProperty::Type::Real,
+    LayerProperty::Type::Text,    LayerProperty::Type::Real,    LayerProperty::Type::Text,
+    LayerProperty::Type::Integer, LayerProperty::Type::Text,    LayerProperty::Type::Real,
+    LayerProperty::Type::Real,    LayerProperty::Type::Text,
+};
+static_assert(std::size(kColumnTypes) == kColumnCount);
+
 constexpr Column kLatLongResultColumns[] = {Column::LatDeg, Column::LatMin, Column::LatSec,
                                             Column::LonDeg, Column::LonMin, Column::LonSec};
 constexpr Column kOffsetsColumns[] = {Column::Wq,        Column::Zem,      Column::Section,
@@ -362,6 +377,8 @@ const ConversionInfo* findConversion(std::string_view name) noexcept {
 const ConversionInfo& infoOf(Conversion id) noexcept { return kConversions[static_cast<std::size_t>(id)]; }
 
 std::string_view columnName(Column c) noexcept { return kColumnNames[static_cast<std::size_t>(c)]; }
+
+LayerProperty::Type columnType(Column c) noexcept { return kColumnTypes[static_cast<std::size_t>(c)]; }
 
 CellIdCheck cellIdOf(double zem, std::string_view zemText, const QuadNameSource* names) {
   std::string_view stored;

@@ -17,6 +17,7 @@
 #include "GridReference.hpp"
 #include "InputRules.hpp"
 #include "LatLongToOffsets.hpp"
+#include "LayerFeatures.hpp"
 #include "MapCodeConversion.hpp"
 #include "Numbers.hpp"
 #include "OffsetsToLatLong.hpp"
@@ -97,6 +98,9 @@ inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Column::Cou
 
 /// Header names of the result columns, in Column order.
 [[nodiscard]] std::string_view columnName(Column c) noexcept;
+
+/// The field type a map layer gives result column \p c.
+[[nodiscard]] LayerProperty::Type columnType(Column c) noexcept;
 
 /// The result columns \p id fills, in the order the single-shot output
 /// prints them (the reading order of its results window).

@@ -4,6 +4,7 @@
 #include "Cli.hpp"
 #include "Csv.hpp"
 #include "DatumShift.hpp"
+#include "GisOutput.hpp"
 #include "LayerFeatures.hpp"
 #include "Layers.hpp"
 #include "Numbers.hpp"
@@ -21,12 +22,13 @@ namespace quadloc::quadconv {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quadconv grid [--sections] [--format geojson|kml|csv] [--codes FIRST-LAST] [--named]";
+    "usage: quadconv grid [--sections] [--format FORMAT] [--codes FIRST-LAST] [--named] [-o FILE [--overwrite]]";
 
 struct GridOptions {
   bool sections = false;
   bool named = false;
-  LayerFormat format = LayerFormat::GeoJson;
+  LayerOutput output;
+  const GisFormatInfo* format = nullptr;
   int firstRow = kSheetFirstQuadRow, lastRow = kSheetLastQuadRow;
   int firstCol = kSheetFirstQuadCol, lastCol = kSheetLastQuadCol;
 };
@@ -90,12 +92,22 @@ bool parseGridOptions(std::span<const std::string_view> args, GridOptions& o, Di
       ++i;
     } else if (isOption(a, "--format")) {
       const std::optional<std::string_view> v = optionValue(args, i, "--format");
-      const std::optional<LayerFormat> f = v ? parseLayerFormat(*v) : std::nullopt;
-      if (!f) {
-        err.line("--format takes geojson, kml or csv; ", kUsage);
+      if (!v || !gisFormatNamed(*v)) {
+        err.line("--format takes ", gisFormatNames(), "; ", kUsage);
         return false;
       }
-      o.format = *f;
+      o.output.formatWord = std::string(*v);
+    } else if (a == "-o" || isOption(a, "--output")) {
+      const std::optional<std::string_view> v =
+          a == "-o" ? optionValue(args, i, "-o") : optionValue(args, i, "--output");
+      if (!v || v->empty()) {
+        err.line(a, " needs the name of the file to write; ", kUsage);
+        return false;
+      }
+      o.output.path = std::string(*v);
+    } else if (a == "--overwrite") {
+      o.output.overwrite = true;
+      ++i;
     } else if (isOption(a, "--codes")) {
       const std::optional<std::string_view> v = optionValue(args, i, "--codes");
       if (!v) {
@@ -115,7 +127,7 @@ class GridLayer {
  public:
   GridLayer(const GridOptions& o, const QuadNameSource* names, const DatumShift& shift, OutputBuffer& out)
       : o_(o), names_(names), shift_(shift), out_(out), features_({o.sections, names != nullptr}, shift) {
-    if (o.format != LayerFormat::Csv) writer_ = makeFeatureWriter(o.format, out);
+    if (o.format->format != GisFormat::Csv) writer_ = makeLayerWriter(*o.format, o.output, shift.to(), true, out, gis_);
   }
 
   void begin() {
@@ -155,9 +167,15 @@ class GridLayer {
     return Outcome<void>::success();
   }
 
-  void end() {
-    if (writer_) writer_->end();
+  /// Ends the layer; refused when it could not be written.
+  Outcome<void> end(Diagnostics& err) {
+    if (!writer_) return Outcome<void>::success();
+    writer_->end();
+    if (!gis_) return Outcome<void>::success();
+    gis_->tell(err);
+    return gis_->status();
   }
+  [[nodiscard]] bool failed() const noexcept { return gis_ && !gis_->status().ok(); }
 
   [[nodiscard]] std::uint64_t written() const noexcept { return written_; }
   [[nodiscard]] std::uint64_t unnamed() const noexcept { return unnamed_; }
@@ -195,6 +213,7 @@ class GridLayer {
   OutputBuffer& out_;
   GridFeatures features_;
   std::unique_ptr<FeatureWriter> writer_;
+  GisWriter* gis_ = nullptr;  // writer_ when GDAL writes the layer
   std::string cellId_, row_;
   std::uint64_t written_ = 0, unnamed_ = 0, otherCellIds_ = 0;
 };
@@ -209,8 +228,18 @@ int runGridCommand(std::span<const std::string_view> args, const QuadNameSource*
     err.line("grid --named writes only the quads a database names: give one with --quads FILE.mdb or --names");
     return kExitUnusable;
   }
-  // The formats' own datum for GeoJSON and KML; CSV as the quad sheet.
-  const Datum target = o.format == LayerFormat::Csv ? datums.point.value_or(datums.map) : Datum::WGS84;
+  o.format = layerFormatOf(o.output, GisFormat::GeoJson, err);
+  if (!o.format) return kExitUnusable;
+  if (o.format->pointsOnly) {
+    err.line(o.format->name,
+             " holds points, and the grid's quads are polygons: write them as geojson, kml, gpkg, "
+             "shp, fgb or csv");
+    return kExitUnusable;
+  }
+  // The formats' own datum for GeoJSON and KML; CSV as the quad sheet, and
+  // the other formats on the same datum, which they name.
+  const Datum asSheet = datums.point.value_or(datums.map);
+  const Datum target = o.format->format == GisFormat::Csv ? asSheet : layerDatum(*o.format, asSheet);
   const Outcome<DatumShift> made = DatumShift::create(datums.map, target);
   if (!made.ok()) {
     err.line("cannot put the grid's corners on ", datumLongName(target), ": ", refusalText(made.refusal()));
@@ -223,11 +252,21 @@ int runGridCommand(std::span<const std::string_view> args, const QuadNameSource*
     err.line(said);
   }
 
-  OutputBuffer out(sink);
+  if (!prepareOutputFile(o.output, err)) return kExitUnusable;
+  // CSV is quadconv's own writing, into the file when there is one; GDAL
+  // writes the other formats' files itself.
+  OutputFile file;
+  if (o.output.path && o.format->format == GisFormat::Csv) {
+    if (const Outcome<void> opened = file.open(*o.output.path); !opened.ok()) {
+      err.line("cannot write ", *o.output.path, ": ", refusalText(opened.refusal()));
+      return kExitUnusable;
+    }
+  }
+  OutputBuffer out(file.isOpen() ? file.sink() : sink);
   GridLayer layer(o, names, made.value(), out);
   layer.begin();
-  for (int r = o.firstRow; r <= o.lastRow && !out.failed(); ++r) {
-    for (int c = o.firstCol; c <= o.lastCol && !out.failed(); ++c) {
+  for (int r = o.firstRow; r <= o.lastRow && !out.failed() && !layer.failed(); ++r) {
+    for (int c = o.firstCol; c <= o.lastCol && !out.failed() && !layer.failed(); ++c) {
       const Outcome<QuadSheet> sheet = quadSheetAt(r, c);
       if (!sheet.ok()) continue;
       int section = 0;
@@ -242,10 +281,16 @@ int runGridCommand(std::span<const std::string_view> args, const QuadNameSource*
       return kExitUnusable;
     }
   }
-  layer.end();
+  const Outcome<void> ended = layer.end(err);
   if (!flushedOrSaid(out, err)) {
     return kExitUnusable;
   }
+  if (!ended.ok()) {
+    err.line("cannot write the layer", o.output.path ? " " + *o.output.path : std::string(), ": ",
+             refusalText(ended.refusal()));
+    return kExitUnusable;
+  }
+  if (!file.close(err)) return kExitUnusable;
   if (layer.otherCellIds() > 0)
     err.line("warning: the database keeps another USGS cell id than the grid's for ",
              std::to_string(layer.otherCellIds()), " of the ", std::to_string(layer.written()),

@@ -147,13 +147,6 @@ class KmlWriter final : public FeatureWriter {
 
 }  // namespace
 
-std::optional<LayerFormat> parseLayerFormat(std::string_view name) noexcept {
-  if (name == "geojson") return LayerFormat::GeoJson;
-  if (name == "kml") return LayerFormat::Kml;
-  if (name == "csv") return LayerFormat::Csv;
-  return std::nullopt;
-}
-
 std::unique_ptr<FeatureWriter> makeFeatureWriter(LayerFormat format, OutputBuffer& out) {
   if (format == LayerFormat::Kml) return std::make_unique<KmlWriter>(out);
   return std::make_unique<GeoJsonWriter>(out);

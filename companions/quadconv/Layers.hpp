@@ -1,8 +1,9 @@
 #pragma once
 /// \file Layers.hpp
 /// \brief Map layers written as a stream of features: GeoJSON (RFC 7946)
-/// and KML (OGC 2.2).  What each feature holds is the library's
-/// (LayerFeatures.hpp); this writes it.
+/// and KML (OGC 2.2) on standard output.  What each feature holds is the
+/// library's (LayerFeatures.hpp); this writes it.  Files, and the other
+/// formats, are written by GDAL (GisOutput.hpp).
 ///
 /// A writer is given the collection once, then one feature at a time, and
 /// writes each as soon as it has it, so a layer of any size takes the same
@@ -26,10 +27,9 @@
 
 namespace quadloc::quadconv {
 
-enum class LayerFormat { GeoJson, Kml, Csv };
-
-/// "geojson", "kml" or "csv".
-[[nodiscard]] std::optional<LayerFormat> parseLayerFormat(std::string_view name) noexcept;
+/// The formats quadconv writes itself, to standard output; every other
+/// layer GDAL writes (GisOutput.hpp).
+enum class LayerFormat { GeoJson, Kml };
 
 /// Writes one layer.
 class FeatureWriter {

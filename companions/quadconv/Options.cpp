@@ -153,18 +153,34 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
     } else if (a == "--format" || a.starts_with("--format=")) {
       const bool separate = a == "--format";
       if (separate && i + 1 >= args.size()) {
-        err.line("--format needs geojson, kml or csv");
+        err.line("--format needs ", gisFormatNames());
         return false;
       }
       const std::string_view v = separate ? args[i + 1] : a.substr(9);
       i += separate ? 2 : 1;
-      const std::optional<LayerFormat> f = parseLayerFormat(v);
-      if (!f) {
-        err.line("--format takes geojson, kml or csv, not \"", v, "\"");
+      if (!gisFormatNamed(v)) {
+        err.line("--format takes ", gisFormatNames(), ", not \"", v, "\"");
         return false;
       }
-      o.layerFormat = *f;
+      o.output.formatWord = std::string(v);
       if (o.batchOnly.empty()) o.batchOnly = "--format";
+    } else if (a == "-o" || a == "--output" || a.starts_with("--output=")) {
+      const bool separate = a != "--output=" && !a.starts_with("--output=");
+      if (separate && i + 1 >= args.size()) {
+        err.line(a, " needs the name of the file to write");
+        return false;
+      }
+      const std::string_view v = separate ? args[i + 1] : a.substr(9);
+      i += separate ? 2 : 1;
+      if (v.empty()) {
+        err.line(a, " needs the name of the file to write");
+        return false;
+      }
+      o.output.path = std::string(v);
+      if (o.batchOnly.empty()) o.batchOnly = "-o";
+    } else if (a == "--overwrite") {
+      o.output.overwrite = true;
+      ++i;
     } else if (a == "--") {
       ++i;
       break;

@@ -5,7 +5,7 @@
 
 #include "Batch.hpp"
 #include "DatumStep.hpp"
-#include "Layers.hpp"
+#include "GisOutput.hpp"
 #include "Messages.hpp"
 #include "Pictures.hpp"
 
@@ -31,8 +31,8 @@ struct Options {
   std::optional<PointColumns> pointColumns;
   /// --pictures DIR, --picture-format, --feet-per-pixel
   BatchPictureOptions pictures;
-  LayerFormat layerFormat = LayerFormat::Csv;  ///< --format
-  std::string_view batchOnly;                  // the first of them given, for the message without --csv
+  LayerOutput output;          ///< --format, -o FILE, --overwrite
+  std::string_view batchOnly;  // the first of them given, for the message without --csv
   DatumChoice datums;
   std::optional<UtmDatum> utm;  ///< --utm [wgs84|nad27]
   bool mgrs = false;            ///< --mgrs

@@ -141,15 +141,16 @@ TEST(HelpAndManualPage, NameEveryConversionAndOption) {
     EXPECT_TRUE(inPage);
   }
   for (const char* said : {"quad CODE, quad CELL-ID, quad --wq NUMBER", "quad --name TEXT...",
-                           "grid [--sections] [--format geojson|kml|csv] [--codes FIRST-LAST] [--named]"}) {
+                           "grid [--sections] [--format FORMAT] [--codes FIRST-LAST] [--named] [-o FILE [--overwrite]]",
+                           "locate IN [-o OUT] [--format FORMAT] [--layer NAME] [--overwrite]"}) {
     SCOPED_TRACE(said);
     EXPECT_NE(help.find(join("\n", said, "\n")), std::string::npos);
     EXPECT_NE(page.find(join("\n       ", said, "\n")), std::string::npos);
   }
-  for (const char* option :
-       {"--csv [FILE]", "--quads FILE.mdb", "--names", "--decimal", "--delimiter D", "--bom",
-        "--columns lat=COL,lon=COL", "--map-datum NAD27|NAD83", "--point-datum NAD27|NAD83|WGS84",
-        "--format geojson|kml|csv", "--help", "--version", "--sections", "--codes FIRST-LAST", "--named"}) {
+  for (const char* option : {"--csv [FILE]", "--quads FILE.mdb", "--names", "--decimal", "--delimiter D", "--bom",
+                             "--columns lat=COL,lon=COL", "--map-datum NAD27|NAD83", "--point-datum NAD27|NAD83|WGS84",
+                             "--format geojson|kml|gpkg|shp|fgb|gpx|csv", "-o FILE, --output FILE", "--overwrite",
+                             "--help", "--version", "--sections", "--codes FIRST-LAST", "--named"}) {
     SCOPED_TRACE(option);
     // A term of the options or, for grid's, of its own list.
     const bool term = help.find(join("\n", option, "\n")) != std::string::npos ||

@@ -351,15 +351,26 @@ TEST(GridLayer, Refusals) {
   };
   // clang-format off
   const std::vector<Case> cases = {
-      {"unknown format", {"grid", "--format", "shp"},
-       "quadconv: --format takes geojson, kml or csv; usage: quadconv grid [--sections] [--format geojson|kml|csv] "
-       "[--codes FIRST-LAST] [--named]\n"},
+      {"unknown format", {"grid", "--format", "dxf"},
+       "quadconv: --format takes geojson, kml, gpkg, shp, fgb, gpx or csv; usage: quadconv grid [--sections] "
+       "[--format FORMAT] [--codes FIRST-LAST] [--named] [-o FILE [--overwrite]]\n"},
       {"format without its value", {"grid", "--format"},
-       "quadconv: --format takes geojson, kml or csv; usage: quadconv grid [--sections] [--format geojson|kml|csv] "
-       "[--codes FIRST-LAST] [--named]\n"},
+       "quadconv: --format takes geojson, kml, gpkg, shp, fgb, gpx or csv; usage: quadconv grid [--sections] "
+       "[--format FORMAT] [--codes FIRST-LAST] [--named] [-o FILE [--overwrite]]\n"},
       {"unknown argument", {"grid", "329"},
-       "quadconv: grid does not take \"329\"; usage: quadconv grid [--sections] [--format geojson|kml|csv] "
-       "[--codes FIRST-LAST] [--named]\n"},
+       "quadconv: grid does not take \"329\"; usage: quadconv grid [--sections] [--format FORMAT] "
+       "[--codes FIRST-LAST] [--named] [-o FILE [--overwrite]]\n"},
+      {"a file's format without a file", {"grid", "--format", "gpkg"},
+       "quadconv: gpkg is written to a file, not to standard output: give its name with -o FILE\n"},
+      {"points only", {"grid", "--format", "gpx"},
+       "quadconv: gpx holds points, and the grid's quads are polygons: write them as geojson, kml, gpkg, shp, fgb "
+       "or csv\n"},
+      {"a file's ending that names no format", {"grid", "-o", "grid.dxf"},
+       "quadconv: the format of grid.dxf is not known by its name: end it in .geojson, .kml, .gpkg, .shp, .fgb, "
+       ".gpx or .csv, or say it with --format\n"},
+      {"-o without its file", {"grid", "-o"},
+       "quadconv: -o needs the name of the file to write; usage: quadconv grid [--sections] [--format FORMAT] "
+       "[--codes FIRST-LAST] [--named] [-o FILE [--overwrite]]\n"},
       {"codes not a range", {"grid", "--codes", "329"},
        "quadconv: --codes takes FIRST-LAST, two ZEM map codes such as 100-2249; \"329\" is not that\n"},
       {"codes outside", {"grid", "--codes", "50-329"},
@@ -535,10 +546,14 @@ TEST(BatchLayer, Refusals) {
   };
   // clang-format off
   const std::vector<Case> cases = {
-      {"not a format", {"--format", "shp", "--csv"}, "quadconv: --format takes geojson, kml or csv, not \"shp\"\n"},
+      {"not a format", {"--format", "dxf", "--csv"},
+       "quadconv: --format takes geojson, kml, gpkg, shp, fgb, gpx or csv, not \"dxf\"\n"},
       {"without --csv", {"--format", "kml", "zem", "329"}, "quadconv: --format is an option of --csv (see quadconv --help)\n"},
+      {"-o without --csv", {"-o", "x.gpkg", "zem", "329"}, "quadconv: -o is an option of --csv (see quadconv --help)\n"},
       {"a byte order mark", {"--format", "geojson", "--bom", "--csv"},
-       "quadconv: --bom is for CSV output: GeoJSON and KML are written without a byte order mark\n"},
+       "quadconv: --bom is for CSV output: map layers are written without a byte order mark\n"},
+      {"a file's format without a file", {"--format", "shp", "--csv"},
+       "quadconv: shp is written to a file, not to standard output: give its name with -o FILE\n"},
   };
   // clang-format on
   for (const Case& c : cases) {
