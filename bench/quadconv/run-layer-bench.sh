@@ -3,7 +3,9 @@
 # sections, 99,000 polygon features) written in each format, beside GDAL's
 # ogr2ogr converting the same layer into the same format (from the
 # GeoPackage quadconv wrote, on the same datum); medians of N turns taken by
-# turns, and quadconv's time over ogr2ogr's.  A plain `latlong` is timed as
+# turns, and quadconv's time over ogr2ogr's.  (ogr2ogr from the NAD 1927
+# GeoPackage to KML moves every point to WGS 84 one by one and takes more
+# than half an hour; from the WGS 84 GeoJSON it only converts.)  A plain `latlong` is timed as
 # well, to show that GDAL is not loaded for a conversion.
 #
 #   run-layer-bench.sh [N]
@@ -18,7 +20,10 @@ trap 'rm -rf "$work"' EXIT
 now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# ogr2ogr's sources, on the datum of the format it writes, so that it only
+# converts: the GeoPackage on the map datum, the GeoJSON on WGS 84.
 "$quadconv" grid --sections -o "$work/source.gpkg" 2>/dev/null
+"$quadconv" grid --sections -o "$work/source.geojson" 2>/dev/null
 printf '%-10s %12s %12s %8s\n' format quadconv_ms ogr2ogr_ms ratio
 for format in gpkg shp fgb geojson kml; do
   declare -a ours=() theirs=()
@@ -28,7 +33,9 @@ for format in gpkg shp fgb geojson kml; do
     "$quadconv" grid --sections -o "$work/out/q.$format" 2>/dev/null
     ours+=($(( ($(now) - start) / 1000000 )))
     start=$(now)
-    ogr2ogr "$work/out/o.$format" "$work/source.gpkg" 2>/dev/null
+    source="$work/source.gpkg"
+    case $format in geojson | kml) source="$work/source.geojson" ;; esac
+    ogr2ogr "$work/out/o.$format" "$source" 2>/dev/null
     theirs+=($(( ($(now) - start) / 1000000 )))
   done
   q=$(printf '%s\n' "${ours[@]}" | median)

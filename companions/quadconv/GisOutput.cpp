@@ -128,8 +128,9 @@ gis::LayerSpec layerSpecOf(const GisFormatInfo& format, const LayerOutput& outpu
 std::unique_ptr<FeatureWriter> makeLayerWriter(const GisFormatInfo& format, const LayerOutput& output, Datum datum,
                                                bool polygons, OutputBuffer& out, GisWriter*& gis) {
   gis = nullptr;
-  if (!output.path && format.format == GisFormat::GeoJson) return makeFeatureWriter(LayerFormat::GeoJson, out);
-  if (!output.path && format.format == GisFormat::Kml) return makeFeatureWriter(LayerFormat::Kml, out);
+  // GDAL's KML writer gives coordinates 15 significant digits, not the
+  // double's own: KML on standard output stays quadconv's, exact.
+  if (!output.path && format.format == GisFormat::Kml) return makeKmlWriter(out);
   auto writer = std::make_unique<GisWriter>(layerSpecOf(format, output, datum, polygons), out);
   gis = writer.get();
   return writer;

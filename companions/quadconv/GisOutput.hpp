@@ -95,9 +95,9 @@ class GisWriter final : public FeatureWriter {
 /// requires it, \p otherwise elsewhere.
 [[nodiscard]] Datum layerDatum(const GisFormatInfo& format, Datum otherwise) noexcept;
 
-/// The layer's writer: quadconv's own GeoJSON or KML writer (Layers.hpp)
-/// for those formats on standard output, GDAL's (a GisWriter, also given
-/// in \p gis) for every file and the other formats.
+/// The layer's writer: quadconv's own KML writer (Layers.hpp) for KML on
+/// standard output, GDAL's (a GisWriter, also given in \p gis) for every
+/// file and the other formats.
 [[nodiscard]] std::unique_ptr<FeatureWriter> makeLayerWriter(const GisFormatInfo& format, const LayerOutput& output,
                                                              Datum datum, bool polygons, OutputBuffer& out,
                                                              GisWriter*& gis);

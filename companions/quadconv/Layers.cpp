@@ -15,80 +15,6 @@ void appendPosition(std::string& out, const LonLat& p, char between) {
   appendShortestDecimal(out, p.lat);
 }
 
-class GeoJsonWriter final : public FeatureWriter {
- public:
-  explicit GeoJsonWriter(OutputBuffer& out) : out_(out) {}
-
-  void begin(const LayerCollection& c) override {
-    // The datum is said in foreign members (RFC 7946 section 6.1): a
-    // collection has no "properties" of its own.
-    text_.assign("{\"type\":\"FeatureCollection\",\"name\":");
-    quoted(c.name);
-    text_.append(",\"description\":");
-    quoted(c.description);
-    text_.append(",\"map_datum\":");
-    quoted(c.mapDatum);
-    text_.append(",\"datum_operation\":");
-    quoted(c.operation);
-    text_.append(",\"datum_accuracy_m\":");
-    if (c.accuracyMetres) appendShortestDecimal(text_, *c.accuracyMetres);
-    else text_.append("null");
-    text_.append(",\n\"features\":[\n");
-    out_.put(text_);
-  }
-
-  void feature(const LayerFeature& f) override {
-    const std::span<const LayerProperty> properties = f.properties;
-    const LayerGeometry& g = f.geometry;
-    text_.assign(first_ ? "" : ",\n");
-    first_ = false;
-    text_.append("{\"type\":\"Feature\",\"properties\":{");
-    for (std::size_t i = 0; i < properties.size(); ++i) {
-      const LayerProperty& p = properties[i];
-      if (i > 0) text_.push_back(',');
-      quoted(p.name);
-      text_.push_back(':');
-      switch (p.kind) {
-        case LayerProperty::Kind::Text: quoted(p.value); break;
-        case LayerProperty::Kind::Number: text_.append(p.value); break;
-        case LayerProperty::Kind::Absent: text_.append("null"); break;
-      }
-    }
-    text_.append("},\"geometry\":");
-    switch (g.kind) {
-      case LayerGeometry::Kind::None: text_.append("null"); break;
-      case LayerGeometry::Kind::Point:
-        text_.append("{\"type\":\"Point\",\"coordinates\":[");
-        appendPosition(text_, g.positions[0], ',');
-        text_.append("]}");
-        break;
-      case LayerGeometry::Kind::Ring:
-        text_.append("{\"type\":\"Polygon\",\"coordinates\":[[");
-        for (int k = 0; k < 5; ++k) {
-          text_.append(k > 0 ? ",[" : "[");
-          appendPosition(text_, g.positions[k % 4], ',');
-          text_.push_back(']');
-        }
-        text_.append("]]}");
-        break;
-    }
-    text_.push_back('}');
-    out_.put(text_);
-  }
-
-  void end() override { out_.put(first_ ? "]}\n" : "\n]}\n"); }
-
- private:
-  void quoted(std::string_view s) {
-    text_.push_back('"');
-    appendJsonString(text_, s);
-    text_.push_back('"');
-  }
-  OutputBuffer& out_;
-  std::string text_;
-  bool first_ = true;
-};
-
 class KmlWriter final : public FeatureWriter {
  public:
   explicit KmlWriter(OutputBuffer& out) : out_(out) {}
@@ -147,10 +73,7 @@ class KmlWriter final : public FeatureWriter {
 
 }  // namespace
 
-std::unique_ptr<FeatureWriter> makeFeatureWriter(LayerFormat format, OutputBuffer& out) {
-  if (format == LayerFormat::Kml) return std::make_unique<KmlWriter>(out);
-  return std::make_unique<GeoJsonWriter>(out);
-}
+std::unique_ptr<FeatureWriter> makeKmlWriter(OutputBuffer& out) { return std::make_unique<KmlWriter>(out); }
 
 void appendJsonString(std::string& out, std::string_view text) {
   // After quadconv's escape the text is UTF-8 with no control character;

@@ -1,9 +1,10 @@
 #pragma once
 /// \file Layers.hpp
-/// \brief Map layers written as a stream of features: GeoJSON (RFC 7946)
-/// and KML (OGC 2.2) on standard output.  What each feature holds is the
-/// library's (LayerFeatures.hpp); this writes it.  Files, and the other
-/// formats, are written by GDAL (GisOutput.hpp).
+/// \brief KML (OGC 2.2) written by quadconv itself as a stream of features,
+/// on standard output: GDAL's KML writer gives coordinates only 15
+/// significant digits, this one the exact doubles.  What each feature holds
+/// is the library's (LayerFeatures.hpp); every other layer, and KML files,
+/// GDAL writes (GisOutput.hpp).
 ///
 /// A writer is given the collection once, then one feature at a time, and
 /// writes each as soon as it has it, so a layer of any size takes the same
@@ -12,10 +13,9 @@
 ///
 /// Property values are texts.  Each is first escaped as everything quadconv
 /// writes is (Escape.hpp: no control character, bytes that are not UTF-8 as
-/// \xHH), then written as a JSON string or as XML character data, so a
-/// layer is always well-formed whatever a name or a cell holds.  A number
-/// property is written bare in JSON, an absent one as JSON null and as no
-/// KML Data element.
+/// \xHH), then written as XML character data, so a layer is always
+/// well-formed whatever a name or a cell holds.  An absent property has no
+/// Data element.
 
 #include "LayerFeatures.hpp"
 #include "Streams.hpp"
@@ -27,10 +27,6 @@
 
 namespace quadloc::quadconv {
 
-/// The formats quadconv writes itself, to standard output; every other
-/// layer GDAL writes (GisOutput.hpp).
-enum class LayerFormat { GeoJson, Kml };
-
 /// Writes one layer.
 class FeatureWriter {
  public:
@@ -40,11 +36,11 @@ class FeatureWriter {
   virtual void end() = 0;
 };
 
-/// A writer of \p format (GeoJson or Kml) into \p out.
-[[nodiscard]] std::unique_ptr<FeatureWriter> makeFeatureWriter(LayerFormat format, OutputBuffer& out);
+/// quadconv's KML writer into \p out.
+[[nodiscard]] std::unique_ptr<FeatureWriter> makeKmlWriter(OutputBuffer& out);
 
 /// \p text as the inside of a JSON string: quadconv's escape, then '"' and
-/// '\' escaped.  (For the tests as well as the writer.)
+/// '\' escaped (the GeoJSON collection's members GisWriter gives GDAL).
 void appendJsonString(std::string& out, std::string_view text);
 
 /// \p text as XML character data: quadconv's escape, then & < > " ' as

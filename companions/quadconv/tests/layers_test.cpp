@@ -5,6 +5,8 @@
 // and cell ids.
 
 #include "Layers.hpp"
+#include "AngleText.hpp"
+#include "Conversions.hpp"
 #include "CsvReader.hpp"
 #include "DatumShift.hpp"
 #include "ProgramRun.hpp"
@@ -257,11 +259,13 @@ TEST(GridLayer, QuadsAndSectionsAreTheSheetsCornersOnWgs84) {
   const RunResult geojson = runInProcess({"grid", "--codes", "329-430", "--sections"});
   ASSERT_EQ(geojson.exit, 0) << geojson.err;
   EXPECT_EQ(geojson.err, "quadconv: corners shifted from NAD27 to WGS84 by \"NAD27 to WGS 84 (4)\", accuracy 10 m\n");
-  const std::string head =
-      "{\"type\":\"FeatureCollection\",\"name\":\"quadconv grid sections\",\"description\":\"The quads";
-  EXPECT_EQ(geojson.out.substr(0, head.size()), head);
-  EXPECT_NE(geojson.out.find("\"map_datum\":\"NAD27\",\"datum_operation\":\"NAD27 to WGS 84 (4)\","
-                             "\"datum_accuracy_m\":10,"),
+  // GDAL writes the collection, a member a line, the datum's as foreign
+  // members.
+  EXPECT_TRUE(geojson.out.starts_with("{\n\"type\": \"FeatureCollection\",\n")) << geojson.out.substr(0, 200);
+  EXPECT_NE(geojson.out.find("\n\"name\": \"quadconv_grid_sections\",\n\"description\": \"The quads"),
+            std::string::npos);
+  EXPECT_NE(geojson.out.find("\n\"map_datum\": \"NAD27\",\n\"datum_operation\": \"NAD27 to WGS 84 (4)\",\n"
+                             "\"datum_accuracy_m\": 10,\n"),
             std::string::npos);
   bool skipped = false;
   const std::vector<Feature> features = checkedGeoJson(geojson.out, skipped);
@@ -318,7 +322,8 @@ TEST(GridLayer, SaysItsDatums) {
   const RunResult nad83 = runInProcess({"--map-datum", "NAD83", "grid", "--codes", "329-329"});
   ASSERT_EQ(nad83.exit, 0) << nad83.err;
   EXPECT_NE(
-      nad83.out.find("\"map_datum\":\"NAD83\",\"datum_operation\":\"NAD83 to WGS 84 (1)\",\"datum_accuracy_m\":4,"),
+      nad83.out.find(
+          "\n\"map_datum\": \"NAD83\",\n\"datum_operation\": \"NAD83 to WGS 84 (1)\",\n\"datum_accuracy_m\": 4,\n"),
       std::string::npos)
       << nad83.out;
   EXPECT_NE(
@@ -434,6 +439,22 @@ std::pair<double, double> onWgs84(double latitude, double longitudeWest) {
   return {-s.value().longitude, s.value().latitude};
 }
 
+/// True for a result column that a layer holds as a number.
+bool numberColumn(const std::string& name) {
+  using quadloc::quadconv::Column;
+  for (std::size_t c = 0; c < quadloc::quadconv::kColumnCount; ++c)
+    if (quadloc::quadconv::columnName(static_cast<Column>(c)) == name)
+      return quadloc::quadconv::columnType(static_cast<Column>(c)) != quadloc::LayerProperty::Type::Text;
+  return false;
+}
+
+/// \p text's number as JavaScript writes it: the shortest digits.
+std::string jsNumber(const std::string& text) {
+  std::string s;
+  quadloc::appendShortestDecimal(s, std::stod(text));
+  return s;
+}
+
 constexpr const char* kBatchInput =
     "conversion,a,b,c,d,e,f,site\n"
     "latlong,41,52,40,77,4,50,\"Well 7, north\"\n"
@@ -468,8 +489,12 @@ TEST(BatchLayer, RowsArePointFeaturesWithTheCsvCells) {
     SCOPED_TRACE(rows[i + 1][0]);
     const std::vector<std::string> f = split(lines[i], '\t');
     ASSERT_EQ(f.size(), rows[0].size() + 1);
-    for (std::size_t c = 0; c < rows[0].size(); ++c)
-      EXPECT_EQ(f[c + 1], rows[0][c] + "=" + (c < rows[i + 1].size() ? rows[i + 1][c] : ""));
+    // The cells, typed as the result columns are: a number as the
+    // checker writes a JSON number back, an empty one as null.
+    for (std::size_t c = 0; c < rows[0].size(); ++c) {
+      const std::string cell = c < rows[i + 1].size() ? rows[i + 1][c] : "";
+      EXPECT_EQ(f[c + 1], rows[0][c] + "=" + (numberColumn(rows[0][c]) && !cell.empty() ? jsNumber(cell) : cell));
+    }
     const std::vector<std::string> xy = split(f[0], ',');
     const std::pair<double, double> at =
         xy.size() == 2 ? std::make_pair(std::stod(xy[0]), std::stod(xy[1])) : std::make_pair(0.0, 0.0);
