@@ -100,7 +100,7 @@ bool parseOptions(std::span<const std::string_view> args, Options& o, Diagnostic
       ++i;
     } else if (const OptionTaken t = takeBatchPictureOption(args, i, o.pictures, err); t != OptionTaken::No) {
       if (t == OptionTaken::Unusable) return false;
-      if (o.batchOnly.empty()) o.batchOnly = "--pictures";
+      if (o.batchOnly.empty()) o.batchOnly = o.pictures.given;
     } else if (a == "--bom") {
       o.bom = true;
       if (o.batchOnly.empty()) o.batchOnly = a;

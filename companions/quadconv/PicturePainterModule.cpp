@@ -40,8 +40,13 @@ void ensureApplication() {
     static char platform[] = "-platform";
     static char offscreen[] = "offscreen";
     static char* argv[] = {name, platform, offscreen, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);  // for the process's life
-    static_cast<void>(app);
+    static QGuiApplication* app = nullptr;
+    app = new QGuiApplication(argc, argv);
+    // Gone before Qt's own statics, with what it holds of fontconfig.
+    std::atexit([] {
+      delete app;
+      app = nullptr;
+    });
   });
 }
 

@@ -219,6 +219,7 @@ OptionTaken takeBatchPictureOption(std::span<const std::string_view> args, std::
       return OptionTaken::Unusable;
     }
     o.folder = std::string(*v);
+    if (o.given.empty()) o.given = kPictures;
     return OptionTaken::Yes;
   }
   if (const std::optional<std::string_view> v = optionValue(args, i, kPictureFormat, missing)) {
@@ -228,6 +229,7 @@ OptionTaken takeBatchPictureOption(std::span<const std::string_view> args, std::
       return OptionTaken::Unusable;
     }
     o.format = *f;
+    if (o.given.empty()) o.given = kPictureFormat;
     return OptionTaken::Yes;
   }
   if (const std::optional<std::string_view> v = optionValue(args, i, kFeetPerPixel, missing)) {
@@ -236,6 +238,7 @@ OptionTaken takeBatchPictureOption(std::span<const std::string_view> args, std::
       return OptionTaken::Unusable;
     }
     o.feetPerPixel = scaleOf(*v, err);
+    if (o.given.empty()) o.given = kFeetPerPixel;
     return o.feetPerPixel ? OptionTaken::Yes : OptionTaken::Unusable;
   }
   return OptionTaken::No;

@@ -61,6 +61,8 @@ struct BatchPictureOptions {
   std::optional<std::string> folder;
   PictureFormat format = PictureFormat::Svg;
   std::optional<double> feetPerPixel;
+  /// The first of the options given, for the message without --csv.
+  std::string_view given;
 };
 
 /// What takeBatchPictureOption made of an argument.

@@ -78,34 +78,17 @@ QString tool(const char* program, const QStringList& args) {
 }
 
 /// A folder for the whole run: a database naming 329, and the worked
-/// example's three pictures, made once.
+/// example's three pictures, made once.  What went wrong making them is
+/// every test's first failure (a failing SetUpTestSuite would only skip
+/// them).
 class Pictures : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     // A page at 10 feet a pixel is larger than Qt reads by default.
     QImageReader::setAllocationLimit(0);
-    dir_ = new QTemporaryDir;
-    QFile list(path("quads.csv"));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("code,quadrangle\n329,Jackson Summit\n");
-    list.close();
-    tool(QUADSDB_EXE, {path("quads.csv"), path("Quads2.Mdb")});
-    for (const char* name : {"sheet.svg", "sheet.pdf"}) {
-      const Ran r =
-          run({QStringLiteral("--quads"), path("Quads2.Mdb"), QStringLiteral("quad"), QStringLiteral("329"),
-               QStringLiteral("--picture"), path(name), QStringLiteral("--point"), QString::fromUtf8(kPoint)});
-      EXPECT_EQ(r.exit, 0) << name << ": " << r.err.toStdString();
-    }
-    const Ran r = run({QStringLiteral("--quads"), path("Quads2.Mdb"), QStringLiteral("quad"), QStringLiteral("329"),
-                       QStringLiteral("--picture"), path("sheet.png"), QStringLiteral("--point"),
-                       QString::fromUtf8(kPoint), QStringLiteral("--feet-per-pixel"), QStringLiteral("10")});
-    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    ASSERT_EQ(made(), "") << "the fixture's files";
   }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static QString path(const char* name) { return dir_->filePath(QString::fromUtf8(name)); }
+  static QString path(const char* name) { return dir().filePath(QString::fromUtf8(name)); }
   static QImage png() {
     static const QImage image = [] {
       QString why;
@@ -116,10 +99,35 @@ class Pictures : public testing::Test {
     return image;
   }
 
-  static QTemporaryDir* dir_;
+ private:
+  static const QTemporaryDir& dir() {
+    static const QTemporaryDir d;
+    return d;
+  }
+  /// What could not be made, "" when all was.
+  static const std::string& made() {
+    static const std::string problems = [] {
+      std::string p;
+      QFile list(path("quads.csv"));
+      if (!list.open(QIODevice::WriteOnly)) return std::string("the list cannot be written");
+      list.write("code,quadrangle\n329,Jackson Summit\n");
+      list.close();
+      tool(QUADSDB_EXE, {path("quads.csv"), path("Quads2.Mdb")});
+      const QStringList point = {QStringLiteral("--point"), QString::fromUtf8(kPoint)};
+      for (const char* name : {"sheet.svg", "sheet.pdf", "sheet.png"}) {
+        QStringList args = {QStringLiteral("--quads"), path("Quads2.Mdb"),          QStringLiteral("quad"),
+                            QStringLiteral("329"),     QStringLiteral("--picture"), path(name)};
+        args += point;
+        if (QString::fromUtf8(name).endsWith(QStringLiteral(".png")))
+          args += {QStringLiteral("--feet-per-pixel"), QStringLiteral("10")};
+        const Ran r = run(args);
+        if (r.exit != 0) p += std::string(name) + ": status " + std::to_string(r.exit) + ": " + r.err.toStdString();
+      }
+      return p;
+    }();
+    return problems;
+  }
 };
-
-QTemporaryDir* Pictures::dir_ = nullptr;
 
 /// The texts of the SVG's text elements of class \p part.
 std::set<QString> textsOf(const QString& svg, const QString& part) {
@@ -289,7 +297,11 @@ TEST_F(Pictures, RefusalsSayWhyAndWriteNothing) {
        {"--quads", path("Quads2.Mdb"), "quad", "--name", "Jackson", "--picture", file},
        2,
        "not --name"},
-      {"pictures without a batch", {"--pictures", path("none"), "quad", "329"}, 2, "is an option of --csv"},
+      {"pictures without a batch", {"--pictures", path("none"), "quad", "329"}, 2, "--pictures is an option of --csv"},
+      {"a batch's scale without a batch",
+       {"--feet-per-pixel", "10", "quad", "329"},
+       2,
+       "--feet-per-pixel is an option of --csv"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
