@@ -295,6 +295,18 @@ void SheetWindowTest::saveAsWritesTheFileTheBoxNames() {
     QVERIFY(library.ok());
     QCOMPARE(contents(path).toStdString(), sheet::sheetSvg(library.value()));
     QCOMPARE(contents(path).toStdString(), sheet::sheetSvg(drawn()));
+#ifdef QUADCONV
+    // And the same bytes as the command line's picture of that point.
+    const QString fromCommand = dir_.filePath(QStringLiteral("quadconv.svg"));
+    QProcess quadconv;
+    quadconv.start(QStringLiteral(QUADCONV),
+                   {QStringLiteral("quad"), QStringLiteral("329"), QStringLiteral("--picture"), fromCommand,
+                    QStringLiteral("--point"), QStringLiteral("41 52 40 N, 77 4 50 W")});
+    QVERIFY(quadconv.waitForFinished(60000));
+    QCOMPARE(quadconv.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(quadconv.exitCode() == 0, quadconv.readAllStandardError().constData());
+    QCOMPARE(contents(path), contents(fromCommand));
+#endif
   } else if (suffix == QLatin1String("pdf")) {
     const QString info = pdfInfo(path);
     QVERIFY2(onePage(info), qPrintable(info));
