@@ -8,6 +8,7 @@
 #include "QuadSheetText.hpp"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +166,12 @@ int runLocateCommand(std::span<const std::string_view> args, const QuadNameSourc
   if (!parseLocateOptions(args, o, err)) return kExitUnusable;
   const GisFormatInfo* format = layerFormatOf(o.output, GisFormat::GeoPackage, err);
   if (!format) return kExitUnusable;
+  // --overwrite deletes the file first: never the layer being read.
+  std::error_code same;
+  if (o.output.path && std::filesystem::equivalent(o.input, *o.output.path, same)) {
+    err.line(*o.output.path, " is the layer read: write the located layer into another file");
+    return kExitUnusable;
+  }
 
   const Outcome<const gis::Module*> module = gisModule();
   if (!module.ok()) {
@@ -247,6 +254,7 @@ int runLocateCommand(std::span<const std::string_view> args, const QuadNameSourc
   std::uint64_t features = 0, located = 0;
   Progress bar(progress && (info.featureCount < 0 || info.featureCount > 10000) ? &errSink : nullptr,
                info.featureCount);
+  err.flush();  // what was said comes before the bar
   while (writer.status().ok() && reader.next(in)) {
     ++features;
     bar.step(features);

@@ -285,6 +285,15 @@ TEST(Locate, Refusals) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
   }
+  // The layer read is never the one replaced, whatever --overwrite says.
+  const quadloc::test::TempDir folder("quadconv-locate");
+  const std::string gpkg = pathIn(folder, "points.gpkg");
+  ASSERT_EQ(runInProcess({"--csv", "-o", gpkg}, "conversion,a,b,c,d,e,f\nlatlong,41,52,40,77,4,50\n").exit, 0);
+  const std::string before = quadconv_test::readWhole(gpkg);
+  const RunResult itself = runInProcess({"locate", gpkg, "-o", gpkg, "--overwrite"});
+  EXPECT_EQ(itself.exit, 2);
+  EXPECT_EQ(itself.err, "quadconv: " + gpkg + " is the layer read: write the located layer into another file\n");
+  EXPECT_EQ(quadconv_test::readWhole(gpkg), before);
 }
 
 }  // namespace
