@@ -100,24 +100,24 @@ def database_path(algorithm, parameters, context):
 
 
 def names_of(codes, database):
-    """The names of ZEM map codes (\"\" where the database has none), read
-    in one run of the database reader; a database that cannot be read fails
-    the algorithm with the module's message."""
+    """quad_names of ZEM map codes: ``name`` (\"\" where the database has
+    none) and ``status`` (NOT_A_VALID_QUAD there), read in one run of the
+    database reader; a database that cannot be read fails the algorithm with
+    the module's message."""
     if len(codes) == 0:
-        return np.array([], dtype=object)
+        return {"name": np.array([], dtype=object), "status": np.array([], dtype=np.uint8)}
     r = quadloc.quad_names(np.asarray(codes, dtype=np.float64), database)
-    unreadable = r["status"] == quadloc.DATABASE_UNREADABLE
-    if np.any(unreadable):
-        raise QgsProcessingException(r["message"][np.argmax(unreadable)])
-    return r["name"]
+    if np.any(r["status"] == quadloc.DATABASE_UNREADABLE):
+        raise QgsProcessingException(r["message"] or quadloc.status_message(quadloc.DATABASE_UNREADABLE))
+    return r
 
 
 def quad_fields(sections, names, extra=()):
     """The fields of quadconv grid's features: zem, wq, usgs_cell_id, then
     section and quadrangle as the layer has them."""
     fields = QgsFields()
-    fields.append(QgsField("zem", QVariant.LongLong))
-    fields.append(QgsField("wq", QVariant.LongLong))
+    fields.append(QgsField("zem", QVariant.Int))
+    fields.append(QgsField("wq", QVariant.Int))
     fields.append(QgsField("usgs_cell_id", QVariant.String))
     if sections:
         fields.append(QgsField("section", QVariant.Int))

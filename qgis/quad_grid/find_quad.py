@@ -72,7 +72,7 @@ class FindQuad(GridAlgorithm):
             else:
                 code = _one_code(quadloc.zem_of_cell_id(value), "zem")
             codes = np.array([code])
-            quad_names = names_of(codes, database) if names else None
+            quad_names = names_of(codes, database)["name"] if names else None
 
         sheet = sheets(codes)
         refused = np.flatnonzero(sheet["status"] != 0)

@@ -65,7 +65,7 @@ class QuadGridLayer(GridAlgorithm):
             keep &= (-sheet["west"] < extent.xMaximum()) & (-sheet["east"] > extent.xMinimum())
             keep &= (sheet["south"] < extent.yMaximum()) & (sheet["north"] > extent.yMinimum())
         chosen = np.flatnonzero(keep)
-        quad_names = names_of(sheet["zem"][chosen], database) if names else None
+        quad_names = names_of(sheet["zem"][chosen], database)["name"] if names else None
         if named_only:
             named = np.array([bool(n) for n in quad_names], dtype=bool)
             chosen, quad_names = chosen[named], quad_names[named]

@@ -24,7 +24,6 @@ from .common import GridAlgorithm, MapTransform, database_path, map_datum, map_d
 
 # The result fields, named as quadconv's output names them.
 NUMBER_FIELDS = ("wq", "zem", "section", "feet_south", "feet_west")
-NUMBER_TYPES = {"wq": QVariant.LongLong, "zem": QVariant.LongLong}
 
 # Features converted together: one module call and one names' run each.
 CHUNK = 50_000
@@ -35,7 +34,7 @@ def result_fields(names, shifted):
     grid's, so it is there with or without names."""
     fields = QgsFields()
     for name in NUMBER_FIELDS:
-        fields.append(QgsField(name, NUMBER_TYPES.get(name, QVariant.Int)))
+        fields.append(QgsField(name, QVariant.Int))
     fields.append(QgsField("usgs_cell_id", QVariant.String))
     if names:
         fields.append(QgsField("quadrangle", QVariant.String))
@@ -191,15 +190,23 @@ class LocatePoints(GridAlgorithm):
         # An ok feature's message is its warning's, a refused one's its
         # status's (when the geometry did not refuse it already).
         texts = _Messages()
+        noted = [None] * n  # an ok feature's message other than its warning's
         on_grid = ok & (r["warning"] == 0)
-        cell = np.full(n, None, dtype=object)
+        # Texts as quadconv locate writes them: empty, not NULL, where there
+        # is none; numbers NULL.
+        cell = np.full(n, "", dtype=object)
         if on_grid.any():
             cell[on_grid] = quadloc.cell_id(r["zem"][on_grid])["cell_id"]
         name = None
         if database is not None:
-            name = np.full(n, None, dtype=object)
+            name = np.full(n, "", dtype=object)
             found = names_of(r["zem"][on_grid], database)
-            name[on_grid] = [text if text else None for text in found]
+            name[on_grid] = found["name"]
+            # An ok feature in a quad the database has no record of is told
+            # so in its message, as quadconv tells it.
+            unnamed = np.flatnonzero(on_grid)[found["status"] == quadloc.NOT_A_VALID_QUAD]
+            for i in unnamed.tolist():
+                noted[i] = quadloc.status_message(quadloc.NOT_A_VALID_QUAD)
 
         # Each result as a column of Python values, made once: indexing
         # NumPy arrays element by element would cost more than the rest.
@@ -214,12 +221,14 @@ class LocatePoints(GridAlgorithm):
         columns.append(np.where(ok, "ok", "refused").tolist())
         columns.append(
             [
-                why or texts[(flag, code)]
-                for why, flag, code in zip(refused, ok.tolist(), np.where(ok, r["warning"], r["status"]).tolist())
+                why or note or texts[(flag, code)]
+                for why, note, flag, code in zip(
+                    refused, noted, ok.tolist(), np.where(ok, r["warning"], r["status"]).tolist()
+                )
             ]
         )
         if to_map.operation is not None:
-            columns.append([to_map.operation if k else None for k in ok.tolist()])
+            columns.append([to_map.operation if k else "" for k in ok.tolist()])
             columns.append([to_map.accuracy if k else None for k in ok.tolist()])
 
         for feature, values in zip(features, zip(*columns)):

@@ -1,8 +1,8 @@
 """The QGIS plugin as QGIS runs it, headless: qgis_process lists the
 provider's algorithms and runs each on real layers (a GeoPackage of points
-on WGS 84, on NAD 1927, on a UTM CRS, and of mixed geometries, made with
-OGR), and the results are those of quadconv and of the module on the same
-points.
+on WGS 84, NAD 1983, NAD 1927, a UTM CRS, and of mixed geometries, made
+with OGR), and the results are those of quadconv locate and grid on the
+same layers, of its table of points and of the module on the same points.
 
     plugin_test.py BUILD_DIR QUADCONV DATABASE CMAKE PYTHON_SUBDIR PLUGIN_SUBDIR
 
@@ -193,8 +193,33 @@ runs = {
 for name, args in runs.items():
     if args[0] == "run":
         args.append(f"OUTPUT={path(name.replace(' ', '_') + '.gpkg')}")
+# quadconv's own layers of the same, beside them: locate on each layer
+# (named as the plugin's run, "qc " first), and the grid.
+quads = ["--quads", database]
+sheet = quadloc.quad_sheet(np.arange(100, 10000))
+codes = np.arange(100, 10000)
+inside = (-sheet["west"] < -76.9) & (-sheet["east"] > -77.2) & (sheet["south"] < 42.1) & (sheet["north"] > 41.8)
+rows_in, columns_in = codes[inside] // 100, codes[inside] % 100
+# From the extent's north-west quad to its south-east one (rows count
+# southwards, columns eastwards).
+extent_codes = f"{rows_in.min() * 100 + columns_in.min()}-{rows_in.max() * 100 + columns_in.max()}"
+quadconv_runs = {
+    "qc wgs84": [*quads, "locate", gpkg, "--layer", "wgs84"],
+    "qc nad27": ["locate", gpkg, "--layer", "nad27"],
+    "qc nad83 map": ["--map-datum", "NAD83", "locate", gpkg, "--layer", "nad83"],
+    "qc crs84": [*quads, "locate", gpkg, "--layer", "crs84"],
+    "qc utm": [*quads, "locate", gpkg, "--layer", "utm"],
+    "qc nad83": [*quads, "locate", gpkg, "--layer", "nad83"],
+    "qc mixed": ["locate", gpkg, "--layer", "mixed"],
+    "qc sections": [*quads, "grid", "--sections", "--codes", extent_codes],
+    "qc named": [*quads, "grid", "--named"],
+}
+for name, args in quadconv_runs.items():
+    args += ["-o", path(name.replace(" ", "_") + ".gpkg")]
 procs = {name: subprocess.Popen([program, *args], env=installed_env if name == "list" else env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
          for name, args in runs.items()}
+procs.update({name: subprocess.Popen([quadconv, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+              for name, args in quadconv_runs.items()})
 # communicate() reads both pipes as the process writes, so a long listing
 # cannot fill one and stall it.
 done = {}
@@ -202,12 +227,18 @@ for name, p in procs.items():
     out, err = p.communicate(timeout=240)
     done[name] = (p.returncode, out, err)
 for name, (status, out, err) in done.items():
+    if name.startswith("qc "):
+        # quadconv's status says whether every feature was located.
+        check(os.path.isfile(path(name.replace(" ", "_") + ".gpkg")), f"quadconv {name[3:]}: the layer written ({err})")
+        continue
     expected = 1 if name == "off the grid" else 0
     check(status == expected, f"qgis_process {name}: exit status {status}" + ("" if status == expected else f"\n{out}{err}"))
 
 
 # ---- reading a GeoPackage back: attributes, types and exact coordinates -----
 def read_gpkg(file):
+    if not os.path.isfile(file):
+        return [], {}, []  # a run that wrote nothing, told by its own check
     con = sqlite3.connect(file)
     table = con.execute("SELECT table_name FROM gpkg_contents").fetchone()[0]
     columns = con.execute(f'PRAGMA table_info("{table}")').fetchall()
@@ -217,6 +248,14 @@ def read_gpkg(file):
             for r in con.execute(f'SELECT geom, {", ".join(chr(34) + n + chr(34) for n in names)} FROM "{table}" ORDER BY fid')]
     con.close()
     return names, types, rows
+
+
+def gpkg_layer(name):
+    """A layer of the test's GeoPackage, as a file read_gpkg reads."""
+    file = path(f"input_{name}.gpkg")
+    if not os.path.isfile(file):
+        subprocess.run(["ogr2ogr", "-f", "GPKG", file, gpkg, name], check=True, env=env)
+    return file
 
 
 def ring_of(blob):
@@ -301,8 +340,11 @@ for layer, names in (("wgs84", True), ("utm", True), ("nad83", True), ("crs84", 
             q = quadconv_tables["NAD83" if layer == "nad83" else "WGS84"][i]
             want = {k: q[k] for k in [*located, "usgs_cell_id", "quadrangle", "status", "datum_operation",
                                       "datum_accuracy_m"]}
-            # A refusal in the module's words (quadconv's has the text read).
+            # A refusal in the module's words (quadconv's has the text read);
+            # a quad the database has no record of told as locate tells it.
             want["message"] = q["message"] if q["status"] == "ok" else module_row(i - 1)["message"]
+            if q["status"] == "ok" and q["usgs_cell_id"] and not q["quadrangle"]:
+                want["message"] = quadloc.status_message(quadloc.NOT_A_VALID_QUAD)
             got = {k: number(r[k]) for k in want}
             if r["datum_accuracy_m"] is not None:
                 got["datum_accuracy_m"] = f"{r['datum_accuracy_m']:g}"
@@ -331,9 +373,35 @@ for (wkt, refusal), r in zip(mixed, rows):
               f"locate mixed: {wkt or 'no geometry'} refused, kept: {r['message']}")
 check(len(rows) == len(mixed), f"locate mixed: every feature kept ({len(rows)})")
 
+# ---- every located feature as quadconv locate writes it ---------------------
+for layer in ("wgs84", "utm", "nad83", "crs84", "nad27", "nad83 map", "mixed"):
+    cols, types, rows = read_gpkg(path(layer.replace(" ", "_") + ".gpkg"))
+    qc_cols, qc_types, qc_rows = read_gpkg(path("qc_" + layer.replace(" ", "_") + ".gpkg"))
+    check(cols == qc_cols and all(types[c] == qc_types[c] for c in cols),
+          f"locate {layer}: quadconv locate's fields and types, in its order ({cols} {qc_cols})")
+    given_cols, _, given = read_gpkg(gpkg_layer(layer.split()[0]))
+    carried = cols[:len(given_cols)]  # the input's fields come first, some renamed
+    check(given and [[r[c] for c in carried] for r in rows] == [[g[c] for c in given_cols] for g in given],
+          f"locate {layer}: the input's fields carried exactly, as {carried}")
+    differ = []
+    for r, q in zip(rows, qc_rows):
+        # quadconv writes a carried real to 15 digits; the plugin keeps the
+        # input's own, checked above.
+        got = {c: r[c] for c in qc_cols if c not in carried}
+        want = {c: q[c] for c in qc_cols if c not in carried}
+        if q["status"] == "refused" and r["message"] == quadloc.status_message(quadloc.POINT_UNREADABLE):
+            got["message"] = want["message"]  # quadconv's words add the text it read
+        elif r["message"] and q["message"].startswith(r["message"] + " ("):
+            got["message"] = want["message"]  # and the code it looked up
+        # QGIS names its whole operation, OGC:CRS84's axis order first.
+        if layer == "crs84" and r["datum_operation"].endswith(" + " + q["datum_operation"]):
+            got["datum_operation"] = want["datum_operation"]
+        if got != want:
+            differ.append((r["id"], {c: (got[c], want[c]) for c in got if got[c] != want[c]}))
+    check(len(rows) == len(qc_rows) and not differ, f"locate {layer}: every feature as quadconv locate writes it"
+          + "".join(f"\n    {d}" for d in differ[:3]))
+
 # ---- the grid layer ---------------------------------------------------------
-sheet = quadloc.quad_sheet(np.arange(100, 10000))
-codes = np.arange(100, 10000)
 names_all = quadloc.quad_names(codes, database)["name"]
 
 
@@ -343,7 +411,6 @@ def corners(n, s, w, e):
 
 
 cols, types, rows = read_gpkg(path("sections.gpkg"))
-inside = (-sheet["west"] < -76.9) & (-sheet["east"] > -77.2) & (sheet["south"] < 42.1) & (sheet["north"] > 41.8)
 want = []
 for i in np.flatnonzero(inside):
     for section in range(10):
@@ -354,6 +421,11 @@ got = [(r["zem"], r["wq"], r["usgs_cell_id"], r["section"], r["quadrangle"], r["
 check(cols == ["zem", "wq", "usgs_cell_id", "section", "quadrangle"], f"grid layer: quadconv grid's fields {cols}")
 check(got == want and len(want) == 90, f"grid layer: the extent's {len(want) // 10} quads and their sections, "
       "corners exactly the module's sheets")
+for layer in ("sections", "named"):
+    cols, types, rows = read_gpkg(path(layer + ".gpkg"))
+    qc_cols, qc_types, qc_rows = read_gpkg(path("qc_" + layer + ".gpkg"))
+    check(cols == qc_cols and types == qc_types and rows == qc_rows and rows,
+          f"grid layer {layer}: quadconv grid's features, fields, types and corners ({len(rows)}, {len(qc_rows)})")
 cols, types, rows = read_gpkg(path("named.gpkg"))
 check([r["zem"] for r in rows] == [int(c) for c, n in zip(codes, names_all) if n] and len(rows) == 1089,
       f"grid layer, named only: the database's {len(rows)} quads")
