@@ -85,13 +85,20 @@ def path(name):
 
 
 # ---- the module loads no Qt (QGIS 3.22 runs on Qt 5, its own) ---------------
+# Imported and at work as the plugin uses it (names read by the reader
+# process, a datum shift through PROJ, a quad's sheet drawn), and more.
 probe = subprocess.run(
     [sys.executable, "-c",
      "import sys, quadloc, quadloc.frames\n"
+     f"db = {database!r}\n"
+     "quadloc.latlong_to_offsets('41.877778', '-77.080556', east_positive=True, point_datum='WGS84')\n"
+     "quadloc.quad_names([329], db); quadloc.find_quads('Jackson Smt', db); quadloc.quad_sheet(329)\n"
+     "quadloc.sheet_svg(329, '41 52 40 N, 77 4 50 W', db)\n"
      "maps = open('/proc/self/maps').read()\n"
      "print('libQt' in maps, any('qt' in m.lower() for m in sys.modules))"],
     env=env, capture_output=True, text=True)
-check(probe.stdout.split() == ["False", "False"], f"quadloc loads no Qt library or module ({probe.stdout.strip()}{probe.stderr})")
+check(probe.stdout.split() == ["False", "False"],
+      f"quadloc loads no Qt library or module, at work too ({probe.stdout.strip()}{probe.stderr})")
 
 # ---- the layers -------------------------------------------------------------
 # Labelled cases, then points spread over the grid (west longitudes
