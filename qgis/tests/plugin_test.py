@@ -227,6 +227,24 @@ procs = {name: subprocess.Popen([program, *args], env=installed_env if name == "
          for name, args in runs.items()}
 procs.update({name: subprocess.Popen([quadconv, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
               for name, args in quadconv_runs.items()})
+# The way the QGIS application starts and stops the plugin (classFactory,
+# initGui, unload), with no window: the provider comes and goes with it.
+desktop = """
+import sys
+from qgis.core import QgsApplication
+app = QgsApplication([], False)
+app.initQgis()
+sys.path.insert(0, sys.argv[1])
+import quad_grid
+plugin = quad_grid.classFactory(None)
+plugin.initGui()
+provider = QgsApplication.processingRegistry().providerById("quadgrid")
+print(provider.name(), sorted(a.id() for a in provider.algorithms()))
+plugin.unload()
+print(QgsApplication.processingRegistry().providerById("quadgrid") is None)
+"""
+procs["desktop"] = subprocess.Popen([sys.executable, "-c", desktop, os.path.join(build, "qgis", "plugins")], env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 # communicate() reads both pipes as the process writes, so a long listing
 # cannot fill one and stall it.
 done = {}
@@ -234,6 +252,10 @@ for name, p in procs.items():
     out, err = p.communicate(timeout=240)
     done[name] = (p.returncode, out, err)
 for name, (status, out, err) in done.items():
+    if name == "desktop":
+        want = "Quad grid ['quadgrid:findquad', 'quadgrid:gridlayer', 'quadgrid:locatepoints']\nTrue"
+        check(out.strip() == want, f"the plugin as the QGIS application starts and unloads it: {out}{err[-1000:]}")
+        continue
     if name.startswith("qc "):
         # quadconv's status says whether every feature was located.
         check(os.path.isfile(path(name.replace(" ", "_") + ".gpkg")), f"quadconv {name[3:]}: the layer written ({err})")
