@@ -343,12 +343,14 @@ int run(std::span<const std::string_view> args, Streams s, const QuadNamesOpener
   if (!o.csv && picture.file) return runQuadPicture(o.positional.subspan(1), picture, quads.get(), o.datums, err);
   if (!o.csv && !o.positional.empty() && o.positional[0] == "locate")
     return runLocateCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, s.err, err,
-                            dynamic_cast<FdSink*>(&s.err) && isatty(STDERR_FILENO));
+                            dynamic_cast<FdSink*>(&s.err) && isatty(STDERR_FILENO),
+                            {&references, o.utm.has_value(), o.mgrs});
   if (!o.csv && !o.positional.empty() && o.positional[0] == "quad")
     return runQuadCommand(o.positional.subspan(1), quads.get(), o.datums, s.out, err,
                           {&references, o.utm.has_value(), o.mgrs});
   if (!o.csv && !o.positional.empty() && o.positional[0] == "grid" && (o.utm || o.mgrs)) {
-    err.line(o.utm ? "--utm" : "--mgrs", " gives conversions, batches and quad their grid references, not grid");
+    err.line(o.utm ? "--utm" : "--mgrs",
+             " gives conversions, batches, quad and locate their grid references, not grid");
     return kExitUnusable;
   }
   if (!o.csv && !o.positional.empty() && o.positional[0] == "grid")

@@ -234,6 +234,14 @@ void runConversion(Conversion id, std::span<const std::string_view> fields, RowR
 /// leaves them empty with a referenceWarning.
 void addGridReferences(RowResult& r, const GridReferences& references, bool utm, bool mgrs);
 
+/// --utm and --mgrs as a command takes them: the run's grid references and
+/// the columns asked for.
+struct ReferenceColumns {
+  const GridReferences* references = nullptr;
+  bool utm = false;
+  bool mgrs = false;
+};
+
 /// How point's grid references came to the map datum by \p toReference's
 /// inverse, for standard error: "grid references on WGS84 put on NAD27 by
 /// "Inverse of NAD27 to WGS 84 (4)", accuracy 10 m".

@@ -119,7 +119,7 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-OutputFields outputFields(const gis::LayerInfo& info, bool names, bool shifted) {
+OutputFields outputFields(const gis::LayerInfo& info, bool names, bool shifted, const ReferenceColumns& references) {
   OutputFields f;
   std::vector<std::string> ours;
   std::vector<LayerProperty::Type> ourTypes;
@@ -138,6 +138,9 @@ OutputFields outputFields(const gis::LayerInfo& info, bool names, bool shifted) 
     add(Column::DatumOperation);
     add(Column::DatumAccuracy);
   }
+  if (references.utm)
+    for (const Column c : utmColumns()) add(c);
+  if (references.mgrs) add(Column::Mgrs);
   for (const gis::ReadField& field : info.fields) {
     std::string name = field.name;
     const auto taken = [&](std::string_view n) {
@@ -161,7 +164,8 @@ OutputFields outputFields(const gis::LayerInfo& info, bool names, bool shifted) 
 }  // namespace
 
 int runLocateCommand(std::span<const std::string_view> args, const QuadNameSource* names, const DatumChoice& datums,
-                     ByteSink& sink, ByteSink& errSink, Diagnostics& err, bool progress) {
+                     ByteSink& sink, ByteSink& errSink, Diagnostics& err, bool progress,
+                     const ReferenceColumns& references) {
   LocateOptions o;
   if (!parseLocateOptions(args, o, err)) return kExitUnusable;
   const GisFormatInfo* format = layerFormatOf(o.output, GisFormat::GeoPackage, err);
@@ -231,7 +235,7 @@ int runLocateCommand(std::span<const std::string_view> args, const QuadNameSourc
     return kExitUnusable;
   }
 
-  const OutputFields fields = outputFields(info, names != nullptr, step.has_value());
+  const OutputFields fields = outputFields(info, names != nullptr, step.has_value(), references);
   if (!fields.renamed.empty()) {
     std::string list;
     for (const std::string& r : fields.renamed) list.append(list.empty() ? "" : ", ").append(r);
@@ -284,6 +288,7 @@ int runLocateCommand(std::span<const std::string_view> args, const QuadNameSourc
       runConversion(Conversion::Point, field, r, names, step ? &*step : nullptr);
       ok = r.accepted;
       if (!ok) why = r.refusal;
+      if (ok && references.references) addGridReferences(r, *references.references, references.utm, references.mgrs);
       if (const Outcome<GeoPoint> moved = toOutput.value().forward({in.lat, -in.lon}); moved.ok()) {
         geometry.kind = LayerGeometry::Kind::Point;
         geometry.positions[0] = {-moved.value().longitude, moved.value().latitude};
@@ -305,11 +310,16 @@ int runLocateCommand(std::span<const std::string_view> args, const QuadNameSourc
     properties[k++].value = ok ? "ok" : "refused";
     message = ok ? r.extentWarning : refusalText(why);
     if (ok && !r.quadWarning.empty()) message.append(message.empty() ? "" : "; ").append(r.quadWarning);
+    if (ok && !r.referenceWarning.empty()) message.append(message.empty() ? "" : "; ").append(r.referenceWarning);
     properties[k++].value = message;
     if (step) {
       properties[k++].value = ok ? r.columns[static_cast<std::size_t>(Column::DatumOperation)] : "";
       properties[k++].value = ok ? r.columns[static_cast<std::size_t>(Column::DatumAccuracy)] : "";
     }
+    const auto reference = [&](Column c) { properties[k++].value = ok ? r.columns[static_cast<std::size_t>(c)] : ""; };
+    if (references.utm)
+      for (const Column c : utmColumns()) reference(c);
+    if (references.mgrs) reference(Column::Mgrs);
     if (ok) ++located;
     std::string label = std::to_string(features);
     writer.feature(LayerFeature{label, properties, geometry});

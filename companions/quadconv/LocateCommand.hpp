@@ -26,10 +26,11 @@
 namespace quadloc::quadconv {
 
 /// Runs "locate" with \p args (the arguments after the word "locate");
-/// \p progress: a progress bar on \p errSink, a terminal.  Returns the exit
-/// status.
+/// \p progress: a progress bar on \p errSink, a terminal; \p references:
+/// --utm and --mgrs, each feature's grid references as fields after the
+/// datum's.  Returns the exit status.
 [[nodiscard]] int runLocateCommand(std::span<const std::string_view> args, const QuadNameSource* names,
                                    const DatumChoice& datums, ByteSink& out, ByteSink& errSink, Diagnostics& err,
-                                   bool progress);
+                                   bool progress, const ReferenceColumns& references = {});
 
 }  // namespace quadloc::quadconv

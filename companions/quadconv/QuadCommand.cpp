@@ -147,7 +147,7 @@ std::optional<std::string> nameSearchQuery(std::span<const std::string_view> arg
 }
 
 int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names, const DatumChoice& datums,
-                   ByteSink& sink, Diagnostics& err, const SheetReferences& centre) {
+                   ByteSink& sink, Diagnostics& err, const ReferenceColumns& centre) {
   if (!args.empty() && (args[0] == "--name" || args[0].starts_with("--name="))) {
     const std::optional<std::string> query = nameSearchQuery(args);
     if (!query) {

@@ -54,18 +54,11 @@ namespace quadloc::quadconv {
 /// Runs "quad" with \p args (the arguments after the word "quad"): CODE (a
 /// ZEM map code or a USGS cell id), --wq NUMBER, or --name TEXT.  \p names, when given, adds the quadrangle's name; the
 /// corners are given on \p datums' point datum.  Returns the program's exit
-/// status.
-/// --utm and --mgrs for quad: the references of the quad's centre, a line
-/// each after the sheet ("utm  centre  DATUM  ZONE  BAND  EASTING
-/// NORTHING", "mgrs  centre  REFERENCE").
-struct SheetReferences {
-  const GridReferences* references = nullptr;
-  bool utm = false;
-  bool mgrs = false;
-};
-
+/// status.  \p centre: --utm and --mgrs, the references of the quad's
+/// centre, a line each after the sheet ("utm  centre  DATUM  ZONE  BAND
+/// EASTING  NORTHING", "mgrs  centre  REFERENCE").
 [[nodiscard]] int runQuadCommand(std::span<const std::string_view> args, const QuadNameSource* names,
                                  const DatumChoice& datums, ByteSink& out, Diagnostics& err,
-                                 const SheetReferences& centre = {});
+                                 const ReferenceColumns& centre = {});
 
 }  // namespace quadloc::quadconv

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -262,7 +264,7 @@ TEST(GridReferences, OptionsAndReadingAreToldAsTheyAre) {
        "1151\t329\tNAD27\t18\tT\t329012.896\t4644680.765\n", ""},
       {"a code without a quad has none",  {"--utm", "nad27", "zem", "99999"}, 0, "499501\t99999\t\t\t\t\t\n", ""},
       {"an unknown UTM datum",            {"--utm=nad83", "zem", "329"}, 2, "", "--utm takes wgs84 or nad27, not \"nad83\""},
-      {"grid has no references",          {"--mgrs", "grid"}, 2, "", "--mgrs gives conversions, batches and quad"},
+      {"grid has no references",          {"--mgrs", "grid"}, 2, "", "--mgrs gives conversions, batches, quad and locate"},
       {"S for south",                     {"point", "18S 327387.736 4638298.357"}, 1, "",
        "lies at 41.8777773436236 N, in band T, not S (S is the band 32 N to 40 N"},
       {"a zone past 60",                  {"point", "61T", "327387", "4638298"}, 1, "", "UTM zone 61 is not 1 to 60"},
@@ -322,6 +324,46 @@ TEST(GridReferences, BatchColumnsInEveryFile) {
   EXPECT_TRUE(out[1].ends_with(";NAD27;18;T;327355,062;4638085,783;18TUM2738738298")) << out[1];
   EXPECT_TRUE(out[2].ends_with(";;;;;;")) << out[2];
   EXPECT_NE(r.err.find("line 3: UTM zone 43 is not 1 to 22, NAD 1927's zones"), std::string::npos) << r.err;
+}
+
+// locate gives each feature the references a batch gives its point, after
+// the datum's fields: a GeoJSON layer of points on WGS 84, written out as CSV.
+TEST(GridReferences, LocateGivesEachFeatureTheBatchsReferences) {
+  const std::vector<Point> points = {{41.877778, -77.080556}, {38.25, -70.5}, {30.5, -80.5}};
+  char folder[] = "/tmp/quadconv-gridref-locate-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string in = std::string(folder) + "/sites.geojson", out = std::string(folder) + "/located.csv";
+  {
+    std::ofstream f(in);
+    f << "{\"type\":\"FeatureCollection\",\"features\":[";
+    for (std::size_t i = 0; i < points.size(); ++i)
+      f << (i ? "," : "") << "{\"type\":\"Feature\",\"properties\":{\"id\":" << i
+        << "},\"geometry\":{\"type\":\"Point\",\"coordinates\":[" << fixed(points[i].lon, 6) << ","
+        << fixed(points[i].lat, 6) << "]}}";
+    f << "]}";
+  }
+  const quadconv_test::RunResult r = runInProcess({"--utm", "--mgrs", "locate", in, "-o", out});
+  const std::string layer = quadconv_test::readWhole(out);
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  rmdir(folder);
+  if (r.exit == 2 && r.err.find("GDAL could not be loaded") != std::string::npos) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::vector<Row> rows = batch({"--point-datum", "WGS84", "--utm", "--mgrs"}, latLongTexts(points));
+  const std::vector<std::string> located = lines(layer);
+  ASSERT_EQ(located.size(), points.size() + 1) << layer;
+  const std::vector<std::string> names = split(located[0], ',');
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    std::vector<std::string> cells = split(located[i + 1], ',');
+    for (std::string& c : cells)
+      if (c.size() >= 2 && c.front() == '"') c = c.substr(1, c.size() - 2);
+    ASSERT_EQ(cells.size(), names.size()) << located[i + 1];
+    for (const char* column : {"utm_datum", "utm_zone", "utm_band", "utm_easting", "utm_northing", "mgrs"}) {
+      const auto at = std::find(names.begin(), names.end(), column);
+      ASSERT_NE(at, names.end()) << column;
+      EXPECT_EQ(cells[static_cast<std::size_t>(at - names.begin())], rows[i].at(column)) << column << " " << i;
+    }
+  }
 }
 
 }  // namespace
