@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Map layers: quadconv grid --sections (9,900 quads and their 89,100
 # sections, 99,000 polygon features) written in each format, beside GDAL's
-# ogr2ogr converting the same layer into the same format (from the
-# GeoPackage quadconv wrote, on the same datum); medians of N turns taken by
-# turns, and quadconv's time over ogr2ogr's.  (ogr2ogr from the NAD 1927
-# GeoPackage to KML moves every point to WGS 84 one by one and takes more
-# than half an hour; from the WGS 84 GeoJSON it only converts.)  A plain `latlong` is timed as
-# well, to show that GDAL is not loaded for a conversion.
+# ogr2ogr converting the same layer into the same format from a layer on
+# that format's datum (the GeoPackage quadconv wrote on NAD 1927, its
+# GeoJSON on WGS 84), so that it only converts; medians of N turns taken by
+# turns, and quadconv's time over ogr2ogr's.  GDAL 3.6's ogr2ogr has not
+# finished the layer as KML in 20 minutes: its turns are cut at two minutes.
+# A plain `latlong` is timed as well, to show that GDAL is not loaded for a
+# conversion.
 #
 #   run-layer-bench.sh [N]
 set -euo pipefail
@@ -35,12 +36,21 @@ for format in gpkg shp fgb geojson kml; do
     start=$(now)
     source="$work/source.gpkg"
     case $format in geojson | kml) source="$work/source.geojson" ;; esac
-    ogr2ogr "$work/out/o.$format" "$source" 2>/dev/null
-    theirs+=($(( ($(now) - start) / 1000000 )))
+    # GDAL 3.6's ogr2ogr to KML has not finished this layer in 20 minutes:
+    # it is given two, and a turn cut short shows as "cut".
+    if timeout 120 ogr2ogr "$work/out/o.$format" "$source" 2>/dev/null; then
+      theirs+=($(( ($(now) - start) / 1000000 )))
+    else
+      theirs+=(cut)
+    fi
   done
   q=$(printf '%s\n' "${ours[@]}" | median)
   o=$(printf '%s\n' "${theirs[@]}" | median)
-  printf '%-10s %12s %12s %8s\n' "$format" "$q" "$o" "$(awk -v q="$q" -v o="$o" 'BEGIN {printf "%.2fx", q / o}')"
+  if [ "$o" = cut ]; then
+    printf '%-10s %12s %12s %8s\n' "$format" "$q" "> 120000" "< $(awk -v q="$q" 'BEGIN {printf "%.3fx", q / 120000}')"
+  else
+    printf '%-10s %12s %12s %8s\n' "$format" "$q" "$o" "$(awk -v q="$q" -v o="$o" 'BEGIN {printf "%.2fx", q / o}')"
+  fi
 done
 # The hand-written GeoJSON writer on standard output, for comparison.
 declare -a stdout=()
