@@ -1,10 +1,12 @@
 #include "IndexCheck.hpp"
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <iterator>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 namespace quadloc::reader {
 
@@ -28,6 +30,43 @@ struct ShortEntry {
   }
   auto operator<=>(const ShortEntry&) const = default;
 };
+
+/// Sorts \p v into the order of operator<=>, as std::sort would (equal
+/// entries are alike): one stable counting pass per byte in which the
+/// entries differ, least significant first.  The rows' entries come in the
+/// order of the rows, which is seldom the index's; a few passes over the
+/// bytes of a key and a place cost less than the comparisons of a sort.
+void sortEntries(std::vector<ShortEntry>& v) {
+  if (v.size() < 2) return;
+  // A byte that is the same in every entry orders nothing.
+  std::uint64_t highSame = ~std::uint64_t{0};
+  std::uint64_t lowSame = ~std::uint64_t{0};
+  std::uint64_t lengthSame = ~std::uint64_t{0};
+  for (const ShortEntry& e : v) {
+    highSame &= ~(e.high ^ v.front().high);
+    lowSame &= ~std::uint64_t{e.low ^ v.front().low};
+    lengthSame &= ~std::uint64_t{e.length ^ v.front().length};
+  }
+  std::vector<ShortEntry> other(v.size());
+  std::array<std::size_t, 256> count;
+  auto byPass = [&](auto byteOf) {
+    count.fill(0);
+    for (const ShortEntry& e : v) ++count[byteOf(e)];
+    std::size_t at = 0;
+    for (std::size_t& c : count) at += std::exchange(c, at);
+    for (const ShortEntry& e : v) other[count[byteOf(e)]++] = e;
+    v.swap(other);
+  };
+  for (int b = 0; b < 4; ++b)
+    if (((lengthSame >> (8 * b)) & 0xFF) != 0xFF)
+      byPass([b](const ShortEntry& e) { return std::size_t{(e.length >> (8 * b)) & 0xFFu}; });
+  for (int b = 0; b < 4; ++b)
+    if (((lowSame >> (8 * b)) & 0xFF) != 0xFF)
+      byPass([b](const ShortEntry& e) { return std::size_t{(e.low >> (8 * b)) & 0xFFu}; });
+  for (int b = 0; b < 8; ++b)
+    if (((highSame >> (8 * b)) & 0xFF) != 0xFF)
+      byPass([b](const ShortEntry& e) { return static_cast<std::size_t>((e.high >> (8 * b)) & 0xFF); });
+}
 
 struct LongEntry {
   std::string bytes;
@@ -177,6 +216,16 @@ std::optional<std::string> compare(const PageSource& file, const JetLayout& layo
     const EntryBytes e = rowEntry(index, values, rows[r]);
     expected.push_back(Entry::of(e.b, e.n));
   }
+  // A sound index's leaves hold their entries in order, and rows given in
+  // the index's order give theirs so too: then neither list needs sorting.
+  auto sort = [](std::vector<Entry>& v) {
+    if (std::is_sorted(v.begin(), v.end())) return;
+    if constexpr (std::is_same_v<Entry, ShortEntry>) sortEntries(v);
+    else std::sort(v.begin(), v.end());
+  };
+  // Sorted before the leaves are read: the room the sort takes and gives
+  // back then holds the leaves' entries, not fresh pages.
+  sort(expected);
   std::vector<Entry> found;
   found.reserve(expected.size());
   std::optional<std::string> tooLong;
@@ -191,10 +240,7 @@ std::optional<std::string> compare(const PageSource& file, const JetLayout& layo
   if (auto bad = tree.walk(index.rootPage, 0, leaf)) return bad;
   if (tooLong) return tooLong;
 
-  // A sound index's leaves hold their entries in order, and rows given in
-  // the index's order give theirs so too: then neither list needs sorting.
-  if (!std::is_sorted(expected.begin(), expected.end())) std::sort(expected.begin(), expected.end());
-  if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
+  sort(found);
   if (found == expected) return std::nullopt;
   std::vector<Entry> missing;
   std::vector<Entry> extra;

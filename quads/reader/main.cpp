@@ -181,6 +181,24 @@ struct RowPlan {
   std::int32_t key = 0;
 };
 
+/// A stored Byte, Integer or Long Integer (1, 2 or 4 bytes, little-endian):
+/// a Byte unsigned, the others signed.
+std::int32_t storedInteger(std::span<const unsigned char> stored) {
+  std::uint32_t raw = 0;
+  for (std::size_t b = 0; b < stored.size(); ++b) raw |= static_cast<std::uint32_t>(stored[b]) << (8 * b);
+  if (stored.size() == 1) return static_cast<std::int32_t>(raw & 0xFF);
+  if (stored.size() == 2) return static_cast<std::int16_t>(raw);
+  return static_cast<std::int32_t>(raw);
+}
+
+/// Whether whole-number value \p v of a row on \p page is \p key.  A
+/// malformed value counts as holding it: the row's reading refuses it.
+bool holdsKey(std::span<const unsigned char> page, const quadloc::reader::ValueSpan& v, int type, std::int32_t key) {
+  if (!v.present) return false;
+  if (static_cast<int>(v.length) != quadloc::reader::fixedWidth(type)) return true;
+  return storedInteger(page.subspan(v.start, v.length)) == key;
+}
+
 ValueWay valueWay(int type) {
   switch (type) {
     case MDB_BYTE:
@@ -448,9 +466,17 @@ class Reader {
           !bad.ok())
         return damaged(bad.refusal());
 
-      out_.begin(fmt::kTagRow);
-      out_.u32(slot.page);
-      out_.u32(slot.slot);
+      // A row that does not go out (under --equal, one whose field does not
+      // hold the key) is read and checked all the same; only its record is
+      // not built.
+      const bool send =
+          !plan.hold ||
+          (plan.ordered && (!plan.equal || holdsKey(page, spans[plan.field], columns[plan.field].type, plan.key)));
+      if (send) {
+        out_.begin(fmt::kTagRow);
+        out_.u32(slot.page);
+        out_.u32(slot.slot);
+      }
       for (std::size_t i = 0; i < columns.size(); ++i) {
         const rd::ValueSpan& v = spans[i];
         integers[i].reset();
@@ -465,6 +491,7 @@ class Reader {
                          "\" in row " + std::to_string(slot.slot) + " on page " + std::to_string(slot.page) + " of " +
                          what);
         if (way[i] == ValueWay::Libmdb) {
+          if (!send) continue;
           const int n = lengths[i];
           if (n <= 0) {
             out_.u8(fmt::kValueNull);
@@ -476,22 +503,19 @@ class Reader {
           continue;
         }
         if (!v.present) {
-          out_.u8(fmt::kValueNull);
+          if (send) out_.u8(fmt::kValueNull);
           continue;
         }
         const auto stored = page.subspan(v.start, v.length);
         if (way[i] == ValueWay::Integer) {
-          const int width = rd::fixedWidth(columns[i].type);
-          if (static_cast<int>(v.length) != width) return damaged("a row of " + what + " holds a malformed number");
-          std::uint32_t raw = 0;
-          for (int b = 0; b < width; ++b)
-            raw |= static_cast<std::uint32_t>(stored[static_cast<std::size_t>(b)]) << (8 * b);
-          std::int32_t value = static_cast<std::int32_t>(raw);
-          if (width == 1) value = static_cast<std::int32_t>(raw & 0xFF);
-          else if (width == 2) value = static_cast<std::int16_t>(raw);
+          if (static_cast<int>(v.length) != rd::fixedWidth(columns[i].type))
+            return damaged("a row of " + what + " holds a malformed number");
+          const std::int32_t value = storedInteger(stored);
           integers[i] = value;
-          out_.u8(fmt::kValueInteger);
-          out_.i32(value);
+          if (send) {
+            out_.u8(fmt::kValueInteger);
+            out_.i32(value);
+          }
           continue;
         }
         std::span<const unsigned char> bytes = stored;
@@ -511,17 +535,17 @@ class Reader {
                          " on page " + std::to_string(slot.page) + " of " + what + ")");
         }
         // Decoded by iconv from UTF-16 or the code page: UTF-8 already.
-        out_.u8(fmt::kValueText);
-        out_.str(text);
+        if (send) {
+          out_.u8(fmt::kValueText);
+          out_.str(text);
+        }
       }
-      out_.end();
+      if (send) out_.end();
       for (std::size_t k = 0; k < checked.size(); ++k)
         for (const std::size_t col : checked[k].columns) keys[k].push_back(integers[col]);
       if (plan.hold) {
         if (plan.equal && integers[plan.keyColumns.front()] == plan.key) seekFound = true;
-        if (!plan.ordered || (plan.equal && integers[plan.field] != plan.key)) {
-          out_.dropLast();
-        } else {
+        if (send) {
           for (const std::size_t col : plan.keyColumns) heldKeys.push_back(integers[col]);
           heldPlaces.push_back({slot.page, slot.slot});
         }
