@@ -21,6 +21,17 @@ void appendUtf16(std::span<const unsigned char> units, std::string& out) {
   const auto low = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
   out.reserve(out.size() + n);
   for (std::size_t i = 0; i < n; ++i) {
+    // A run of ASCII, most of any name, goes in at once rather than a
+    // character at a time.
+    std::size_t ascii = i;
+    while (ascii < n && units[2 * ascii + 1] == 0 && units[2 * ascii] < 0x80) ++ascii;
+    if (ascii > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (ascii - i));
+      for (std::size_t k = i; k < ascii; ++k) out[at + (k - i)] = static_cast<char>(units[2 * k]);
+      i = ascii - 1;
+      continue;
+    }
     const char32_t u = unit(i);
     if (high(u) && i + 1 < n && low(unit(i + 1))) {
       utf8::append(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
