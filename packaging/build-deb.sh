@@ -4,8 +4,8 @@
 # `cpack -G DEB` there.  The database path is given too: it is a cache
 # variable, so a build folder first configured for another prefix would keep
 # its old one.  The package brings a quadrangle database built from the
-# region's list when ../shared/data/quads-grid-region.csv is at hand (or from
-# the list named by QUADLOC_INSTALL_QUADS_CSV).  Extra arguments go to
+# region's list in the tree, data/quads-grid-region.csv (or from the list
+# named by QUADLOC_INSTALL_QUADS_CSV).  Extra arguments go to
 # CMake's configure step, e.g.
 #   packaging/build-deb.sh -DQUADLOC_INSTALL_QUADS_CSV=/path/quads.csv
 # for another list, or -DQUADLOC_INSTALL_QUADS_CSV=OFF for none.

@@ -2,6 +2,7 @@
 /// \brief The formats quadconv writes through GDAL (compiled into quadconv
 /// and into its GDAL module alike).
 
+#include "FileNames.hpp"
 #include "GisLayers.hpp"
 
 #include <array>
@@ -22,16 +23,6 @@ constexpr std::array<GisFormatInfo, 7> kFormats = {{
     {GisFormat::Csv,        "csv",     "CSV",            ".csv",     true,  false, false},
 }};
 // clang-format on
-
-bool endsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  text.remove_prefix(text.size() - end.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c != end[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

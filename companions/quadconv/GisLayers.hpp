@@ -54,7 +54,7 @@ namespace gis {
 using WriteFunction = bool (*)(void* context, const char* data, std::size_t size);
 
 /// The layer to create.
-struct LayerSpec {
+struct LayerRequest {
   GisFormat format = GisFormat::GeoJson;
   /// The file; empty: standard output, through \p write.
   std::string path;
@@ -128,7 +128,7 @@ class LayerReader {
 
 /// The module's functions (Outcome is [[nodiscard]] itself).
 struct Module {
-  Outcome<std::unique_ptr<LayerWriter>> (*create)(const LayerSpec& spec);
+  Outcome<std::unique_ptr<LayerWriter>> (*create)(const LayerRequest& request);
   /// Opens \p path and its layer \p layer (empty: the first).
   Outcome<std::unique_ptr<LayerReader>> (*open)(const std::string& path, const std::string& layer);
   /// Deletes the dataset at \p path as its driver does (a Shapefile's

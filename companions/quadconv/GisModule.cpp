@@ -139,51 +139,51 @@ class OgrWriter final : public LayerWriter {
     if (toStdout_) VSIStdoutSetRedirection(nullptr, nullptr);
   }
 
-  Outcome<void> begin(const LayerSpec& spec) {
-    spec_ = spec;
-    info_ = &gisFormatInfo(spec.format);
+  Outcome<void> begin(const LayerRequest& request) {
+    request_ = request;
+    info_ = &gisFormatInfo(request.format);
     Listening l(messages_);
     GDALDriverH driver = GDALGetDriverByName(std::string(info_->driver).c_str());
     if (!driver)
       return Outcome<void>::refused(RefusalCode::LayerNotCreated, "GDAL has no driver " + std::string(info_->driver));
-    toStdout_ = spec.path.empty();
+    toStdout_ = request.path.empty();
     if (toStdout_) {
-      gWrite = spec.write;
-      gContext = spec.context;
+      gWrite = request.write;
+      gContext = request.context;
       gWriteFailed = false;
       VSIStdoutSetRedirection(writeToCaller, nullptr);
     }
-    const std::string path = toStdout_ ? std::string("/vsistdout/") : spec.path;
+    const std::string path = toStdout_ ? std::string("/vsistdout/") : request.path;
     CPLStringList datasetOptions;
-    if (spec.format == GisFormat::Kml) {
+    if (request.format == GisFormat::Kml) {
       // The feature's label is the placemark's name.
       datasetOptions.SetNameValue("NameField", "label");
       datasetOptions.SetNameValue("DescriptionField", "kml_description");
     }
-    if (spec.format == GisFormat::Gpx) datasetOptions.SetNameValue("GPX_USE_EXTENSIONS", "YES");
+    if (request.format == GisFormat::Gpx) datasetOptions.SetNameValue("GPX_USE_EXTENSIONS", "YES");
     dataset_ = GDALCreate(driver, path.c_str(), 0, 0, 0, GDT_Unknown, datasetOptions.List());
     if (!dataset_) return Outcome<void>::refused(RefusalCode::LayerNotCreated, lastErrorOr(messages_, path));
-    srs_ = crsOfEpsg(spec.epsg);
-    if (!srs_) return Outcome<void>::refused(RefusalCode::LayerNotCreated, "EPSG:" + std::to_string(spec.epsg));
+    srs_ = crsOfEpsg(request.epsg);
+    if (!srs_) return Outcome<void>::refused(RefusalCode::LayerNotCreated, "EPSG:" + std::to_string(request.epsg));
     CPLStringList layerOptions;
-    switch (spec.format) {
+    switch (request.format) {
       case GisFormat::GeoJson:
         // Every digit of the double, as the sheet's corners hold it.
         layerOptions.SetNameValue("SIGNIFICANT_FIGURES", "17");
-        layerOptions.SetNameValue("DESCRIPTION", spec.description.c_str());
-        if (!spec.collectionMembers.empty()) {
-          layerOptions.SetNameValue("NATIVE_DATA", spec.collectionMembers.c_str());
+        layerOptions.SetNameValue("DESCRIPTION", request.description.c_str());
+        if (!request.collectionMembers.empty()) {
+          layerOptions.SetNameValue("NATIVE_DATA", request.collectionMembers.c_str());
           layerOptions.SetNameValue("NATIVE_MEDIA_TYPE", "application/vnd.geo+json");
         }
         break;
-      case GisFormat::GeoPackage: layerOptions.SetNameValue("DESCRIPTION", spec.description.c_str()); break;
-      case GisFormat::Csv: layerOptions.SetNameValue("GEOMETRY", spec.polygons ? "AS_WKT" : "AS_XY"); break;
+      case GisFormat::GeoPackage: layerOptions.SetNameValue("DESCRIPTION", request.description.c_str()); break;
+      case GisFormat::Csv: layerOptions.SetNameValue("GEOMETRY", request.polygons ? "AS_WKT" : "AS_XY"); break;
       case GisFormat::Shapefile: layerOptions.SetNameValue("ENCODING", "UTF-8"); break;
       default: break;
     }
-    const OGRwkbGeometryType type = spec.polygons ? wkbPolygon : wkbPoint;
+    const OGRwkbGeometryType type = request.polygons ? wkbPolygon : wkbPoint;
     // GPX keeps its points in the layer named waypoints.
-    const std::string name = spec.format == GisFormat::Gpx ? std::string("waypoints") : spec.name;
+    const std::string name = request.format == GisFormat::Gpx ? std::string("waypoints") : request.name;
     layer_ = GDALDatasetCreateLayer(dataset_, name.c_str(), srs_, type, layerOptions.List());
     if (!layer_) return Outcome<void>::refused(RefusalCode::LayerNotCreated, lastErrorOr(messages_, name));
     return Outcome<void>::success();
@@ -286,14 +286,14 @@ class OgrWriter final : public LayerWriter {
   /// GPX's waypoints and GDAL's FlatGeobuf writer take no feature without
   /// a geometry.
   [[nodiscard]] bool keepsNoGeometry() const noexcept {
-    return spec_.format != GisFormat::Gpx && spec_.format != GisFormat::FlatGeobuf;
+    return request_.format != GisFormat::Gpx && request_.format != GisFormat::FlatGeobuf;
   }
 
   Outcome<void> makeFields(const LayerFeature& f) {
     const auto add = [&](std::string_view name, LayerProperty::Type type) -> Outcome<int> {
       OGRFieldDefnH defn = OGR_Fld_Create(std::string(name).c_str(), ogrType(type));
       // A Shapefile's fields have a fixed width: wide enough for a name.
-      if (spec_.format == GisFormat::Shapefile && type == LayerProperty::Type::Text) OGR_Fld_SetWidth(defn, 254);
+      if (request_.format == GisFormat::Shapefile && type == LayerProperty::Type::Text) OGR_Fld_SetWidth(defn, 254);
       const OGRErr e = OGR_L_CreateField(layer_, defn, TRUE);
       OGR_Fld_Destroy(defn);
       if (e != OGRERR_NONE)
@@ -302,7 +302,7 @@ class OgrWriter final : public LayerWriter {
     };
     bool labelTaken = false;
     for (const LayerProperty& p : f.properties) labelTaken = labelTaken || p.name == "label";
-    if (spec_.format == GisFormat::Kml && !labelTaken) {
+    if (request_.format == GisFormat::Kml && !labelTaken) {
       const Outcome<int> made = add("label", LayerProperty::Type::Text);
       if (!made.ok()) return made.refusal();
       labelField_ = made.value();
@@ -319,7 +319,7 @@ class OgrWriter final : public LayerWriter {
     return Outcome<void>::success();
   }
 
-  LayerSpec spec_;
+  LayerRequest request_;
   const GisFormatInfo* info_ = nullptr;
   Messages messages_;
   GDALDatasetH dataset_ = nullptr;
@@ -337,10 +337,10 @@ class OgrWriter final : public LayerWriter {
   std::uint64_t withoutGeometry_ = 0;
 };
 
-Outcome<std::unique_ptr<LayerWriter>> createLayer(const LayerSpec& spec) {
+Outcome<std::unique_ptr<LayerWriter>> createLayer(const LayerRequest& request) {
   registerOnce();
   auto writer = std::make_unique<OgrWriter>();
-  if (Outcome<void> begun = writer->begin(spec); !begun.ok()) return begun.refusal();
+  if (Outcome<void> begun = writer->begin(request); !begun.ok()) return begun.refusal();
   return std::unique_ptr<LayerWriter>(std::move(writer));
 }
 

@@ -116,13 +116,13 @@ std::string layerName(std::string_view name) {
   return s;
 }
 
-gis::LayerSpec layerSpecOf(const GisFormatInfo& format, const LayerOutput& output, Datum datum, bool polygons) {
-  gis::LayerSpec spec;
-  spec.format = format.format;
-  if (output.path) spec.path = *output.path;
-  spec.epsg = datumEpsgCode(datum);
-  spec.polygons = polygons;
-  return spec;
+gis::LayerRequest layerRequestOf(const GisFormatInfo& format, const LayerOutput& output, Datum datum, bool polygons) {
+  gis::LayerRequest request;
+  request.format = format.format;
+  if (output.path) request.path = *output.path;
+  request.epsg = datumEpsgCode(datum);
+  request.polygons = polygons;
+  return request;
 }
 
 std::unique_ptr<FeatureWriter> makeLayerWriter(const GisFormatInfo& format, const LayerOutput& output, Datum datum,
@@ -131,18 +131,18 @@ std::unique_ptr<FeatureWriter> makeLayerWriter(const GisFormatInfo& format, cons
   // GDAL's KML writer gives coordinates 15 significant digits, not the
   // double's own: KML on standard output stays quadconv's, exact.
   if (!output.path && format.format == GisFormat::Kml) return makeKmlWriter(out);
-  auto writer = std::make_unique<GisWriter>(layerSpecOf(format, output, datum, polygons), out);
+  auto writer = std::make_unique<GisWriter>(layerRequestOf(format, output, datum, polygons), out);
   gis = writer.get();
   return writer;
 }
 
 void GisWriter::begin(const LayerCollection& c) {
-  spec_.name = layerName(c.name);
-  spec_.description = c.description;
-  if (spec_.format == GisFormat::GeoJson) {
+  request_.name = layerName(c.name);
+  request_.description = c.description;
+  if (request_.format == GisFormat::GeoJson) {
     // The datum in foreign members of the collection (RFC 7946 section
     // 6.1), which has no properties of its own.
-    std::string& m = spec_.collectionMembers;
+    std::string& m = request_.collectionMembers;
     m.assign("{\"map_datum\":\"");
     appendJsonString(m, c.mapDatum);
     m.append("\",\"datum_operation\":\"");
@@ -152,16 +152,16 @@ void GisWriter::begin(const LayerCollection& c) {
     else m.append("null");
     m.push_back('}');
   }
-  if (spec_.path.empty()) {
-    spec_.write = toOutput;
-    spec_.context = &out_;
+  if (request_.path.empty()) {
+    request_.write = toOutput;
+    request_.context = &out_;
   }
   const Outcome<const gis::Module*> module = gisModule();
   if (!module.ok()) {
     status_ = module.refusal();
     return;
   }
-  Outcome<std::unique_ptr<gis::LayerWriter>> made = module.value()->create(spec_);
+  Outcome<std::unique_ptr<gis::LayerWriter>> made = module.value()->create(request_);
   if (!made.ok()) {
     status_ = made.refusal();
     return;
@@ -171,7 +171,7 @@ void GisWriter::begin(const LayerCollection& c) {
 
 void GisWriter::feature(const LayerFeature& f) {
   if (!writer_ || !status_.ok()) return;
-  const bool xml = spec_.format == GisFormat::Kml || spec_.format == GisFormat::Gpx;
+  const bool xml = request_.format == GisFormat::Kml || request_.format == GisFormat::Gpx;
   const std::size_t n = f.properties.size();
   if (texts_.size() < n) texts_.resize(n);
   properties_.assign(f.properties.begin(), f.properties.end());

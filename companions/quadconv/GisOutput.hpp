@@ -66,8 +66,8 @@ class OutputFile {
 /// refusal stops it; status() gives it after end().
 class GisWriter final : public FeatureWriter {
  public:
-  /// Into \p spec's file, or into \p out when it names none.
-  GisWriter(gis::LayerSpec spec, OutputBuffer& out) : spec_(std::move(spec)), out_(out) {}
+  /// Into \p request's file, or into \p out when it names none.
+  GisWriter(gis::LayerRequest request, OutputBuffer& out) : request_(std::move(request)), out_(out) {}
   void begin(const LayerCollection& collection) override;
   void feature(const LayerFeature& feature) override;
   void end() override;
@@ -77,7 +77,7 @@ class GisWriter final : public FeatureWriter {
   void tell(Diagnostics& err);
 
  private:
-  gis::LayerSpec spec_;
+  gis::LayerRequest request_;
   OutputBuffer& out_;
   std::unique_ptr<gis::LayerWriter> writer_;
   Outcome<void> status_ = Outcome<void>::success();
@@ -86,10 +86,10 @@ class GisWriter final : public FeatureWriter {
   std::string label_;
 };
 
-/// The spec of a layer of \p format into \p output's file (or standard
+/// The request of a layer of \p format into \p output's file (or standard
 /// output), its coordinates on \p datum, polygons or points.
-[[nodiscard]] gis::LayerSpec layerSpecOf(const GisFormatInfo& format, const LayerOutput& output, Datum datum,
-                                         bool polygons);
+[[nodiscard]] gis::LayerRequest layerRequestOf(const GisFormatInfo& format, const LayerOutput& output, Datum datum,
+                                               bool polygons);
 
 /// The datum a layer of \p format is written on: WGS 84 where the format
 /// requires it, \p otherwise elsewhere.

@@ -243,7 +243,7 @@ int runLocateCommand(std::span<const std::string_view> args, const QuadNameSourc
   }
   if (!prepareOutputFile(o.output, err)) return kExitUnusable;
   OutputBuffer out(sink);
-  GisWriter writer(layerSpecOf(*format, o.output, outDatum, false), out);
+  GisWriter writer(layerRequestOf(*format, o.output, outDatum, false), out);
   std::string about("The features of ");
   about.append(info.name).append(" located on the 7.5-minute grid. ");
   writer.begin(layerCollection("quadconv locate", about, toOutput.value()));

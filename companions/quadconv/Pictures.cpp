@@ -1,6 +1,7 @@
 #include "Pictures.hpp"
 
 #include "Cli.hpp"
+#include "FileNames.hpp"
 #include "PicturePainter.hpp"
 #include "PointText.hpp"
 #include "QuadCommand.hpp"
@@ -23,16 +24,6 @@ constexpr std::string_view kPoint = "--point";
 constexpr std::string_view kFeetPerPixel = "--feet-per-pixel";
 constexpr std::string_view kPictures = "--pictures";
 constexpr std::string_view kPictureFormat = "--picture-format";
-
-bool endsWithNoCase(std::string_view text, std::string_view end) noexcept {
-  if (text.size() < end.size()) return false;
-  text.remove_prefix(text.size() - end.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c != end[i]) return false;
-  }
-  return true;
-}
 
 /// The option named \p name at args[i], as "NAME VALUE" or "NAME=VALUE":
 /// its value, \p i moved past it; none when args[i] is not that option.
